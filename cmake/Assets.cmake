@@ -1,0 +1,31 @@
+# Programs find their assets in ../share/nuvaro-player, in the build tree as in an installed one. The build tree
+# holds links, so an edited style sheet needs no build. Drawings are rendered to PNG.
+set(asset_folder share/nuvaro-player)
+set(built_assets)
+
+function(nuvaro_asset source name)
+    set(output ${CMAKE_BINARY_DIR}/${asset_folder}/${name})
+    cmake_path(GET output PARENT_PATH folder)
+    cmake_path(GET name PARENT_PATH subfolder)
+    file(MAKE_DIRECTORY ${folder})
+    if(name MATCHES "\\.svg$")
+        cmake_path(REPLACE_EXTENSION output LAST_ONLY png)
+        add_custom_command(OUTPUT ${output} DEPENDS ${source} COMMAND ${RSVG_CONVERT} -o ${output} ${source})
+        set(built_assets ${built_assets} ${output} PARENT_SCOPE)
+        install(FILES ${output} DESTINATION ${asset_folder}/${subfolder})
+    else()
+        file(RELATIVE_PATH link ${folder} ${source})
+        file(CREATE_LINK ${link} ${output} SYMBOLIC)
+        install(FILES ${source} DESTINATION ${asset_folder}/${subfolder})
+    endif()
+endfunction()
+
+file(GLOB_RECURSE assets CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/assets assets/*)
+foreach(name IN LISTS assets)
+    nuvaro_asset(${PROJECT_SOURCE_DIR}/assets/${name} ${name})
+endforeach()
+nuvaro_asset(${NUVARO_DEPS}/fontawesome/webfonts/fa-solid-900.ttf fonts/fa-solid-900.ttf)
+nuvaro_asset(${NUVARO_DEPS}/fontawesome/LICENSE.txt licences/FontAwesome.txt)
+nuvaro_asset(${NUVARO_DEPS}/yoga/LICENSE licences/Yoga.txt)
+
+add_custom_target(assets DEPENDS ${built_assets})

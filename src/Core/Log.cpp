@@ -1,0 +1,84 @@
+#include "Core/Log.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace ViviruZI::inline Core::Log {
+namespace {
+
+struct Listeners {
+    std::recursive_mutex Lock;
+    std::map<int, Listener> ById; // guarded by Lock
+    int NextId = 0;               // guarded by Lock
+};
+
+/// Never destroyed, because destructors of other statics may still log.
+Listeners& AllListeners()
+{
+    static auto* listeners = new Listeners;
+    return *listeners;
+}
+
+std::atomic<bool> debugEnabled = true;
+std::atomic<bool> consoleEnabled = true;
+
+} // namespace
+
+void Write(Level level, std::string_view message)
+{
+    if (level == Level::Debug && !debugEnabled)
+        return;
+    static constexpr std::array names{"DEBUG", "INFO", "WARN", "ERROR", "DIAG"};
+    const auto line = fmt::format("[ViviruZI][{}] {}\n", names[static_cast<size_t>(level)], message);
+
+    auto& listeners = AllListeners();
+    const std::scoped_lock lock(listeners.Lock);
+    if (consoleEnabled)
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    for (const auto& [id, listener] : listeners.ById)
+        listener(level, std::string_view(line).substr(0, line.size() - 1));
+}
+
+Subscription Listen(Listener listener)
+{
+    auto& listeners = AllListeners();
+    const std::scoped_lock lock(listeners.Lock);
+    const int id = listeners.NextId++;
+    listeners.ById.emplace(id, std::move(listener));
+    return Subscription([&listeners, id] {
+        const std::scoped_lock removalLock(listeners.Lock);
+        listeners.ById.erase(id);
+    });
+}
+
+void SetDebugEnabled(bool enabled)
+{
+    debugEnabled = enabled;
+}
+
+void SetConsoleEnabled(bool enabled)
+{
+    consoleEnabled = enabled;
+}
+
+std::string Describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+void Detail::WriteFormatted(Level level, fmt::string_view format, fmt::format_args args)
+{
+    if (level != Level::Debug || debugEnabled)
+        Write(level, fmt::vformat(format, args));
+}
+
+} // namespace ViviruZI::inline Core::Log

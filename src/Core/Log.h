@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Core/Subscription.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+/// The program's log: one line a message, on standard error. Any thread may write to it.
+namespace ViviruZI::inline Core::Log {
+
+enum class Level { Debug, Info, Warning, Error, Diagnostic };
+
+/// Writes "[ViviruZI][LEVEL] message".
+void Write(Level level, std::string_view message);
+
+/// Receives every line, prefix included, on the thread that wrote it.
+using Listener = std::function<void(Level level, std::string_view line)>;
+Subscription Listen(Listener listener);
+
+/// Debug lines are dropped unless this is on.
+void SetDebugEnabled(bool enabled);
+/// Tests switch standard error off and show the lines of a failed test only.
+void SetConsoleEnabled(bool enabled);
+
+/// The message of any exception.
+std::string Describe(const std::exception_ptr& error);
+
+namespace Detail {
+void WriteFormatted(Level level, fmt::string_view format, fmt::format_args args);
+}
+
+template <typename... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args)
+{
+    Detail::WriteFormatted(Level::Debug, format, fmt::make_format_args(args...));
+}
+
+template <typename... Args>
+void Info(fmt::format_string<Args...> format, Args&&... args)
+{
+    Detail::WriteFormatted(Level::Info, format, fmt::make_format_args(args...));
+}
+
+template <typename... Args>
+void Warning(fmt::format_string<Args...> format, Args&&... args)
+{
+    Detail::WriteFormatted(Level::Warning, format, fmt::make_format_args(args...));
+}
+
+template <typename... Args>
+void Error(fmt::format_string<Args...> format, Args&&... args)
+{
+    Detail::WriteFormatted(Level::Error, format, fmt::make_format_args(args...));
+}
+
+} // namespace ViviruZI::inline Core::Log
