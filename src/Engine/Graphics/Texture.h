@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Engine/Graphics/GlObject.h"
+#include "Engine/Math/Vectors.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ViviruZI::Engine {
+
+class Image;
+
+enum class PixelFormat { Rgba8, Rg8, R8 };
+enum class TextureFilter { Nearest, Bilinear, Trilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+struct TextureOptions {
+    bool MipMaps = false;
+    TextureFilter Filter = TextureFilter::Bilinear;
+    TextureWrap WrapU = TextureWrap::Clamp;
+    TextureWrap WrapV = TextureWrap::Clamp;
+    int Anisotropy = 1;
+    /// OpenGL ES has no such sampler state: a shader that cares passes it to `texture`.
+    float MipMapBias = 0;
+};
+
+/// Pixels on the GPU. In pictures and render textures alike, (0, 0) is the bottom-left corner. Main thread only.
+class Texture {
+public:
+    /// A texture whose pixels are undefined until `Upload`.
+    Texture(int width, int height, PixelFormat format = PixelFormat::Rgba8, TextureOptions options = {});
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    virtual ~Texture() = default;
+
+    /// A picture larger than the GPU allows is scaled down to fit.
+    static std::shared_ptr<Texture> FromImage(const Image& image, TextureOptions options = {});
+    /// Null when the file is missing or is not a picture. Decode large files with `Image::Load` on a worker instead.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& file, TextureOptions options = {});
+    /// A picture of ours such as "images/logo.png", with mip-maps, shared among its users; null when missing.
+    static std::shared_ptr<Texture> FromAsset(const std::string& name);
+    static std::shared_ptr<Texture> White();
+    static std::shared_ptr<Texture> Black();
+
+    static int MaxSize();
+
+    int Width() const { return _size.x; }
+    int Height() const { return _size.y; }
+    PixelSize Size() const { return _size; }
+    PixelFormat Format() const { return _format; }
+
+    const TextureOptions& Options() const { return _options; }
+    void SetFilter(TextureFilter filter);
+    void SetWrap(TextureWrap u, TextureWrap v);
+    void SetAnisotropy(int level);
+    void SetMipMapBias(float bias) { _options.MipMapBias = bias; }
+
+    /// Replaces every pixel. The first row in memory lands at v = 0; a `rowBytes` of 0 means packed rows.
+    void Upload(const void* pixels, int rowBytes = 0);
+    void UploadRegion(int x, int y, int width, int height, const void* pixels, int rowBytes = 0);
+
+    /// Brings the mip-maps up to date, if there are any, and binds the texture to a texture unit.
+    void Bind(int unit = 0) const;
+    unsigned Id() const { return _object.Id(); }
+
+    /// Copies an RGBA texture back from the GPU, which waits for all drawing to finish.
+    Image Read() const;
+
+protected:
+    void Allocate(PixelSize size);
+    void ContentChanged();
+
+private:
+    void ApplyOptions();
+
+    GlObject _object;
+    PixelSize _size{0};
+    PixelFormat _format;
+    TextureOptions _options;
+    mutable bool _mipMapsAreStale = false;
+};
+
+} // namespace ViviruZI::Engine
