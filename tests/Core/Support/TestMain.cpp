@@ -1,0 +1,44 @@
+#include "Core/Log.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace ViviruZI {
+namespace {
+
+/// Keeps the log of each test and shows it when the test fails.
+class LogOnFailure : public testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        const std::scoped_lock lock(_lock);
+        if (test.result()->Failed())
+            std::fputs(_lines.c_str(), stdout);
+        _lines.clear();
+    }
+
+private:
+    std::mutex _lock;
+    std::string _lines; // guarded by _lock
+    Subscription _listening = Log::Listen([this](Log::Level, std::string_view line) {
+        const std::scoped_lock lock(_lock);
+        _lines.append(line).push_back('\n');
+    });
+};
+
+} // namespace
+} // namespace ViviruZI
+
+/// Set NUVARO_TEST_LOG to see the log as it is written.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    if (!std::getenv("NUVARO_TEST_LOG")) {
+        ViviruZI::Log::SetConsoleEnabled(false);
+        testing::UnitTest::GetInstance()->listeners().Append(new ViviruZI::LogOnFailure);
+    }
+    return RUN_ALL_TESTS();
+}
