@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Core/Async/Cancellation.h"
+#include "Core/Async/Task.h"
+
+namespace ViviruZI::inline Data {
+
+using HttpHeaders = std::map<std::string, std::string>;
+
+struct HttpRequest {
+    std::string Url;
+    /// "POST" in any letter case; anything else is a GET.
+    std::string Method = "GET";
+    std::string Body;
+    HttpHeaders Headers;
+    /// The limit for connecting and, separately, for the whole request.
+    int TimeoutSeconds = 30;
+};
+
+struct HttpResponse {
+    /// True for a status from 200 to 299, and for 304.
+    bool IsSuccess = false;
+    int StatusCode = 0;
+    std::string Body;
+    std::vector<std::uint8_t> Data;
+    /// The status message of an answer that is no success.
+    std::string ErrorMessage;
+    /// A header that came several times holds its values joined by ", ".
+    HttpHeaders Headers;
+};
+
+/// Every answer of the server is a response, whatever its status. A request that gets no answer at all (no
+/// connection, time-out, abort) ends with `OperationCanceled`, as does one whose token fires.
+class IHttpClient {
+public:
+    virtual ~IHttpClient() = default;
+
+    virtual Task<HttpResponse> SendAsync(HttpRequest request, CancellationToken token) = 0;
+
+    /// Adds the JSON content type unless the headers name one.
+    Task<HttpResponse> PostJsonAsync(std::string url, std::string jsonBody, HttpHeaders headers,
+                                     CancellationToken token);
+    Task<HttpResponse> GetAsync(std::string url, HttpHeaders headers, CancellationToken token);
+    /// A GET whose caller reads `Data`.
+    Task<HttpResponse> DownloadBinaryAsync(std::string url, HttpHeaders headers, CancellationToken token);
+};
+
+}
