@@ -1,0 +1,27 @@
+import { parseArgs } from 'node:util';
+import { startServer } from './src/http/listener.js';
+
+const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE]';
+const defaultPort = '4780';
+
+function readOptions() {
+  const { values } = parseArgs({
+    options: { port: { type: 'string' }, content: { type: 'string' }, state: { type: 'string' } },
+  });
+  const port = values.port ?? defaultPort;
+  if (!/^\d+$/.test(port) || Number(port) > 65535) throw new Error(`'${port}' is not a port\n${usage}`);
+  return { port: Number(port), contentFolder: values.content, stateFile: values.state };
+}
+
+// Whoever started us may stop reading after the first line.
+process.stdout.on('error', () => {});
+
+try {
+  const { apiUrl, platform } = await startServer({ ...readOptions(), announce: console.log });
+  console.log(`listening ${apiUrl}`);
+  for (const problem of platform.library.problems) console.error(`local-platform: ${problem}`);
+} catch (error) {
+  console.error(`local-platform: ${error.message}`);
+  if (error.code?.startsWith('ERR_PARSE_ARGS')) console.error(usage);
+  process.exit(1);
+}

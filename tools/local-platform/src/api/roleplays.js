@@ -1,0 +1,73 @@
+import { Refusal } from '../refusal.js';
+import { translated } from './catalogue.js';
+
+const defaultDurationSeconds = 300;
+
+/** Players tell the refusals apart by these words. */
+const refusals = {
+  CONCURRENCY: 'No conversation slot is free',
+  BUDGET: 'This role-play cannot be played',
+  FAULT: 'The conversation could not start',
+};
+
+function roleplayScenario({ library }, id) {
+  const scenario = library.scenarios.find((candidate) => candidate.id === id);
+  if (!scenario) throw Refusal.notFound(`Scenario ${id}`);
+  if (!scenario.roleplay) throw new Refusal('This scenario cannot be played as a role-play', 'ROLEPLAY_UNAVAILABLE');
+  return scenario;
+}
+
+function ownAttempt({ platform, caller }, id) {
+  const user = caller.user();
+  return platform.store.state.roleplayAttempts.find((attempt) => attempt.id === id && attempt.userId === user.id);
+}
+
+export const resolvers = {
+  Query: {
+    roleplayAvailability(_, { scenarioId }, { platform, caller }) {
+      caller.user();
+      roleplayScenario(platform, scenarioId);
+      const { roleplayUnavailable } = platform.store.state.settings;
+      const reason = roleplayUnavailable === 'FAULT' ? null : roleplayUnavailable;
+      return { available: !reason, reason };
+    },
+
+    roleplayResult(_, { attemptId }, context) {
+      const attempt = ownAttempt(context, attemptId);
+      if (!attempt) return null;
+      const { roleplayPendingPolls, roleplayVerdict } = context.platform.store.state.settings;
+      if (!attempt.endReason || attempt.polls++ < roleplayPendingPolls) return { state: 'PENDING' };
+      attempt.stars = roleplayVerdict.stars;
+      return roleplayVerdict;
+    },
+  },
+
+  Mutation: {
+    startRoleplayAttempt(_, { scenarioId, startedAt, locale, clientGreeting }, { platform, caller }) {
+      const { store, tokens } = platform;
+      const userId = caller.user().id;
+      const { draftId, roleplay } = translated(roleplayScenario(platform, scenarioId), locale);
+      const refusal = refusals[store.state.settings.roleplayUnavailable];
+      if (refusal) throw new Refusal(refusal, 'ROLEPLAY_UNAVAILABLE');
+
+      const receivedAt = store.timestamp();
+      const attempt = { id: store.nextId(), receivedAt, userId, scenarioId, draftId, startedAt, locale, polls: 0 };
+      store.state.roleplayAttempts.push(attempt);
+      const maxDurationSeconds = roleplay.maxDurationSeconds ?? defaultDurationSeconds;
+      return {
+        attempt,
+        sessionToken: tokens.issue('conversation', { attempt_id: attempt.id }, maxDurationSeconds),
+        expiresAt: store.timestamp(maxDurationSeconds),
+        maxDurationSeconds,
+        openingLine: clientGreeting ? roleplay.openingLine : null,
+      };
+    },
+
+    endRoleplayAttempt(_, { attemptId, reason }, context) {
+      const attempt = ownAttempt(context, attemptId);
+      if (!attempt) throw Refusal.notFound(`Attempt ${attemptId}`);
+      attempt.endReason ??= reason;
+      return { attempt };
+    },
+  },
+};

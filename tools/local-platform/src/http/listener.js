@@ -1,0 +1,46 @@
+import { once } from 'node:events';
+import http from 'node:http';
+import { Platform } from '../platform.js';
+import { serveAdmin } from './admin-endpoint.js';
+import { serveGraphql } from './graphql-endpoint.js';
+import { serveMedia } from './media-endpoint.js';
+import { Reply } from './reply.js';
+
+const loopback = '127.0.0.1';
+const endpoints = new Map([
+  ['graphql', serveGraphql],
+  ['media', serveMedia],
+  ['admin', serveAdmin],
+]);
+
+async function serve(platform, request, response) {
+  try {
+    const [, area, ...rest] = decodeURIComponent(request.url.split('?')[0]).split('/');
+    const endpoint = endpoints.get(area);
+    if (endpoint) await endpoint(platform, request, response, rest.join('/'));
+    else await Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media and /admin\n').send(response);
+  } catch (error) {
+    // A player that cancels a request is no failure of ours.
+    if (response.destroyed || response.headersSent) return void response.destroy();
+    const ours = !(error instanceof URIError);
+    if (ours) console.error(`local-platform: ${request.method} ${request.url} failed:`, error);
+    response.writeHead(ours ? 500 : 400).end(error.message);
+  }
+}
+
+/** Listens on loopback. The options other than `port` are the Platform's. */
+export async function startServer({ port, ...options }) {
+  // Idle connections stay open, so that a player never sends a request into one that is being closed.
+  const server = http.createServer({ keepAliveTimeout: 0 }).listen(port, loopback);
+  await once(server, 'listening');
+  const close = () => server.close().closeAllConnections();
+  const origin = `http://${loopback}:${server.address().port}`;
+  try {
+    const platform = new Platform({ origin, ...options });
+    server.on('request', (request, response) => serve(platform, request, response));
+    return { origin, apiUrl: `${origin}/graphql`, platform, close };
+  } catch (error) {
+    close();
+    throw error;
+  }
+}

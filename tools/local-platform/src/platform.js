@@ -1,0 +1,41 @@
+import { Library } from './content/library.js';
+import { Faults } from './http/faults.js';
+import { Devices } from './model/devices.js';
+import { Sessions } from './model/sessions.js';
+import { Store } from './model/store.js';
+import { Tokens } from './model/tokens.js';
+import { Users } from './model/users.js';
+
+const requestsKept = 10_000;
+
+/** Everything that the API and the admin calls act on. */
+export class Platform {
+  requests = [];
+  faults = new Faults();
+
+  /** `announce` takes lines for the person who runs the server, such as the e-mails it would have sent. */
+  constructor({ origin, contentFolder, stateFile, announce = () => {} }) {
+    this.announce = announce;
+    this.store = new Store(stateFile);
+    this.tokens = new Tokens(this.store);
+    this.users = new Users(this.store);
+    this.devices = new Devices(this.store);
+    this.sessions = new Sessions(this.store, this.users, this.devices);
+    this.library = new Library(this.store, contentFolder, `${origin}/media`);
+  }
+
+  /** Notes a request as it arrives; the caller adds the outcome to the returned entry. */
+  logRequest(details) {
+    const entry = { time: this.store.timestamp(), ...details };
+    this.requests.push(entry);
+    if (this.requests.length > requestsKept) this.requests.shift();
+    return entry;
+  }
+
+  reset() {
+    this.faults.clear();
+    this.requests = [];
+    this.store.reset();
+    this.library.reload();
+  }
+}
