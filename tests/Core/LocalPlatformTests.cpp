@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace ViviruZI {
+namespace ViviruZI::Testing {
 namespace {
 
 TEST(LocalPlatform, AnswersAdminCallsAndThrowsOnRefusedOnes)
@@ -18,4 +18,4 @@ TEST(LocalPlatform, AnswersAdminCallsAndThrowsOnRefusedOnes)
 }
 
 } // namespace
-} // namespace ViviruZI
+} // namespace ViviruZI::Testing

@@ -20,10 +20,11 @@
 #include <system_error>
 #include <vector>
 
-namespace ViviruZI::inline Core {
+namespace ViviruZI::Testing {
 namespace {
 
-template <typename T> T Checked(T result, const char* action)
+template <typename T>
+T Checked(T result, const char* action)
 {
     if (result < 0)
         throw std::system_error(errno, std::generic_category(), fmt::format("Local platform: {}", action));
@@ -150,4 +151,4 @@ std::string LocalPlatform::Call(std::string_view method, std::string_view path, 
     return body;
 }
 
-} // namespace ViviruZI::inline Core
+} // namespace ViviruZI::Testing

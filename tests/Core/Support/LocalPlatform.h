@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ViviruZI::inline Core {
+namespace ViviruZI::Testing {
 
 /// Runs tools/local-platform on a free port for as long as this object lives, and never longer than the thread that
 /// made it. Its README lists the admin calls, the codes that sign in and the form of a content folder.
@@ -47,4 +47,4 @@ private:
     int _port;
 };
 
-} // namespace ViviruZI::inline Core
+} // namespace ViviruZI::Testing
