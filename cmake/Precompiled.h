@@ -1,6 +1,11 @@
 #pragma once
 
+// The stable sort of libstdc++ 12 calls a function that the same library marks as deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <algorithm>
+#pragma GCC diagnostic pop
+
 #include <array>
 #include <atomic>
 #include <chrono>

@@ -184,13 +184,14 @@ void VideoPlayer::Update()
     if (!_playback)
         return;
     _playback->Update();
-    if (auto frame = _playback->TakeFrame()) {
-        _frame = std::move(frame);
+    const std::weak_ptr alive = _self;
+    if (const auto frame = _playback->TakeFrame()) {
+        _frame = frame;
         ++_frameCount;
+        FrameDelivered.Raise(*frame);
     }
 
     // Each event is worked out afresh, because the handlers of the last one may have changed anything.
-    const std::weak_ptr alive = _self;
     while (const auto event = alive.expired() ? std::nullopt : NextEvent())
         Events.Raise(*event);
 }

@@ -48,6 +48,9 @@ public:
     /// reopen or destroy the player.
     Event<VideoEvent> Events;
 
+    /// A new picture is to be shown. Raised before the other events of its tick.
+    Event<const VideoFrame&> FrameDelivered;
+
     AndroidVideoOptions AndroidOptions;
 
     VideoPlayer();
@@ -101,7 +104,7 @@ public:
     /// The picture to show now, or null.
     const VideoFrame* Frame() const { return _frame ? &*_frame : nullptr; }
 
-    /// How many pictures this player has delivered, over all files. It changes whenever a new one is to be shown.
+    /// How many pictures this player has delivered, over all files.
     std::uint64_t FrameCount() const { return _frameCount; }
 
     /// Moves every player on and raises its events. The frame loop calls it each tick, after the mixer's update.
