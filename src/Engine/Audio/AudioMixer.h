@@ -60,7 +60,7 @@ private:
 
     std::mutex _mutex;
     std::vector<AudioSource*> _sources; // guarded by _mutex
-    std::list<AudioTap> _taps; // guarded by _mutex
+    std::list<AudioTap> _taps;          // guarded by _mutex
 };
 
 } // namespace ViviruZI::Engine

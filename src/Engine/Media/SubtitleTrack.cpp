@@ -66,6 +66,8 @@ std::optional<double> ParseTimestamp(std::string_view text)
         double weight = 0.1;
         for (std::size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, weight /= 10)
             seconds += (text[i] - '0') * weight;
+    } else if (!text.empty() && !text.starts_with(' ')) {
+        return std::nullopt;
     }
     return seconds;
 }

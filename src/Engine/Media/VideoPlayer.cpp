@@ -164,8 +164,8 @@ void VideoPlayer::UpdateAll()
 
 bool VideoPlayer::AnyActive()
 {
-    return std::ranges::any_of(LivePlayers(),
-                               [](const VideoPlayer* player) { return player->_playback && player->_playback->IsActive(); });
+    return std::ranges::any_of(
+        LivePlayers(), [](const VideoPlayer* player) { return player->_playback && player->_playback->IsActive(); });
 }
 
 bool VideoPlayer::AllCaughtUp()

@@ -17,7 +17,16 @@ namespace ViviruZI::Engine {
 
 class Playback;
 
-enum class VideoEvent { ReadyToPlay, Started, FirstFrameReady, FinishedPlaying, Closing, Error, SubtitleChange, Stalled };
+enum class VideoEvent {
+    ReadyToPlay,
+    Started,
+    FirstFrameReady,
+    FinishedPlaying,
+    Closing,
+    Error,
+    SubtitleChange,
+    Stalled
+};
 
 enum class VideoError { None, LoadFailed, DecodeFailed };
 

@@ -20,7 +20,8 @@ TEST(SubtitleTrackTest, ReadsEveryEncodingAndLineEnd)
     const std::u16string_view wide = u"\uFEFF1\r\n00:00:01,000 --> 00:00:02,000\r\nCafé\r\nopen\r\n";
     const std::string files[] = {
         "1\n00:00:01,000 --> 00:00:02,000\nCafé\nopen",
-        "\xEF\xBB\xBF" "00:00:01,000 --> 00:00:02,000\r\nCafé\r\nopen\r\n\r\n",
+        "\xEF\xBB\xBF"
+        "00:00:01,000 --> 00:00:02,000\r\nCafé\r\nopen\r\n\r\n",
         "1\r00:00:01.0 --> 00:00:02.0 X1:10 X2:20\rCaf\xE9\ropen\r",
         Utf16(wide, false),
         Utf16(wide, true),

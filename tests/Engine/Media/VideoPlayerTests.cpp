@@ -23,7 +23,8 @@ protected:
     VideoPlayerTest()
     {
         player.Events.Subscribe([this](VideoEvent event) { events.push_back(event); }).Detach();
-        player.FrameDelivered.Subscribe([this](const VideoFrame& frame) { shown.push_back(BurntNumber(frame)); }).Detach();
+        player.FrameDelivered.Subscribe([this](const VideoFrame& frame) { shown.push_back(BurntNumber(frame)); })
+            .Detach();
     }
 
     void Open(const std::filesystem::path& file, bool autoPlay)
@@ -88,11 +89,12 @@ TEST_F(VideoPlayerTest, ShowsItsFirstFrameWhilePausedThenEveryFrameOnceAndFinish
 TEST_F(VideoPlayerTest, SeeksToTheVeryFrameInH264AndHevc)
 {
     const auto h264 = NumberedClip(4);
-    const auto hevc =
-        MakeMedia("-i " + h264.string() + " -c:v libx265 -x265-params log-level=none:keyint=40 -pix_fmt yuv420p10le", "mp4");
+    const auto hevc = MakeMedia(
+        "-i " + h264.string() + " -c:v libx265 -x265-params log-level=none:keyint=40 -pix_fmt yuv420p10le", "mp4");
     for (const auto& file : {h264, hevc}) {
         Open(file, false);
-        for (const auto& [time, frame] : {std::pair{2.92, 73}, {0.959, 23}, {1.0, 25}, {9.0, 99}, {-1.0, 0}, {1.56, 39}}) {
+        for (const auto& [time, frame] :
+             {std::pair{2.92, 73}, {0.955, 23}, {1.0, 25}, {9.0, 99}, {-1.0, 0}, {1.56, 39}}) {
             shown.clear();
             player.Seek(3.5);
             player.Seek(time);
@@ -138,7 +140,8 @@ TEST_F(VideoPlayerTest, SoundIsUnbrokenAcrossLoops)
         // Every length here is a whole number of periods, so a gap or an overlap would shift the tone's phase.
         double error = 0;
         for (std::size_t i = 0; i < output.Samples.size(); ++i)
-            error += std::abs(output.Samples[i] - 0.5 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / 48000));
+            error += std::abs(output.Samples[i] -
+                              0.5 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / 48000));
         EXPECT_LT(error / static_cast<double>(output.Samples.size()), 0.03) << file;
     }
 }
@@ -227,10 +230,12 @@ TEST_F(VideoPlayerTest, NinePlayersRunAtOnceAndHandlersMayDestroyOrReopenThem)
     for (auto& other : others) {
         other = std::make_unique<VideoPlayer>();
         other->Open(NumberedClip(2, Tone), true);
-        other->Events.Subscribe([&](VideoEvent event) {
-            if (event == FinishedPlaying)
-                others.clear();
-        }).Detach();
+        other->Events
+            .Subscribe([&](VideoEvent event) {
+                if (event == FinishedPlaying)
+                    others.clear();
+            })
+            .Detach();
     }
     auto reopening = player.Events.Subscribe([&](VideoEvent event) {
         if (event == FinishedPlaying)

@@ -31,7 +31,8 @@ std::filesystem::path MakeMedia(const std::string& arguments, const std::string&
     static const TempDirectory folder;
     static std::map<std::string, std::filesystem::path> made;
 
-    const auto [entry, isNew] = made.try_emplace(arguments + extension, folder / fmt::format("{}.{}", made.size(), extension));
+    const auto [entry, isNew] =
+        made.try_emplace(arguments + extension, folder / fmt::format("{}.{}", made.size(), extension));
     const std::string command = fmt::format("ffmpeg -nostdin -v error {} '{}'", arguments, entry->second.string());
     if (isNew && std::system(command.c_str()) != 0)
         throw std::runtime_error("Failed: " + command);
@@ -40,7 +41,8 @@ std::filesystem::path MakeMedia(const std::string& arguments, const std::string&
 
 std::filesystem::path NumberedClip(double seconds, const std::string& sound)
 {
-    return MakeClip("color=s=64x32:r=25,geq=lum='if(bitand(N,pow(2,floor(X/8))),235,16)':cb=128:cr=128", seconds, sound);
+    return MakeClip("color=s=64x32:r=25,geq=lum='if(bitand(N,pow(2,floor(X/8))),235,16)':cb=128:cr=128", seconds,
+                    sound);
 }
 
 int BurntNumber(const VideoFrame& frame)

@@ -35,14 +35,11 @@ bool IsPlanarYuv8(const AVFrame& frame)
 ColorMatrix MatrixOf(const AVFrame& frame)
 {
     switch (frame.colorspace) {
-    case AVCOL_SPC_BT709:
-        return ColorMatrix::Bt709;
+    case AVCOL_SPC_BT709: return ColorMatrix::Bt709;
     case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M:
-        return ColorMatrix::Bt601;
+    case AVCOL_SPC_SMPTE170M: return ColorMatrix::Bt601;
     case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL:
-        return ColorMatrix::Bt2020;
+    case AVCOL_SPC_BT2020_CL: return ColorMatrix::Bt2020;
     default:
         // By convention an untagged picture follows the standard of its size.
         return frame.width >= 1280 || frame.height > 576 ? ColorMatrix::Bt709 : ColorMatrix::Bt601;
@@ -84,22 +81,31 @@ void PictureReader::Seek(double seconds, const std::stop_token& stop)
 {
     // The last frame must survive the skipping, since it is what a seek to the very end shows.
     const double target = std::min(seconds, Info().Duration - _frameLength / 2);
-    _decoder.Seek(target);
     _decoder.SkipBefore(target - OverdueFrames * _frameLength);
-    _found.clear();
 
-    // Only the picture after it tells that a picture is the one showing, as frames need not be evenly spaced.
-    while (!stop.stop_requested()) {
-        auto decoded = Decode();
-        if (!decoded)
+    // A key frame can be stored before pictures that are shown before it, and then it lands too late.
+    for (double runUp = 0; !stop.stop_requested(); runUp = 2 * runUp + 0.5) {
+        _decoder.Seek(target - runUp);
+        if (DecodeUpTo(target, stop) || runUp >= target)
             return;
+    }
+}
+
+// Only the picture after it tells that a picture is the one showing, as frames need not be evenly spaced.
+bool PictureReader::DecodeUpTo(double target, const std::stop_token& stop)
+{
+    _found.clear();
+    bool reached = false;
+    while (auto decoded = stop.stop_requested() ? std::nullopt : Decode()) {
         const bool isLater = decoded->Start > target + TimeTolerance;
         if (!isLater)
             _found.clear();
         _found.push_back(std::move(*decoded));
         if (isLater)
-            return;
+            break;
+        reached = true;
     }
+    return reached;
 }
 
 std::optional<PictureReader::Item> PictureReader::Next(double playhead)

@@ -38,6 +38,7 @@ private:
         FfmpegHandle<AVFrame> Frame;
     };
 
+    bool DecodeUpTo(double target, const std::stop_token& stop);
     std::optional<Decoded> Decode();
     FfmpegHandle<AVFrame> ToPlanar(FfmpegHandle<AVFrame> frame);
 

@@ -52,8 +52,8 @@ void Playback::Update()
     PickFrame();
     CheckForEnd(picture, sound);
     _soundFeed.Follow(_position, IsRunning());
-    _caughtUp = _hold == Hold::None && pictureIsThere &&
-                (!sound.IsRunning() || sound.DecodedUntil > _position + SoundReserve);
+    _caughtUp =
+        _hold == Hold::None && pictureIsThere && (!sound.IsRunning() || sound.DecodedUntil > _position + SoundReserve);
 }
 
 void Playback::SetPlaying(bool playing)

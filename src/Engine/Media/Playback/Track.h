@@ -85,9 +85,9 @@ private:
 
     mutable std::mutex _mutex;
     std::condition_variable_any _changed;
-    std::deque<Item> _queue; // guarded by _mutex
-    TrackStatus _status;     // guarded by _mutex
-    MediaInfo _info;         // guarded by _mutex
+    std::deque<Item> _queue;          // guarded by _mutex
+    TrackStatus _status;              // guarded by _mutex
+    MediaInfo _info;                  // guarded by _mutex
     std::optional<double> _seekTo;    // guarded by _mutex
     std::optional<double> _loopStart; // guarded by _mutex
     double _playhead = 0;             // guarded by _mutex
