@@ -1,0 +1,46 @@
+#include "AppConfig/RuntimeSettings.h"
+
+#include "Core/Json/Json.h"
+
+namespace ViviruZI::AppConfig {
+
+JsonMembers<RuntimeSettings> RuntimeSettings::JsonTable()
+{
+    return {
+        {"version", &RuntimeSettings::Version},
+        {"buildNumber", &RuntimeSettings::BuildNumber},
+        {"applicationName", &RuntimeSettings::ApplicationName},
+        {"platformFamily", &RuntimeSettings::PlatformFamily},
+        {"accessType", &RuntimeSettings::AccessType},
+        {"hasDemoAccess", &RuntimeSettings::HasDemoAccess},
+        {"features", &RuntimeSettings::Features},
+        {"serverUrl", &RuntimeSettings::ServerURL},
+        {"appId", &RuntimeSettings::AppId},
+        {"appSecret", &RuntimeSettings::AppSecret},
+        {"streamKitEnterpriseAppId", &RuntimeSettings::StreamKitEnterpriseAppId},
+        {"crashReportDsn", &RuntimeSettings::CrashReportDsn},
+        {"termsUrl", &RuntimeSettings::TermsURL},
+        {"websiteUrl", &RuntimeSettings::WebsiteURL},
+        {"webPlayerUrl", &RuntimeSettings::WebPlayerURL},
+        {"brandingType", &RuntimeSettings::BrandingType},
+        {"themeTag", &RuntimeSettings::ThemeTag},
+        {"primaryColor", &RuntimeSettings::PrimaryColor},
+        {"secondaryColor", &RuntimeSettings::SecondaryColor},
+        {"warningColor", &RuntimeSettings::WarningColor},
+        {"logoWithText", &RuntimeSettings::LogoWithText},
+        {"logo", &RuntimeSettings::Logo},
+        {"coverImagePortrait", &RuntimeSettings::CoverImagePortrait},
+        {"coverImageLandscape", &RuntimeSettings::CoverImageLandscape},
+        {"coverImage3D", &RuntimeSettings::CoverImage3D},
+        {"vrType", &RuntimeSettings::VRType},
+        {"mediaSize", &RuntimeSettings::MediaSize},
+        {"showTutorial", &RuntimeSettings::ShowTutorial},
+        {"limitImageSize", &RuntimeSettings::LimitImageSize},
+        {"maxThumbWidth", &RuntimeSettings::MaxThumbWidth},
+        {"forcedDeviceFamily", &RuntimeSettings::ForcedDeviceFamily},
+        {"overrideSystemLanguage", &RuntimeSettings::OverrideSystemLanguage},
+        {"forcedLanguage", &RuntimeSettings::ForcedLanguage},
+    };
+}
+
+} // namespace ViviruZI::AppConfig
