@@ -73,11 +73,6 @@ public:
     Event<const std::string&> OnDeepLinkActivated;
     void ActivateDeepLink(std::string url);
 
-    /// False in flight mode, when no request may get out.
-    bool IsOnline() const { return _online; }
-    Event<bool> OnOnlineChanged;
-    void SetOnline(bool online);
-
 private:
     const DeviceProfile& _profile;
     SystemInfo _info;
@@ -86,7 +81,6 @@ private:
     MotionSensor _gyroscope;
     MotionSensor _accelerometer;
     std::string _launchUrl;
-    bool _online = true;
 };
 
 } // namespace ViviruZI::Engine

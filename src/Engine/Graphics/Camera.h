@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Graphics/Frustum.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Geometry.h"
 #include "Engine/Scene/Component.h"
@@ -35,15 +36,12 @@ public:
     const std::shared_ptr<Material>& Skybox() const { return _skybox; }
     void SetSkybox(std::shared_ptr<Material> material);
 
-    Mat4 ViewMatrix() const;
-    Mat4 ProjectionMatrix() const;
+    /// What the camera sees on the screen.
+    EyeFrustum Frustum() const;
 
     /// The screen pixel that shows a point; nothing for a point behind the camera.
     std::optional<Vec2> WorldToScreen(Vec3 point) const;
     Ray ScreenToRay(Vec2 pixel) const;
-
-    static constexpr float NearPlane = 0.01f;
-    static constexpr float FarPlane = 1000.0f;
 
 protected:
     void Awake() override;

@@ -31,10 +31,10 @@ public:
     int Height() const { return _height; }
     PixelSize Size() const { return {_width, _height}; }
 
-    Color32& At(int x, int y) { return _pixels[Index(x, y)]; }
-    const Color32& At(int x, int y) const { return _pixels[Index(x, y)]; }
-    std::span<Color32> Pixels() { return _pixels; }
-    std::span<const Color32> Pixels() const { return _pixels; }
+    Color32& At(int x, int y) { return Data()[Index(x, y)]; }
+    const Color32& At(int x, int y) const { return Data()[Index(x, y)]; }
+    std::span<Color32> Pixels() { return {Data(), Index(0, _height)}; }
+    std::span<const Color32> Pixels() const { return {Data(), Index(0, _height)}; }
 
     /// The block whose top-left pixel is (x, y), cut down to what lies inside the picture.
     Image Cropped(int x, int y, int width, int height) const;
@@ -42,13 +42,16 @@ public:
     void FlipVertically();
 
 private:
+    Color32* Data() { return reinterpret_cast<Color32*>(_bytes.data()); }
+    const Color32* Data() const { return reinterpret_cast<const Color32*>(_bytes.data()); }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x);
     }
 
     int _width = 0;
     int _height = 0;
-    std::vector<Color32> _pixels;
+    /// Bytes, because clearing and copying a panorama must not run a constructor for each pixel.
+    std::vector<std::uint8_t> _bytes;
 };
 
 } // namespace ViviruZI::Engine

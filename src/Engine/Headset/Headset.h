@@ -1,20 +1,13 @@
 #pragma once
 
 #include "Core/Event.h"
+#include "Engine/Graphics/Frustum.h"
 #include "Engine/Headset/TrackingState.h"
 
 #include <functional>
 #include <string>
 
 namespace ViviruZI::Engine {
-
-/// The tangents of the angles from an eye's axis to the edges of its picture; `Left` and `Down` are negative.
-struct EyeFrustum {
-    float Left = -1;
-    float Right = 1;
-    float Down = -1;
-    float Up = 1;
-};
 
 /// One picture that a headset wants drawn.
 struct EyeTarget {

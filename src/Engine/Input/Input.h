@@ -63,14 +63,13 @@ public:
     void Post(InputEvent event) { _queue.push_back(std::move(event)); }
     bool HasPendingEvents() const { return !_queue.empty(); }
 
-    /// Delivers what was posted. A release waits for the frame after its press, so that polling sees both.
+    /// Delivers what was posted. A press or a release is the last event of its frame, so that polling sees each.
     void BeginFrame(PixelSize screenSize);
 
     /// Cancels every touch and lets go of every button and key, as when the application is paused.
     void ReleaseAll();
 
 private:
-    bool MustWaitForNextFrame(const InputEvent& event) const;
     void Handle(const PointerEvent& event);
     void Handle(const MouseMoveEvent& event);
     void Handle(const MouseButtonEvent& event);
@@ -81,7 +80,6 @@ private:
 
     bool _mouseIsFinger;
     bool _mouseIsPinching = false;
-    bool _pressChangedThisFrame = false;
     Vec2 _screenSize{0};
     std::deque<InputEvent> _queue;
     std::vector<Touch> _touches;

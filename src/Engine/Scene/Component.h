@@ -55,13 +55,12 @@ private:
 
     void Attach(std::shared_ptr<Node> node);
     void RefreshRunning();
-    void BeginDestroy();
-    void FinishDestroy();
     void Invoke(void (Component::*callback)());
 
     std::shared_ptr<Node> _node;
     CancellationTokenSource _lifetime;
     bool _enabled = true;
+    bool _awake = false;
     bool _running = false;
     bool _started = false;
     bool _doomed = false;

@@ -114,11 +114,11 @@ private:
     }
 
     void Adopt(const std::shared_ptr<Component>& component);
+    void AttachTo(Node& parent);
     void Detach();
     void RefreshActive();
     void Moved();
-    void BeginDestroy();
-    void NotifyDestroy();
+    void Doom();
     void Release();
 
     std::string _name;

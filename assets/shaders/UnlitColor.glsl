@@ -1,0 +1,9 @@
+// One flat colour.
+#include "Standard.glsl"
+
+#ifdef FRAGMENT
+void main()
+{
+    fragColor = _Color;
+}
+#endif

@@ -1,0 +1,18 @@
+#include "Engine/Graphics/Drawable.h"
+
+#include "Engine/Graphics/Redraw.h"
+#include "Engine/Scene/Node.h"
+
+namespace ViviruZI::Engine {
+
+namespace {
+unsigned long drawablesCreated = 0;
+}
+
+Drawable::Drawable() : _creationOrder(drawablesCreated++) {}
+
+void Drawable::SetSortingOrder(int order) { SetVisibleState(_sortingOrder, order); }
+
+Vec3 Drawable::SortPosition() const { return GetNode().Position(); }
+
+} // namespace ViviruZI::Engine

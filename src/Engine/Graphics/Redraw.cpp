@@ -1,0 +1,15 @@
+#include "Engine/Graphics/Redraw.h"
+
+#include <utility>
+
+namespace ViviruZI::Engine {
+
+namespace {
+bool redrawRequested = true;
+}
+
+void RequestRedraw() { redrawRequested = true; }
+
+bool TakeRedrawRequest() { return std::exchange(redrawRequested, false); }
+
+} // namespace ViviruZI::Engine

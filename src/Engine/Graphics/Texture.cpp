@@ -1,0 +1,204 @@
+#include "Engine/Graphics/Texture.h"
+
+#include "Core/Files/Assets.h"
+#include "Engine/Graphics/Framebuffers.h"
+#include "Engine/Graphics/Redraw.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <map>
+
+namespace ViviruZI::Engine {
+
+namespace {
+
+struct GlFormat {
+    GLint Internal;
+    GLenum Layout;
+    int BytesPerPixel;
+};
+
+GlFormat Describe(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::R8: return {GL_R8, GL_RED, 1};
+    case PixelFormat::Rg8: return {GL_RG8, GL_RG, 2};
+    case PixelFormat::Rgba8: break;
+    }
+    return {GL_RGBA8, GL_RGBA, 4};
+}
+
+GLint MinFilter(const TextureOptions& options)
+{
+    switch (options.Filter) {
+    case TextureFilter::Nearest: return GL_NEAREST;
+    case TextureFilter::Bilinear: return options.MipMaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    case TextureFilter::Trilinear: break;
+    }
+    return options.MipMaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+}
+
+GLint Wrap(TextureWrap wrap) { return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+
+/// 1 on a software renderer, where anisotropic filtering would cost more than the rest of the frame.
+float MaxAnisotropy()
+{
+    static const float limit = [] {
+        const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool isSoftware = renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+        float supported = 1;
+        if (!isSoftware && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &supported);
+        return supported;
+    }();
+    return limit;
+}
+
+} // namespace
+
+Texture::Texture(int width, int height, PixelFormat format, TextureOptions options)
+    : _object(GlKind::Texture), _format(format), _options(options)
+{
+    Allocate({width, height});
+    ApplyOptions();
+}
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions options)
+{
+    if (const int longest = std::max(image.Width(), image.Height()); longest > MaxSize()) {
+        const auto fit = [&](int side) { return std::max(1, static_cast<int>(std::int64_t{side} * MaxSize() / longest)); };
+        return FromImage(image.Resized(fit(image.Width()), fit(image.Height())), options);
+    }
+
+    auto texture = std::make_shared<Texture>(image.Width(), image.Height(), PixelFormat::Rgba8, options);
+    // Turning the picture over a band at a time spares a second copy of a whole panorama.
+    constexpr int BandRows = 128;
+    for (int top = 0; top < image.Height(); top += BandRows) {
+        Image band = image.Cropped(0, top, image.Width(), BandRows);
+        band.FlipVertically();
+        texture->UploadRegion(0, image.Height() - top - band.Height(), band.Width(), band.Height(), band.Pixels().data());
+    }
+    texture->Bind();
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, TextureOptions options)
+{
+    const auto image = Image::Load(file);
+    return image ? FromImage(*image, options) : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::FromAsset(const std::string& name)
+{
+    static std::map<std::string, std::weak_ptr<Texture>> loaded;
+    auto texture = loaded[name].lock();
+    if (!texture || !texture->_object)
+        loaded[name] = texture = Load(AssetPath(name), {.MipMaps = true, .Filter = TextureFilter::Trilinear});
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::White()
+{
+    static std::shared_ptr<Texture> white;
+    if (!white || !white->_object)
+        white = FromImage(Image(1, 1, {255, 255, 255, 255}));
+    return white;
+}
+
+std::shared_ptr<Texture> Texture::Black()
+{
+    static std::shared_ptr<Texture> black;
+    if (!black || !black->_object)
+        black = FromImage(Image(1, 1, {0, 0, 0, 255}));
+    return black;
+}
+
+int Texture::MaxSize()
+{
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+void Texture::SetFilter(TextureFilter filter)
+{
+    _options.Filter = filter;
+    ApplyOptions();
+}
+
+void Texture::SetWrap(TextureWrap u, TextureWrap v)
+{
+    _options.WrapU = u;
+    _options.WrapV = v;
+    ApplyOptions();
+}
+
+void Texture::SetAnisotropy(int level)
+{
+    _options.Anisotropy = level;
+    ApplyOptions();
+}
+
+void Texture::Upload(const void* pixels, int rowBytes) { UploadRegion(0, 0, Width(), Height(), pixels, rowBytes); }
+
+void Texture::UploadRegion(int x, int y, int width, int height, const void* pixels, int rowBytes)
+{
+    const GlFormat format = Describe(_format);
+    glBindTexture(GL_TEXTURE_2D, Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowBytes / format.BytesPerPixel);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format.Layout, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ContentChanged();
+}
+
+void Texture::Bind(int unit) const
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, Id());
+    if (std::exchange(_mipMapsAreStale, false))
+        glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+Image Texture::Read() const
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    const GlObject framebuffer(GlKind::Framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Id(), 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return ReadFramebuffer(framebuffer.Id(), _size);
+}
+
+void Texture::Allocate(PixelSize size)
+{
+    _size = glm::clamp(size, 1, MaxSize());
+    const GlFormat format = Describe(_format);
+    glBindTexture(GL_TEXTURE_2D, Id());
+    glTexImage2D(GL_TEXTURE_2D, 0, format.Internal, _size.x, _size.y, 0, format.Layout, GL_UNSIGNED_BYTE, nullptr);
+    ContentChanged();
+}
+
+void Texture::ContentChanged()
+{
+    _mipMapsAreStale = _options.MipMaps;
+    RequestRedraw();
+}
+
+void Texture::ApplyOptions()
+{
+    glBindTexture(GL_TEXTURE_2D, Id());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(_options));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    _options.Filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(_options.WrapU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(_options.WrapV));
+    if (MaxAnisotropy() > 1)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        std::clamp(static_cast<float>(_options.Anisotropy), 1.0f, MaxAnisotropy()));
+    RequestRedraw();
+}
+
+} // namespace ViviruZI::Engine

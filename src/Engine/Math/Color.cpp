@@ -1,0 +1,42 @@
+#include "Engine/Math/Color.h"
+
+#include "Core/Text/Numbers.h"
+#include "Engine/Math/Scalars.h"
+
+#include <array>
+#include <charconv>
+
+namespace ViviruZI::Engine {
+
+std::optional<Color> Color::FromHex(std::string_view text)
+{
+    if (!text.starts_with('#'))
+        return std::nullopt;
+    text.remove_prefix(1);
+    if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8)
+        return std::nullopt;
+
+    const std::size_t digits = text.size() <= 4 ? 1 : 2;
+    std::array<float, 4> channels{0, 0, 0, 1};
+    for (std::size_t channel = 0; channel * digits < text.size(); ++channel) {
+        const char* first = text.data() + channel * digits;
+        unsigned value = 0;
+        if (std::from_chars(first, first + digits, value, 16).ptr != first + digits)
+            return std::nullopt;
+        channels[channel] = static_cast<float>(digits == 1 ? value * 17 : value) / 255;
+    }
+    return Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+Color32 Color32::From(Color color)
+{
+    const auto toByte = [](float channel) { return static_cast<std::uint8_t>(RoundToInt(Clamp01(channel) * 255)); };
+    return {toByte(color.R), toByte(color.G), toByte(color.B), toByte(color.A)};
+}
+
+Color Lerp(Color from, Color to, float t)
+{
+    return {Lerp(from.R, to.R, t), Lerp(from.G, to.G, t), Lerp(from.B, to.B, t), Lerp(from.A, to.A, t)};
+}
+
+} // namespace ViviruZI::Engine
