@@ -22,6 +22,11 @@ bool PressesOrReleases(const InputEvent& event)
 
 } // namespace
 
+float Input::KeyAxis(Key negative, Key positive) const
+{
+    return IsEnteringText() ? 0.0f : static_cast<float>(IsKeyDown(positive) - IsKeyDown(negative));
+}
+
 void Input::BeginFrame(PixelSize screenSize)
 {
     _screenSize = screenSize;

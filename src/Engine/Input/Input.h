@@ -51,6 +51,8 @@ public:
     const std::vector<Touch>& Touches() const { return _touches; }
     const MouseState& Mouse() const { return _mouse; }
     bool IsKeyDown(Key key) const { return _keysDown.contains(key); }
+    /// -1, 0 or 1 from a pair of held keys; 0 while text is being entered.
+    float KeyAxis(Key negative, Key positive) const;
 
     /// A text field calls these as it gains and loses focus; meanwhile the keys do not steer a simulated device.
     void BeginTextEntry(KeyboardKind kind = KeyboardKind::Default) { _keyboard = kind; }

@@ -14,12 +14,12 @@ namespace ViviruZI::Engine {
 
 class Device;
 class FrameClock;
-class FramePacer;
 class Headset;
 class Image;
 class Input;
 class Node;
 class Scene;
+class SimulatedMotion;
 class Window;
 
 /// The engine while it runs: it owns the scene, the input, the device and the headset, and steps the frames.
@@ -38,7 +38,7 @@ public:
     static Runtime& Current();
     static bool Exists();
 
-    /// For media, whose pictures and events must be there before the application looks.
+    /// After video and sound have moved on, and before the application looks.
     Event<> OnFrameStart;
     /// For objects that are not components.
     Event<> OnUpdate;
@@ -71,6 +71,8 @@ public:
     void SetPaused(bool paused);
     bool IsFocused() const { return _focused; }
     void SetFocused(bool focused);
+    /// Both at once, as when the user leaves the application and comes back.
+    void SetInForeground(bool foreground);
 
     void SetTargetFrameRate(int framesPerSecond);
 
@@ -91,23 +93,26 @@ public:
 
 private:
     void CreateCamera();
-    void PumpWindow();
+    void Connect();
+    void FollowDevice();
     void RunFrame();
     void Draw();
+    void DrawPicture();
 
     MainLoop& _loop;
     RuntimeOptions _options;
     std::shared_ptr<Window> _window;
     std::unique_ptr<FrameClock> _clock;
-    std::unique_ptr<FramePacer> _pacer;
     std::unique_ptr<Input> _input;
     std::unique_ptr<Device> _device;
+    std::unique_ptr<SimulatedMotion> _motion;
     std::unique_ptr<Headset> _headset;
     std::unique_ptr<Scene> _scene;
     std::weak_ptr<Node> _rigOrigin;
     Subscriptions _subscriptions;
     std::optional<TaskCompletionSource<>> _endOfFrame;
     std::optional<int> _exitCode;
+    Duration _framePeriod = FromSeconds(1.0 / 60);
     long _framesDrawn = 0;
     bool _paused = false;
     bool _focused = true;

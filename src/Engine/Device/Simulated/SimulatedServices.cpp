@@ -1,0 +1,97 @@
+#include "Engine/Device/Simulated/SimulatedServices.h"
+
+#include "Core/Files/Files.h"
+#include "Core/Log.h"
+#include "Core/Text/Numbers.h"
+#include "Core/Text/Strings.h"
+#include "Engine/Device/Simulated/HostMachine.h"
+#include "Engine/Runtime/RuntimeOptions.h"
+
+#include <algorithm>
+
+namespace ViviruZI::Engine {
+
+AndroidServices SimulateAndroid(const DeviceProfile& profile, const RuntimeOptions& options)
+{
+    return {
+        .Activity = std::make_shared<SimulatedActivity>(profile.Build, !options.Headless),
+        .Storage = std::make_shared<SimulatedStorage>(options.DataRoot, options.InternalRoot),
+        .Permissions = std::make_shared<SimulatedPermissions>(),
+        .Codecs = std::make_shared<SimulatedCodecList>(),
+        .Vibrator = std::make_shared<SimulatedVibrator>(),
+        .PicoEnterprise = std::make_shared<SimulatedPicoEnterprise>(profile.Kind == DeviceKind::Pico),
+    };
+}
+
+std::optional<int> SimulatedActivity::LaunchIntentExtra(const std::string& name) const
+{
+    if (const auto extra = IntentExtras.find(name); extra != IntentExtras.end())
+        return extra->second;
+    const char* value = std::getenv(("NUVARO_INTENT_" + ToUpper(name)).c_str());
+    return value ? ParseInt(value) : std::nullopt;
+}
+
+void SimulatedActivity::OpenUrl(const std::string& url)
+{
+    const auto hasScheme = [&](std::string_view scheme) { return StartsWithIgnoreCase(url, scheme); };
+    if (!hasScheme("https://") && !hasScheme("http://") && !hasScheme("mailto:")) {
+        Log::Warning("[Device] Not opening an address that is not a web address");
+        return;
+    }
+    OpenedUrls.push_back(url);
+    // The query may carry a sign-in code.
+    Log::Info("[Device] Opening {} in the browser", url.substr(0, url.find_first_of("?#")));
+    try {
+        if (_opensBrowser)
+            HostMachine::OpenInBrowser(url);
+    } catch (const std::exception& error) {
+        Log::Warning("[Device] The browser did not open: {}", error.what());
+    }
+}
+
+SimulatedStorage::SimulatedStorage(std::filesystem::path external, std::filesystem::path internal)
+    : _external(std::move(external)), _internal(std::move(internal))
+{
+    for (const auto& folder : {_external, _internal})
+        if (!folder.empty())
+            Files::CreateDirectories(folder);
+}
+
+std::optional<std::filesystem::path> SimulatedStorage::ExternalFilesDir() const
+{
+    return IsMounted ? std::optional(_external) : std::nullopt;
+}
+
+std::int64_t SimulatedStorage::AvailableBytes(const std::filesystem::path& path) const
+{
+    return FreeBytes ? *FreeBytes : static_cast<std::int64_t>(std::filesystem::space(path).available);
+}
+
+bool SimulatedPermissions::IsGranted(const std::string& permission) const
+{
+    return _history.contains(permission) && _history.at(permission).IsGranted;
+}
+
+bool SimulatedPermissions::ShouldShowRationale(const std::string& permission) const
+{
+    return _history.contains(permission) && !IsGranted(permission) && _history.at(permission).Refusals == 1;
+}
+
+void SimulatedPermissions::Request(const std::string& permission, std::function<void(PermissionAnswer)> onAnswer)
+{
+    History& history = _history[permission];
+    if (history.IsGranted || history.Refusals >= 2) {
+        onAnswer(history.IsGranted ? PermissionAnswer::Granted : PermissionAnswer::Denied);
+    } else if (UserAnswer) {
+        history.IsGranted = UserAnswer == PermissionAnswer::Granted;
+        history.Refusals += UserAnswer == PermissionAnswer::Denied;
+        onAnswer(*UserAnswer);
+    }
+}
+
+std::string SimulatedPicoEnterprise::StateGetDeviceInfo(PicoDeviceInfo info) const
+{
+    return info == PicoDeviceInfo::EquipmentModel ? "PICO 4" : "5.0.0 (simulated)";
+}
+
+} // namespace ViviruZI::Engine

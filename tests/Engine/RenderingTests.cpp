@@ -1,0 +1,216 @@
+#include "Core/Support/LogCapture.h"
+#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/MeshRenderer.h"
+#include "Engine/Graphics/Primitives.h"
+#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Headset/Simulator/SimulatedHeadset.h"
+#include "Engine/Scene/Node.h"
+#include "Engine/Support/TestMedia.h"
+#include "Engine/Support/TestRuntime.h"
+
+namespace ViviruZI::Testing {
+namespace {
+
+using namespace Engine;
+
+constexpr Color Red{1, 0, 0};
+constexpr Color Green{0, 1, 0};
+constexpr Color Blue{0, 0, 1};
+const PixelSize SmallScreen{200, 100};
+
+/// Red and green above, blue and white below.
+Image Quadrants(int side = 16)
+{
+    const Color corners[2][2] = {{Red, Green}, {Blue, Colors::White}};
+    Image image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.At(x, y) = Color32::From(corners[y >= side / 2][x >= side / 2]);
+    return image;
+}
+
+void ExpectQuadrants(const Image& image, int reach)
+{
+    const PixelSize middle = image.Size() / 2;
+    EXPECT_THAT(image.At(middle.x - reach, middle.y - reach), IsColor(255, 0, 0));
+    EXPECT_THAT(image.At(middle.x + reach, middle.y - reach), IsColor(0, 255, 0));
+    EXPECT_THAT(image.At(middle.x - reach, middle.y + reach), IsColor(0, 0, 255));
+    EXPECT_THAT(image.At(middle.x + reach, middle.y + reach), IsColor(255, 255, 255));
+}
+
+MeshRenderer& AddQuad(Vec3 position, Color color, RenderState state = {})
+{
+    Node& node = Node::Create("Quad");
+    node.SetLocalPosition(position);
+    const auto material = Material::Create("Unlit", state);
+    material->SetMainColor(color);
+    return node.Add<MeshRenderer>(Primitives::Quad(), material);
+}
+
+TEST(Rendering, PicturesAreUprightAndUnmirrored)
+{
+    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    const auto texture = Texture::FromImage(Quadrants(300));
+    ExpectQuadrants(texture->Read(), 140);
+
+    const auto copy = std::make_shared<RenderTexture>(64, 64);
+    copy->Blit(*texture);
+    ExpectQuadrants(copy->Read(), 20);
+
+    MeshRenderer& renderer = AddQuad({0, 0, 1}, Colors::White, {.Cull = CullMode::Back});
+    renderer.GetMaterial()->SetMainTexture(copy);
+    ExpectQuadrants(engine.Capture(), 30);
+
+    renderer.SetMesh(Primitives::Sphere());
+    renderer.GetNode().SetLocalPosition(Vec3(0));
+    EXPECT_THAT(engine.CenterPixel(), IsColor(0, 0, 0)) << "a sphere's inside is its back";
+    renderer.GetMaterial()->SetState({.Cull = CullMode::Front});
+    ExpectQuadrants(engine.Capture(), 30);
+}
+
+TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)
+{
+    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    Camera& camera = *Camera::Main();
+    camera.GetNode().SetRotation(Euler(0, 90));
+    const Vec3 rightAndUp{5, 1.5f, -3};
+    AddQuad(rightAndUp, Red).GetNode().SetRotation(Euler(0, 90));
+
+    const Vec2 pixel = camera.WorldToScreen(rightAndUp).value();
+    EXPECT_NEAR(pixel.x, 152, 0.5);
+    EXPECT_NEAR(pixel.y, 24, 0.5);
+    EXPECT_THAT(engine.PixelAt(152, 24), IsColor(255, 0, 0));
+    EXPECT_THAT(camera.ScreenToRay(pixel).Direction, IsNear(Normalized(rightAndUp)));
+    EXPECT_FALSE(camera.WorldToScreen(-rightAndUp));
+}
+
+TEST(Rendering, OrderIsDepthThenSortingOrderThenQueueThenDistance)
+{
+    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    MeshRenderer& near = AddQuad({0, 0, 2}, Red, RenderState::Transparent());
+    MeshRenderer& far = AddQuad({0, 0, 3}, Green, RenderState::Transparent());
+    EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
+    far.GetMaterial()->SetRenderQueue(3001);
+    EXPECT_THAT(engine.CenterPixel(), IsColor(0, 255, 0));
+    near.SetSortingOrder(5);
+    EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
+
+    AddQuad({0, 0, 1}, Blue);
+    AddQuad({0, 0, 1.5f}, Green);
+    EXPECT_THAT(engine.CenterPixel(), IsColor(0, 0, 255));
+    AddQuad({0, 0, 4}, Colors::Black.WithAlpha(0.5f), RenderState::Overlay());
+    EXPECT_THAT(engine.CenterPixel(), IsColor(0, 0, 128));
+}
+
+TEST(Rendering, OnlyFramesThatChangedAreDrawn)
+{
+    TestRuntime engine(RuntimeOptions{.Size = SmallScreen});
+    MeshRenderer& quad = AddQuad({0, 0, 2}, Red);
+    const auto cube = Primitives::Cube();
+    const auto framesDrawnAfter = [&](const std::function<void()>& change) {
+        const long before = engine.Runtime().FramesDrawn();
+        change();
+        engine.StepFrames(3);
+        return engine.Runtime().FramesDrawn() - before;
+    };
+    EXPECT_EQ(framesDrawnAfter([] {}), 1);
+
+    const std::function<void()> changes[] = {
+        [&] { quad.GetNode().SetPosition({0, 0, 3}); },
+        [&] { quad.GetMaterial()->SetMainColor(Green); },
+        [&] { quad.GetMesh()->Set(cube->Vertices(), cube->Indices()); },
+        [&] { Camera::Main()->SetFieldOfView(40); },
+        [&] { quad.GetNode().SetActive(false); },
+    };
+    for (const auto& change : changes) {
+        EXPECT_EQ(framesDrawnAfter(change), 1);
+        EXPECT_EQ(framesDrawnAfter(change), 0) << "the same value again";
+    }
+}
+
+TEST(Rendering, ABrokenShaderIsReportedByNameAndTheRestIsDrawn)
+{
+    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    const LogCapture log;
+    EXPECT_FALSE(Shader::Find("NoSuchShader"));
+    AddQuad({0, 0, 1}, Red).GetMaterial()->SetShader(std::make_shared<Shader>("Broken", "not a shader"));
+    AddQuad({0, 0, 2}, Green);
+    EXPECT_THAT(engine.CenterPixel(), IsColor(0, 255, 0));
+    EXPECT_TRUE(log.Contains("shader 'Broken' does not compile"));
+}
+
+TEST(Rendering, KeywordsSelectVariantsAndMipMapsAverage)
+{
+    TestRuntime engine;
+    Material material(std::make_shared<Shader>("Variants", R"(#include "Standard.glsl"
+        #ifdef FRAGMENT
+        void main() {
+            #ifdef SMALLEST
+            fragColor = textureLod(_MainTex, vUv, 99.0);
+            #else
+            fragColor = _Color;
+            #endif
+        }
+        #endif)"));
+    const auto source = Texture::FromImage(Quadrants(), {.MipMaps = true});
+    RenderTexture target(8, 8);
+    target.Blit(*source, material);
+    EXPECT_THAT(target.Read().At(0, 0), IsColor(255, 255, 255));
+    material.SetKeyword("SMALLEST", true);
+    target.Blit(*source, material);
+    EXPECT_THAT(target.Read().At(0, 0), IsColor(128, 128, 128));
+}
+
+TEST(Rendering, APictureBeyondTheLimitIsScaledDown)
+{
+    TestRuntime engine;
+    const auto texture = Texture::FromImage(Image(Texture::MaxSize() * 2, 8, {10, 200, 30, 255}));
+    EXPECT_EQ(texture->Size(), PixelSize(Texture::MaxSize(), 4));
+    EXPECT_THAT(texture->Read().At(Texture::MaxSize() - 1, 3), IsColor(10, 200, 30));
+}
+
+TEST(Rendering, TheTwoEyesSeeWithParallaxAndPassthroughShowsTheRoom)
+{
+    TestRuntime engine(DeviceKind::Quest, SmallScreen);
+    AddQuad({0, SimulatedHeadset::EyeHeight, 0.3f}, Red).GetNode().SetLocalScale(0.03f);
+    engine.Simulator().Display().SetShowsBothEyes(true);
+    const Image eyes = engine.Capture();
+    EXPECT_THAT(eyes.At(50 + 7, 50), IsColor(255, 0, 0));
+    EXPECT_THAT(eyes.At(150 - 7, 50), IsColor(255, 0, 0));
+    EXPECT_THAT(eyes.At(50, 50), IsColor(0, 0, 0));
+
+    engine.Simulator().Display().SetShowsBothEyes(false);
+    Camera::Main()->SetBackgroundColor(Colors::Clear);
+    Headset::Current()->SetPassthrough(true);
+    EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
+    EXPECT_THAT(engine.PixelAt(120, 50), IsColor(148, 148, 148));
+}
+
+TEST(Image, DecodesByContentAndRefusesTheRest)
+{
+    Image source = Quadrants(15);
+    source.At(14, 14) = {1, 2, 3, 40};
+    const std::string png = source.EncodePng();
+    EXPECT_THAT(Image::Decode(png).value().Pixels(), testing::ElementsAreArray(source.Pixels()));
+
+    for (const std::string size : {"34x18", "2880x1440"}) {
+        const auto jpeg = Image::Load(MakeMedia("-f lavfi -i color=0x2060e0:s=" + size + " -frames 1 -q 1", "jpg"));
+        EXPECT_THAT(jpeg.value().Pixels().back(), IsColor(0x20, 0x60, 0xe0, 4)) << size;
+    }
+
+    for (const std::string& broken : {std::string(), std::string("GIF89a"), png.substr(0, 40), std::string("\xFF\xD8\xFF!")})
+        EXPECT_FALSE(Image::Decode(broken));
+    EXPECT_FALSE(Image::Load("/no/such/file.png"));
+}
+
+TEST(Image, CropsToWhatLiesInside)
+{
+    const Image corner = Quadrants().Cropped(8, -4, 100, 12);
+    EXPECT_EQ(corner.Size(), PixelSize(8, 8));
+    EXPECT_THAT(corner.Pixels(), testing::Each(IsColor(0, 255, 0)));
+    EXPECT_TRUE(Quadrants().Cropped(20, 0, 4, 4).Pixels().empty());
+}
+
+} // namespace
+} // namespace ViviruZI::Testing
