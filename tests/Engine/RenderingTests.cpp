@@ -199,7 +199,8 @@ TEST(Image, DecodesByContentAndRefusesTheRest)
         EXPECT_THAT(jpeg.value().Pixels().back(), IsColor(0x20, 0x60, 0xe0, 4)) << size;
     }
 
-    for (const std::string& broken : {std::string(), std::string("GIF89a"), png.substr(0, 40), std::string("\xFF\xD8\xFF!")})
+    for (const std::string& broken :
+         {std::string(), std::string("GIF89a"), png.substr(0, 40), std::string("\xFF\xD8\xFF!")})
         EXPECT_FALSE(Image::Decode(broken));
     EXPECT_FALSE(Image::Load("/no/such/file.png"));
 }

@@ -13,7 +13,9 @@ Device::Device(const RuntimeOptions& options, Window& window)
             .UniqueIdentifier = HostMachine::Identifier(options.DataRoot.string()),
             .LanguageCode = HostMachine::LanguageCode(),
             .MemoryMegabytes = HostMachine::MemoryMegabytes()},
-      _android(SimulateAndroid(_profile, options)), _screen(window, _profile), _launchUrl(options.LaunchUrl)
+      _android(SimulateAndroid(_profile, options)),
+      _screen(window, _profile),
+      _launchUrl(options.LaunchUrl)
 {
 }
 

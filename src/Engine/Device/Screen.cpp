@@ -9,16 +9,31 @@
 namespace ViviruZI::Engine {
 
 namespace {
-float ShortSide(Vec2 size) { return std::min(size.x, size.y); }
+float ShortSide(Vec2 size)
+{
+    return std::min(size.x, size.y);
+}
 } // namespace
 
-Screen& Screen::Current() { return Device::Current().GetScreen(); }
+Screen& Screen::Current()
+{
+    return Device::Current().GetScreen();
+}
 
-PixelSize Screen::Size() const { return _window.Size(); }
+PixelSize Screen::Size() const
+{
+    return _window.Size();
+}
 
-float Screen::Dpi() const { return _profile.Dpi * ShortSide(Size()) / ShortSide(_profile.ScreenSize); }
+float Screen::Dpi() const
+{
+    return _profile.Dpi * ShortSide(Size()) / ShortSide(_profile.ScreenSize);
+}
 
-float Screen::RefreshRate() const { return _window.RefreshRate(); }
+float Screen::RefreshRate() const
+{
+    return _window.RefreshRate();
+}
 
 Rect Screen::SafeArea() const
 {

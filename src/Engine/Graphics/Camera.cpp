@@ -18,11 +18,20 @@ Camera* Camera::Main()
     return found == cameras.end() ? nullptr : *found;
 }
 
-void Camera::Awake() { cameras.push_back(this); }
+void Camera::Awake()
+{
+    cameras.push_back(this);
+}
 
-void Camera::OnDestroy() { std::erase(cameras, this); }
+void Camera::OnDestroy()
+{
+    std::erase(cameras, this);
+}
 
-void Camera::SetFieldOfView(float degrees) { SetVisibleState(_fieldOfView, std::clamp(degrees, 1.0f, 179.0f)); }
+void Camera::SetFieldOfView(float degrees)
+{
+    SetVisibleState(_fieldOfView, std::clamp(degrees, 1.0f, 179.0f));
+}
 
 float Camera::Aspect() const
 {
@@ -30,13 +39,25 @@ float Camera::Aspect() const
     return size.x / size.y;
 }
 
-void Camera::SetClearMode(CameraClear mode) { SetVisibleState(_clearMode, mode); }
+void Camera::SetClearMode(CameraClear mode)
+{
+    SetVisibleState(_clearMode, mode);
+}
 
-void Camera::SetBackgroundColor(Color color) { SetVisibleState(_backgroundColor, color); }
+void Camera::SetBackgroundColor(Color color)
+{
+    SetVisibleState(_backgroundColor, color);
+}
 
-void Camera::SetSkybox(std::shared_ptr<Material> material) { SetVisibleState(_skybox, material); }
+void Camera::SetSkybox(std::shared_ptr<Material> material)
+{
+    SetVisibleState(_skybox, material);
+}
 
-EyeFrustum Camera::Frustum() const { return EyeFrustum::Symmetric(_fieldOfView, Screen::Current().Size()); }
+EyeFrustum Camera::Frustum() const
+{
+    return EyeFrustum::Symmetric(_fieldOfView, Screen::Current().Size());
+}
 
 std::optional<Vec2> Camera::WorldToScreen(Vec3 point) const
 {

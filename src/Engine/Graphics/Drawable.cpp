@@ -11,8 +11,14 @@ unsigned long drawablesCreated = 0;
 
 Drawable::Drawable() : _creationOrder(drawablesCreated++) {}
 
-void Drawable::SetSortingOrder(int order) { SetVisibleState(_sortingOrder, order); }
+void Drawable::SetSortingOrder(int order)
+{
+    SetVisibleState(_sortingOrder, order);
+}
 
-Vec3 Drawable::SortPosition() const { return GetNode().Position(); }
+Vec3 Drawable::SortPosition() const
+{
+    return GetNode().Position();
+}
 
 } // namespace ViviruZI::Engine

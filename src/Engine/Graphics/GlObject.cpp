@@ -34,8 +34,14 @@ GlObject::~GlObject()
     }
 }
 
-GlObject::operator bool() const { return _id != 0 && _context == currentContext; }
+GlObject::operator bool() const
+{
+    return _id != 0 && _context == currentContext;
+}
 
-void GlObject::ForgetContext() { ++currentContext; }
+void GlObject::ForgetContext()
+{
+    ++currentContext;
+}
 
 } // namespace ViviruZI::Engine

@@ -30,7 +30,8 @@ struct Release {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
-template <typename T> using Owned = std::unique_ptr<T, Release>;
+template <typename T>
+using Owned = std::unique_ptr<T, Release>;
 
 AVCodecID CodecOf(std::string_view bytes)
 {

@@ -44,7 +44,8 @@ public:
 private:
     Color32* Data() { return reinterpret_cast<Color32*>(_bytes.data()); }
     const Color32* Data() const { return reinterpret_cast<const Color32*>(_bytes.data()); }
-    std::size_t Index(int x, int y) const {
+    std::size_t Index(int x, int y) const
+    {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x);
     }
 

@@ -28,9 +28,15 @@ void Material::SetShader(std::shared_ptr<Shader> shader)
     SetVisibleState(_shader, shader);
 }
 
-void Material::SetState(RenderState state) { SetVisibleState(_state, state); }
+void Material::SetState(RenderState state)
+{
+    SetVisibleState(_state, state);
+}
 
-void Material::SetRenderQueue(int queue) { SetVisibleState(_state.Queue, queue); }
+void Material::SetRenderQueue(int queue)
+{
+    SetVisibleState(_state.Queue, queue);
+}
 
 void Material::Set(const std::string& name, Value value)
 {
@@ -41,18 +47,28 @@ void Material::Set(const std::string& name, Value value)
         SetVisibleState(entry->second, value);
 }
 
-template <typename T> T Material::Get(const std::string& name, T fallback) const
+template <typename T>
+T Material::Get(const std::string& name, T fallback) const
 {
     const auto entry = _values.find(name);
     const T* value = entry == _values.end() ? nullptr : std::get_if<T>(&entry->second);
     return value ? *value : fallback;
 }
 
-float Material::GetFloat(const std::string& name) const { return Get(name, 0.0f); }
+float Material::GetFloat(const std::string& name) const
+{
+    return Get(name, 0.0f);
+}
 
-Vec4 Material::GetVector(const std::string& name) const { return Get(name, Vec4(0)); }
+Vec4 Material::GetVector(const std::string& name) const
+{
+    return Get(name, Vec4(0));
+}
 
-Color Material::GetColor(const std::string& name) const { return Get(name, Colors::Clear); }
+Color Material::GetColor(const std::string& name) const
+{
+    return Get(name, Colors::Clear);
+}
 
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const
 {
@@ -78,7 +94,8 @@ const ShaderProgram& Material::Bind(const Texture* mainTextureOverride) const
         std::visit(
             [&]<typename T>(const T& held) {
                 if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>) {
-                    const Texture* texture = mainTextureOverride && name == "_MainTex" ? mainTextureOverride : held.get();
+                    const Texture* texture =
+                        mainTextureOverride && name == "_MainTex" ? mainTextureOverride : held.get();
                     (texture ? texture : black.get())->Bind(unit);
                     program.Set(name, unit++);
                 } else {

@@ -18,7 +18,8 @@ void DescribeAttribute(GLuint location, GLint floats, std::size_t offset)
     glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
 }
 
-template <typename T> void Fill(GLenum target, const GlObject& buffer, const std::vector<T>& items)
+template <typename T>
+void Fill(GLenum target, const GlObject& buffer, const std::vector<T>& items)
 {
     glBindBuffer(target, buffer.Id());
     glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STATIC_DRAW);

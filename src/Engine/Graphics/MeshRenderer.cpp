@@ -14,15 +14,30 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
 {
 }
 
-void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { SetVisibleState(_mesh, mesh); }
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh)
+{
+    SetVisibleState(_mesh, mesh);
+}
 
-void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) { SetVisibleState(_material, material); }
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> material)
+{
+    SetVisibleState(_material, material);
+}
 
-int MeshRenderer::RenderQueue() const { return _material ? _material->State().Queue : RenderQueues::Geometry; }
+int MeshRenderer::RenderQueue() const
+{
+    return _material ? _material->State().Queue : RenderQueues::Geometry;
+}
 
-bool MeshRenderer::WritesDepth() const { return _mesh && _material && _material->State().DepthWrite; }
+bool MeshRenderer::WritesDepth() const
+{
+    return _mesh && _material && _material->State().DepthWrite;
+}
 
-Vec3 MeshRenderer::SortPosition() const { return GetNode().TransformPoint(_mesh ? _mesh->Center() : Vec3(0)); }
+Vec3 MeshRenderer::SortPosition() const
+{
+    return GetNode().TransformPoint(_mesh ? _mesh->Center() : Vec3(0));
+}
 
 void MeshRenderer::Draw(const RenderView& view)
 {

@@ -23,7 +23,10 @@ std::shared_ptr<Mesh> Squares(std::initializer_list<Quat> rotations, float offse
 
 } // namespace
 
-std::shared_ptr<Mesh> Quad() { return Squares({NoRotation}, 0); }
+std::shared_ptr<Mesh> Quad()
+{
+    return Squares({NoRotation}, 0);
+}
 
 std::shared_ptr<Mesh> Cube()
 {

@@ -8,8 +8,14 @@ namespace {
 bool redrawRequested = true;
 }
 
-void RequestRedraw() { redrawRequested = true; }
+void RequestRedraw()
+{
+    redrawRequested = true;
+}
 
-bool TakeRedrawRequest() { return std::exchange(redrawRequested, false); }
+bool TakeRedrawRequest()
+{
+    return std::exchange(redrawRequested, false);
+}
 
 } // namespace ViviruZI::Engine

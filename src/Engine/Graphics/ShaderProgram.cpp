@@ -45,17 +45,35 @@ ShaderProgram::ShaderProgram(std::string_view name, const std::string& vertexSou
     }
 }
 
-void ShaderProgram::Use() const { glUseProgram(Id()); }
+void ShaderProgram::Use() const
+{
+    glUseProgram(Id());
+}
 
-void ShaderProgram::Set(std::string_view uniform, int value) const { glUniform1i(Location(uniform), value); }
+void ShaderProgram::Set(std::string_view uniform, int value) const
+{
+    glUniform1i(Location(uniform), value);
+}
 
-void ShaderProgram::Set(std::string_view uniform, float value) const { glUniform1f(Location(uniform), value); }
+void ShaderProgram::Set(std::string_view uniform, float value) const
+{
+    glUniform1f(Location(uniform), value);
+}
 
-void ShaderProgram::Set(std::string_view uniform, Vec2 value) const { glUniform2fv(Location(uniform), 1, &value.x); }
+void ShaderProgram::Set(std::string_view uniform, Vec2 value) const
+{
+    glUniform2fv(Location(uniform), 1, &value.x);
+}
 
-void ShaderProgram::Set(std::string_view uniform, Vec3 value) const { glUniform3fv(Location(uniform), 1, &value.x); }
+void ShaderProgram::Set(std::string_view uniform, Vec3 value) const
+{
+    glUniform3fv(Location(uniform), 1, &value.x);
+}
 
-void ShaderProgram::Set(std::string_view uniform, Vec4 value) const { glUniform4fv(Location(uniform), 1, &value.x); }
+void ShaderProgram::Set(std::string_view uniform, Vec4 value) const
+{
+    glUniform4fv(Location(uniform), 1, &value.x);
+}
 
 void ShaderProgram::Set(std::string_view uniform, Color value) const
 {

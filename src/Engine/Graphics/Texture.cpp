@@ -39,7 +39,10 @@ GLint MinFilter(const TextureOptions& options)
     return options.MipMaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
 }
 
-GLint Wrap(TextureWrap wrap) { return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+GLint Wrap(TextureWrap wrap)
+{
+    return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
 
 /// 1 on a software renderer, where anisotropic filtering would cost more than the rest of the frame.
 float MaxAnisotropy()
@@ -67,7 +70,9 @@ Texture::Texture(int width, int height, PixelFormat format, TextureOptions optio
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions options)
 {
     if (const int longest = std::max(image.Width(), image.Height()); longest > MaxSize()) {
-        const auto fit = [&](int side) { return std::max(1, static_cast<int>(std::int64_t{side} * MaxSize() / longest)); };
+        const auto fit = [&](int side) {
+            return std::max(1, static_cast<int>(std::int64_t{side} * MaxSize() / longest));
+        };
         return FromImage(image.Resized(fit(image.Width()), fit(image.Height())), options);
     }
 
@@ -77,7 +82,8 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions o
     for (int top = 0; top < image.Height(); top += BandRows) {
         Image band = image.Cropped(0, top, image.Width(), BandRows);
         band.FlipVertically();
-        texture->UploadRegion(0, image.Height() - top - band.Height(), band.Width(), band.Height(), band.Pixels().data());
+        texture->UploadRegion(0, image.Height() - top - band.Height(), band.Width(), band.Height(),
+                              band.Pixels().data());
     }
     texture->Bind();
     return texture;
@@ -140,7 +146,10 @@ void Texture::SetAnisotropy(int level)
     ApplyOptions();
 }
 
-void Texture::Upload(const void* pixels, int rowBytes) { UploadRegion(0, 0, Width(), Height(), pixels, rowBytes); }
+void Texture::Upload(const void* pixels, int rowBytes)
+{
+    UploadRegion(0, 0, Width(), Height(), pixels, rowBytes);
+}
 
 void Texture::UploadRegion(int x, int y, int width, int height, const void* pixels, int rowBytes)
 {

@@ -11,7 +11,10 @@ namespace {
 constexpr int MouseFinger = 0;
 constexpr int MirroredFinger = 1;
 
-bool IsOver(const Touch& touch) { return touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled; }
+bool IsOver(const Touch& touch)
+{
+    return touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled;
+}
 
 bool PressesOrReleases(const InputEvent& event)
 {
@@ -109,7 +112,10 @@ void Input::Handle(const KeyEvent& event)
     OnKey.Raise(event);
 }
 
-void Input::Handle(const TextEvent& event) { OnText.Raise(event); }
+void Input::Handle(const TextEvent& event)
+{
+    OnText.Raise(event);
+}
 
 void Input::MoveMouseFingers(PointerPhase phase)
 {

@@ -24,7 +24,10 @@ Vec3 EulerAngles(Quat rotation)
     return Vec3(pitch, std::atan2(forward.x, forward.z), std::atan2(right.y, up.y)) * RadiansToDegrees;
 }
 
-Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * DegreesToRadians, Normalized(axis)); }
+Quat AngleAxis(float degrees, Vec3 axis)
+{
+    return glm::angleAxis(degrees * DegreesToRadians, Normalized(axis));
+}
 
 Quat LookRotation(Vec3 forward, Vec3 up)
 {
@@ -37,9 +40,15 @@ Quat LookRotation(Vec3 forward, Vec3 up)
     return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
 }
 
-Quat Inverse(Quat rotation) { return glm::conjugate(rotation); }
+Quat Inverse(Quat rotation)
+{
+    return glm::conjugate(rotation);
+}
 
-Quat Slerp(Quat from, Quat to, float t) { return glm::normalize(glm::slerp(from, to, Clamp01(t))); }
+Quat Slerp(Quat from, Quat to, float t)
+{
+    return glm::normalize(glm::slerp(from, to, Clamp01(t)));
+}
 
 float DegreesBetween(Quat a, Quat b)
 {
@@ -56,6 +65,9 @@ Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale)
     return matrix;
 }
 
-Mat4 Inverse(const Mat4& matrix) { return glm::inverse(matrix); }
+Mat4 Inverse(const Mat4& matrix)
+{
+    return glm::inverse(matrix);
+}
 
 } // namespace ViviruZI::Engine

@@ -41,7 +41,8 @@ std::unique_ptr<Headset> OpenHeadset(const RuntimeOptions& options, Window& wind
     return std::make_unique<SimulatedHeadset>(window, input);
 }
 
-template <typename... Args> void Raise(std::string_view name, const Event<Args...>& event, Args... args)
+template <typename... Args>
+void Raise(std::string_view name, const Event<Args...>& event, Args... args)
 {
     RunGuarded(name, [&] { event.Raise(args...); });
 }
@@ -49,10 +50,15 @@ template <typename... Args> void Raise(std::string_view name, const Event<Args..
 } // namespace
 
 Runtime::Runtime(MainLoop& loop, RuntimeOptions options, std::shared_ptr<Window> window)
-    : _loop(loop), _options(std::move(options)), _window(PrepareWindow(_options, std::move(window))),
-      _clock(std::make_unique<FrameClock>()), _input(std::make_unique<Input>(!IsHeadset(_options.Device))),
-      _device(std::make_unique<Device>(_options, *_window)), _motion(std::make_unique<SimulatedMotion>()),
-      _headset(OpenHeadset(_options, *_window, *_input)), _scene(std::make_unique<Scene>())
+    : _loop(loop),
+      _options(std::move(options)),
+      _window(PrepareWindow(_options, std::move(window))),
+      _clock(std::make_unique<FrameClock>()),
+      _input(std::make_unique<Input>(!IsHeadset(_options.Device))),
+      _device(std::make_unique<Device>(_options, *_window)),
+      _motion(std::make_unique<SimulatedMotion>()),
+      _headset(OpenHeadset(_options, *_window, *_input)),
+      _scene(std::make_unique<Scene>())
 {
     current = this;
     CreateCamera();
@@ -76,13 +82,25 @@ Runtime& Runtime::Current()
     return *current;
 }
 
-bool Runtime::Exists() { return current != nullptr; }
+bool Runtime::Exists()
+{
+    return current != nullptr;
+}
 
-Input& Input::Current() { return Runtime::Current().GetInput(); }
+Input& Input::Current()
+{
+    return Runtime::Current().GetInput();
+}
 
-Device& Device::Current() { return Runtime::Current().GetDevice(); }
+Device& Device::Current()
+{
+    return Runtime::Current().GetDevice();
+}
 
-Headset* Headset::Current() { return current ? current->GetHeadset() : nullptr; }
+Headset* Headset::Current()
+{
+    return current ? current->GetHeadset() : nullptr;
+}
 
 void Runtime::CreateCamera()
 {
@@ -97,7 +115,10 @@ void Runtime::CreateCamera()
     head.SetLocalPose(_headset->Head());
 }
 
-Node* Runtime::RigOrigin() const { return Handle<Node>(_rigOrigin.lock().get()).Get(); }
+Node* Runtime::RigOrigin() const
+{
+    return Handle<Node>(_rigOrigin.lock().get()).Get();
+}
 
 void Runtime::Connect()
 {
@@ -266,6 +287,9 @@ void Runtime::SetInForeground(bool foreground)
     SetFocused(foreground);
 }
 
-void Runtime::SetTargetFrameRate(int framesPerSecond) { _framePeriod = FromSeconds(1.0 / std::max(framesPerSecond, 1)); }
+void Runtime::SetTargetFrameRate(int framesPerSecond)
+{
+    _framePeriod = FromSeconds(1.0 / std::max(framesPerSecond, 1));
+}
 
 } // namespace ViviruZI::Engine

@@ -14,16 +14,34 @@ float Read(Duration (FrameClock::*figure)() const)
 
 } // namespace
 
-float DeltaTime() { return Read(&FrameClock::ScaledDelta); }
+float DeltaTime()
+{
+    return Read(&FrameClock::ScaledDelta);
+}
 
-float ScaledTime() { return Read(&FrameClock::ScaledTime); }
+float ScaledTime()
+{
+    return Read(&FrameClock::ScaledTime);
+}
 
-float UnscaledDeltaTime() { return Read(&FrameClock::UnscaledDelta); }
+float UnscaledDeltaTime()
+{
+    return Read(&FrameClock::UnscaledDelta);
+}
 
-float UnscaledTime() { return Read(&FrameClock::UnscaledTime); }
+float UnscaledTime()
+{
+    return Read(&FrameClock::UnscaledTime);
+}
 
-float RealtimeSinceStartup() { return Read(&FrameClock::SinceStartup); }
+float RealtimeSinceStartup()
+{
+    return Read(&FrameClock::SinceStartup);
+}
 
-long FrameCount() { return Runtime::Exists() ? Runtime::Current().GetFrameClock().FrameCount() : 0; }
+long FrameCount()
+{
+    return Runtime::Exists() ? Runtime::Current().GetFrameClock().FrameCount() : 0;
+}
 
 } // namespace ViviruZI::Engine::Time

@@ -5,7 +5,8 @@
 namespace ViviruZI::Engine {
 
 /// Runs the application's code from the frame loop, which logs its errors and goes on.
-template <typename Action> void RunGuarded(std::string_view where, Action&& action)
+template <typename Action>
+void RunGuarded(std::string_view where, Action&& action)
 {
     try {
         action();

@@ -163,11 +163,20 @@ void Node::Moved()
         child->Moved();
 }
 
-Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Node::Position() const
+{
+    return Vec3(LocalToWorld()[3]);
+}
 
-Quat Node::Rotation() const { return _parent ? _parent->Rotation() * _rotation : _rotation; }
+Quat Node::Rotation() const
+{
+    return _parent ? _parent->Rotation() * _rotation : _rotation;
+}
 
-Vec3 Node::WorldScale() const { return _parent ? _parent->WorldScale() * _scale : _scale; }
+Vec3 Node::WorldScale() const
+{
+    return _parent ? _parent->WorldScale() * _scale : _scale;
+}
 
 void Node::SetPosition(Vec3 position)
 {

@@ -67,14 +67,18 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const { return Engine::TransformPoint(WorldToLocal(), world); }
 
     /// Constructs a component here and wakes it.
-    template <typename T, typename... Args> T& Add(Args&&... args) {
+    template <typename T, typename... Args>
+    T& Add(Args&&... args)
+    {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         Adopt(component);
         return *component;
     }
 
     /// The first component of this type on this node.
-    template <typename T> T* Get() const {
+    template <typename T>
+    T* Get() const
+    {
         for (const auto& component : _components)
             if (T* match = Match<T>(*component))
                 return match;
@@ -82,13 +86,17 @@ public:
     }
 
     /// The components of this type on this node and below it, depth first.
-    template <typename T> std::vector<T*> AllInChildren(Search search = Search::ActiveOnly) const {
+    template <typename T>
+    std::vector<T*> AllInChildren(Search search = Search::ActiveOnly) const
+    {
         std::vector<T*> found;
         Collect(found, search);
         return found;
     }
 
-    template <typename T> T* GetInChildren(Search search = Search::ActiveOnly) const {
+    template <typename T>
+    T* GetInChildren(Search search = Search::ActiveOnly) const
+    {
         const auto found = AllInChildren<T>(search);
         return found.empty() ? nullptr : found.front();
     }
@@ -99,11 +107,15 @@ private:
 
     explicit Node(std::string name) : _name(std::move(name)) {}
 
-    template <typename T> static T* Match(Component& component) {
+    template <typename T>
+    static T* Match(Component& component)
+    {
         return component._doomed ? nullptr : dynamic_cast<T*>(&component);
     }
 
-    template <typename T> void Collect(std::vector<T*>& found, Search search) const {
+    template <typename T>
+    void Collect(std::vector<T*>& found, Search search) const
+    {
         if (search == Search::ActiveOnly && !_activeInHierarchy)
             return;
         for (const auto& component : _components)

@@ -49,9 +49,15 @@ void Scene::Unload(const std::string& name)
         entry.mapped()->Destroy();
 }
 
-void Scene::Update() { RunPhase(&Component::Update); }
+void Scene::Update()
+{
+    RunPhase(&Component::Update);
+}
 
-void Scene::LateUpdate() { RunPhase(&Component::LateUpdate); }
+void Scene::LateUpdate()
+{
+    RunPhase(&Component::LateUpdate);
+}
 
 void Scene::RunPhase(void (Component::*callback)())
 {
@@ -68,9 +74,15 @@ void Scene::RunPhase(void (Component::*callback)())
     }
 }
 
-void Scene::NotifyPause(bool paused) { Notify(&Component::OnApplicationPause, paused); }
+void Scene::NotifyPause(bool paused)
+{
+    Notify(&Component::OnApplicationPause, paused);
+}
 
-void Scene::NotifyFocus(bool focused) { Notify(&Component::OnApplicationFocus, focused); }
+void Scene::NotifyFocus(bool focused)
+{
+    Notify(&Component::OnApplicationFocus, focused);
+}
 
 void Scene::Notify(void (Component::*callback)(bool), bool value)
 {

@@ -66,7 +66,8 @@ std::optional<InputEvent> TranslateInput(const SDL_Event& event, PixelSize windo
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return TranslateButton(event.button);
     case SDL_MOUSEWHEEL:
-        return WheelEvent{Vec2(event.wheel.mouseX, event.wheel.mouseY), Vec2(event.wheel.preciseX, -event.wheel.preciseY)};
+        return WheelEvent{Vec2(event.wheel.mouseX, event.wheel.mouseY),
+                          Vec2(event.wheel.preciseX, -event.wheel.preciseY)};
     case SDL_FINGERDOWN: return TranslateFinger(event.tfinger, PointerPhase::Down, windowSize);
     case SDL_FINGERMOTION: return TranslateFinger(event.tfinger, PointerPhase::Move, windowSize);
     case SDL_FINGERUP: return TranslateFinger(event.tfinger, PointerPhase::Up, windowSize);
@@ -85,6 +86,9 @@ std::string Input::ClipboardText()
     return text ? text.get() : "";
 }
 
-void Input::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void Input::SetClipboardText(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+}
 
 } // namespace ViviruZI::Engine

@@ -1,6 +1,7 @@
 #include "Engine/Window/Window.h"
 
 #include "Core/ScopeExit.h"
+#include "Core/Text/Strings.h"
 #include "Engine/Graphics/Framebuffers.h"
 #include "Engine/Graphics/Redraw.h"
 #include "Engine/Graphics/RenderTexture.h"
@@ -11,6 +12,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <stdexcept>
 
 namespace ViviruZI::Engine {
@@ -35,6 +38,21 @@ void StartVideo(Window::Kind kind)
         throw std::runtime_error("There is no display to open a window on. Set DISPLAY, or use --headless.");
 }
 
+/// Mesa's drivers keep a little memory for good, which a leak checker reports once they have been unloaded.
+void KeepDriverLoaded()
+{
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void* names) {
+            static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+            return 0;
+        },
+        &libraries);
+    for (const std::string& library : libraries)
+        if (Contains(library, "_dri.so") || Contains(library, "_mesa.so") || Contains(library, "libgallium"))
+            dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 Window::Window(Kind kind, const std::string& title, PixelSize size) : _size(size)
@@ -45,7 +63,10 @@ Window::Window(Kind kind, const std::string& title, PixelSize size) : _size(size
     undo.Dismiss();
 }
 
-Window::~Window() { Close(); }
+Window::~Window()
+{
+    Close();
+}
 
 void Window::Open(Kind kind, const std::string& title)
 {
@@ -62,6 +83,7 @@ void Window::Open(Kind kind, const std::string& title)
     _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
     if (!_context)
         throw std::runtime_error(fmt::format("OpenGL ES 3 is not available on this machine ({}).", SDL_GetError()));
+    KeepDriverLoaded();
     glFrontFace(GL_CW);
     glDisable(GL_DITHER);
 
@@ -120,7 +142,10 @@ float Window::RefreshRate() const
     return static_cast<float>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
 }
 
-unsigned Window::Framebuffer() const { return _memory ? _memory->FramebufferId() : 0; }
+unsigned Window::Framebuffer() const
+{
+    return _memory ? _memory->FramebufferId() : 0;
+}
 
 Image Window::Read() const
 {

@@ -67,7 +67,10 @@ void TestRuntime::Step(Duration frameTime)
     _runtime.Step();
 }
 
-void TestRuntime::StepFrames(int count) { Advance(count * Frame); }
+void TestRuntime::StepFrames(int count)
+{
+    Advance(count * Frame);
+}
 
 void TestRuntime::Advance(Duration duration, Duration frameTime)
 {
@@ -129,7 +132,10 @@ Color32 TestRuntime::CenterPixel()
     return screen.At(screen.Width() / 2, screen.Height() / 2);
 }
 
-SimulatedHeadset& TestRuntime::Simulator() { return dynamic_cast<SimulatedHeadset&>(*_runtime.GetHeadset()); }
+SimulatedHeadset& TestRuntime::Simulator()
+{
+    return dynamic_cast<SimulatedHeadset&>(*_runtime.GetHeadset());
+}
 
 namespace {
 
@@ -151,6 +157,9 @@ testing::Matcher<Color32> IsColor(int red, int green, int blue, int tolerance)
     return HasChannels(red, green, blue, tolerance);
 }
 
-testing::Matcher<Vec3> IsNear(Vec3 expected, float tolerance) { return IsWithin(expected, tolerance); }
+testing::Matcher<Vec3> IsNear(Vec3 expected, float tolerance)
+{
+    return IsWithin(expected, tolerance);
+}
 
 } // namespace ViviruZI::Testing

@@ -38,7 +38,8 @@ public:
     /// real millisecond for the network.
     void RunUntil(const std::function<bool()>& condition, Duration limit = 60s);
 
-    template <typename T> T Await(Task<T> task, Duration limit = 60s)
+    template <typename T>
+    T Await(Task<T> task, Duration limit = 60s)
     {
         RunUntil([&] { return task.IsCompleted(); }, limit);
         return task.Get();

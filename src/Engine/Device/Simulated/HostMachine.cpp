@@ -1,6 +1,5 @@
 #include "Engine/Device/Simulated/HostMachine.h"
 
-#include "Core/Crypto/Hashes.h"
 #include "Core/Text/Strings.h"
 
 #include <SDL.h>
@@ -14,7 +13,7 @@ std::string Identifier(std::string_view salt)
 {
     std::string machine;
     std::ifstream("/etc/machine-id") >> machine;
-    return HmacSha256Hex("nuvaro-player " + machine, salt).substr(0, 32);
+    return std::to_string(std::hash<std::string>()(machine.append(salt)));
 }
 
 std::string LanguageCode()
@@ -30,7 +29,10 @@ std::string LanguageCode()
     return "";
 }
 
-int MemoryMegabytes() { return SDL_GetSystemRAM(); }
+int MemoryMegabytes()
+{
+    return SDL_GetSystemRAM();
+}
 
 std::optional<float> BatteryLevel()
 {

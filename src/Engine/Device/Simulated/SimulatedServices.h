@@ -12,7 +12,10 @@ AndroidServices SimulateAndroid(const DeviceProfile& profile, const RuntimeOptio
 
 class SimulatedActivity : public IAndroidActivity {
 public:
-    SimulatedActivity(AndroidBuild build, bool opensBrowser) : BuildFields(std::move(build)), _opensBrowser(opensBrowser) {}
+    SimulatedActivity(AndroidBuild build, bool opensBrowser)
+        : BuildFields(std::move(build)), _opensBrowser(opensBrowser)
+    {
+    }
 
     /// From `IntentExtras`, or else from the environment variable NUVARO_INTENT_<NAME>.
     std::optional<int> LaunchIntentExtra(const std::string& name) const override;

@@ -19,7 +19,10 @@ Vec3 ToTrackingSpace(Vec3 worldPoint)
     return space ? space->InverseTransformPoint(worldPoint) : worldPoint;
 }
 
-float SideOf(Hand hand) { return hand == Hand::Right ? 1 : -1; }
+float SideOf(Hand hand)
+{
+    return hand == Hand::Right ? 1 : -1;
+}
 
 /// A flat hand, palm down behind the point that it aims from, whose thumb meets the forefinger in a pinch.
 void PoseJoints(HandState& state, Hand hand)
@@ -49,7 +52,10 @@ SimulatedHeadset::SimulatedHeadset(Window& window, const Input& input) : _contro
     Track();
 }
 
-SimulatedHeadset* SimulatedHeadset::Current() { return dynamic_cast<SimulatedHeadset*>(Headset::Current()); }
+SimulatedHeadset* SimulatedHeadset::Current()
+{
+    return dynamic_cast<SimulatedHeadset*>(Headset::Current());
+}
 
 void SimulatedHeadset::Look(float yaw, float pitch)
 {

@@ -19,15 +19,14 @@ public:
     /// How far a world ray goes before it meets something to point at.
     using DepthProbe = std::function<std::optional<float>(const Ray&)>;
 
-    static constexpr std::string_view Help =
-        "Simulated headset:\n"
-        "  mouse, left button     point the controller, pull its trigger\n"
-        "  right drag, arrows     look around\n"
-        "  W A S D                walk\n"
-        "  wheel, Q E             thumbstick: scroll, snap turn\n"
-        "  Tab                    point with the other hand\n"
-        "  C, H                   controllers on or off, bare hands\n"
-        "  R, B                   recentre, show both eyes\n";
+    static constexpr std::string_view Help = "Simulated headset:\n"
+                                             "  mouse, left button     point the controller, pull its trigger\n"
+                                             "  right drag, arrows     look around\n"
+                                             "  W A S D                walk\n"
+                                             "  wheel, Q E             thumbstick: scroll, snap turn\n"
+                                             "  Tab                    point with the other hand\n"
+                                             "  C, H                   controllers on or off, bare hands\n"
+                                             "  R, B                   recentre, show both eyes\n";
 
     SimulatorControls(SimulatedHeadset& headset, const Input& input);
 

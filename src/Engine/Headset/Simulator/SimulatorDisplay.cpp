@@ -11,9 +11,15 @@
 
 namespace ViviruZI::Engine {
 
-void SimulatorDisplay::SetShowsBothEyes(bool both) { SetVisibleState(_showsBothEyes, both); }
+void SimulatorDisplay::SetShowsBothEyes(bool both)
+{
+    SetVisibleState(_showsBothEyes, both);
+}
 
-void SimulatorDisplay::SetShowsRoom(bool shown) { SetVisibleState(_showsRoom, shown); }
+void SimulatorDisplay::SetShowsRoom(bool shown)
+{
+    SetVisibleState(_showsRoom, shown);
+}
 
 void SimulatorDisplay::Draw(const Pose& head, float fieldOfView, const Headset::DrawEye& draw)
 {
