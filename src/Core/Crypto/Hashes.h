@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ViviruZI::inline Core {
+
+/// Two lower-case hexadecimal digits for each byte.
+std::string ToHex(std::string_view bytes);
+
+/// The SHA-256 digest as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::string_view bytes);
+
+/// The HMAC-SHA256 of a message as 64 lower-case hexadecimal digits.
+std::string HmacSha256Hex(std::string_view key, std::string_view message);
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ViviruZI::inline Core {
+
+class IKeyStore;
+
+/// Protects credentials at rest with authenticated encryption (AES-256-GCM).
+/// Sealed content is a marker line, a fresh nonce, the cipher text and its tag.
+class Sealer {
+public:
+    explicit Sealer(std::shared_ptr<IKeyStore> keyStore);
+
+    std::string Seal(std::string_view plain) const;
+
+    /// The content of `stored`. Text without the marker was written by a version that did not seal, and is returned
+    /// as it is. Nothing is returned for sealed content that was damaged or sealed with another key.
+    std::optional<std::string> Unseal(std::string_view stored) const;
+
+    static bool IsSealed(std::string_view stored);
+
+private:
+    std::shared_ptr<IKeyStore> _keyStore;
+};
+
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace ViviruZI::inline Core {
+
+enum class HttpMethod { Get, Post, Head };
+
+/// A request whose answer is kept in memory.
+struct HttpCall {
+    std::string Url;
+    HttpMethod Method = HttpMethod::Get;
+    std::map<std::string, std::string> Headers;
+    std::string Body;
+    /// Limits connecting and, separately, the whole exchange. Zero is no limit.
+    std::chrono::milliseconds Timeout = std::chrono::seconds(30);
+};
+
+/// What a server answered, whatever its status.
+struct HttpReply {
+    int StatusCode = 0;
+    std::string StatusText;
+    /// A header that came more than once holds its values joined with ", ".
+    std::map<std::string, std::string> Headers;
+    std::string Body;
+};
+
+/// Written by the transport's thread while a download runs; read it from any thread.
+struct HttpProgress {
+    std::atomic<std::int64_t> BytesReceived = 0;
+    /// Zero until the server has announced a length.
+    std::atomic<std::int64_t> TotalBytes = 0;
+};
+
+/// A GET whose body is streamed to a file.
+struct HttpDownload {
+    std::string Url;
+    std::filesystem::path File;
+    std::shared_ptr<HttpProgress> Progress;
+    /// The download fails when connecting takes this long, or when no byte arrives for this long. Zero is no limit.
+    std::chrono::milliseconds StallTimeout = std::chrono::seconds(60);
+};
+
+enum class HttpFailure {
+    /// No connection, an untrusted certificate, a time-out or a body that broke off.
+    NoAnswer,
+    /// The address, or one that a redirect led to, is malformed or neither http nor https.
+    BadAddress,
+    /// A download was answered with a status other than 2xx.
+    BadStatus,
+    Stalled,
+    /// A download's file could not be written.
+    Storage,
+};
+
+class HttpError : public std::runtime_error {
+public:
+    HttpError(HttpFailure failure, const std::string& message) : std::runtime_error(message), _failure(failure) {}
+
+    HttpFailure Failure() const { return _failure; }
+
+private:
+    HttpFailure _failure;
+};
+
+}

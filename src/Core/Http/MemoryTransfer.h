@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Core/Http/Transfer.h"
+
+namespace ViviruZI::inline Core {
+
+/// A transfer that keeps the answer in memory.
+class MemoryTransfer final : public Transfer {
+public:
+    explicit MemoryTransfer(const HttpCall& call);
+
+    HttpReply TakeReply() { return std::move(_reply); }
+
+private:
+    void Receive(std::string_view bytes) override { _reply.Body.append(bytes); }
+};
+
+}

@@ -1,0 +1,190 @@
+#include "Core/Http/Transfer.h"
+
+#include "Core/Text/Strings.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <charconv>
+
+namespace ViviruZI::inline Core {
+namespace {
+
+constexpr const char* AllowedSchemes = "http,https";
+constexpr long MaxRedirects = 10;
+
+CURL* CreateHandle()
+{
+    CURL* handle = curl_easy_init();
+    if (!handle) {
+        throw HttpError(HttpFailure::NoAnswer, "The HTTP library could not start a transfer");
+    }
+    return handle;
+}
+
+bool IsWebAddress(std::string_view url)
+{
+    const std::size_t schemeEnd = url.find("://");
+    const std::string_view scheme = url.substr(0, schemeEnd);
+    return schemeEnd != url.npos && url.find('\0') == url.npos && (EqualsIgnoreCase(scheme, "http") || EqualsIgnoreCase(scheme, "https"));
+}
+
+std::string_view WithoutPadding(std::string_view text)
+{
+    constexpr std::string_view Padding = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(Padding);
+    return first == text.npos ? std::string_view() : text.substr(first, text.find_last_not_of(Padding) - first + 1);
+}
+
+/// HTTP/2 sends no reason phrase, yet failure texts quote one.
+std::string_view StandardStatusText(int status)
+{
+    switch (status) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+    }
+}
+
+HttpReply ReadStatusLine(std::string_view line)
+{
+    HttpReply reply;
+    const std::string_view status = WithoutPadding(line.substr(std::min(line.find(' '), line.size())));
+    const char* codeEnd = std::from_chars(status.data(), status.data() + status.size(), reply.StatusCode).ptr;
+    const std::string_view reason = WithoutPadding(status.substr(codeEnd - status.data()));
+    reply.StatusText = reason.empty() ? StandardStatusText(reply.StatusCode) : reason;
+    return reply;
+}
+
+}
+
+/// No exception may cross libcurl's frames, so every step that it calls runs through here.
+template <class Step> bool Transfer::Attempt(Step step)
+{
+    try {
+        step();
+    } catch (const HttpError& error) {
+        Fail(error);
+    } catch (const std::exception& error) {
+        Fail(HttpError(HttpFailure::NoAnswer, error.what()));
+    }
+    return !_error;
+}
+
+Transfer::Transfer(std::string_view url)
+    : _requestHeaders(nullptr, curl_slist_free_all), _errorText(CURL_ERROR_SIZE, '\0'), _handle(CreateHandle(), curl_easy_cleanup)
+{
+    if (!IsWebAddress(url)) {
+        throw HttpError(HttpFailure::BadAddress, "Only http and https addresses are supported");
+    }
+
+    const curl_write_callback onBody = [](char* data, std::size_t, std::size_t size, void* self) -> std::size_t {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const bool received = transfer.Attempt([&] { transfer.Receive({data, size}); });
+        transfer._lastActivity = std::chrono::steady_clock::now();
+        return received ? size : CURL_WRITEFUNC_ERROR;
+    };
+    const curl_write_callback onHeader = [](char* data, std::size_t, std::size_t size, void* self) -> std::size_t {
+        auto& transfer = *static_cast<Transfer*>(self);
+        transfer._lastActivity = std::chrono::steady_clock::now();
+        return transfer.Attempt([&] { transfer.ReceiveHeader({data, size}); }) ? size : CURL_WRITEFUNC_ERROR;
+    };
+    const curl_xferinfo_callback onTick = [](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        return transfer.Attempt([&] { transfer.CheckForStall(); }) ? 0 : 1;
+    };
+
+    CURL* handle = Handle();
+    curl_easy_setopt(handle, CURLOPT_URL, ReplaceAll(std::string(url), " ", "%20").c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, AllowedSchemes);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, AllowedSchemes);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "NuvaroPlayer");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, _errorText.data());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onTick);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+}
+
+Transfer::~Transfer() = default;
+
+bool Transfer::Begin()
+{
+    _lastActivity = std::chrono::steady_clock::now();
+    return Attempt([this] { Prepare(); });
+}
+
+void Transfer::End(int curlResult)
+{
+    const auto result = static_cast<CURLcode>(curlResult);
+    if (result != CURLE_OK) {
+        const bool badAddress = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT;
+        Fail(HttpError(badAddress ? HttpFailure::BadAddress : HttpFailure::NoAnswer, _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result)));
+    } else if (!_error) {
+        Attempt([this] { Finish(); });
+    }
+}
+
+void Transfer::Abandon(std::string reason)
+{
+    Fail(HttpError(HttpFailure::NoAnswer, reason));
+}
+
+void Transfer::SetRequestHeaders(const std::map<std::string, std::string>& headers)
+{
+    const auto append = [this](const std::string& line) {
+        if (line.find_first_of("\r\n") != line.npos) {
+            throw std::invalid_argument("A request header cannot hold a line break");
+        }
+        _requestHeaders.reset(curl_slist_append(_requestHeaders.release(), line.c_str()));
+    };
+    // Without this, libcurl spends a round trip on asking whether a large body is welcome.
+    append("Expect:");
+    for (const auto& [name, value] : headers) {
+        append(value.empty() ? name + ";" : name + ": " + value);
+    }
+    curl_easy_setopt(Handle(), CURLOPT_HTTPHEADER, _requestHeaders.get());
+}
+
+void Transfer::Fail(HttpError error)
+{
+    if (!_error) {
+        _error = std::move(error);
+        Discard();
+    }
+}
+
+void Transfer::ReceiveHeader(std::string_view line)
+{
+    if (line.starts_with("HTTP/")) {
+        _reply = ReadStatusLine(line);
+    } else if (const std::size_t colon = line.find(':'); colon != line.npos) {
+        const auto [header, isFirst] = _reply.Headers.try_emplace(std::string(line.substr(0, colon)));
+        header->second.append(isFirst ? "" : ", ").append(WithoutPadding(line.substr(colon + 1)));
+    }
+}
+
+void Transfer::CheckForStall() const
+{
+    if (_stallTimeout.count() > 0 && std::chrono::steady_clock::now() - _lastActivity > _stallTimeout) {
+        throw HttpError(HttpFailure::Stalled, fmt::format("No data arrived for {} ms", _stallTimeout.count()));
+    }
+}
+
+}

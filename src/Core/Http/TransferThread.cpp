@@ -1,0 +1,115 @@
+#include "Core/Http/TransferThread.h"
+
+#include "Core/Http/Transfer.h"
+
+#include <curl/curl.h>
+
+#include <utility>
+
+namespace ViviruZI::inline Core {
+namespace {
+
+/// Running transfers are looked at this often even when their sockets are silent, to notice a stall.
+constexpr int BusyPollMs = 100;
+constexpr int IdlePollMs = 60'000;
+
+CURLM* CreateMulti()
+{
+    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* multi = started == CURLE_OK ? curl_multi_init() : nullptr;
+    if (!multi) {
+        throw HttpError(HttpFailure::NoAnswer, "The HTTP library could not be started");
+    }
+    return multi;
+}
+
+}
+
+TransferThread::TransferThread()
+    : _multi(CreateMulti(), [](void* multi) { curl_multi_cleanup(multi); }), _thread([this] { Loop(); })
+{
+}
+
+TransferThread::~TransferThread()
+{
+    Enqueue([this] { _stopping = true; });
+    _thread.join();
+}
+
+void TransferThread::Start(std::shared_ptr<Transfer> transfer, std::function<void()> onEnded)
+{
+    Enqueue([this, transfer = std::move(transfer), onEnded = std::move(onEnded)] {
+        if (transfer->Begin() && curl_multi_add_handle(_multi.get(), transfer->Handle()) == CURLM_OK) {
+            _running.emplace(transfer->Handle(), Job{transfer, onEnded});
+        } else {
+            transfer->Abandon("The transfer could not be started");
+            onEnded();
+        }
+    });
+}
+
+void TransferThread::Abort(std::shared_ptr<Transfer> transfer, std::string reason)
+{
+    Enqueue([this, transfer = std::move(transfer), reason = std::move(reason)] {
+        if (const auto job = Detach(transfer->Handle())) {
+            transfer->Abandon(reason);
+            job->OnEnded();
+        }
+    });
+}
+
+void TransferThread::Enqueue(std::function<void()> command)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _commands.push_back(std::move(command));
+    }
+    curl_multi_wakeup(_multi.get());
+}
+
+void TransferThread::Loop()
+{
+    for (RunCommands(); !_stopping; RunCommands()) {
+        int stillRunning = 0;
+        curl_multi_perform(_multi.get(), &stillRunning);
+        EndFinishedTransfers();
+        curl_multi_poll(_multi.get(), nullptr, 0, _running.empty() ? IdlePollMs : BusyPollMs, nullptr);
+    }
+    while (!_running.empty()) {
+        Detach(_running.begin()->first)->Work->Abandon("The transport was shut down");
+    }
+}
+
+void TransferThread::RunCommands()
+{
+    std::unique_lock lock(_mutex);
+    const auto commands = std::exchange(_commands, {});
+    lock.unlock();
+    for (const auto& command : commands) {
+        command();
+    }
+}
+
+void TransferThread::EndFinishedTransfers()
+{
+    int remaining = 0;
+    while (const CURLMsg* message = curl_multi_info_read(_multi.get(), &remaining)) {
+        const CURLcode result = message->data.result;
+        if (const auto job = Detach(message->easy_handle)) {
+            job->Work->End(result);
+            job->OnEnded();
+        }
+    }
+}
+
+std::optional<TransferThread::Job> TransferThread::Detach(void* handle)
+{
+    auto entry = _running.extract(handle);
+    if (!entry) {
+        return std::nullopt;
+    }
+    curl_multi_remove_handle(_multi.get(), handle);
+    return std::move(entry.mapped());
+}
+
+}

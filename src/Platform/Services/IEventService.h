@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Core/Async/Cancellation.h"
+#include "Core/Async/Task.h"
+#include "Core/Event.h"
+#include "Data/?/EventInputData.h"
+#include "Data/?/PendingAttemptInfo.h"
+#include "Data/Result.h"
+
+#include <vector>
+
+namespace ViviruZI::Platform {
+
+/// Delivers the events of finished runs to the platform, through a queue that survives being offline.
+class IEventService {
+public:
+    virtual ~IEventService() = default;
+
+    /// Raised for each event while its run is still going on.
+    Event<const EventInputData&> EventRecorded;
+
+    virtual void NotifyEventRecorded(const EventInputData& ev) = 0;
+    /// Sends at once, without the queue.
+    virtual Task<Result<>> SubmitEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) = 0;
+    virtual Task<void> SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) = 0;
+    virtual Task<void> FlushPendingAttemptsAsync(CancellationToken ct = {}) = 0;
+    virtual Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) = 0;
+    /// Gives the number of attempts that it changed.
+    virtual Task<int> DebugExpireQueuedAccessTokensAsync(CancellationToken ct = {}) = 0;
+};
+
+}

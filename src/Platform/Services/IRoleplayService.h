@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Core/Async/Cancellation.h"
+#include "Core/Async/Task.h"
+#include "Data/?/RoleplayAvailability.h"
+#include "Data/?/RoleplayEndReason.h"
+#include "Data/?/RoleplayResult.h"
+#include "Data/?/RoleplayStart.h"
+#include "Data/Result.h"
+
+#include <string>
+
+namespace ViviruZI::Platform {
+
+/// The platform's side of an AI role-play. A cancelled operation ends as cancelled.
+class IRoleplayService {
+public:
+    virtual ~IRoleplayService() = default;
+
+    virtual Task<Result<RoleplayAvailability>> GetAvailabilityAsync(std::string scenarioId, CancellationToken ct = {}) = 0;
+    /// A blank locale leaves the choice to the platform.
+    virtual Task<Result<RoleplayStart>> StartAttemptAsync(std::string scenarioId, std::string locale, CancellationToken ct = {}) = 0;
+    virtual Task<Result<>> EndAttemptAsync(std::string attemptId, RoleplayEndReason reason, CancellationToken ct = {}) = 0;
+    /// A verdict that is still pending is a success: the caller asks again.
+    virtual Task<Result<RoleplayResult>> GetResultAsync(std::string attemptId, CancellationToken ct = {}) = 0;
+};
+
+}
