@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/?/TokenClaims.h"
+#include "Data/Account/TokenClaims.h"
 #include "Platform/Records/AuthInfo.h"
 
 #include <optional>

@@ -21,6 +21,7 @@ struct HttpCall {
     std::string Body;
     /// Limits connecting and, separately, the whole exchange. Zero is no limit.
     std::chrono::milliseconds Timeout = std::chrono::seconds(30);
+    bool FollowRedirects = true;
 };
 
 /// What a server answered, whatever its status.

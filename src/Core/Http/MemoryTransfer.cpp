@@ -9,6 +9,7 @@ MemoryTransfer::MemoryTransfer(const HttpCall& call) : Transfer(call.Url)
     CURL* handle = Handle();
     SetRequestHeaders(call.Headers);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, static_cast<long>(call.FollowRedirects));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(call.Timeout.count()));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(call.Timeout.count()));
 

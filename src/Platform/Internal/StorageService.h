@@ -2,7 +2,7 @@
 
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
-#include "Data/?/ScenarioKey.h"
+#include "Data/Content/ScenarioKey.h"
 #include "Data/Services/IFileSystem.h"
 #include "Data/Services/ILogger.h"
 #include "Platform/Records/PendingRegistration.h"
@@ -90,6 +90,7 @@ public:
     void SetPendingAttemptsAside();
 
 private:
+    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<ScenarioStore> _scenarios;
     std::shared_ptr<CacheStore> _cache;
     std::shared_ptr<RegistrationStore> _registration;

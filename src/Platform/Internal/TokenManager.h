@@ -2,7 +2,7 @@
 
 #include "Core/Event.h"
 #include "Core/Time/DateTime.h"
-#include "Data/?/TokenClaims.h"
+#include "Data/Account/TokenClaims.h"
 #include "Data/Services/ILogger.h"
 #include "Data/Services/ITokenStorage.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Json/EnumTable.h"
-#include "Data/?/DeviceData.h"
-#include "Data/?/SessionData.h"
-#include "Data/?/UserData.h"
+#include "Data/Account/DeviceData.h"
+#include "Data/Account/SessionData.h"
+#include "Data/Account/UserData.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "Core/Json/JsonFwd.h"
 #include "Core/Time/DateTime.h"
-#include "Data/?/ClientData.h"
-#include "Data/?/CourseData.h"
+#include "Data/Account/ClientData.h"
+#include "Data/Content/CourseData.h"
 #include "Platform/Records/DownloadRecords.h"
 
 #include <memory>

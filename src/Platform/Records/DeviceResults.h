@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Data/?/DeviceData.h"
-#include "Data/?/UserData.h"
+#include "Data/Account/DeviceData.h"
+#include "Data/Account/UserData.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Data/?/MediaSize.h"
-#include "Data/?/ScenarioKey.h"
-#include "Data/?/ScenarioSummary.h"
+#include "Data/Content/ContentEnums.h"
+#include "Data/Content/ScenarioKey.h"
+#include "Data/Content/ScenarioSummary.h"
 #include "Data/Services/DownloadProgress.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "Core/Json/JsonFwd.h"
 #include "Core/Time/DateTime.h"
-#include "Data/?/MediaSize.h"
+#include "Data/Content/ContentEnums.h"
 #include "Data/Services/DownloadProgress.h"
 
 #include <string>

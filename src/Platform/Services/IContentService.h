@@ -3,8 +3,8 @@
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
-#include "Data/?/ScenarioData.h"
-#include "Data/?/ScenarioLocalizedText.h"
+#include "Data/Content/ScenarioData.h"
+#include "Data/Content/ScenarioSummary.h"
 #include "Data/Result.h"
 #include "Platform/Records/ContentRecords.h"
 

@@ -3,7 +3,7 @@
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
-#include "Data/?/ScenarioData.h"
+#include "Data/Content/ScenarioData.h"
 #include "Data/Result.h"
 #include "Platform/Records/DownloadRecords.h"
 

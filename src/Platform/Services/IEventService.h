@@ -3,8 +3,8 @@
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
-#include "Data/?/EventInputData.h"
-#include "Data/?/PendingAttemptInfo.h"
+#include "Data/Attempts/EventInputData.h"
+#include "Data/Attempts/PendingAttemptInfo.h"
 #include "Data/Result.h"
 
 #include <vector>

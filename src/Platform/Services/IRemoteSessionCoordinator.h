@@ -3,9 +3,9 @@
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
-#include "Data/?/CohortData.h"
-#include "Data/?/NetState.h"
-#include "Data/?/RemoteCommand.h"
+#include "Data/Account/DeviceData.h"
+#include "Data/Remote/NetState.h"
+#include "Data/Remote/RemoteCommand.h"
 
 #include <optional>
 #include <string>

@@ -2,10 +2,8 @@
 
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
-#include "Data/?/RoleplayAvailability.h"
-#include "Data/?/RoleplayEndReason.h"
-#include "Data/?/RoleplayResult.h"
-#include "Data/?/RoleplayStart.h"
+#include "Data/Roleplay/RoleplayAttempt.h"
+#include "Data/Roleplay/RoleplayResult.h"
 #include "Data/Result.h"
 
 #include <string>

@@ -1,0 +1,57 @@
+#include "Platform/Adapters/FileTokenStorageAdapter.h"
+
+#include "Core/Json/Json.h"
+#include "Core/Log.h"
+#include "Core/Required.h"
+
+namespace ViviruZI::Platform {
+
+FileTokenStorageAdapter::FileTokenStorageAdapter(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer)
+    : _fileSystem(Required(std::move(fileSystem), "fileSystem")), _sealer(Required(std::move(sealer), "sealer")),
+      _tokensPath(_fileSystem->GetPersistentDataPath() / "Cache" / "tokens.json")
+{
+}
+
+void FileTokenStorageAdapter::SaveTokens(const std::string& accessToken, const std::string& refreshToken)
+{
+    try {
+        _fileSystem->CreateDirectory(_tokensPath.parent_path());
+        const std::string document = Json::Write(TokenData{accessToken, refreshToken}, JsonFormat::Indented);
+        _fileSystem->WriteAllText(_tokensPath, _sealer->Seal(document));
+    } catch (const std::exception& error) {
+        Log::Error("[FileTokenStorage] Failed to save tokens: {}", error.what());
+        throw;
+    }
+}
+
+TokenData FileTokenStorageAdapter::LoadTokens()
+{
+    const auto clearCorrupted = [this](std::string_view reason) {
+        Log::Warning("[FileTokenStorage] Corrupted tokens file, clearing: {}", reason);
+        ClearTokens();
+    };
+
+    try {
+        const auto document = _sealer->Unseal(HasTokens() ? _fileSystem->ReadAllText(_tokensPath) : "");
+        if (!document)
+            clearCorrupted("it cannot be unsealed");
+        else if (!document->empty())
+            return Json::Read<std::optional<TokenData>>(*document).value_or(TokenData());
+    } catch (const JsonError& error) {
+        clearCorrupted(error.what());
+    } catch (const std::exception& error) {
+        Log::Error("[FileTokenStorage] Failed to load tokens: {}", error.what());
+    }
+    return {};
+}
+
+void FileTokenStorageAdapter::ClearTokens()
+{
+    try {
+        _fileSystem->DeleteFile(_tokensPath);
+    } catch (const std::exception& error) {
+        Log::Warning("[FileTokenStorage] Failed to clear tokens: {}", error.what());
+    }
+}
+
+}

@@ -1,0 +1,48 @@
+#include "Platform/Adapters/HttpClientAdapter.h"
+
+#include "Core/Http/HttpTransport.h"
+#include "Core/Log.h"
+#include "Core/Text/Strings.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+Task<HttpResponse> ToResponse(Task<HttpReply> sending)
+{
+    HttpReply reply;
+    try {
+        reply = co_await std::move(sending);
+    } catch (const HttpError& error) {
+        if (error.Failure() == HttpFailure::BadAddress)
+            throw;
+        Log::Debug("[http] No answer: {}", error.what());
+        throw OperationCanceled(error.what());
+    }
+
+    constexpr int NotModified = 304;
+    HttpResponse response{.IsSuccess = reply.StatusCode / 100 == 2 || reply.StatusCode == NotModified, .StatusCode = reply.StatusCode};
+    response.Data.assign(reply.Body.begin(), reply.Body.end());
+    response.Body = std::move(reply.Body);
+    response.Headers = std::move(reply.Headers);
+    if (!response.IsSuccess)
+        response.ErrorMessage = std::move(reply.StatusText);
+    co_return response;
+}
+
+}
+
+HttpClientAdapter::HttpClientAdapter() : _transport(std::make_shared<HttpTransport>()) {}
+
+Task<HttpResponse> HttpClientAdapter::SendAsync(HttpRequest request, CancellationToken token)
+{
+    HttpCall call{
+        .Url = std::move(request.Url),
+        .Method = EqualsIgnoreCase(request.Method, "POST") ? HttpMethod::Post : HttpMethod::Get,
+        .Headers = std::move(request.Headers),
+        .Body = std::move(request.Body),
+        .Timeout = std::chrono::seconds(request.TimeoutSeconds),
+    };
+    return ToResponse(_transport->Send(std::move(call), token));
+}
+
+}

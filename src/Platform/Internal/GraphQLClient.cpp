@@ -1,0 +1,175 @@
+#include "Platform/Internal/GraphQLClient.h"
+
+#include "Core/Required.h"
+#include "Core/Text/Strings.h"
+#include "Platform/Internal/SecretMask.h"
+#include "Platform/Internal/TokenManager.h"
+#include "Platform/Internal/TypeName.h"
+
+#include <regex>
+#include <stdexcept>
+
+namespace ViviruZI::Platform {
+namespace {
+
+/// Free of digits on purpose: the transport's own reason quotes ports and milliseconds, and callers look for "401".
+constexpr const char* NoAnswer = "no answer from the server";
+
+std::string ExtractOperationName(const std::string& query)
+{
+    static const std::regex pattern(R"((?:query|mutation)\s+(\w+))");
+    std::smatch match;
+    return std::regex_search(query, match, pattern) ? match[1].str() : std::string();
+}
+
+std::string DescribeError(const JsonValue& error)
+{
+    const std::string message = error["message"].IsNull() ? "GraphQL error" : error["message"].ToText();
+    const std::string code = error["extensions"]["code"].ToText();
+    return code.empty() ? message : fmt::format("{} [{}]", message, code);
+}
+
+}
+
+GraphQLClient::GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl, std::shared_ptr<ILogger> logger, bool)
+    : _httpClient(Required(std::move(httpClient), "httpClient")), _apiUrl(std::move(apiUrl)), _logger(Required(std::move(logger), "logger"))
+{
+    if (_apiUrl.empty())
+        throw std::invalid_argument("Missing argument: apiUrl");
+}
+
+void GraphQLClient::SetTokenManager(std::shared_ptr<TokenManager> tokenManager, RefreshCallback refreshCallback)
+{
+    if (!refreshCallback)
+        throw std::invalid_argument("Missing argument: refreshCallback");
+    _tokenManager = Required(std::move(tokenManager), "tokenManager");
+    _refreshCallback = std::move(refreshCallback);
+}
+
+Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
+{
+    if (operation.Query.empty())
+        co_return Result<>::Failure("Query cannot be null or empty");
+
+    const std::string name = ExtractOperationName(operation.Query);
+    _logger->LogInfo("[api] {}", name.empty() ? "unknown" : name);
+    const auto requestFailed = [&](std::string_view reason) {
+        TrackFailure(name, fmt::format("GraphQL request failed | operation={} | url={} | {}", name, _apiUrl, reason));
+        return Result<>::Failure(fmt::format("Request failed: {}", reason));
+    };
+
+    HttpResponse response;
+    try {
+        response = co_await _httpClient->SendAsync(BuildPost(operation, name, accessToken), operation.Token);
+    } catch (const OperationCanceled& canceled) {
+        if (canceled.IsCausedBy(operation.Token))
+            throw;
+        co_return requestFailed(NoAnswer);
+    } catch (const std::exception& error) {
+        co_return requestFailed(error.what());
+    }
+
+    if (!response.IsSuccess) {
+        TrackFailure(name, fmt::format("HTTP error: {} - {} | operation={} | url={}", response.StatusCode, response.ErrorMessage, name, _apiUrl));
+        co_return Result<>::Failure(fmt::format("HTTP {}: {}", response.StatusCode, response.ErrorMessage));
+    }
+    _consecutiveFailures[name] = 0;
+    _logger->LogDebug("[ViviruZI][DEBUG] Response for query received. Length: {} chars", Utf16Length(response.Body));
+    _logger->LogDebug("[ViviruZI][DEBUG] Response body: {}", RedactSecrets(response.Body));
+    co_return ParseGraphQLResponse(response.Body, operation, name);
+}
+
+Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
+{
+    if (!_tokenManager) {
+        _logger->LogError("TokenManager not set, cannot execute authenticated request");
+        co_return Result<>::Failure("Authentication not configured");
+    }
+
+    if (_tokenManager->NeedsRefresh()) {
+        _logger->LogInfo("Access token needs refresh, attempting refresh...");
+        if (!co_await _refreshCallback())
+            _logger->LogWarning("Token refresh failed, attempting request with current token");
+    }
+    if (_tokenManager->GetAccessToken().empty()) {
+        _logger->LogInfo("No access token, attempting refresh/fallback...");
+        co_await _refreshCallback();
+    }
+    if (_tokenManager->GetAccessToken().empty())
+        co_return Result<>::Failure("No access token available");
+
+    const Result<> result = co_await Send(operation, _tokenManager->GetAccessToken());
+    if (result.IsSuccess || !Contains(result.Error, "401") || !_tokenManager->IsRefreshTokenValid())
+        co_return result;
+
+    _logger->LogInfo("Request failed with 401, attempting token refresh...");
+    if (!co_await _refreshCallback()) {
+        _logger->LogError("Token refresh failed");
+        co_return result;
+    }
+    _logger->LogInfo("Token refreshed, retrying request");
+    co_return co_await Send(operation, _tokenManager->GetAccessToken());
+}
+
+HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::string& name, const std::string& accessToken) const
+{
+    const JsonValue body = JsonObject{
+        {"query", operation.Query},
+        {"variables", operation.Variables},
+        {"operationName", name.empty() ? JsonValue() : JsonValue(name)},
+    };
+    HttpRequest request{.Url = _apiUrl, .Method = "POST", .Body = body.Dump(), .Headers = {{"Content-Type", "application/json"}}};
+    if (!accessToken.empty())
+        request.Headers["Authorization"] = "Bearer " + accessToken;
+    if (operation.TimeoutSeconds > 0)
+        request.TimeoutSeconds = operation.TimeoutSeconds;
+    return request;
+}
+
+Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Operation& operation, const std::string& name) const
+{
+    const auto failed = [this](const char* logLine, const char* prefix, const std::exception& error) {
+        _logger->LogError(logLine);
+        _logger->LogException(error);
+        return Result<>::Failure(prefix + std::string(error.what()));
+    };
+
+    try {
+        const JsonValue answer = JsonValue::Parse(body);
+        if (!answer.IsObject())
+            throw JsonError("The answer is not an object");
+        if (const JsonValue& errors = answer["errors"]; errors.IsArray() && !errors.AsArray().empty()) {
+            const std::string text = DescribeError(errors.AsArray().front());
+            _logger->LogWarning("GraphQL error: {} | operation={}", text, name);
+            return Result<>::Failure(text);
+        }
+
+        const JsonValue* data = answer.Find("data");
+        if (!data) {
+            _logger->LogError("GraphQL response missing 'data' field | operation={}", name);
+            return Result<>::Failure("Invalid GraphQL response: missing data");
+        }
+        if (data->IsNull()) {
+            const std::string type = ShortTypeName(operation.DataType);
+            _logger->LogError("Failed to deserialize data to type {}", type);
+            return Result<>::Failure("Failed to deserialize to " + type);
+        }
+        operation.ReadData(*data);
+        return Result<>::Success();
+    } catch (const JsonError& error) {
+        return failed("JSON parsing failed", "Failed to parse response: ", error);
+    } catch (const std::exception& error) {
+        return failed("Response parsing failed", "Failed to process response: ", error);
+    }
+}
+
+void GraphQLClient::TrackFailure(const std::string& operationName, const std::string& message)
+{
+    int& count = _consecutiveFailures[operationName];
+    if (++count < FailureEscalationThreshold)
+        _logger->LogWarning(message);
+    else
+        _logger->LogError("{} (repeated {}x)", message, std::exchange(count, 0));
+}
+
+}

@@ -1,0 +1,66 @@
+#include "Platform/Internal/Storage/SealedFile.h"
+
+#include "Core/Async/WorkerPool.h"
+#include "Core/Crypto/SecureRandom.h"
+
+namespace ViviruZI::Platform {
+
+SealedFile::SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::shared_ptr<ILogger> logger, std::filesystem::path path)
+    : _fileSystem(std::move(fileSystem)), _sealer(std::move(sealer)), _logger(std::move(logger)), _path(std::move(path))
+{
+}
+
+std::optional<std::string> SealedFile::Read() const
+{
+    return Exists() ? Unseal(_fileSystem->ReadAllText(_path)) : std::nullopt;
+}
+
+Task<std::optional<std::string>> SealedFile::ReadAsync(CancellationToken ct) const
+{
+    return ReadOnWorker(*this, ct);
+}
+
+void SealedFile::Write(std::string_view content) const
+{
+    _fileSystem->CreateDirectory(_path.parent_path());
+    _fileSystem->WriteAllText(_path, _sealer->Seal(content));
+}
+
+Task<void> SealedFile::WriteAsync(std::string_view content, CancellationToken ct) const
+{
+    _fileSystem->CreateDirectory(_path.parent_path());
+    return _fileSystem->WriteTextAsync(_path, _sealer->Seal(content), ct);
+}
+
+Task<void> SealedFile::DeleteAsync(CancellationToken ct) const
+{
+    ct.ThrowIfCancellationRequested();
+    return RunOnWorker([fileSystem = _fileSystem, path = _path] { fileSystem->DeleteFile(path); });
+}
+
+void SealedFile::SetAside(const std::filesystem::path& folder) const
+{
+    const std::string stored = _fileSystem->ReadAllText(_path);
+    const auto aside = folder / fmt::format("{}.{}.unreadable", _path.filename().string(), NewGuidDigits());
+    _fileSystem->CreateDirectory(folder);
+    _fileSystem->WriteAllText(aside, Sealer::IsSealed(stored) ? stored : _sealer->Seal(stored));
+    Delete();
+    _logger->LogWarning("Set the unreadable {} aside as {}", _path.filename().string(), aside.filename().string());
+}
+
+Task<std::optional<std::string>> SealedFile::ReadOnWorker(SealedFile file, CancellationToken ct)
+{
+    if (!file.Exists())
+        co_return std::nullopt;
+    co_return file.Unseal(co_await file._fileSystem->ReadTextAsync(file._path, ct));
+}
+
+std::optional<std::string> SealedFile::Unseal(std::string_view stored) const
+{
+    std::optional<std::string> content = _sealer->Unseal(stored);
+    if (!content)
+        _logger->LogWarning("{} cannot be unsealed and counts as missing", _path.filename().string());
+    return content;
+}
+
+}
