@@ -15,4 +15,4 @@ std::shared_ptr<T> Required(std::shared_ptr<T> dependency, const char* name)
     return dependency;
 }
 
-}
+} // namespace ViviruZI::inline Core

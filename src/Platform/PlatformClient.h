@@ -20,7 +20,7 @@ class INetworkChecker;
 class IRemoteStreamingProvider;
 class ITokenStorage;
 class IVoiceModelStore;
-}
+} // namespace ViviruZI::inline Data
 
 namespace ViviruZI::Platform {
 
@@ -109,4 +109,4 @@ private:
     Subscriptions _subscriptions;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -25,4 +25,4 @@ struct PlatformConfig {
     bool operator==(const PlatformConfig&) const = default;
 };
 
-}
+} // namespace ViviruZI::Platform

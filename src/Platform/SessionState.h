@@ -46,4 +46,4 @@ private:
     std::optional<SessionData> _session;
 };
 
-}
+} // namespace ViviruZI::Platform

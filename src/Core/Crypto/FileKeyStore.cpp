@@ -27,4 +27,4 @@ std::string FileKeyStore::CreateKey() const
     return key;
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -22,4 +22,4 @@ private:
     std::string _key;
 };
 
-}
+} // namespace ViviruZI::inline Core

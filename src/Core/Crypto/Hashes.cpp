@@ -23,7 +23,8 @@ std::string ToHex(std::string_view bytes)
 std::string Sha256Hex(std::string_view bytes)
 {
     std::string digest(SHA256_DIGEST_LENGTH, '\0');
-    if (EVP_Digest(bytes.data(), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()), nullptr, EVP_sha256(), nullptr) != 1) {
+    if (EVP_Digest(bytes.data(), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()), nullptr, EVP_sha256(),
+                   nullptr) != 1) {
         throw CryptoError("SHA-256 is not available");
     }
     return ToHex(digest);
@@ -34,11 +35,12 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message)
     std::string digest(SHA256_DIGEST_LENGTH, '\0');
     // OpenSSL reads a null key as "keep the previous one", so an empty key needs an address too.
     const char* keyBytes = key.empty() ? "" : key.data();
-    if (!HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+    if (!HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(),
               reinterpret_cast<unsigned char*>(digest.data()), nullptr)) {
         throw CryptoError("HMAC-SHA256 is not available");
     }
     return ToHex(digest);
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -14,4 +14,4 @@ std::string Sha256Hex(std::string_view bytes);
 /// The HMAC-SHA256 of a message as 64 lower-case hexadecimal digits.
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
-}
+} // namespace ViviruZI::inline Core

@@ -16,4 +16,4 @@ public:
     virtual std::string Key() = 0;
 };
 
-}
+} // namespace ViviruZI::inline Core

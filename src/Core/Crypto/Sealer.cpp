@@ -25,14 +25,16 @@ public:
     GcmCipher(Direction direction, std::string_view key, std::string_view nonce)
     {
         Require(_context && key.size() == IKeyStore::KeySize);
-        Require(EVP_CipherInit_ex(_context.get(), EVP_aes_256_gcm(), nullptr, Unsigned(key), Unsigned(nonce), direction == Direction::Encrypt) == 1);
+        Require(EVP_CipherInit_ex(_context.get(), EVP_aes_256_gcm(), nullptr, Unsigned(key), Unsigned(nonce),
+                                  direction == Direction::Encrypt) == 1);
     }
 
     std::string Transform(std::string_view input)
     {
         std::string output(input.size(), '\0');
         int written = 0;
-        Require(input.empty() || EVP_CipherUpdate(_context.get(), reinterpret_cast<unsigned char*>(output.data()), &written, Unsigned(input), static_cast<int>(input.size())) == 1);
+        Require(input.empty() || EVP_CipherUpdate(_context.get(), reinterpret_cast<unsigned char*>(output.data()),
+                                                  &written, Unsigned(input), static_cast<int>(input.size())) == 1);
         return output;
     }
 
@@ -67,7 +69,7 @@ private:
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> _context{EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free};
 };
 
-}
+} // namespace
 
 Sealer::Sealer(std::shared_ptr<IKeyStore> keyStore) : _keyStore(std::move(keyStore)) {}
 
@@ -101,4 +103,4 @@ bool Sealer::IsSealed(std::string_view stored)
     return stored.starts_with(Marker);
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -27,4 +27,4 @@ private:
     std::shared_ptr<IKeyStore> _keyStore;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -35,4 +35,4 @@ std::string NewGuidDigits()
     return ToHex(bytes);
 }
 
-}
+} // namespace ViviruZI::inline Core

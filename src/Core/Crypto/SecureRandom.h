@@ -14,4 +14,4 @@ std::string NewGuid();
 /// A random UUID as 32 lower-case hexadecimal digits, for use in names.
 std::string NewGuidDigits();
 
-}
+} // namespace ViviruZI::inline Core

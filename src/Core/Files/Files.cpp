@@ -1,5 +1,6 @@
 #include "Core/Files/Files.h"
 
+#include "Core/Crypto/SecureRandom.h"
 #include "Core/ScopeExit.h"
 
 #include <fmt/format.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,8 +103,7 @@ void ReadPieces(const Path& file, const std::function<void(std::string_view)>& c
 void ReplaceThroughTemporary(const Path& file, Access access, const std::function<void(Writer&, const Path&)>& fill)
 {
     CreateDirectories(FolderOf(file));
-    std::random_device random;
-    const Path temporary = fmt::format("{}.{:08x}{:08x}.tmp", file.string(), random(), random());
+    const Path temporary = fmt::format("{}.{}.tmp", file.string(), NewGuidDigits());
     ScopeExit discard([&] { ::unlink(temporary.c_str()); });
     Writer writer(temporary, access);
     fill(writer, temporary);

@@ -20,10 +20,12 @@ void OnStorage(Operation operation)
     }
 }
 
-}
+} // namespace
 
 FileTransfer::FileTransfer(const HttpDownload& download)
-    : Transfer(download.Url), _path(download.File), _progress(download.Progress ? download.Progress : std::make_shared<HttpProgress>())
+    : Transfer(download.Url),
+      _path(download.File),
+      _progress(download.Progress ? download.Progress : std::make_shared<HttpProgress>())
 {
     SetStallTimeout(download.StallTimeout);
     curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, ReceiveBufferSize);
@@ -82,4 +84,4 @@ void FileTransfer::RequireSuccessStatus() const
         throw HttpError(HttpFailure::BadStatus, fmt::format("HTTP {}: {}", _reply.StatusCode, _reply.StatusText));
 }
 
-}
+} // namespace ViviruZI::inline Core

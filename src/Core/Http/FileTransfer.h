@@ -30,4 +30,4 @@ private:
     std::optional<Files::Writer> _file;
 };
 
-}
+} // namespace ViviruZI::inline Core

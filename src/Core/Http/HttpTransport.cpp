@@ -57,4 +57,4 @@ Task<void> HttpTransport::Run(std::shared_ptr<Transfer> transfer, CancellationTo
     }
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -35,4 +35,4 @@ private:
     std::unique_ptr<TransferThread> _thread;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -71,4 +71,4 @@ private:
     HttpFailure _failure;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -24,4 +24,4 @@ MemoryTransfer::MemoryTransfer(const HttpCall& call) : Transfer(call.Url)
     }
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -15,4 +15,4 @@ private:
     void Receive(std::string_view bytes) override { _reply.Body.append(bytes); }
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -27,4 +27,4 @@ Event<bool>& NetworkSwitch::Changed()
     return changed;
 }
 
-}
+} // namespace ViviruZI::inline Core

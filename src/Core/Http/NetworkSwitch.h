@@ -15,4 +15,4 @@ public:
     static Event<bool>& Changed();
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -26,7 +26,8 @@ bool IsWebAddress(std::string_view url)
 {
     const std::size_t schemeEnd = url.find("://");
     const std::string_view scheme = url.substr(0, schemeEnd);
-    return schemeEnd != url.npos && url.find('\0') == url.npos && (EqualsIgnoreCase(scheme, "http") || EqualsIgnoreCase(scheme, "https"));
+    return schemeEnd != url.npos && url.find('\0') == url.npos &&
+           (EqualsIgnoreCase(scheme, "http") || EqualsIgnoreCase(scheme, "https"));
 }
 
 std::string_view WithoutPadding(std::string_view text)
@@ -63,10 +64,11 @@ HttpReply ReadStatusLine(std::string_view line)
     return reply;
 }
 
-}
+} // namespace
 
 /// No exception may cross libcurl's frames, so every step that it calls runs through here.
-template <class Step> bool Transfer::Attempt(Step step)
+template <class Step>
+bool Transfer::Attempt(Step step)
 {
     try {
         step();
@@ -79,7 +81,9 @@ template <class Step> bool Transfer::Attempt(Step step)
 }
 
 Transfer::Transfer(std::string_view url)
-    : _requestHeaders(nullptr, curl_slist_free_all), _errorText(CURL_ERROR_SIZE, '\0'), _handle(CreateHandle(), curl_easy_cleanup)
+    : _requestHeaders(nullptr, curl_slist_free_all),
+      _errorText(CURL_ERROR_SIZE, '\0'),
+      _handle(CreateHandle(), curl_easy_cleanup)
 {
     if (!IsWebAddress(url)) {
         throw HttpError(HttpFailure::BadAddress, "Only http and https addresses are supported");
@@ -135,7 +139,8 @@ void Transfer::End(int curlResult)
     const auto result = static_cast<CURLcode>(curlResult);
     if (result != CURLE_OK) {
         const bool badAddress = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT;
-        Fail(HttpError(badAddress ? HttpFailure::BadAddress : HttpFailure::NoAnswer, _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result)));
+        Fail(HttpError(badAddress ? HttpFailure::BadAddress : HttpFailure::NoAnswer,
+                       _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result)));
     } else if (!_error) {
         Attempt([this] { Finish(); });
     }
@@ -187,4 +192,4 @@ void Transfer::CheckForStall() const
     }
 }
 
-}
+} // namespace ViviruZI::inline Core

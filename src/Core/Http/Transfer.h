@@ -48,7 +48,8 @@ protected:
     HttpReply _reply;
 
 private:
-    template <class Step> bool Attempt(Step step);
+    template <class Step>
+    bool Attempt(Step step);
     void Fail(HttpError error);
     void ReceiveHeader(std::string_view line);
     void CheckForStall() const;
@@ -61,4 +62,4 @@ private:
     std::chrono::steady_clock::time_point _lastActivity;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -23,7 +23,7 @@ CURLM* CreateMulti()
     return multi;
 }
 
-}
+} // namespace
 
 TransferThread::TransferThread()
     : _multi(CreateMulti(), [](void* multi) { curl_multi_cleanup(multi); }), _thread([this] { Loop(); })
@@ -112,4 +112,4 @@ std::optional<TransferThread::Job> TransferThread::Detach(void* handle)
     return std::move(entry.mapped());
 }
 
-}
+} // namespace ViviruZI::inline Core

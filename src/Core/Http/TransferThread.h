@@ -44,8 +44,8 @@ private:
     std::vector<std::function<void()>> _commands; ///< Guarded by `_mutex`.
 
     std::unordered_map<void*, Job> _running; ///< By libcurl handle; the thread's own.
-    bool _stopping = false; ///< The thread's own.
+    bool _stopping = false;                  ///< The thread's own.
     std::thread _thread;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -25,4 +25,4 @@ void ConsoleLoggerAdapter::LogDiagnostic(std::string_view message)
     Log::Write(Log::Level::Diagnostic, message);
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -12,4 +12,4 @@ public:
     void LogDiagnostic(std::string_view message) override;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -25,4 +25,4 @@ private:
     std::shared_ptr<ILogger> _inner;
 };
 
-}
+} // namespace ViviruZI::Platform

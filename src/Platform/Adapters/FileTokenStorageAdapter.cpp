@@ -6,8 +6,10 @@
 
 namespace ViviruZI::Platform {
 
-FileTokenStorageAdapter::FileTokenStorageAdapter(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer)
-    : _fileSystem(Required(std::move(fileSystem), "fileSystem")), _sealer(Required(std::move(sealer), "sealer")),
+FileTokenStorageAdapter::FileTokenStorageAdapter(std::shared_ptr<IFileSystem> fileSystem,
+                                                 std::shared_ptr<Sealer> sealer)
+    : _fileSystem(Required(std::move(fileSystem), "fileSystem")),
+      _sealer(Required(std::move(sealer), "sealer")),
       _tokensPath(_fileSystem->GetPersistentDataPath() / "Cache" / "tokens.json")
 {
 }
@@ -54,4 +56,4 @@ void FileTokenStorageAdapter::ClearTokens()
     }
 }
 
-}
+} // namespace ViviruZI::Platform

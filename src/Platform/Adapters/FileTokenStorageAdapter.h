@@ -25,4 +25,4 @@ private:
     std::filesystem::path _tokensPath;
 };
 
-}
+} // namespace ViviruZI::Platform

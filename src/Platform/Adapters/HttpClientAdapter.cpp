@@ -20,7 +20,8 @@ Task<HttpResponse> ToResponse(Task<HttpReply> sending)
     }
 
     constexpr int NotModified = 304;
-    HttpResponse response{.IsSuccess = reply.StatusCode / 100 == 2 || reply.StatusCode == NotModified, .StatusCode = reply.StatusCode};
+    HttpResponse response{.IsSuccess = reply.StatusCode / 100 == 2 || reply.StatusCode == NotModified,
+                          .StatusCode = reply.StatusCode};
     response.Data.assign(reply.Body.begin(), reply.Body.end());
     response.Body = std::move(reply.Body);
     response.Headers = std::move(reply.Headers);
@@ -29,7 +30,7 @@ Task<HttpResponse> ToResponse(Task<HttpReply> sending)
     co_return response;
 }
 
-}
+} // namespace
 
 HttpClientAdapter::HttpClientAdapter() : _transport(std::make_shared<HttpTransport>()) {}
 
@@ -45,4 +46,4 @@ Task<HttpResponse> HttpClientAdapter::SendAsync(HttpRequest request, Cancellatio
     return ToResponse(_transport->Send(std::move(call), token));
 }
 
-}
+} // namespace ViviruZI::Platform

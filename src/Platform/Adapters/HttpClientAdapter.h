@@ -21,4 +21,4 @@ private:
     std::shared_ptr<HttpTransport> _transport;
 };
 
-}
+} // namespace ViviruZI::Platform

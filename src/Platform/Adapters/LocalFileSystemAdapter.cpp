@@ -29,7 +29,7 @@ auto OnWorker(CancellationToken token, Work work)
     });
 }
 
-}
+} // namespace
 
 bool LocalFileSystemAdapter::FileExists(const Path& path) const
 {
@@ -97,7 +97,8 @@ void LocalFileSystemAdapter::DeleteDirectory(const Path& path, bool recursive)
         Files::Remove(path);
 }
 
-std::vector<std::filesystem::path> LocalFileSystemAdapter::GetFiles(const Path& path, std::string_view searchPattern) const
+std::vector<std::filesystem::path> LocalFileSystemAdapter::GetFiles(const Path& path,
+                                                                    std::string_view searchPattern) const
 {
     const std::string pattern(searchPattern);
     std::vector<Path> files = Files::ListFiles(path);
@@ -110,10 +111,11 @@ std::int64_t LocalFileSystemAdapter::GetAvailableFreeSpace(const Path& path) con
     std::error_code error;
     const std::filesystem::space_info space = std::filesystem::space(path, error);
     if (error) {
-        Log::Warning("[LocalFileSystem] Could not determine the free space of '{}': {}", path.string(), error.message());
+        Log::Warning("[LocalFileSystem] Could not determine the free space of '{}': {}", path.string(),
+                     error.message());
         return -1;
     }
     return static_cast<std::int64_t>(space.available);
 }
 
-}
+} // namespace ViviruZI::Platform

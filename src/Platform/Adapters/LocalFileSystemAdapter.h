@@ -35,4 +35,4 @@ private:
     Path _dataRoot;
 };
 
-}
+} // namespace ViviruZI::Platform

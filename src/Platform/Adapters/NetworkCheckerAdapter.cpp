@@ -20,7 +20,7 @@ std::string RootOf(const std::string& url)
     return schemeEnd == url.npos ? url : url.substr(0, url.find_first_of("/?#", schemeEnd + 3)) + "/";
 }
 
-}
+} // namespace
 
 std::shared_ptr<NetworkCheckerAdapter> NetworkCheckerAdapter::Create(const std::string& apiUrl)
 {
@@ -60,7 +60,8 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
     while (true) {
         bool answered = true;
         try {
-            co_await _transport->Send({.Url = _probeUrl, .Method = HttpMethod::Head, .Timeout = CheckTimeout, .FollowRedirects = false}, ct);
+            co_await _transport->Send(
+                {.Url = _probeUrl, .Method = HttpMethod::Head, .Timeout = CheckTimeout, .FollowRedirects = false}, ct);
         } catch (const HttpError&) {
             answered = false;
         }
@@ -82,4 +83,4 @@ void NetworkCheckerAdapter::Report(bool isConnected)
     }
 }
 
-}
+} // namespace ViviruZI::Platform

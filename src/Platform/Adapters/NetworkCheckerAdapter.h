@@ -40,4 +40,4 @@ private:
     Subscription _networkSwitch;
 };
 
-}
+} // namespace ViviruZI::Platform

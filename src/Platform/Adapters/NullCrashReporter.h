@@ -15,4 +15,4 @@ public:
     void CaptureMessage(std::string_view, std::string_view) override {}
 };
 
-}
+} // namespace ViviruZI::Platform

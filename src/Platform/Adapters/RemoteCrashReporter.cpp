@@ -14,7 +14,7 @@ Log::Level LevelNamed(std::string_view level)
     return level == "warning" ? Log::Level::Warning : Log::Level::Info;
 }
 
-}
+} // namespace
 
 void RemoteCrashReporter::SetUser(std::string_view userId, std::string_view)
 {
@@ -51,4 +51,4 @@ void RemoteCrashReporter::CaptureMessage(std::string_view message, std::string_v
     Log::Write(level == "fatal" ? Log::Level::Error : LevelNamed(level), fmt::format("[ViviruZI] {}", message));
 }
 
-}
+} // namespace ViviruZI::Platform

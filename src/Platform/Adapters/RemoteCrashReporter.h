@@ -16,4 +16,4 @@ public:
     void CaptureMessage(std::string_view message, std::string_view level) override;
 };
 
-}
+} // namespace ViviruZI::Platform

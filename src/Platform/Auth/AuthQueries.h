@@ -64,8 +64,7 @@ inline constexpr const char* CurrentSessionWithGroupName =
     "query CurrentSession { currentSession { id launchCode lmsName lmsType sessionType state expiresAt "
     "verificationCode groupName scenarios { id } courses { id } } }";
 
-inline constexpr const char* CreateSession =
-    "mutation CreateSession { createSession { session { launchCode } } }";
+inline constexpr const char* CreateSession = "mutation CreateSession { createSession { session { launchCode } } }";
 
 inline constexpr const char* CreateSessionWithScenarioId =
     "mutation CreateSession($scenarioId: ID) { createSession(scenarioId: $scenarioId) { session { launchCode } } }";
@@ -82,4 +81,4 @@ inline constexpr const char* UpdateSession =
     "mutation UpdateSession($eventString: SessionEvent!) { updateSession(event: $eventString) { session { id state "
     "} } }";
 
-}
+} // namespace ViviruZI::Platform::Queries

@@ -38,4 +38,4 @@ inline constexpr const char* UpdateStateStream =
                 }
             })";
 
-}
+} // namespace ViviruZI::Platform::Queries

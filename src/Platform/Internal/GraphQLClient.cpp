@@ -29,10 +29,13 @@ std::string DescribeError(const JsonValue& error)
     return code.empty() ? message : fmt::format("{} [{}]", message, code);
 }
 
-}
+} // namespace
 
-GraphQLClient::GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl, std::shared_ptr<ILogger> logger, bool)
-    : _httpClient(Required(std::move(httpClient), "httpClient")), _apiUrl(std::move(apiUrl)), _logger(Required(std::move(logger), "logger"))
+GraphQLClient::GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl,
+                             std::shared_ptr<ILogger> logger, bool)
+    : _httpClient(Required(std::move(httpClient), "httpClient")),
+      _apiUrl(std::move(apiUrl)),
+      _logger(Required(std::move(logger), "logger"))
 {
     if (_apiUrl.empty())
         throw std::invalid_argument("Missing argument: apiUrl");
@@ -70,7 +73,8 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
     }
 
     if (!response.IsSuccess) {
-        TrackFailure(name, fmt::format("HTTP error: {} - {} | operation={} | url={}", response.StatusCode, response.ErrorMessage, name, _apiUrl));
+        TrackFailure(name, fmt::format("HTTP error: {} - {} | operation={} | url={}", response.StatusCode,
+                                       response.ErrorMessage, name, _apiUrl));
         co_return Result<>::Failure(fmt::format("HTTP {}: {}", response.StatusCode, response.ErrorMessage));
     }
     _consecutiveFailures[name] = 0;
@@ -111,14 +115,16 @@ Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
     co_return co_await Send(operation, _tokenManager->GetAccessToken());
 }
 
-HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::string& name, const std::string& accessToken) const
+HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::string& name,
+                                     const std::string& accessToken) const
 {
     const JsonValue body = JsonObject{
         {"query", operation.Query},
         {"variables", operation.Variables},
         {"operationName", name.empty() ? JsonValue() : JsonValue(name)},
     };
-    HttpRequest request{.Url = _apiUrl, .Method = "POST", .Body = body.Dump(), .Headers = {{"Content-Type", "application/json"}}};
+    HttpRequest request{
+        .Url = _apiUrl, .Method = "POST", .Body = body.Dump(), .Headers = {{"Content-Type", "application/json"}}};
     if (!accessToken.empty())
         request.Headers["Authorization"] = "Bearer " + accessToken;
     if (operation.TimeoutSeconds > 0)
@@ -126,7 +132,8 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
     return request;
 }
 
-Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Operation& operation, const std::string& name) const
+Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Operation& operation,
+                                             const std::string& name) const
 {
     const auto failed = [this](const char* logLine, const char* prefix, const std::exception& error) {
         _logger->LogError(logLine);
@@ -172,4 +179,4 @@ void GraphQLClient::TrackFailure(const std::string& operationName, const std::st
         _logger->LogError("{} (repeated {}x)", message, std::exchange(count, 0));
 }
 
-}
+} // namespace ViviruZI::Platform

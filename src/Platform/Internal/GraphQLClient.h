@@ -41,15 +41,20 @@ public:
                                  CancellationToken ct = {}, int timeoutSeconds = 0)
     {
         const auto data = std::make_shared<T>();
-        return Typed(Send({std::move(query), std::move(variables), ct, timeoutSeconds, typeid(T), ReaderInto(data)}, std::move(accessToken)), data);
+        return Typed(Send({std::move(query), std::move(variables), ct, timeoutSeconds, typeid(T), ReaderInto(data)},
+                          std::move(accessToken)),
+                     data);
     }
 
     /// Sends under the current sign-in: refreshes a token that is about to expire, and once more after a 401.
     template <class T>
-    Task<Result<T>> ExecuteWithAuthAsync(std::string query, JsonValue variables = {}, CancellationToken ct = {}, int timeoutSeconds = 0)
+    Task<Result<T>> ExecuteWithAuthAsync(std::string query, JsonValue variables = {}, CancellationToken ct = {},
+                                         int timeoutSeconds = 0)
     {
         const auto data = std::make_shared<T>();
-        return Typed(SendWithAuth({std::move(query), std::move(variables), ct, timeoutSeconds, typeid(T), ReaderInto(data)}), data);
+        return Typed(
+            SendWithAuth({std::move(query), std::move(variables), ct, timeoutSeconds, typeid(T), ReaderInto(data)}),
+            data);
     }
 
 private:
@@ -91,4 +96,4 @@ private:
     std::map<std::string, int> _consecutiveFailures;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -46,7 +46,7 @@ struct Cursor {
     }
 };
 
-}
+} // namespace
 
 // Scanned by hand because std::regex recurses once for each character of a value, and tokens are long.
 std::string RedactSecrets(std::string_view body)
@@ -57,7 +57,8 @@ std::string RedactSecrets(std::string_view body)
         body.remove_prefix(quote + 1);
 
         Cursor cursor{body};
-        if (IsSecretName(cursor.TakeAll(Letters)) && cursor.Take('"') && cursor.TakeAfterSpace(':') && cursor.TakeAfterSpace('"')) {
+        if (IsSecretName(cursor.TakeAll(Letters)) && cursor.Take('"') && cursor.TakeAfterSpace(':') &&
+            cursor.TakeAfterSpace('"')) {
             masked.append(body.substr(0, body.size() - cursor.Rest.size())).append("***\"");
             cursor.SkipRestOfString();
             body = cursor.Rest;
@@ -66,4 +67,4 @@ std::string RedactSecrets(std::string_view body)
     return masked.append(body);
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -9,4 +9,4 @@ namespace ViviruZI::Platform {
 /// replaced with "***". The text need not be well formed; a secret that breaks off is masked to the end.
 std::string RedactSecrets(std::string_view body);
 
-}
+} // namespace ViviruZI::Platform

@@ -12,9 +12,10 @@ namespace {
 constexpr const char* PendingAttemptsFileName = "pending_attempts.json";
 constexpr const char* LegacyCodeFileName = "verificationCode.json";
 
-}
+} // namespace
 
-StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, const Path& basePath, std::shared_ptr<Sealer> sealer)
+StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger,
+                               const Path& basePath, std::shared_ptr<Sealer> sealer)
     : _logger(Required(std::move(logger), "logger"))
 {
     Required(fileSystem, "fileSystem");
@@ -30,8 +31,10 @@ StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, std::sha
     const auto sealed = [&](const Path& file) { return SealedFile(fileSystem, sealer, _logger, file); };
     _scenarios = std::make_shared<ScenarioStore>(fileSystem, _logger, scenarios);
     _cache = std::make_shared<CacheStore>(fileSystem, _logger, cache);
-    _registration = std::make_shared<RegistrationStore>(fileSystem, sealer, _logger, registration, sealed(cache / LegacyCodeFileName));
-    _attempts = std::make_shared<AttemptQueueFile>(sealed(events / PendingAttemptsFileName), sealed(cache / PendingAttemptsFileName), _logger);
+    _registration = std::make_shared<RegistrationStore>(fileSystem, sealer, _logger, registration,
+                                                        sealed(cache / LegacyCodeFileName));
+    _attempts = std::make_shared<AttemptQueueFile>(sealed(events / PendingAttemptsFileName),
+                                                   sealed(cache / PendingAttemptsFileName), _logger);
 }
 
 void StorageService::ClearCache()
@@ -210,4 +213,4 @@ void StorageService::SetPendingAttemptsAside()
     _attempts->SetAside();
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -97,4 +97,4 @@ private:
     std::shared_ptr<AttemptQueueFile> _attempts;
 };
 
-}
+} // namespace ViviruZI::Platform

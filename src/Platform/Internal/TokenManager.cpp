@@ -21,7 +21,7 @@ void RequireAccessToken(const std::string& accessToken)
         throw std::invalid_argument("Access token cannot be null or empty");
 }
 
-}
+} // namespace
 
 TokenManager::TokenManager(std::shared_ptr<ITokenStorage> storage, std::shared_ptr<ILogger> logger)
     : _storage(Required(std::move(storage), "storage")), _logger(Required(std::move(logger), "logger"))
@@ -144,4 +144,4 @@ void TokenManager::AnnounceUserChange(bool hadUser)
         UserContextChanged.Raise(HasUser());
 }
 
-}
+} // namespace ViviruZI::Platform

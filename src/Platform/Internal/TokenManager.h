@@ -72,4 +72,4 @@ private:
     DateTime _lastSetUtc;
 };
 
-}
+} // namespace ViviruZI::Platform

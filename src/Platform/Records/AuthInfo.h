@@ -26,4 +26,4 @@ struct AuthInfo {
     bool operator==(const AuthInfo&) const = default;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -61,4 +61,4 @@ struct CourseCheckEntry {
     static JsonMembers<CourseCheckEntry> JsonTable();
 };
 
-}
+} // namespace ViviruZI::Platform

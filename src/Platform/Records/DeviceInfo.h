@@ -21,4 +21,4 @@ struct DeviceInfo {
     static JsonMembers<DeviceInfo> JsonTable();
 };
 
-}
+} // namespace ViviruZI::Platform

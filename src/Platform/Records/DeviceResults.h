@@ -34,7 +34,10 @@ struct DeviceStartupResult {
         return {StartupAction::ShowContent, std::move(device), std::move(user)};
     }
 
-    static DeviceStartupResult GroupPanel(DeviceData device) { return {StartupAction::ShowGroupPanel, std::move(device)}; }
+    static DeviceStartupResult GroupPanel(DeviceData device)
+    {
+        return {StartupAction::ShowGroupPanel, std::move(device)};
+    }
 };
 
-}
+} // namespace ViviruZI::Platform

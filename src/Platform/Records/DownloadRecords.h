@@ -61,4 +61,4 @@ struct ScenarioDownloadProgress {
     bool operator==(const ScenarioDownloadProgress&) const = default;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -20,4 +20,4 @@ struct PendingRegistration {
     static JsonMembers<PendingRegistration> JsonTable();
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -68,4 +68,4 @@ JsonMembers<CourseCheckEntry> CourseCheckEntry::JsonTable()
     };
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -23,4 +23,4 @@ struct ScenarioManifest {
     static JsonMembers<ScenarioManifest> JsonTable();
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -49,4 +49,4 @@ inline constexpr const char* RoleplayResult =
                 }
             })";
 
-}
+} // namespace ViviruZI::Platform::Queries

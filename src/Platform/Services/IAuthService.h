@@ -21,7 +21,8 @@ public:
 
     virtual Task<Result<AuthInfo>> AuthenticateWithDemoAsync(CancellationToken ct = {}) = 0;
     /// The callback runs when the code registers this device and an administrator has yet to confirm that.
-    virtual Task<Result<AuthInfo>> AuthenticateWithCodeAsync(std::string code, CancellationToken ct = {}, std::function<void()> onWaitingForConfirmation = {}) = 0;
+    virtual Task<Result<AuthInfo>> AuthenticateWithCodeAsync(std::string code, CancellationToken ct = {},
+                                                             std::function<void()> onWaitingForConfirmation = {}) = 0;
     virtual Task<Result<AuthInfo>> AuthenticateWithAppCredentialAsync(CancellationToken ct = {}) = 0;
     /// Signs in a member of the device's groups or, without a user id, its anonymous user.
     virtual Task<Result<AuthInfo>> CreateGroupTokenAsync(std::string userId = {}, CancellationToken ct = {}) = 0;
@@ -30,7 +31,8 @@ public:
     virtual void RetireUserSession() = 0;
 
     virtual Task<Result<>> AcceptTermsAsync(CancellationToken ct = {}) = 0;
-    virtual Task<Result<>> UpdateProfileAsync(std::string firstName, std::string lastName, CancellationToken ct = {}) = 0;
+    virtual Task<Result<>> UpdateProfileAsync(std::string firstName, std::string lastName,
+                                              CancellationToken ct = {}) = 0;
     /// The user and the device come from the disk cache when the platform cannot be asked.
     virtual Task<Result<UserData>> LoadCurrentUserAsync(CancellationToken ct = {}) = 0;
     virtual Task<Result<DeviceData>> LoadCurrentDeviceAsync(CancellationToken ct = {}) = 0;
@@ -38,7 +40,8 @@ public:
     /// Gives the code with which another device opens the session.
     virtual Task<Result<std::string>> CreateSessionAsync(CancellationToken ct = {}) = 0;
     virtual Task<Result<std::string>> CreateSessionAsync(std::string scenarioId, CancellationToken ct = {}) = 0;
-    virtual Task<Result<>> RequestLoginByEmailAsync(std::string email, std::string locale, std::string theme = {}, CancellationToken ct = {}) = 0;
+    virtual Task<Result<>> RequestLoginByEmailAsync(std::string email, std::string locale, std::string theme = {},
+                                                    CancellationToken ct = {}) = 0;
     virtual Task<Result<>> UpdateSessionAsync(SessionEvent ev, CancellationToken ct = {}) = 0;
 
     /// Signs the device in with its stored verification code, recovering a registration that the platform has lost.
@@ -58,4 +61,4 @@ public:
     virtual std::string DescribeCurrentToken() const = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -20,7 +20,8 @@ public:
     virtual Task<Result<>> UpdateDeviceStateAsync(JsonValue deviceState, CancellationToken ct = {}) = 0;
     virtual Task<Result<>> UpdateAttemptStateAsync(JsonValue attemptState, CancellationToken ct = {}) = 0;
     /// An empty id is sent as null.
-    virtual Task<Result<>> UpdateStreamStateAsync(bool streaming, std::string streamingId, CancellationToken ct = {}) = 0;
+    virtual Task<Result<>> UpdateStreamStateAsync(bool streaming, std::string streamingId,
+                                                  CancellationToken ct = {}) = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -26,7 +26,8 @@ public:
     virtual Task<Result<std::vector<CourseData>>> GetCoursesAsync(CancellationToken ct = {}) = 0;
     virtual Task<Result<std::vector<ScenarioSummary>>> GetScenariosAsync(CancellationToken ct = {}) = 0;
     virtual Task<Result<ScenarioData>> GetScenarioByIdAsync(std::string scenarioId, CancellationToken ct = {}) = 0;
-    virtual Task<Result<ScenarioLocalizedText>> GetScenarioLocalizedAsync(std::string scenarioId, std::string locale, CancellationToken ct = {}) = 0;
+    virtual Task<Result<ScenarioLocalizedText>> GetScenarioLocalizedAsync(std::string scenarioId, std::string locale,
+                                                                          CancellationToken ct = {}) = 0;
     virtual Task<Result<ContentChanges>> CheckForChangesAsync(CancellationToken ct = {}) = 0;
     virtual Task<CacheValidationResult> ValidateCacheAsync(CancellationToken ct = {}) = 0;
 
@@ -40,4 +41,4 @@ public:
     virtual void ClearContent() = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -49,4 +49,4 @@ public:
     virtual Task<Result<UserData>> LoginWithGroupUserAsync(std::string userId = {}, CancellationToken ct = {}) = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

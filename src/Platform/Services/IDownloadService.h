@@ -25,7 +25,8 @@ public:
 
     Event<const DownloadQueueEvent&> OnDownloadStateChanged;
 
-    virtual Task<Result<>> DownloadScenarioAsync(ScenarioData scenario, MediaSize mediaSize, ScenarioProgressHandler progress = {}, CancellationToken ct = {}) = 0;
+    virtual Task<Result<>> DownloadScenarioAsync(ScenarioData scenario, MediaSize mediaSize,
+                                                 ScenarioProgressHandler progress = {}, CancellationToken ct = {}) = 0;
     virtual void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) = 0;
     virtual void EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize) = 0;
     virtual void RetryDownload(const ScenarioKey& key) = 0;
@@ -49,13 +50,16 @@ public:
     virtual std::vector<ScenarioKey> GetDownloadedScenarioKeysFast() const = 0;
     virtual Task<Result<ScenarioData>> LoadLocalScenarioAsync(ScenarioKey key, CancellationToken ct = {}) = 0;
     virtual Task<Result<>> DeleteScenarioAsync(ScenarioKey key, CancellationToken ct = {}) = 0;
-    virtual Task<std::vector<ScenarioWithStatus>> GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios) = 0;
-    virtual Task<bool> CheckHasUpdateAsync(ScenarioKey key, std::string serverScenarioId, CancellationToken ct = {}) = 0;
+    virtual Task<std::vector<ScenarioWithStatus>>
+    GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios) = 0;
+    virtual Task<bool> CheckHasUpdateAsync(ScenarioKey key, std::string serverScenarioId,
+                                           CancellationToken ct = {}) = 0;
 
     /// Gives the path of the cached picture.
-    virtual Task<Result<std::filesystem::path>> DownloadCachedImageAsync(std::string url, std::string hash, CancellationToken ct = {}) = 0;
+    virtual Task<Result<std::filesystem::path>> DownloadCachedImageAsync(std::string url, std::string hash,
+                                                                         CancellationToken ct = {}) = 0;
     virtual bool IsImageCached(const std::string& hash) const = 0;
     virtual std::filesystem::path GetImagePath(const std::string& hash) const = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -29,4 +29,4 @@ public:
     virtual Task<int> DebugExpireQueuedAccessTokensAsync(CancellationToken ct = {}) = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -44,4 +44,4 @@ public:
     virtual Task<void> DebugStopStreamAsync(CancellationToken ct = {}) = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

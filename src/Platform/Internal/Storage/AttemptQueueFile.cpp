@@ -62,4 +62,4 @@ std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
     return json;
 }
 
-}
+} // namespace ViviruZI::Platform

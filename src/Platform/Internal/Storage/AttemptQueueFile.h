@@ -26,4 +26,4 @@ private:
     std::shared_ptr<ILogger> _logger;
 };
 
-}
+} // namespace ViviruZI::Platform

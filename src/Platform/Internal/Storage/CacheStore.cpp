@@ -7,7 +7,8 @@
 
 namespace ViviruZI::Platform {
 
-CacheStore::CacheStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, std::filesystem::path folder)
+CacheStore::CacheStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger,
+                       std::filesystem::path folder)
     : _fileSystem(std::move(fileSystem)), _logger(std::move(logger)), _folder(std::move(folder))
 {
 }
@@ -89,4 +90,4 @@ std::filesystem::path CacheStore::EntryPath(const std::string& key) const
     return _folder / (RequireSafeFileName(key) + ".json");
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -40,4 +40,4 @@ private:
     std::map<std::string, AsyncSemaphore> _fileLocks;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -8,11 +8,15 @@
 
 namespace ViviruZI::Platform {
 
-RegistrationStore::RegistrationStore(std::shared_ptr<IFileSystem> fileSystem, const std::shared_ptr<Sealer>& sealer, std::shared_ptr<ILogger> logger,
-                                     const std::filesystem::path& folder, SealedFile legacyCode)
-    : _fileSystem(std::move(fileSystem)), _logger(std::move(logger)),
-      _code(_fileSystem, sealer, _logger, folder / "verificationCode.json"), _legacyCode(std::move(legacyCode)),
-      _pending(_fileSystem, sealer, _logger, folder / "pendingRegistrations.json"), _deviceIdPath(folder / "deviceId.json")
+RegistrationStore::RegistrationStore(std::shared_ptr<IFileSystem> fileSystem, const std::shared_ptr<Sealer>& sealer,
+                                     std::shared_ptr<ILogger> logger, const std::filesystem::path& folder,
+                                     SealedFile legacyCode)
+    : _fileSystem(std::move(fileSystem)),
+      _logger(std::move(logger)),
+      _code(_fileSystem, sealer, _logger, folder / "verificationCode.json"),
+      _legacyCode(std::move(legacyCode)),
+      _pending(_fileSystem, sealer, _logger, folder / "pendingRegistrations.json"),
+      _deviceIdPath(folder / "deviceId.json")
 {
 }
 
@@ -120,4 +124,4 @@ std::string RegistrationStore::MoveLegacyCode() const
     return code;
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -11,8 +11,8 @@ namespace ViviruZI::Platform {
 class RegistrationStore : public std::enable_shared_from_this<RegistrationStore> {
 public:
     /// `legacyCode` is where earlier versions kept the verification code.
-    RegistrationStore(std::shared_ptr<IFileSystem> fileSystem, const std::shared_ptr<Sealer>& sealer, std::shared_ptr<ILogger> logger,
-                      const std::filesystem::path& folder, SealedFile legacyCode);
+    RegistrationStore(std::shared_ptr<IFileSystem> fileSystem, const std::shared_ptr<Sealer>& sealer,
+                      std::shared_ptr<ILogger> logger, const std::filesystem::path& folder, SealedFile legacyCode);
 
     Task<void> SaveCode(std::string code, CancellationToken ct);
     Task<std::string> LoadCode(CancellationToken ct);
@@ -41,4 +41,4 @@ private:
     std::filesystem::path _deviceIdPath;
 };
 
-}
+} // namespace ViviruZI::Platform

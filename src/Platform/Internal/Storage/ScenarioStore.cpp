@@ -24,7 +24,7 @@ std::optional<ScenarioKey> KeyOfFolder(const std::filesystem::path& folder)
     return ScenarioKey(std::move(draftId), testing);
 }
 
-}
+} // namespace
 
 ScenarioStore::ScenarioStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, Path root)
     : _fileSystem(std::move(fileSystem)), _logger(std::move(logger)), _root(std::move(root))
@@ -146,7 +146,8 @@ Task<void> ScenarioStore::Delete(ScenarioKey key, CancellationToken ct)
         co_return;
     }
     ct.ThrowIfCancellationRequested();
-    co_await RunOnWorker([fileSystem = _fileSystem, folder = Folder(key)] { fileSystem->DeleteDirectory(folder, true); });
+    co_await RunOnWorker(
+        [fileSystem = _fileSystem, folder = Folder(key)] { fileSystem->DeleteDirectory(folder, true); });
     _logger->LogInfo("Deleted scenario: {}", key.Value);
 }
 
@@ -205,4 +206,4 @@ bool ScenarioStore::HasManifest(const ScenarioKey& key) const
     return IsSafeFileName(key.Value) && _fileSystem->FileExists(ManifestPath(key));
 }
 
-}
+} // namespace ViviruZI::Platform

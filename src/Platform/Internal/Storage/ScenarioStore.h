@@ -52,4 +52,4 @@ private:
     Path _root;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -5,7 +5,8 @@
 
 namespace ViviruZI::Platform {
 
-SealedFile::SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::shared_ptr<ILogger> logger, std::filesystem::path path)
+SealedFile::SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer,
+                       std::shared_ptr<ILogger> logger, std::filesystem::path path)
     : _fileSystem(std::move(fileSystem)), _sealer(std::move(sealer)), _logger(std::move(logger)), _path(std::move(path))
 {
 }
@@ -63,4 +64,4 @@ std::optional<std::string> SealedFile::Unseal(std::string_view stored) const
     return content;
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -16,7 +16,8 @@ namespace ViviruZI::Platform {
 /// The reads give nothing for a file that is missing or, with a warning, for one that cannot be unsealed.
 class SealedFile {
 public:
-    SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::shared_ptr<ILogger> logger, std::filesystem::path path);
+    SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::shared_ptr<ILogger> logger,
+               std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return _path; }
     bool Exists() const { return _fileSystem->FileExists(_path); }
@@ -41,4 +42,4 @@ private:
     std::filesystem::path _path;
 };
 
-}
+} // namespace ViviruZI::Platform

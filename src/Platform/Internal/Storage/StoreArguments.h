@@ -15,4 +15,4 @@ void RequireNotEmpty(const Container& value, std::string_view description)
         throw std::invalid_argument(fmt::format("{} cannot be null or empty", description));
 }
 
-}
+} // namespace ViviruZI::Platform
