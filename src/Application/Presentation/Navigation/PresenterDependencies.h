@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+namespace ViviruZI {
+inline namespace Data {
+class IAudioFeedbackService;
+class IHapticService;
+class ILogger;
+} // namespace Data
+namespace AppConfig {
+struct RuntimeSettings;
+}
+namespace Platform {
+class PlatformClient;
+}
+} // namespace ViviruZI
+
+namespace ViviruZI::Application {
+
+class ImageCache;
+class INavigator;
+class IUserPreferences;
+
+/// What every presenter is built with. None of it is null.
+struct PresenterDependencies {
+    std::shared_ptr<ViviruZI::Platform::PlatformClient> Platform;
+    /// Owns the presenters, and outlives every task of theirs.
+    INavigator* Navigator = nullptr;
+    std::shared_ptr<Application::ImageCache> ImageCache;
+    std::shared_ptr<const AppConfig::RuntimeSettings> RuntimeSettings;
+    std::shared_ptr<IUserPreferences> UserPreferences;
+    std::shared_ptr<IHapticService> Haptics;
+    std::shared_ptr<IAudioFeedbackService> Audio;
+    std::shared_ptr<ILogger> Logger;
+};
+
+} // namespace ViviruZI::Application

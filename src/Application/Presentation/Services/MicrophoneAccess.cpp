@@ -1,0 +1,57 @@
+#include "Application/Presentation/Services/MicrophoneAccess.h"
+
+#include "Core/Async/Combinators.h"
+#include "Core/Log.h"
+#include "Engine/Device/Device.h"
+#include "Utils/LocalPrefs.h"
+
+namespace ViviruZI::Application::MicrophoneAccess {
+namespace {
+
+using Engine::RecordAudioPermission;
+
+constexpr auto AnswerTimeout = 60s;
+constexpr Utils::LocalPrefs::Pref<bool> HasAsked{"ViviruZI_MicrophoneAsked", false};
+
+Engine::IAndroidPermissions& Permissions()
+{
+    return *Engine::Device::Current().Android().Permissions;
+}
+
+} // namespace
+
+MicrophoneState State()
+{
+    if (Permissions().IsGranted(RecordAudioPermission))
+        return MicrophoneState::Granted;
+    const bool isBlocked = HasAsked.Get() && !Permissions().ShouldShowRationale(RecordAudioPermission);
+    return isBlocked ? MicrophoneState::TurnedOff : MicrophoneState::CanAsk;
+}
+
+Task<bool> RequestAsync()
+{
+    if (State() == MicrophoneState::Granted)
+        co_return true;
+    HasAsked.Set(true);
+    Preferences::Current().Flush();
+
+    const TaskCompletionSource<> answered;
+    Permissions().Request(RecordAudioPermission, [answered](Engine::PermissionAnswer) { answered.TrySetResult(); });
+    co_await CompletesWithin(answered.GetTask(), AnswerTimeout);
+
+    const bool isGranted = State() == MicrophoneState::Granted;
+    Log::Info("[Microphone] {}", isGranted ? "granted" : "refused");
+    co_return isGranted;
+}
+
+void OpenSettings()
+{
+    Log::Info("[Microphone] opening the app's settings");
+    try {
+        Engine::Device::Current().Android().Activity->OpenApplicationSettings();
+    } catch (const std::exception& error) {
+        Log::Warning("[Microphone] could not open the app's settings: {}", error.what());
+    }
+}
+
+} // namespace ViviruZI::Application::MicrophoneAccess
