@@ -16,10 +16,21 @@ const files = {
     name: 'Hall',
     courseIds: ['9'],
     imageUrl: 'https://example.com/cover.jpg',
-    scoringSystem: { kind: 'ADD', endingSettings: [{ points: 20, stars: 3 }, { points: 10, stars: 1 }] },
+    scoringSystem: {
+      kind: 'ADD',
+      endingSettings: [
+        { points: 20, stars: 3 },
+        { points: 10, stars: 1 },
+      ],
+    },
     scenes: [
       {
-        video: { qualities: [{ quality: 'LOW', url: 'low.jpg' }, { quality: 'HIGH', url: 'high.jpg' }] },
+        video: {
+          qualities: [
+            { quality: 'LOW', url: 'low.jpg' },
+            { quality: 'HIGH', url: 'high.jpg' },
+          ],
+        },
         elements: [
           { id: 'a', points: 10, flatAttachment: { variants: [{ url: 'the bell.mp3' }], waveform: [0.25, 1] } },
           { id: 'b', points: 10 },
@@ -52,14 +63,20 @@ test('a scenario is served with addresses, sizes, its course and its client', as
   const [scenario, other] = await ask('ScenarioById', { id: '101' });
   assert.equal(other, undefined);
   assert.equal(scenario.imageUrl, 'https://example.com/cover.jpg');
-  assert.deepEqual(scenario.sizes.map((size) => size.byteSize), [6, 2, 10]);
+  assert.deepEqual(
+    scenario.sizes.map((size) => size.byteSize),
+    [6, 2, 10],
+  );
   const { variants, waveform } = scenario.scenes[0].elements[0].flatAttachment;
   assert.deepEqual([waveform.length, waveform[49], waveform[50], variants[0].size], [100, 0.25, 1, 2]);
   assert.equal(await (await fetch(variants[0].url)).text(), '12');
   assert.equal((await fetch(variants[0].url, { method: 'HEAD' })).headers.get('Content-Length'), '2');
 
   assert.deepEqual((await ask('Courses'))[0].scenarios, [{ id: '101', draftId: '1', testing: false }]);
-  assert.deepEqual((await ask('Clients')).map((client) => client.id), [scenario.client.id]);
+  assert.deepEqual(
+    (await ask('Clients')).map((client) => client.id),
+    [scenario.client.id],
+  );
 });
 
 test('wrong documents and paths outside the content folder are refused', async (t) => {
@@ -76,9 +93,15 @@ test('wrong documents and paths outside the content folder are refused', async (
 
 test('a session that names content sees only that', async (t) => {
   const { admin, openCode, send } = await signedIn(t);
-  for (const [names, ids] of [[{ scenarioIds: ['talk'] }, ['talk']], [{ courseIds: ['9'] }, ['101']]]) {
+  for (const [names, ids] of [
+    [{ scenarioIds: ['talk'] }, ['talk']],
+    [{ courseIds: ['9'] }, ['101']],
+  ]) {
     const { accessToken } = await openCode((await admin('POST codes', { type: 'LMS', ...names })).code);
-    assert.deepEqual((await send('ScenariosCoursesCheck', null, accessToken)).map(({ id }) => id), ids);
+    assert.deepEqual(
+      (await send('ScenariosCoursesCheck', null, accessToken)).map(({ id }) => id),
+      ids,
+    );
   }
 });
 
@@ -93,11 +116,17 @@ test('finished attempts set the highscore of their user, which outlasts a new pu
   const [hall] = await ask('Scenarios');
   assert.notEqual(hall.id, '101');
   assert.deepEqual([hall.draftId, hall.name, hall.highscore], ['1', 'New hall', 3]);
-  assert.deepEqual((await admin('GET attempts')).map((attempt) => attempt.points), [10, 20, 20]);
+  assert.deepEqual(
+    (await admin('GET attempts')).map((attempt) => attempt.points),
+    [10, 20, 20],
+  );
   assert.equal((await send('Scenarios', null, (await signIn('700001')).accessToken))[0].lastAttemptAt, null);
 
   await admin('POST scenarios/hall/withdraw');
-  assert.deepEqual((await ask('ScenariosCheck')).map(({ id }) => id), ['talk']);
+  assert.deepEqual(
+    (await ask('ScenariosCheck')).map(({ id }) => id),
+    ['talk'],
+  );
 });
 
 test('a role-play is translated, judged some time after its end, and can be refused', async (t) => {

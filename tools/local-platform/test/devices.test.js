@@ -55,7 +55,10 @@ test('the mode and the groups of a device decide who can sign in on it', async (
   const guest = () => send('CreateTokenWithGroup', { device: registered }, token);
 
   const { groups } = await send('CurrentDevice', null, token);
-  assert.deepEqual(groups.map((group) => group.users.map((user) => user.id)), [['1', '3', '4']]);
+  assert.deepEqual(
+    groups.map((group) => group.users.map((user) => user.id)),
+    [['1', '3', '4']],
+  );
   assert.equal(claimsOf((await member('3')).accessToken).user_id, '3');
   await assert.rejects(member('5'), /not in a group/);
   await assert.rejects(member('3', device), /not registered/);

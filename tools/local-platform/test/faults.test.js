@@ -30,7 +30,10 @@ test('each fault spoils an operation in its own way, for as many requests as ord
     await rename('after');
   }
   const spoilt = (await admin('GET requests')).filter((request) => request.fault);
-  assert.deepEqual(spoilt.map((request) => request.fault), cases.map(([fault]) => fault.type));
+  assert.deepEqual(
+    spoilt.map((request) => request.fault),
+    cases.map(([fault]) => fault.type),
+  );
 });
 
 test('a stalled file sends its start and breaks off when the faults are cleared', async (t) => {

@@ -59,7 +59,6 @@ export const resolvers = {
       return earned.length > 0 ? Math.max(...earned) : null;
     },
 
-    lastAttemptAt: (scenario, _, context) =>
-      attemptsAt(scenario, context).at(-1)?.receivedAt ?? scenario.lastAttemptAt,
+    lastAttemptAt: (scenario, _, context) => attemptsAt(scenario, context).at(-1)?.receivedAt ?? scenario.lastAttemptAt,
   },
 };

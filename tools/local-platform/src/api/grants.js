@@ -8,7 +8,9 @@ const noncesKept = 1000;
 function checkAppCredential({ state }, credential) {
   if (!credential) throw new Refusal('appCredential is required');
   const { id, nonce, timestamp, signature } = credential;
-  const expected = createHmac('sha256', state.settings.appSecret).update(nonce + timestamp).digest('hex');
+  const expected = createHmac('sha256', state.settings.appSecret)
+    .update(nonce + timestamp)
+    .digest('hex');
   const sound = id === state.settings.appId && /^\d+$/.test(timestamp) && isSameSecret(signature, expected);
   if (!sound || state.spentNonces.includes(nonce)) throw new Refusal('Invalid app credential');
   state.spentNonces = [...state.spentNonces, nonce].slice(-noncesKept);

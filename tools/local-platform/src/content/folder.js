@@ -29,7 +29,10 @@ export class Folder {
 
   subfolderNames() {
     const isFolder = (name) => fs.statSync(path.join(this.#path, name), { throwIfNoEntry: false })?.isDirectory();
-    return fs.readdirSync(this.#path).filter((name) => !name.startsWith('.') && isFolder(name)).sort();
+    return fs
+      .readdirSync(this.#path)
+      .filter((name) => !name.startsWith('.') && isFolder(name))
+      .sort();
   }
 
   has(name) {
@@ -67,5 +70,7 @@ function describeFile(object, file) {
   const { size, mtimeMs } = fs.statSync(file);
   object.byteSize ??= object.size ?? size;
   object.size ??= object.byteSize;
-  object.checksum ??= createHash('md5').update(`${path.basename(file)} ${size} ${mtimeMs}`).digest('hex');
+  object.checksum ??= createHash('md5')
+    .update(`${path.basename(file)} ${size} ${mtimeMs}`)
+    .digest('hex');
 }

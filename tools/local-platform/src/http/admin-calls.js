@@ -20,7 +20,10 @@ function putGroup({ store, users }, { id = store.nextId(), ...members }) {
   members.userIds?.forEach((userId) => users.get(userId));
   const { groups } = store.state;
   if (!groups.some((group) => group.id === id)) groups.push({ id, userIds: [] });
-  return Object.assign(groups.find((group) => group.id === id), members);
+  return Object.assign(
+    groups.find((group) => group.id === id),
+    members,
+  );
 }
 
 function registerDevice({ devices }, { hardwareId, ...settings }) {

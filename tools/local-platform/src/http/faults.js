@@ -13,8 +13,7 @@ function hangUp(response) {
 /** What each type of fault does in place of `(await answer()).send(response)`. */
 const effects = {
   status: ({ fault, response }) => Reply.text(fault.status ?? 500, fault.body ?? 'Injected fault').send(response),
-  error: ({ fault, response }) =>
-    Reply.graphqlError(200, fault.message ?? 'Injected fault', fault.code).send(response),
+  error: ({ fault, response }) => Reply.graphqlError(200, fault.message ?? 'Injected fault', fault.code).send(response),
   body: ({ fault, response }) =>
     Reply.text(200, typeof fault.body === 'string' ? fault.body : JSON.stringify(fault.body ?? null)).send(response),
   empty: ({ response }) => Reply.text(200, '').send(response),

@@ -28,9 +28,7 @@ export class Devices {
   /** For admin calls: either id, or `latest` for the device that last asked for a token. */
   named(name) {
     const device =
-      name === 'latest'
-        ? this.find(this.#store.state.latestDeviceId)
-        : (this.find(name) ?? this.#withHardwareId(name));
+      name === 'latest' ? this.find(this.#store.state.latestDeviceId) : (this.find(name) ?? this.#withHardwareId(name));
     if (!device) throw Refusal.notFound(`Device ${name}`);
     return device;
   }
