@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/Async/Task.h"
+#include "Script/Target.h"
+
+#include <string>
+
+/// What a user does, as input events and as moves of the simulated head and hand. Each throws `ScriptError` when it
+/// cannot be done at all; one that the application ignores has still been done.
+namespace ViviruZI::Script::Gestures {
+
+/// A finger, or on a simulated headset the mouse that points the controller.
+Task<> Tap(Engine::Vec2 pixel);
+Task<> Drag(Engine::Vec2 from, Engine::Vec2 to);
+
+/// Scrolls to the target or turns to it if need be, and gives a passing cover, such as a fade, a moment to go.
+Task<> Click(Target target);
+
+Task<> Type(std::string text);
+
+/// Degrees to the right and up: of the head in its room, or of a flat device's camera in the world.
+Task<> Look(float yaw, float pitch);
+Task<> LookAt(Target target);
+
+Task<> SwitchControllers(bool on);
+
+} // namespace ViviruZI::Script::Gestures

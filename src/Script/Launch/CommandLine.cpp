@@ -1,0 +1,147 @@
+#include "Script/Launch/CommandLine.h"
+
+#include "Core/Text/Numbers.h"
+#include "Core/Text/Strings.h"
+#include "Engine/Device/DeviceProfile.h"
+
+#include <CLI/App.hpp>
+#include <CLI/Config.hpp>
+#include <CLI/Formatter.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace ViviruZI::Script {
+
+using Engine::DeviceKind;
+using std::filesystem::path;
+
+namespace {
+
+constexpr int SmallestSide = 16;
+constexpr int LargestSide = 8192;
+
+DeviceKind ParseDevice(const std::string& name)
+{
+    for (const DeviceKind kind : {DeviceKind::Phone, DeviceKind::Tablet, DeviceKind::Quest, DeviceKind::Pico})
+        if (Engine::DeviceProfile::Of(kind).Name == name)
+            return kind;
+    throw UsageError(fmt::format("--device is phone, tablet, quest or pico, not '{}'", name));
+}
+
+Engine::PixelSize ParseSize(const std::string& text)
+{
+    const auto sides = Split(ToLower(text), 'x');
+    const Engine::PixelSize size(ParseInt(sides.front()).value_or(0), ParseInt(sides.back()).value_or(0));
+    if (sides.size() != 2 || size != glm::clamp(size, SmallestSide, LargestSide))
+        throw UsageError(fmt::format("--size is WIDTHxHEIGHT, each from {} to {}, not '{}'", SmallestSide, LargestSide, text));
+    return size;
+}
+
+/// An XDG base folder. A relative value does not count, so that nothing lands in the working folder.
+path BaseFolder(const char* variable, const path& belowHome)
+{
+    if (const char* value = std::getenv(variable); value && path(value).is_absolute())
+        return value;
+    if (const char* home = std::getenv("HOME"); home && path(home).is_absolute())
+        return home / belowHome;
+    if (const passwd* user = getpwuid(getuid()))
+        return user->pw_dir / belowHome;
+    throw UsageError(fmt::format("there is no home folder: set {}", variable));
+}
+
+path Absolute(const path& folder)
+{
+    const path normal = std::filesystem::absolute(folder).lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+} // namespace
+
+CommandLine::CommandLine(const std::string& program, const std::string& summary)
+    : _parser(std::make_unique<CLI::App>(summary, program))
+{
+    const auto add = [this](const char* name, const char* valueName, auto& target, const char* help) {
+        _parser->add_option_function<std::string>(name, [&target](const std::string& value) { target = value; }, help)
+            ->type_name(valueName)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    Engine::RuntimeOptions& runtime = _options.Runtime;
+    add("--device", "KIND", _device, "phone, tablet (the default), quest or pico");
+    AddFlag("--openxr", runtime.OpenXr, "Use a real headset instead of the simulated one");
+    add("--size", "WxH", _size, "The screen in pixels");
+    AddFlag("--headless", runtime.Headless, "No window and no sound");
+    add("--settings", "FILE", _options.SettingsFile, "Runtime settings instead of those that ship with the player");
+    add("--server", "URL", _options.ServerUrl, "The platform's GraphQL address");
+    add("--data-root", "DIR", runtime.DataRoot, "Where scenarios, results and caches are kept");
+    add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage");
+    add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
+}
+
+CommandLine::~CommandLine() = default;
+
+void CommandLine::AddOption(const std::string& name, std::string& value, const std::string& help)
+{
+    _parser->add_option(name, value, help);
+}
+
+void CommandLine::AddOption(const std::string& name, int& value, const std::string& help)
+{
+    _parser->add_option(name, value, help);
+}
+
+void CommandLine::AddFlag(const std::string& name, bool& value, const std::string& help)
+{
+    _parser->add_flag(name, value, help);
+}
+
+std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> arguments)
+{
+    // Last, so that it comes after a tool's own positional arguments.
+    _parser->add_option("LINK", _options.Runtime.LaunchUrl, "A link to open")->type_name("");
+    try {
+        std::ranges::reverse(arguments);
+        _parser->parse(arguments);
+    } catch (const CLI::CallForHelp&) {
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+
+    ReadDevice();
+    const std::string& server = _options.ServerUrl;
+    if (!server.empty() && !StartsWithIgnoreCase(server, "http://") && !StartsWithIgnoreCase(server, "https://"))
+        throw UsageError(fmt::format("--server is an http or https address, not '{}'", server));
+    FillInFolders();
+    return _options;
+}
+
+std::string CommandLine::Help() const { return _parser->help(); }
+
+void CommandLine::ReadDevice()
+{
+    Engine::RuntimeOptions& runtime = _options.Runtime;
+    if (!_device.empty())
+        runtime.Device = ParseDevice(_device);
+    else if (runtime.OpenXr)
+        runtime.Device = DeviceKind::Quest;
+    if (runtime.OpenXr && !IsHeadset(runtime.Device))
+        throw UsageError("--openxr needs --device quest or --device pico");
+    if (!_size.empty())
+        runtime.Size = ParseSize(_size);
+}
+
+void CommandLine::FillInFolders()
+{
+    const std::string name = Split(_parser->get_name(), ' ').front();
+    const auto fillIn = [&](path& folder, const char* defaultName) {
+        folder = Absolute(folder.empty() ? BaseFolder("XDG_DATA_HOME", ".local/share") / name / defaultName : folder);
+    };
+    fillIn(_options.Runtime.DataRoot, "files");
+    fillIn(_options.Runtime.InternalRoot, "internal");
+    _options.ConfigDirectory = BaseFolder("XDG_CONFIG_HOME", ".config") / name;
+}
+
+} // namespace ViviruZI::Script

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Script/Launch/LaunchOptions.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace ViviruZI::Script {
+
+/// The command line cannot be followed. The message is one line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The player's options, to which a developer tool may add its own.
+class CommandLine {
+public:
+    /// The first word of `program` also names the default folders.
+    CommandLine(const std::string& program, const std::string& summary);
+    ~CommandLine();
+
+    /// `name` is "--option", or a bare word for a positional argument. The value that is there is the default.
+    void AddOption(const std::string& name, std::string& value, const std::string& help);
+    void AddOption(const std::string& name, int& value, const std::string& help);
+    void AddFlag(const std::string& name, bool& value, const std::string& help);
+
+    /// Takes the arguments after the program's name. Nothing when they ask for `Help`; throws `UsageError`.
+    std::optional<LaunchOptions> Parse(std::vector<std::string> arguments);
+    std::string Help() const;
+
+private:
+    void ReadDevice();
+    void FillInFolders();
+
+    std::unique_ptr<CLI::App> _parser;
+    LaunchOptions _options;
+    std::string _device;
+    std::string _size;
+};
+
+} // namespace ViviruZI::Script

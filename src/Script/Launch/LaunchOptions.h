@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Engine/Runtime/RuntimeOptions.h"
+
+#include <filesystem>
+#include <string>
+
+namespace ViviruZI::Script {
+
+/// What the command line asks for, with every default filled in.
+struct LaunchOptions {
+    Engine::RuntimeOptions Runtime;
+    /// Empty for the settings that ship with the player.
+    std::filesystem::path SettingsFile;
+    /// The GraphQL address; empty for the one in the settings.
+    std::string ServerUrl;
+    /// Empty for none, and "-" for standard input.
+    std::string ScriptFile;
+    /// Where the preferences and the sealing key are kept.
+    std::filesystem::path ConfigDirectory;
+};
+
+} // namespace ViviruZI::Script

@@ -1,0 +1,90 @@
+#include "Script/Launch/Program.h"
+
+#include "Core/Async/MainLoop.h"
+#include "Core/Preferences.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Headset/Simulator/SimulatedHeadset.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Script/Launch/LinkChannel.h"
+#include "Script/ScriptRunner.h"
+#include "Toolkit/Panels/Pointer.h"
+#include "Utils/DeviceDetect.h"
+
+#include <fmt/format.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace ViviruZI::Script {
+
+using namespace Engine;
+
+namespace {
+
+Utils::DeviceDetect::DeviceType DetectedTypeOf(DeviceKind kind)
+{
+    using enum Utils::DeviceDetect::DeviceType;
+    switch (kind) {
+    case DeviceKind::Phone: return AndroidPhone;
+    case DeviceKind::Tablet: return AndroidTablet;
+    case DeviceKind::Quest: return MetaQuest;
+    case DeviceKind::Pico: break;
+    }
+    return Pico;
+}
+
+void PrepareSimulator(SimulatedHeadset& simulator, const LaunchOptions& options)
+{
+    simulator.Controls().SetDepthProbe([](const Ray& ray) {
+        const auto hit = Toolkit::PickAcrossDocuments(Toolkit::PointerAim::Along(ray));
+        return hit ? std::optional(hit->Distance) : std::nullopt;
+    });
+    if (!options.Runtime.Headless)
+        fmt::print(stderr, "{}", SimulatorControls::Help);
+}
+
+int Run(const LaunchOptions& options, const StartApplication& start)
+{
+    const std::string& link = options.Runtime.LaunchUrl;
+    if (!link.empty() && options.ScriptFile.empty() && LinkChannel::HandOver(options.Runtime.DataRoot, link)) {
+        fmt::print(stderr, "The link was handed to the player that is already running.\n");
+        return 0;
+    }
+
+    MainLoop loop;
+    const Preferences preferences(options.ConfigDirectory / "preferences.json");
+    const auto script =
+        options.ScriptFile.empty() ? nullptr : std::make_shared<ScriptRunner>(ScriptSource::Open(options.ScriptFile));
+    Runtime runtime(loop, options.Runtime);
+    const LinkChannel links(options.Runtime.DataRoot, [](const std::string& url) { Device::Current().ActivateDeepLink(url); });
+
+    Utils::DeviceDetect::Detect(DetectedTypeOf(options.Runtime.Device));
+    if (SimulatedHeadset* simulator = SimulatedHeadset::Current())
+        PrepareSimulator(*simulator, options);
+    start(options);
+    if (script)
+        script->Run().Forget();
+    return runtime.Run();
+}
+
+} // namespace
+
+int RunProgram(CommandLine& commandLine, std::vector<std::string> arguments, const StartApplication& start)
+{
+    // A reader that goes away, of the log or of a socket, must not end the program before it has saved its state.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        if (const auto options = commandLine.Parse(std::move(arguments)))
+            return Run(*options, start);
+        fmt::print("{}", commandLine.Help());
+        return 0;
+    } catch (const UsageError& error) {
+        fmt::print(stderr, "{}: {} (see --help)\n", program_invocation_short_name, error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}: {}\n", program_invocation_short_name, error.what());
+        return 1;
+    }
+}
+
+} // namespace ViviruZI::Script

@@ -1,0 +1,8 @@
+#include "Script/Launch/Program.h"
+
+int main(int argc, char** argv)
+{
+    using namespace ViviruZI::Script;
+    CommandLine commandLine("nuvaro-player", "Plays interactive training scenarios on a phone, a tablet or a headset.");
+    return RunProgram(commandLine, {argv + 1, argv + argc}, [](const LaunchOptions&) {});
+}
