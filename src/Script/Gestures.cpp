@@ -82,7 +82,10 @@ Task<bool> TurnFlatView(Vec2 angles)
     co_return glm::length(remaining()) < 2;
 }
 
-Task<bool> TurnFlatViewTo(Vec3 point) { return TurnFlatView(AnglesOf(point - MainCamera().GetNode().Position())); }
+Task<bool> TurnFlatViewTo(Vec3 point)
+{
+    return TurnFlatView(AnglesOf(point - MainCamera().GetNode().Position()));
+}
 
 std::optional<Vec2> PixelOnScreen(Vec3 point)
 {

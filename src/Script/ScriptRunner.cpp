@@ -64,16 +64,17 @@ private:
 
 /// For each command, what follows its name.
 const std::map<std::string, std::string> Usages{
-    {"wait", "TARGET"},    {"wait-gone", "TARGET"}, {"wait-log", "TEXT"},
-    {"sleep", "SECONDS"},  {"click", "TARGET"},     {"look-at", "TARGET"},
-    {"look", "YAW PITCH"}, {"controllers", "on|off"}, {"tap", "X Y"},
-    {"drag", "X1 Y1 X2 Y2"}, {"type", "TEXT"},      {"screenshot", "FILE.png"},
-    {"tree", "FILE.json"}, {"offline", ""},         {"online", ""},
-    {"pause", ""},         {"resume", ""},          {"link", "URL"},
-    {"echo", "TEXT"},      {"quit", ""},
+    {"wait", "TARGET"},    {"wait-gone", "TARGET"}, {"wait-log", "TEXT"},  {"sleep", "SECONDS"},
+    {"click", "TARGET"},   {"look-at", "TARGET"},   {"look", "YAW PITCH"}, {"controllers", "on|off"},
+    {"tap", "X Y"},        {"drag", "X1 Y1 X2 Y2"}, {"type", "TEXT"},      {"screenshot", "FILE.png"},
+    {"tree", "FILE.json"}, {"offline", ""},         {"online", ""},        {"pause", ""},
+    {"resume", ""},        {"link", "URL"},         {"echo", "TEXT"},      {"quit", ""},
 };
 
-Task<> WaitFor(Target target) { co_await WaitUntilAtRest(std::move(target)); }
+Task<> WaitFor(Target target)
+{
+    co_await WaitUntilAtRest(std::move(target));
+}
 
 /// Nothing for a command that is not a gesture.
 std::optional<Task<>> StartGesture(const std::string& name, const Arguments& arguments)

@@ -13,7 +13,8 @@ ScriptSource ScriptSource::Open(const std::string& file)
 {
     if (file != "-" && std::filesystem::is_directory(file))
         throw ScriptError("the script '{}' is a folder", file);
-    FileDescriptor input(file == "-" ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor input(file == "-" ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                     : open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!input)
         throw ScriptError("cannot read the script '{}': {}", file, std::strerror(errno));
     return ScriptSource(std::move(input));

@@ -14,7 +14,10 @@ namespace {
 
 constexpr float FaintestOpacity = 0.01f;
 
-Rect BoxOf(const Ref<>& element) { return {0, 0, element->Width(), element->Height()}; }
+Rect BoxOf(const Ref<>& element)
+{
+    return {0, 0, element->Width(), element->Height()};
+}
 
 /// Cuts `part` of `element` down to the box of `clip`.
 std::optional<Rect> Clipped(const Rect& part, const Ref<>& element, const Ref<>& clip)
@@ -74,7 +77,10 @@ std::optional<Sighting> Sighting::Of(const Ref<>& element)
     return sighting.Opacity > FaintestOpacity ? std::optional(sighting) : std::nullopt;
 }
 
-bool Sighting::IsInWorld() const { return !Document::Of(Element)->IsScreenSpace(); }
+bool Sighting::IsInWorld() const
+{
+    return !Document::Of(Element)->IsScreenSpace();
+}
 
 Vec3 Sighting::Locate(Vec2 local) const
 {
@@ -85,7 +91,10 @@ Vec3 Sighting::Locate(Vec2 local) const
     return {(Element->LocalToPanel(local) - origin) / (document.ScreenToPanel(Vec2(1)) - origin), 0};
 }
 
-Vec3 Sighting::Center() const { return Locate(VisiblePart.value_or(BoxOf(Element)).Center()); }
+Vec3 Sighting::Center() const
+{
+    return Locate(VisiblePart.value_or(BoxOf(Element)).Center());
+}
 
 std::optional<Vec3> Sighting::ReachablePoint() const
 {

@@ -31,7 +31,8 @@ struct ToolEntry {
 
 std::map<std::string, ToolEntry>& RegisteredTools();
 
-template <typename T> struct RegisterTool {
+template <typename T>
+struct RegisterTool {
     RegisterTool(const std::string& name, std::string summary)
     {
         RegisteredTools()[name] = {std::move(summary), [] { return std::make_shared<T>(); }};

@@ -36,7 +36,8 @@ Engine::PixelSize ParseSize(const std::string& text)
     const auto sides = Split(ToLower(text), 'x');
     const Engine::PixelSize size(ParseInt(sides.front()).value_or(0), ParseInt(sides.back()).value_or(0));
     if (sides.size() != 2 || size != glm::clamp(size, SmallestSide, LargestSide))
-        throw UsageError(fmt::format("--size is WIDTHxHEIGHT, each from {} to {}, not '{}'", SmallestSide, LargestSide, text));
+        throw UsageError(
+            fmt::format("--size is WIDTHxHEIGHT, each from {} to {}, not '{}'", SmallestSide, LargestSide, text));
     return size;
 }
 
@@ -64,7 +65,8 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     : _parser(std::make_unique<CLI::App>(summary, program))
 {
     const auto add = [this](const char* name, const char* valueName, auto& target, const char* help) {
-        _parser->add_option_function<std::string>(name, [&target](const std::string& value) { target = value; }, help)
+        _parser->add_option_function<std::string>(
+                   name, [&target](const std::string& value) { target = value; }, help)
             ->type_name(valueName)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
@@ -118,7 +120,10 @@ std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> argumen
     return _options;
 }
 
-std::string CommandLine::Help() const { return _parser->help(); }
+std::string CommandLine::Help() const
+{
+    return _parser->help();
+}
 
 void CommandLine::ReadDevice()
 {

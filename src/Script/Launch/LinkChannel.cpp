@@ -26,7 +26,10 @@ struct Address {
     sockaddr_un Name{.sun_family = AF_UNIX, .sun_path = {}};
 };
 
-FileDescriptor NewSocket() { return FileDescriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)); }
+FileDescriptor NewSocket()
+{
+    return FileDescriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
 
 bool PeerIsOurUser(const FileDescriptor& connection)
 {

@@ -56,7 +56,8 @@ int Run(const LaunchOptions& options, const StartApplication& start)
     const auto script =
         options.ScriptFile.empty() ? nullptr : std::make_shared<ScriptRunner>(ScriptSource::Open(options.ScriptFile));
     Runtime runtime(loop, options.Runtime);
-    const LinkChannel links(options.Runtime.DataRoot, [](const std::string& url) { Device::Current().ActivateDeepLink(url); });
+    const LinkChannel links(options.Runtime.DataRoot,
+                            [](const std::string& url) { Device::Current().ActivateDeepLink(url); });
 
     Utils::DeviceDetect::Detect(DetectedTypeOf(options.Runtime.Device));
     if (SimulatedHeadset* simulator = SimulatedHeadset::Current())

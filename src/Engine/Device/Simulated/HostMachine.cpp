@@ -1,5 +1,6 @@
 #include "Engine/Device/Simulated/HostMachine.h"
 
+#include "Core/Crypto/Hashes.h"
 #include "Core/Text/Strings.h"
 
 #include <SDL.h>
@@ -13,7 +14,7 @@ std::string Identifier(std::string_view salt)
 {
     std::string machine;
     std::ifstream("/etc/machine-id") >> machine;
-    return std::to_string(std::hash<std::string>()(machine.append(salt)));
+    return HmacSha256Hex("nuvaro-player " + machine, salt).substr(0, 32);
 }
 
 std::string LanguageCode()

@@ -1,0 +1,100 @@
+#include "Core/Support/TestLoop.h"
+#include "Script/Launch/CommandLine.h"
+#include "Script/Launch/LinkChannel.h"
+#include "Script/ScriptSource.h"
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using namespace Script;
+using Engine::DeviceKind;
+using testing::HasSubstr;
+
+LaunchOptions Parse(std::vector<std::string> arguments)
+{
+    return CommandLine("nuvaro-player", "").Parse(std::move(arguments)).value();
+}
+
+TEST(CommandLine, ReadsEveryOptionAndALaterOneWins)
+{
+    const auto options = Parse({"--device", "tablet", "--device", "pico", "--openxr", "--size", "640x480", "--headless",
+                                "--settings", "s.json", "--server", "http://host/graphql", "--data-root", "data/",
+                                "--internal-root", "/inner", "--script", "-", "nuvaro://link"});
+    EXPECT_EQ(options.Runtime.Device, DeviceKind::Pico);
+    EXPECT_TRUE(options.Runtime.OpenXr && options.Runtime.Headless);
+    EXPECT_EQ(options.Runtime.Size, Engine::PixelSize(640, 480));
+    EXPECT_EQ(options.SettingsFile, "s.json");
+    EXPECT_EQ(options.ServerUrl, "http://host/graphql");
+    EXPECT_EQ(options.Runtime.DataRoot, std::filesystem::current_path() / "data");
+    EXPECT_EQ(options.Runtime.InternalRoot, "/inner");
+    EXPECT_EQ(options.ScriptFile, "-");
+    EXPECT_EQ(options.Runtime.LaunchUrl, "nuvaro://link");
+}
+
+TEST(CommandLine, FoldersDefaultToOurOwnUnderTheXdgHomes)
+{
+    setenv("XDG_DATA_HOME", "relative", true);
+    setenv("XDG_CONFIG_HOME", "/config", true);
+    const auto options = Parse({});
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_THAT(options.Runtime.DataRoot.string(), testing::EndsWith("/.local/share/nuvaro-player/files"));
+    EXPECT_EQ(options.ConfigDirectory, "/config/nuvaro-player");
+}
+
+TEST(CommandLine, ABadOptionIsNamedInOneLine)
+{
+    const std::vector<std::vector<std::string>> cases{
+        {"--device", "watch"},
+        {"--size", "640"},
+        {"--size", "0x10"},
+        {"--size", "64x64x64"},
+        {"--server", "ftp://x"},
+        {"--openxr", "--device", "phone"},
+        {"--script"},
+        {"--colour"},
+    };
+    for (const auto& arguments : cases)
+        EXPECT_THAT([&] { Parse(arguments); },
+                    testing::ThrowsMessage<UsageError>(AllOf(HasSubstr(arguments.front()), Not(HasSubstr("\n")))));
+}
+
+TEST(LinkChannel, ALinkReachesOnlyTheProgramOnTheSameDataRoot)
+{
+    TestLoop loop;
+    const std::filesystem::path root = "/root-" + std::to_string(getpid());
+    std::vector<std::string> links;
+    {
+        const LinkChannel channel(root, [&](const std::string& link) { links.push_back(link); });
+        EXPECT_FALSE(LinkChannel::HandOver(root / "other", "elsewhere"));
+        EXPECT_TRUE(LinkChannel::HandOver(root, "first"));
+        EXPECT_TRUE(LinkChannel::HandOver(root, "second"));
+        loop.Advance(1s);
+    }
+    EXPECT_FALSE(LinkChannel::HandOver(root, "too late"));
+    EXPECT_THAT(links, testing::ElementsAre("first", "second"));
+}
+
+TEST(ScriptSource, APipeIsReadLineByLineWithoutWaiting)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ScriptSource source{FileDescriptor(ends[0])};
+    {
+        const FileDescriptor writer(ends[1]);
+        ASSERT_EQ(write(writer.Get(), "one\ntw", 6), 6);
+        EXPECT_EQ(source.NextLine(), "one");
+        EXPECT_EQ(source.NextLine(), std::nullopt);
+        EXPECT_FALSE(source.HasEnded());
+        ASSERT_EQ(write(writer.Get(), "o", 1), 1);
+    }
+    EXPECT_EQ(source.NextLine(), "two");
+    EXPECT_TRUE(source.HasEnded());
+}
+
+} // namespace
+} // namespace ViviruZI::Testing
