@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <dlfcn.h>
 
 namespace ViviruZI::Engine {
 namespace {
@@ -17,6 +18,16 @@ constexpr double MaxDeviceDrift = 0.25;
 
 /// The most that one update makes up for, so that a long idle spell is not mixed sample by sample.
 constexpr double MaxCatchUpSeconds = 2;
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+/// On a machine without a sound card ALSA prints a page of complaints, where our one line says it all.
+void QuietenAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* setHandler = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<int (*)(Handler)>(setHandler)(IgnoreAlsaMessage);
+}
 
 } // namespace
 
@@ -42,6 +53,7 @@ bool AudioMixer::OpenDevice()
             {reinterpret_cast<float*>(bytes), static_cast<std::size_t>(size) / sizeof(float)});
     };
 
+    QuietenAlsa();
     const bool hasDriver = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     _device = hasDriver ? SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0) : 0;
     if (_device == 0) {

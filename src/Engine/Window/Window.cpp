@@ -16,6 +16,17 @@
 #include <link.h>
 #include <stdexcept>
 
+/// Read by LeakSanitizer: D-Bus, which SDL talks to on a desktop, keeps a table until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 namespace ViviruZI::Engine {
 
 namespace {
