@@ -41,6 +41,11 @@ std::string_view NameOf(VideoError error)
     return Names.at(static_cast<std::size_t>(error));
 }
 
+std::string_view NameOf(VideoTextureFormat format)
+{
+    return format == VideoTextureFormat::BGRA ? "BGRA" : "YCbCr420_OES";
+}
+
 VideoPlayer::VideoPlayer() : _self(std::make_shared<VideoPlayer*>(this))
 {
     LivePlayers().push_back(this);

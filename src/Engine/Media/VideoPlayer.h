@@ -39,6 +39,8 @@ enum class VideoTextureFormat {
     YCbCr420_OES ///< As one external texture, which only Android's decoders can feed.
 };
 
+std::string_view NameOf(VideoTextureFormat format);
+
 /// Wishes for Android's decoder. FFmpeg reads local files as it goes, and has no use for them.
 struct AndroidVideoOptions {
     VideoTextureFormat TextureFormat = VideoTextureFormat::BGRA;
@@ -101,6 +103,8 @@ public:
     bool IsFinished() const;
     double CurrentTime() const;
     double Duration() const;
+    /// The share of the file that has been played, from 0 to 1.
+    float Progress() const { return Duration() > 0 ? static_cast<float>(CurrentTime() / Duration()) : 0; }
     const std::filesystem::path& MediaPath() const { return _path; }
 
     /// Null until the file is ready to play.

@@ -1,0 +1,125 @@
+#include "Player/Media/Flat/AmbientGlow.h"
+
+#include "Core/Log.h"
+#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/MeshRenderer.h"
+#include "Engine/Graphics/Primitives.h"
+#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Math/Scalars.h"
+#include "Engine/Scene/Node.h"
+
+namespace ViviruZI::Player {
+
+using namespace Engine;
+
+namespace {
+
+/// The picture is first drawn at this multiple of the tiny copy's size and then halved, so that each texel of the
+/// copy is the mean of 64 samples.
+constexpr int Oversampling = 8;
+
+constexpr RenderState Behind(BlendMode blend)
+{
+    return {RenderQueues::Background + 1, blend, CullMode::None, false, false};
+}
+
+std::shared_ptr<RenderTexture> CreateTarget(PixelSize size)
+{
+    return std::make_shared<RenderTexture>(size.x, size.y);
+}
+
+} // namespace
+
+std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name, PixelSize size,
+                                                 std::string_view logTag, AmbientGlowLook look)
+{
+    const auto material = Material::Create("ViviruZI/FlatAmbilight", Behind(BlendMode::Additive));
+    if (!material)
+        return nullptr;
+
+    std::unique_ptr<AmbientGlow> glow(new AmbientGlow(material, size, look));
+    if (!glow->_blurMaterial)
+        Log::Warning("[{}] Ambilight blur shader not found — the glow will show banding.", logTag);
+    if (!glow->_accumulateMaterial)
+        Log::Warning("[{}] Ambilight smoothing shader not found — the glow will track the video frame by frame.", logTag);
+
+    glow->_node = parent.CreateChild(std::move(name));
+    glow->_node->SetLocalScale(2 * SphereRadius);
+    glow->_node->Add<MeshRenderer>(Primitives::Sphere(16, 8), material);
+    return glow;
+}
+
+AmbientGlow::AmbientGlow(std::shared_ptr<Material> material, PixelSize size, AmbientGlowLook look)
+    : _look(look), _material(std::move(material)),
+      _accumulateMaterial(Material::Create("ViviruZI/FlatAmbilightAccumulate", Behind(BlendMode::Alpha))),
+      _blurMaterial(Material::Create("ViviruZI/FlatAmbilightBlur", Behind(BlendMode::Opaque))),
+      _accumulated(CreateTarget(size)), _blurTemp(CreateTarget(size)), _blurred(CreateTarget(size)),
+      _average(CreateTarget({1, 1}))
+{
+    for (int factor = Oversampling; factor >= 1; factor /= 2)
+        _reductions.push_back(CreateTarget(size * factor));
+
+    _material->SetMainTexture(_blurred);
+    _material->SetTexture("_AverageTex", _average);
+    _material->SetFloat("_Reach", look.ReachDegrees * DegreesToRadians);
+    _material->SetFloat("_Intensity", look.Intensity);
+    _material->SetFloat("_Falloff", look.Falloff);
+    _material->SetFloat("_Diffuse", look.Diffusion);
+    _material->SetVector("_SourceTexel", Vec4(1.0f / Vec2(size), 0, 0));
+    _material->SetFloat("_SourceJitter", look.SourceJitter);
+    _material->SetFloat("_DitherStrength", look.Grain);
+    _material->SetFloat("_NoiseScale", look.NoiseScale);
+}
+
+AmbientGlow::~AmbientGlow()
+{
+    if (_node)
+        _node->Destroy();
+}
+
+void AmbientGlow::SetScreenHalfAngles(Vec2 radians)
+{
+    _material->SetVector("_ScreenHalfAngles", Vec4(radians, 0, 0));
+}
+
+void AmbientGlow::Update(const Material& picture, float deltaTime)
+{
+    if (!_node || !_node->IsActiveInHierarchy())
+        return;
+    _sinceUpdate += deltaTime;
+    if (_sinceUpdate < UpdateInterval)
+        return;
+
+    _reductions.front()->Blit(picture);
+    for (std::size_t i = 1; i < _reductions.size(); ++i)
+        _reductions[i]->Blit(*_reductions[i - 1]);
+    Accumulate(*_reductions.back(), std::exchange(_sinceUpdate, 0.0f));
+    Blur();
+    _average->Blit(*_blurred);
+}
+
+void AmbientGlow::Accumulate(const RenderTexture& reduced, float elapsed)
+{
+    if (!_accumulateMaterial || _look.ResponseSeconds <= 0.001f)
+        return _accumulated->Blit(reduced);
+    _accumulateMaterial->SetFloat("_Blend", Clamp01(1 - std::exp(-elapsed / _look.ResponseSeconds)));
+    _accumulated->Blit(reduced, *_accumulateMaterial);
+}
+
+void AmbientGlow::Blur()
+{
+    _blurred->Blit(*_accumulated);
+    if (!_blurMaterial)
+        return;
+
+    const Vec2 texel = 1.0f / Vec2(_blurred->Size());
+    _blurMaterial->SetFloat("_Spread", 1);
+    for (int pass = 0; pass < _look.BlurPasses; ++pass) {
+        _blurMaterial->SetVector("_BlurDir", Vec2(texel.x, 0));
+        _blurTemp->Blit(*_blurred, *_blurMaterial);
+        _blurMaterial->SetVector("_BlurDir", Vec2(0, texel.y));
+        _blurred->Blit(*_blurTemp, *_blurMaterial);
+    }
+}
+
+} // namespace ViviruZI::Player
