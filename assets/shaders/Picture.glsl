@@ -1,21 +1,31 @@
-// For a fragment stage that shows either the main texture or, with USE_YPCBCR, the planes of a VideoTexture.
+// For a fragment stage that shows a still or moving picture: the planes of a VideoTexture with USE_YPCBCR, the
+// external texture of an Android decoder with USE_OES, and otherwise the main texture.
+#extension GL_OES_EGL_image_external_essl3 : enable
 
-#ifdef USE_YPCBCR
+#if defined(USE_YPCBCR)
 uniform sampler2D _PlaneY;
 uniform sampler2D _PlaneU;
 uniform sampler2D _PlaneV;
 uniform mat4 _YuvToRgb;
 
-vec4 SamplePicture(vec2 uv)
+vec3 SamplePicture(vec2 uv)
 {
     // Decoders put the top row first.
     uv.y = 1.0 - uv.y;
-    return _YuvToRgb * vec4(textureLod(_PlaneY, uv, 0.0).r, textureLod(_PlaneU, uv, 0.0).r,
-                            textureLod(_PlaneV, uv, 0.0).r, 1.0);
+    vec4 yuv = vec4(texture(_PlaneY, uv).r, texture(_PlaneU, uv).r, texture(_PlaneV, uv).r, 1.0);
+    return (_YuvToRgb * yuv).rgb;
+}
+#elif defined(USE_OES)
+uniform samplerExternalOES _ExternalTex;
+uniform mat4 _TextureMatrix;
+
+vec3 SamplePicture(vec2 uv)
+{
+    return texture(_ExternalTex, (_TextureMatrix * vec4(uv, 0.0, 1.0)).xy).rgb;
 }
 #else
-vec4 SamplePicture(vec2 uv)
+vec3 SamplePicture(vec2 uv)
 {
-    return textureLod(_MainTex, uv, 0.0);
+    return texture(_MainTex, uv).rgb;
 }
 #endif

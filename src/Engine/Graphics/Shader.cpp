@@ -22,13 +22,17 @@ std::string ExpandIncludes(std::string_view source, std::set<std::string>& inclu
     return expanded;
 }
 
-std::string Preamble(std::string_view stage, const ShaderKeywords& keywords)
+std::string StageSource(std::string_view source, std::string_view stage, const ShaderKeywords& keywords)
 {
-    std::string text = "#version 300 es\nprecision highp float;\nprecision highp int;\n#define ";
-    text.append(stage).append("\n");
+    std::string head = "#version 300 es\n#define " + std::string(stage) + "\n";
     for (const std::string& keyword : keywords)
-        text += "#define " + keyword + "\n";
-    return text;
+        head += "#define " + keyword + "\n";
+
+    // Extensions must be named before anything else, wherever an included file asks for them.
+    std::string body = "precision highp float;\nprecision highp int;\n";
+    for (const std::string& line : Split(source, '\n'))
+        (line.starts_with("#extension") ? head : body) += line + '\n';
+    return head + body;
 }
 
 } // namespace
@@ -53,7 +57,7 @@ const ShaderProgram& Shader::Program(const ShaderKeywords& keywords)
 {
     if (const auto variant = _variants.find(keywords); variant != _variants.end() && variant->second.IsAlive())
         return variant->second;
-    ShaderProgram program(_name, Preamble("VERTEX", keywords) + _source, Preamble("FRAGMENT", keywords) + _source);
+    ShaderProgram program(_name, StageSource(_source, "VERTEX", keywords), StageSource(_source, "FRAGMENT", keywords));
     return _variants.insert_or_assign(keywords, std::move(program)).first->second;
 }
 

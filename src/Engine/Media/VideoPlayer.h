@@ -123,7 +123,7 @@ public:
     /// Moves every player on and raises its events. The frame loop calls it each tick, after the mixer's update.
     static void UpdateAll();
 
-    /// Whether some player needs the frame loop to keep ticking.
+    /// Whether some player is playing, or still has something to deliver.
     static bool AnyActive();
 
     /// Whether no player is behind its playhead. Whoever steps the clock by hand waits for this between steps.

@@ -50,9 +50,7 @@ void SceneVideo::OnPlayerEvent(VideoEvent event)
         if (_loopTime && static_cast<float>(_player.Duration()) - *_loopTime >= ShortestLoop)
             _player.SetLoopStart(*_loopTime);
         break;
-    case VideoEvent::Error:
-        OnError.Raise();
-        [[fallthrough]];
+    case VideoEvent::Error: OnError.Raise(); [[fallthrough]];
     case VideoEvent::FinishedPlaying:
         if (!std::exchange(_hasEnded, true))
             OnEnded.Raise();

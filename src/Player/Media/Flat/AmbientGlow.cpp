@@ -41,7 +41,8 @@ std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name,
     if (!glow->_blurMaterial)
         Log::Warning("[{}] Ambilight blur shader not found — the glow will show banding.", logTag);
     if (!glow->_accumulateMaterial)
-        Log::Warning("[{}] Ambilight smoothing shader not found — the glow will track the video frame by frame.", logTag);
+        Log::Warning("[{}] Ambilight smoothing shader not found — the glow will track the video frame by frame.",
+                     logTag);
 
     glow->_node = parent.CreateChild(std::move(name));
     glow->_node->SetLocalScale(2 * SphereRadius);
@@ -50,10 +51,13 @@ std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name,
 }
 
 AmbientGlow::AmbientGlow(std::shared_ptr<Material> material, PixelSize size, AmbientGlowLook look)
-    : _look(look), _material(std::move(material)),
+    : _look(look),
+      _material(std::move(material)),
       _accumulateMaterial(Material::Create("ViviruZI/FlatAmbilightAccumulate", Behind(BlendMode::Alpha))),
       _blurMaterial(Material::Create("ViviruZI/FlatAmbilightBlur", Behind(BlendMode::Opaque))),
-      _accumulated(CreateTarget(size)), _blurTemp(CreateTarget(size)), _blurred(CreateTarget(size)),
+      _accumulated(CreateTarget(size)),
+      _blurTemp(CreateTarget(size)),
+      _blurred(CreateTarget(size)),
       _average(CreateTarget({1, 1}))
 {
     for (int factor = Oversampling; factor >= 1; factor /= 2)

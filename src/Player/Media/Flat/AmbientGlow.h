@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Vectors.h"
-#include "Engine/Scene/Handle.h"
+#include "Engine/Scene/Node.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,6 @@
 
 namespace ViviruZI::Engine {
 class Material;
-class Node;
 class RenderTexture;
 } // namespace ViviruZI::Engine
 

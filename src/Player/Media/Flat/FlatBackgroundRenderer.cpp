@@ -32,9 +32,10 @@ void FlatBackgroundRenderer::LoadScene(const std::optional<FlatBackground>& back
     Stop();
     if (!background) {
         Clear();
-        Log::Warning("[FlatBackground] scene is FLAT but has no usable background. Either the media is still processing "
-                     "server-side, or this scenario was downloaded by a build that did not know about flatBackground — "
-                     "delete and re-download it.");
+        Log::Warning(
+            "[FlatBackground] scene is FLAT but has no usable background. Either the media is still processing "
+            "server-side, or this scenario was downloaded by a build that did not know about flatBackground — "
+            "delete and re-download it.");
         return AnnounceReady(onReady, false);
     }
 

@@ -42,7 +42,8 @@ void ShapeScreen(Mesh& mesh, float distance)
 } // namespace
 
 FlatScreen::FlatScreen(Node& parent)
-    : _node(parent.CreateChild("FlatBackground")), _mesh(std::make_shared<Mesh>()),
+    : _node(parent.CreateChild("FlatBackground")),
+      _mesh(std::make_shared<Mesh>()),
       _material(Material::Create("ViviruZI/FlatUnlit", ScreenState))
 {
     if (!_material)

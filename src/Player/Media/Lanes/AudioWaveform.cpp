@@ -21,7 +21,9 @@ constexpr float SmallestProgressStep = 0.0005f;
 } // namespace
 
 AudioWaveform::AudioWaveform(std::vector<float> peaks, Color playedColor, float widthPercent, float heightPercent)
-    : _peaks(std::move(peaks)), _playedColor(playedColor), _root(Make().WithClass("player-audio-waveform").Unpickable()),
+    : _peaks(std::move(peaks)),
+      _playedColor(playedColor),
+      _root(Make().WithClass("player-audio-waveform").Unpickable()),
       _barsBox(_root->Add().WithClass("player-audio-waveform__bars").Unpickable())
 {
     _root->Style().SetPosition(Positioning::Absolute).SetInset(0);

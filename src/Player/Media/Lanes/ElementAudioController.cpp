@@ -12,7 +12,8 @@ namespace ViviruZI::Player {
 using namespace Engine;
 
 ElementAudioController::ElementAudioController(std::string lane, int maxVoices)
-    : _lane(std::move(lane)), _maxVoices(static_cast<std::size_t>(std::max(1, maxVoices))),
+    : _lane(std::move(lane)),
+      _maxVoices(static_cast<std::size_t>(std::max(1, maxVoices))),
       _ticking(Runtime::Current().OnUpdate.Subscribe([this] { Tick(); }))
 {
 }
@@ -107,7 +108,8 @@ ElementAudioController::Voice& ElementAudioController::TakeVoiceFor(Owner owner)
 
     if (_voices.size() < _maxVoices) {
         Voice& voice = *_voices.emplace_back(std::make_unique<Voice>());
-        voice.Listening = voice.Player.Events.Subscribe([this, &voice](VideoEvent event) { OnPlayerEvent(voice, event); });
+        voice.Listening =
+            voice.Player.Events.Subscribe([this, &voice](VideoEvent event) { OnPlayerEvent(voice, event); });
         return voice;
     }
 

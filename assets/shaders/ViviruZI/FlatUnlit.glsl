@@ -1,0 +1,2 @@
+// The screen of a flat scene.
+#include "Video.glsl"
