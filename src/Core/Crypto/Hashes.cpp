@@ -20,6 +20,14 @@ std::string ToHex(std::string_view bytes)
     return hex;
 }
 
+std::string ToBase64(std::string_view bytes)
+{
+    std::string text((bytes.size() + 2) / 3 * 4, '\0');
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+    return text;
+}
+
 std::string Sha256Hex(std::string_view bytes)
 {
     std::string digest(SHA256_DIGEST_LENGTH, '\0');

@@ -8,6 +8,9 @@ namespace ViviruZI::inline Core {
 /// Two lower-case hexadecimal digits for each byte.
 std::string ToHex(std::string_view bytes);
 
+/// Standard base64, with padding.
+std::string ToBase64(std::string_view bytes);
+
 /// The SHA-256 digest as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);
 

@@ -1,0 +1,168 @@
+#include "Platform/Auth/Registration/DeviceCheck.h"
+
+#include "Core/Async/Waits.h"
+#include "Core/Crypto/SecureRandom.h"
+#include "Core/Text/Strings.h"
+#include "Platform/Auth/AuthQueries.h"
+#include "Platform/Auth/Registration/RegistrationProtocol.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+constexpr int GrantAttempts = 3;
+constexpr auto GrantRetryStep = 1500ms;
+
+} // namespace
+
+Task<Result<DeviceData>> DeviceCheck::Run(CancellationToken ct)
+{
+    ILogger& logger = *_context->Logger;
+    TokenManager& tokens = *_context->Tokens;
+
+    const std::string code = co_await _context->Storage->LoadVerificationCodeAsync(ct);
+    if (code.empty()) {
+        logger.LogInfo("No stored verificationCode, device not previously registered");
+        co_return Result<DeviceData>::Failure("No stored verification code");
+    }
+    logger.LogInfo("Found stored verificationCode, attempting device check");
+    _context->Device->VerificationCode = code;
+
+    const TokenData prior{tokens.GetAccessToken(), tokens.GetRefreshToken()};
+    const bool hadRestorableUser = _context->HasSignedInUser() && tokens.IsRefreshTokenValid();
+    auto signedIn = co_await AttemptDeviceGrantAndQueryAsync(ct);
+    if (signedIn.IsSuccess && signedIn.Value.Record.Registration == DeviceRegistration::Unregistered)
+        signedIn = co_await RecoverOnce(code, ct);
+    if (!signedIn.IsSuccess)
+        co_return Result<DeviceData>::Failure(signedIn.Error);
+
+    const auto& [granted, device] = signedIn.Value;
+    if (device.Registration == DeviceRegistration::RegisteredTrainee && hadRestorableUser) {
+        tokens.SetTokens(prior.AccessToken, prior.RefreshToken, "restore-kept-user");
+        logger.LogInfo("Shared-device restore: TRAINEE with refreshable login — kept user token");
+    } else {
+        tokens.SetTokens(granted.AccessToken, granted.RefreshToken, "restore-device");
+        logger.LogInfo("Shared-device restore: adopted v5 DEVICE token (mode={})", device.Registration);
+    }
+    co_await _context->Storage->SaveCachedDataAsync("device", Json::Write(device), ct);
+    logger.LogInfo("Device check successful: {}, mode: {}", device.Name, device.Registration);
+    co_return Result<DeviceData>::Success(device);
+}
+
+Task<void> DeviceCheck::ClearRegistration(CancellationToken ct)
+{
+    _context->Logger->LogInfo("Clearing device registration (verificationCode + device-id override)");
+    _context->Device->VerificationCode.clear();
+    _context->Storage->DeleteVerificationCode();
+    _context->Storage->DeleteEffectiveDeviceId();
+    co_await _context->Storage->SavePendingRegistrationsAsync({}, ct);
+}
+
+Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::AttemptDeviceGrantAndQueryAsync(CancellationToken ct)
+{
+    using Outcome = Result<SignedInDevice>;
+    ILogger& logger = *_context->Logger;
+    const auto failed = [&](const std::string& error) {
+        logger.LogWarning("Device check failed — keeping verificationCode for retry: {}", error);
+        return Outcome::Failure(error);
+    };
+
+    const auto grant = co_await GrantWithRetries(ct);
+    if (!grant.IsSuccess)
+        co_return failed(grant.Error);
+    const auto query = co_await QueryDevice(grant.Value.CreateToken, ct);
+    if (!query.IsSuccess) {
+        logger.LogWarning("currentDevice query failed: {}", query.Error);
+        co_return failed(query.Error);
+    }
+    if (!query.Value.Current) {
+        logger.LogWarning("currentDevice returned null after grant — keeping verificationCode");
+        co_return Outcome::Failure("Device data is null");
+    }
+    co_return Outcome::Success({grant.Value.CreateToken, *query.Value.Current});
+}
+
+Task<Result<TokenResponse>> DeviceCheck::GrantWithRetries(CancellationToken ct)
+{
+    for (int attempt = 1;; ++attempt) {
+        const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
+        if (!grant.IsSuccess)
+            _context->Logger->LogWarning("Device grant attempt {}/{} failed: {}", attempt, GrantAttempts, grant.Error);
+        if (grant.IsSuccess || attempt == GrantAttempts)
+            co_return grant;
+        co_await Delay(attempt * GrantRetryStep, ct);
+    }
+}
+
+Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string verificationCode, CancellationToken ct)
+{
+    using Outcome = Result<SignedInDevice>;
+    ILogger& logger = *_context->Logger;
+
+    if (std::exchange(_recoveryAttempted, true)) {
+        logger.LogInfo("Device unregistered; recovery already attempted this session — showing login");
+        co_return Outcome::Failure("Device unregistered; recovery already attempted this session");
+    }
+    const Recovery recovery = co_await TryRecoverDeviceAsync(verificationCode, ct);
+    if (recovery.Device && recovery.Device->Record.Registration != DeviceRegistration::Unregistered)
+        co_return Outcome::Success(*recovery.Device);
+
+    if (IsDefinitiveRecoveryRejection(recovery.GrantSucceeded, recovery.Error)) {
+        logger.LogInfo(
+            "Shared-device recovery: backend rejected the rebind as unrecoverable ({}) — clearing stored registration",
+            recovery.Error);
+        co_await ClearRegistration(ct);
+        co_return Outcome::Failure(recovery.Error);
+    }
+
+    _recoveryAttempted = false;
+    if (ContainsIgnoreCase(_context->Device->Os, "iOS") && !std::exchange(_recoveryErrorLogged, true))
+        logger.LogError("Shared-device recovery failed (transient) — device unregistered and rebind did not bind ({})",
+                        recovery.Error);
+    co_return Outcome::Failure(recovery.Error.empty() ? "Device unregistered; recovery unavailable" : recovery.Error);
+}
+
+Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verificationCode, CancellationToken ct)
+{
+    ILogger& logger = *_context->Logger;
+    DeviceInfo rebound = *_context->Device;
+    rebound.Id = co_await StableDeviceId(ct);
+    rebound.VerificationCode = verificationCode;
+
+    const JsonValue variables = JsonObject{{"device", Json::ToValue(rebound)}};
+    const auto grant =
+        co_await _context->Api->ExecuteAsync<TokenResponse>(Queries::CreateTokenWithRecovery, variables, {}, ct);
+    if (!grant.IsSuccess) {
+        logger.LogWarning("Recovery grant failed: {}", grant.Error);
+        co_return Recovery{.Error = grant.Error};
+    }
+    _context->Device->Id = rebound.Id;
+    _context->SetTokens(grant.Value, "recovery");
+
+    const auto query = co_await QueryDevice(grant.Value.CreateToken, ct);
+    if (!query.Value.Current) {
+        logger.LogWarning("Recovery grant succeeded but currentDevice query failed ({}) — will resolve next launch",
+                          query.Error);
+        co_return Recovery{.GrantSucceeded = true,
+                           .Error = query.Error.empty() ? "currentDevice failed after recovery" : query.Error};
+    }
+    logger.LogInfo("Recovery succeeded, device rebound (mode: {})", query.Value.Current->Registration);
+    co_return Recovery{.GrantSucceeded = true, .Device = SignedInDevice{grant.Value.CreateToken, *query.Value.Current}};
+}
+
+Task<std::string> DeviceCheck::StableDeviceId(CancellationToken ct)
+{
+    std::string id = co_await _context->Storage->LoadEffectiveDeviceIdAsync(ct);
+    if (id.empty()) {
+        id = NewGuid();
+        co_await _context->Storage->SaveEffectiveDeviceIdAsync(id, ct);
+        _context->Logger->LogInfo("Recovery: generated new stable device id");
+    }
+    co_return id;
+}
+
+Task<Result<DeviceResponse>> DeviceCheck::QueryDevice(const TokenData& tokens, CancellationToken ct) const
+{
+    return _context->Api->ExecuteAsync<DeviceResponse>(Queries::CurrentDevice, {}, tokens.AccessToken, ct);
+}
+
+} // namespace ViviruZI::Platform

@@ -1,0 +1,116 @@
+#include "Platform/Device/DevicePoller.h"
+
+#include "Core/Async/Waits.h"
+#include "Core/Text/Numbers.h"
+
+namespace ViviruZI::Platform {
+
+DevicePoller::DevicePoller(std::shared_ptr<IAuthService> authService, std::shared_ptr<INetworkChecker> networkChecker,
+                           std::shared_ptr<ILogger> logger, Listener listener)
+    : _authService(std::move(authService)),
+      _networkChecker(std::move(networkChecker)),
+      _logger(std::move(logger)),
+      _listener(std::move(listener))
+{
+}
+
+void DevicePoller::Start(const std::function<void()>& beforeFirstPoll)
+{
+    Stop();
+    const CancellationToken ct = _pollingCts.Renew();
+    _state = State::Polling;
+    _consecutiveFailures = 0;
+    beforeFirstPoll();
+    PollingLoop(ct).Forget();
+}
+
+void DevicePoller::Stop()
+{
+    if (!IsPolling())
+        return;
+    _logger->LogInfo("DeviceService: Stopping polling");
+    _state = State::Idle;
+    _pollingCts.Cancel();
+}
+
+// A loop whose token has fired touches no state any more: that may belong to its successor by now.
+Task<void> DevicePoller::PollingLoop(CancellationToken ct)
+{
+    _logger->LogInfo("DeviceService: Polling loop started");
+    for (bool isFirst = true; !ct.IsCancellationRequested(); isFirst = false) {
+        try {
+            if (!isFirst)
+                co_await Delay(PollingInterval, ct);
+            co_await PollOnce(ct);
+        } catch (const std::exception& error) {
+            if (ct.IsCancellationRequested())
+                _logger->LogInfo("DeviceService: Polling cancelled");
+            else
+                CountFailure(error.what(), &error);
+        }
+    }
+    _logger->LogInfo("DeviceService: Polling loop stopped");
+}
+
+Task<void> DevicePoller::PollOnce(CancellationToken ct)
+{
+    if (!_networkChecker->IsConnected()) {
+        _logger->LogDebug("Offline, skipping device poll");
+        co_return;
+    }
+    if (_authService->IsRegisteringDevice()) {
+        _logger->LogDebug("Device registration in progress, skipping device poll");
+        co_return;
+    }
+
+    co_await _authService->ResolvePendingRegistrationsAsync(ct);
+    const Result<DeviceData> device = co_await _authService->LoadCurrentDeviceAsync(ct);
+    ct.ThrowIfCancellationRequested();
+    if (!device.IsSuccess) {
+        CountFailure(device.Error);
+        co_return;
+    }
+    _consecutiveFailures = 0;
+    co_await _listener.Apply(device.Value, ct);
+}
+
+void DevicePoller::CountFailure(const std::string& text, const std::exception* error)
+{
+    if (!_networkChecker->IsConnected()) {
+        _logger->LogDebug("Went offline during device fetch, not counting as failure");
+        return;
+    }
+    ++_consecutiveFailures;
+    _logger->LogWarning("DeviceService: Polling {} ({}/{}): {}", error ? "exception" : "failed", _consecutiveFailures,
+                        MaxConsecutiveFailures, text);
+    if (_consecutiveFailures >= MaxConsecutiveFailures)
+        GiveUp(text, error);
+}
+
+void DevicePoller::GiveUp(const std::string& text, const std::exception* error)
+{
+    const std::string line = fmt::format(
+        "Shared-device polling gave up after {} consecutive {} (reason={}, NOT a deregistration) — "
+        "lastError='{}' online={} mode={}. Device may still be registered.",
+        MaxConsecutiveFailures, error ? "exceptions" : "failures", error ? "polling-exception" : "polling-unreachable",
+        text, BoolText(_networkChecker->IsConnected()), _listener.DescribeMode());
+    const bool isReported = ShouldEmitGiveUpEvent();
+    _logger->Log(isReported ? LogLevel::Error : LogLevel::Warning, line);
+    if (isReported && error)
+        _logger->LogException(*error);
+
+    _state = State::GaveUp;
+    _pollingCts.Cancel();
+    _listener.GaveUp(error ? "Device polling failed: " + text
+                           : fmt::format("Device polling failed ({}x), please sign in again", MaxConsecutiveFailures));
+}
+
+bool DevicePoller::ShouldEmitGiveUpEvent()
+{
+    if (_lastGiveUpEvent && Clock::Now() - *_lastGiveUpEvent < GiveUpEventThrottle)
+        return false;
+    _lastGiveUpEvent = Clock::Now();
+    return true;
+}
+
+} // namespace ViviruZI::Platform
