@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Graphics/Redraw.h"
 #include "Engine/Graphics/SceneRenderer.h"
+#include "Engine/Headset/OpenXr/OpenXrHeadset.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Media/VideoPlayer.h"
@@ -37,7 +38,7 @@ std::unique_ptr<Headset> OpenHeadset(const RuntimeOptions& options, Window& wind
     if (!IsHeadset(options.Device))
         return nullptr;
     if (options.OpenXr)
-        throw std::runtime_error("This build has no OpenXR driver.");
+        return CreateOpenXrHeadset();
     return std::make_unique<SimulatedHeadset>(window, input);
 }
 
