@@ -80,7 +80,6 @@ TEST_F(MonadoTest, BothEyesAreUprightWithTrueColoursAndParallax)
             return Find(eyes, 0, near) && Find(eyes, 1, near);
         },
         2s);
-    eyes.SavePng("/tmp/eng/eyes.png");
     const Vec2 farInLeft = Find(eyes, 0, far).value();
     EXPECT_GT(farInLeft.x, 40);
     EXPECT_LT(farInLeft.y, -40);

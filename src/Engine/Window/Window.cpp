@@ -1,31 +1,18 @@
 #include "Engine/Window/Window.h"
 
 #include "Core/ScopeExit.h"
-#include "Core/Text/Strings.h"
 #include "Engine/Graphics/Framebuffers.h"
 #include "Engine/Graphics/Redraw.h"
 #include "Engine/Graphics/RenderTexture.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Window/Drivers.h"
 #include "Engine/Window/SdlInput.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <stdexcept>
-
-/// Read by LeakSanitizer: D-Bus, which SDL talks to on a desktop, keeps a table until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1\n";
-}
-
-extern "C" const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
 
 namespace ViviruZI::Engine {
 
@@ -47,21 +34,6 @@ void StartVideo(Window::Kind kind)
                             SDL_HINT_DEFAULT);
     if (!canShow || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error("There is no display to open a window on. Set DISPLAY, or use --headless.");
-}
-
-/// Mesa's drivers keep a little memory for good, which a leak checker reports once they have been unloaded.
-void KeepDriverLoaded()
-{
-    std::vector<std::string> libraries;
-    dl_iterate_phdr(
-        [](dl_phdr_info* library, size_t, void* names) {
-            static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
-            return 0;
-        },
-        &libraries);
-    for (const std::string& library : libraries)
-        if (Contains(library, "_dri.so") || Contains(library, "_mesa.so") || Contains(library, "libgallium"))
-            dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 } // namespace
@@ -94,7 +66,7 @@ void Window::Open(Kind kind, const std::string& title)
     _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
     if (!_context)
         throw std::runtime_error(fmt::format("OpenGL ES 3 is not available on this machine ({}).", SDL_GetError()));
-    KeepDriverLoaded();
+    KeepDriversLoaded();
     glFrontFace(GL_CW);
     glDisable(GL_DITHER);
 

@@ -1,6 +1,7 @@
 #include "Engine/Headset/OpenXr/Session.h"
 
 #include "Core/Log.h"
+#include "Engine/Window/Drivers.h"
 
 #include <epoxy/egl.h>
 
@@ -46,6 +47,7 @@ Session::Session()
     // The loader would report a missing runtime at length, where one line of ours is enough.
     setenv("XR_LOADER_DEBUG", "none", false);
     CreateInstance();
+    KeepDriversLoaded();
     FindHeadset();
     CreateSession();
 }
