@@ -59,9 +59,11 @@ private:
 } // namespace
 
 Monado::Monado()
-    : _input(popen(fmt::format("exec '{}' '{}'", SourcePath("scripts/run-monado").string(), _folder.Path().string()).c_str(),
-                   "we"),
-             pclose)
+    : _input(
+          popen(
+              fmt::format("exec '{}' '{}'", SourcePath("scripts/run-monado").string(), _folder.Path().string()).c_str(),
+              "we"),
+          pclose)
 {
     // The pipe reports an error as soon as the script has given up.
     pollfd script{fileno(_input.get()), 0, 0};
@@ -95,8 +97,9 @@ void Monado::Send()
 std::filesystem::path Monado::Screenshot() const
 {
     const auto file = _folder / "eyes.png";
-    const std::string command = fmt::format("ffmpeg -nostdin -v error -y -f x11grab -draw_mouse 0 -i :{} -frames 1 '{}'",
-                                            Trim(Files::ReadAll(_folder / "display")), file.string());
+    const std::string command =
+        fmt::format("ffmpeg -nostdin -v error -y -f x11grab -draw_mouse 0 -i :{} -frames 1 '{}'",
+                    Trim(Files::ReadAll(_folder / "display")), file.string());
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("Monado's display could not be captured");
     return file;

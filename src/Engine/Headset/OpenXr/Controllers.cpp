@@ -42,12 +42,11 @@ const Bindings SimpleBindings{{Aim, "*/input/aim/pose"},
                               {Menu, "*/input/menu/click"},
                               {Vibration, "*/output/haptic"}};
 
-const Bindings TouchBindings{{Aim, "*/input/aim/pose"},          {Grip, "*/input/grip/pose"},
-                             {Trigger, "*/input/trigger/value"}, {Squeeze, "*/input/squeeze/value"},
-                             {Thumbstick, "*/input/thumbstick"}, {Primary, "left/input/x/click"},
-                             {Primary, "right/input/a/click"},   {Secondary, "left/input/y/click"},
-                             {Secondary, "right/input/b/click"}, {Menu, "left/input/menu/click"},
-                             {Vibration, "*/output/haptic"}};
+const Bindings TouchBindings{
+    {Aim, "*/input/aim/pose"},          {Grip, "*/input/grip/pose"},        {Trigger, "*/input/trigger/value"},
+    {Squeeze, "*/input/squeeze/value"}, {Thumbstick, "*/input/thumbstick"}, {Primary, "left/input/x/click"},
+    {Primary, "right/input/a/click"},   {Secondary, "left/input/y/click"},  {Secondary, "right/input/b/click"},
+    {Menu, "left/input/menu/click"},    {Vibration, "*/output/haptic"}};
 
 const Bindings PicoG3Bindings{{Aim, "*/input/aim/pose"},
                               {Grip, "*/input/grip/pose"},
@@ -112,10 +111,10 @@ void Controllers::SuggestBindings() const
                     bindings.push_back(
                         {_actions.at(action), _session.Path("/user/hand/" + hand + path.substr(path.find('/')))});
 
-        const XrInteractionProfileSuggestedBinding suggestion{
-            XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING, nullptr,
-            _session.Path("/interaction_profiles/" + profile.Name), static_cast<std::uint32_t>(bindings.size()),
-            bindings.data()};
+        const XrInteractionProfileSuggestedBinding suggestion{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING, nullptr,
+                                                              _session.Path("/interaction_profiles/" + profile.Name),
+                                                              static_cast<std::uint32_t>(bindings.size()),
+                                                              bindings.data()};
         if (XR_FAILED(xrSuggestInteractionProfileBindings(_session.Instance(), &suggestion)))
             Log::Warning("[OpenXR] The runtime does not take our bindings for {}", profile.Name);
     }

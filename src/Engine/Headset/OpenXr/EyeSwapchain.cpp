@@ -43,7 +43,8 @@ EyeSwapchain::EyeSwapchain(const Session& session, PixelSize size) : _session(se
                                                      XR_SWAPCHAIN_CREATE_FOVEATION_SCALED_BIN_BIT_FB};
     const XrSwapchainCreateInfo info{.type = XR_TYPE_SWAPCHAIN_CREATE_INFO,
                                      .next = HasFoveation(session) ? &foveation : nullptr,
-                                     .usageFlags = XR_SWAPCHAIN_USAGE_COLOR_ATTACHMENT_BIT | XR_SWAPCHAIN_USAGE_SAMPLED_BIT,
+                                     .usageFlags =
+                                         XR_SWAPCHAIN_USAGE_COLOR_ATTACHMENT_BIT | XR_SWAPCHAIN_USAGE_SAMPLED_BIT,
                                      .format = ChooseFormat(session),
                                      .sampleCount = 1,
                                      .width = static_cast<std::uint32_t>(size.x),
@@ -64,8 +65,8 @@ void EyeSwapchain::CreateFramebuffers()
         return xrEnumerateSwapchainImages(_swapchain.get(), capacity, count,
                                           reinterpret_cast<XrSwapchainImageBaseHeader*>(images));
     };
-    for (const auto& image :
-         Enumerate("list an eye's pictures", XrSwapchainImageOpenGLESKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_ES_KHR}, list)) {
+    for (const auto& image : Enumerate("list an eye's pictures",
+                                       XrSwapchainImageOpenGLESKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_ES_KHR}, list)) {
         glBindFramebuffer(GL_FRAMEBUFFER, _framebuffers.emplace_back(GlKind::Framebuffer).Id());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image.image, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil.Id());

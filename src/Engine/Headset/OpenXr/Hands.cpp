@@ -23,9 +23,9 @@ Hands::Hands(const Session& session)
     for (const XrHandEXT hand : {XR_HAND_LEFT_EXT, XR_HAND_RIGHT_EXT}) {
         const XrHandTrackerCreateInfoEXT info{XR_TYPE_HAND_TRACKER_CREATE_INFO_EXT, nullptr, hand,
                                               XR_HAND_JOINT_SET_DEFAULT_EXT};
-        _trackers.push_back(Make("track the hands", session.Function<PFN_xrDestroyHandTrackerEXT>("xrDestroyHandTrackerEXT"),
-                                 session.Function<PFN_xrCreateHandTrackerEXT>("xrCreateHandTrackerEXT"), session.Get(),
-                                 &info));
+        _trackers.push_back(
+            Make("track the hands", session.Function<PFN_xrDestroyHandTrackerEXT>("xrDestroyHandTrackerEXT"),
+                 session.Function<PFN_xrCreateHandTrackerEXT>("xrCreateHandTrackerEXT"), session.Get(), &info));
     }
 }
 

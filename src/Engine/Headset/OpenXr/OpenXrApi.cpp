@@ -10,7 +10,8 @@ namespace {
 std::string NameOf(XrResult result)
 {
     switch (result) {
-#define NAME_CASE(name, value) case name: return #name;
+#define NAME_CASE(name, value)                                                                                         \
+    case name: return #name;
         XR_LIST_ENUM_XrResult(NAME_CASE)
 #undef NAME_CASE
     }

@@ -14,7 +14,8 @@
 namespace ViviruZI::Engine::OpenXr {
 
 /// Owns a handle together with the function that destroys it, which an extension only gives at run time.
-template <typename Handle> using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, XrResult (*)(Handle)>;
+template <typename Handle>
+using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, XrResult (*)(Handle)>;
 
 /// Throws `std::runtime_error`, naming the action and the result, unless it succeeded.
 void Check(XrResult result, std::string_view action);
@@ -29,7 +30,8 @@ Owned<Handle> Make(std::string_view action, XrResult (*destroy)(Handle), Create 
 }
 
 /// Asks for the count and then for the items, with `list(capacity, &count, items)`.
-template <typename Item, typename List> std::vector<Item> Enumerate(std::string_view action, Item blank, List list)
+template <typename Item, typename List>
+std::vector<Item> Enumerate(std::string_view action, Item blank, List list)
 {
     std::uint32_t count = 0;
     Check(list(0, &count, nullptr), action);

@@ -71,7 +71,8 @@ OpenXrHeadset::OpenXrHeadset()
     const auto list = [this](auto... items) {
         return xrEnumerateViewConfigurationViews(_session.Instance(), _session.System(), Stereo, items...);
     };
-    for (const auto& view : Enumerate("describe the eyes", XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW}, list))
+    for (const auto& view :
+         Enumerate("describe the eyes", XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW}, list))
         _eyes.emplace_back(_session, PixelSize(view.recommendedImageRectWidth, view.recommendedImageRectHeight));
     // Until the first frame says otherwise.
     _tracking.Head.Position.y = 1.6f;
@@ -117,7 +118,8 @@ void OpenXrHeadset::PollEvents()
         else if (event.type == XR_TYPE_EVENT_DATA_INSTANCE_LOSS_PENDING)
             End("The OpenXR runtime is going away.");
         else if (event.type == XR_TYPE_EVENT_DATA_REFERENCE_SPACE_CHANGE_PENDING &&
-                 reinterpret_cast<const XrEventDataReferenceSpaceChangePending&>(event).referenceSpaceType == _space.Type())
+                 reinterpret_cast<const XrEventDataReferenceSpaceChangePending&>(event).referenceSpaceType ==
+                     _space.Type())
             _recentering = Recentering::BySystem;
     }
 }
@@ -207,8 +209,9 @@ void OpenXrHeadset::Submit(XrTime time, const std::vector<XrCompositionLayerProj
     if (!eyes.empty())
         layers.push_back(reinterpret_cast<const XrCompositionLayerBaseHeader*>(&world));
 
-    const XrFrameEndInfo frame{XR_TYPE_FRAME_END_INFO, nullptr, time, _passthrough.BlendMode(),
-                               static_cast<std::uint32_t>(layers.size()), layers.data()};
+    const XrFrameEndInfo frame{
+        XR_TYPE_FRAME_END_INFO, nullptr, time, _passthrough.BlendMode(), static_cast<std::uint32_t>(layers.size()),
+        layers.data()};
     Check(xrEndFrame(_session.Get(), &frame), "show a frame");
 }
 

@@ -15,7 +15,8 @@ namespace ViviruZI::Engine::OpenXr {
 
 namespace {
 
-constexpr const char* RequiredExtensions[] = {XR_KHR_OPENGL_ES_ENABLE_EXTENSION_NAME, XR_MNDX_EGL_ENABLE_EXTENSION_NAME};
+constexpr const char* RequiredExtensions[] = {XR_KHR_OPENGL_ES_ENABLE_EXTENSION_NAME,
+                                              XR_MNDX_EGL_ENABLE_EXTENSION_NAME};
 constexpr const char* WelcomeExtensions[] = {
     LocalFloorExtension,
     PicoControllersExtension,

@@ -27,7 +27,8 @@ public:
 
     XrPath Path(const std::string& text) const;
 
-    template <typename Pointer> Pointer Function(const char* name) const
+    template <typename Pointer>
+    Pointer Function(const char* name) const
     {
         PFN_xrVoidFunction function = nullptr;
         Check(xrGetInstanceProcAddr(Instance(), name, &function), "find an extension's function");
