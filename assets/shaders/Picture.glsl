@@ -3,16 +3,15 @@
 #extension GL_OES_EGL_image_external_essl3 : enable
 
 #if defined(USE_YPCBCR)
-uniform sampler2D _PlaneY;
-uniform sampler2D _PlaneU;
-uniform sampler2D _PlaneV;
+uniform sampler2D _Luma;
+uniform sampler2D _Chroma;
 uniform mat4 _YuvToRgb;
 
 vec3 SamplePicture(vec2 uv)
 {
     // Decoders put the top row first.
     uv.y = 1.0 - uv.y;
-    vec4 yuv = vec4(texture(_PlaneY, uv).r, texture(_PlaneU, uv).r, texture(_PlaneV, uv).r, 1.0);
+    vec4 yuv = vec4(texture(_Luma, uv).r, texture(_Chroma, uv).rg, 1.0);
     return (_YuvToRgb * yuv).rgb;
 }
 #elif defined(USE_OES)

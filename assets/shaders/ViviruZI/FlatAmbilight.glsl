@@ -3,6 +3,8 @@
 #include "Standard.glsl"
 
 #ifdef FRAGMENT
+#include "Directions.glsl"
+
 uniform sampler2D _AverageTex;
 uniform vec4 _ScreenHalfAngles;
 uniform vec4 _SourceTexel;
@@ -24,7 +26,7 @@ vec3 Noise(vec2 angles)
 
 void main()
 {
-    vec2 angles = vec2(atan(vLocalPosition.x, vLocalPosition.z), atan(vLocalPosition.y, length(vLocalPosition.xz)));
+    vec2 angles = YawAndPitch(vLocalPosition);
     vec2 nearest = clamp(angles, -_ScreenHalfAngles.xy, _ScreenHalfAngles.xy);
     float away = min(distance(angles, nearest) / _Reach, 1.0);
     vec3 noise = Noise(angles);

@@ -6,12 +6,11 @@
 #include "Standard.glsl"
 
 #ifdef FRAGMENT
+#include "Directions.glsl"
 #include "Picture.glsl"
 
 uniform float _Stereoscopic;
 uniform vec2 _HalfTexel;
-
-const float Pi = 3.14159265;
 
 // Maps 0..1 to one half of the picture, keeping clear of the other so that filtering cannot blend the two.
 float InHalf(float position, float side, float margin)
@@ -21,13 +20,12 @@ float InHalf(float position, float side, float margin)
 
 void main()
 {
-    float yaw = atan(vLocalPosition.x, vLocalPosition.z);
-    float pitch = atan(vLocalPosition.y, length(vLocalPosition.xz));
+    vec2 angles = YawAndPitch(vLocalPosition);
 #ifdef LAYOUT_EQUIRECT180
-    vec2 uv = 0.5 + vec2(yaw, pitch) / Pi;
+    vec2 uv = 0.5 + angles / Pi;
     float covered = step(0.0, vLocalPosition.z);
 #else
-    vec2 uv = 0.5 + vec2(0.5 * yaw, pitch) / Pi;
+    vec2 uv = 0.5 + angles * vec2(0.5 / Pi, 1.0 / Pi);
     float covered = 1.0;
 #endif
 

@@ -1,15 +1,13 @@
 #include "Engine/Media/VideoTexture.h"
 
 #include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Texture.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace ViviruZI::Engine {
 namespace {
 
-constexpr std::array PlaneNames{"_PlaneY", "_PlaneU", "_PlaneV"};
 constexpr const char* PlanesKeyword = "USE_YPCBCR";
 
 /// How much red and blue count towards luma.
@@ -52,33 +50,53 @@ VideoFrame::Plane WithinLimit(const VideoFrame::Plane& plane, std::vector<std::u
     return {storage.data(), width, (plane.Height - 1) / step + 1, width};
 }
 
+/// With U and V side by side a shader needs two lookups instead of three, which more than pays for this pass.
+VideoFrame::Plane Interleave(const VideoFrame::Plane& u, const VideoFrame::Plane& v, std::vector<std::uint8_t>& storage)
+{
+    const std::ptrdiff_t width = u.Width;
+    storage.resize(static_cast<std::size_t>(2 * width * u.Height));
+    for (std::ptrdiff_t y = 0; y < u.Height; ++y) {
+        const std::uint8_t* uRow = u.Pixels + y * u.Stride;
+        const std::uint8_t* vRow = v.Pixels + y * v.Stride;
+        std::uint8_t* pairs = storage.data() + y * 2 * width;
+        for (std::ptrdiff_t x = 0; x < width; ++x) {
+            pairs[2 * x] = uRow[x];
+            pairs[2 * x + 1] = vRow[x];
+        }
+    }
+    return {storage.data(), u.Width, u.Height, 2 * u.Width};
+}
+
 } // namespace
 
 void VideoTexture::Show(const VideoFrame& frame, Material& material)
 {
-    for (std::size_t i = 0; i < _planes.size(); ++i) {
-        std::vector<std::uint8_t> reduced;
-        const VideoFrame::Plane plane = WithinLimit(frame.Planes[i], reduced);
-        std::shared_ptr<Texture>& texture = _planes[i];
-        if (!texture || texture->Size() != PixelSize(plane.Width, plane.Height))
-            texture = std::make_shared<Texture>(plane.Width, plane.Height, PixelFormat::R8);
+    std::array<std::vector<std::uint8_t>, 3> reduced;
+    const auto plane = [&](std::size_t index) { return WithinLimit(frame.Planes[index], reduced[index]); };
+    Upload(_luma, plane(0), PixelFormat::R8);
+    Upload(_chroma, Interleave(plane(1), plane(2), _chromaPairs), PixelFormat::Rg8);
 
-        const TextureWrap wrap = _wrapsAround ? TextureWrap::Repeat : TextureWrap::Clamp;
-        if (texture->Options().WrapU != wrap)
-            texture->SetWrap(wrap, TextureWrap::Clamp);
-        texture->Upload(plane.Pixels, plane.Stride);
-        material.SetTexture(PlaneNames[i], texture);
-    }
+    material.SetTexture("_Luma", _luma);
+    material.SetTexture("_Chroma", _chroma);
     material.SetMatrix("_YuvToRgb", YuvToRgb(frame));
     material.SetKeyword(PlanesKeyword, true);
 }
 
 void VideoTexture::Hide(Material& material)
 {
-    _planes = {};
-    for (const char* name : PlaneNames)
-        material.SetTexture(name, nullptr);
+    _luma = _chroma = nullptr;
+    _chromaPairs = std::vector<std::uint8_t>();
+    material.SetTexture("_Luma", nullptr);
+    material.SetTexture("_Chroma", nullptr);
     material.SetKeyword(PlanesKeyword, false);
+}
+
+void VideoTexture::Upload(std::shared_ptr<Texture>& texture, const VideoFrame::Plane& plane, PixelFormat format) const
+{
+    const TextureWrap wrap = _wrapsAround ? TextureWrap::Repeat : TextureWrap::Clamp;
+    if (!texture || texture->Size() != PixelSize(plane.Width, plane.Height) || texture->Options().WrapU != wrap)
+        texture = std::make_shared<Texture>(plane.Width, plane.Height, format, TextureOptions{.WrapU = wrap});
+    texture->Upload(plane.Pixels, plane.Stride);
 }
 
 } // namespace ViviruZI::Engine

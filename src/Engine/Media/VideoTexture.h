@@ -1,17 +1,16 @@
 #pragma once
 
-#include "Engine/Math/Vectors.h"
+#include "Engine/Graphics/Texture.h"
 #include "Engine/Media/VideoFrame.h"
 
-#include <array>
 #include <memory>
+#include <vector>
 
 namespace ViviruZI::Engine {
 
 class Material;
-class Texture;
 
-/// A video picture on the GPU, kept as its Y, U and V planes. A shader that includes "Picture.glsl" turns into
+/// A video picture on the GPU, kept as luma and chroma planes. A shader that includes "Picture.glsl" turns into
 /// colour only the pixels that it draws, which for a panorama is a small part of them.
 class VideoTexture {
 public:
@@ -25,7 +24,11 @@ public:
     void SetWrapsAround(bool wraps) { _wrapsAround = wraps; }
 
 private:
-    std::array<std::shared_ptr<Texture>, 3> _planes;
+    void Upload(std::shared_ptr<Texture>& texture, const VideoFrame::Plane& plane, PixelFormat format) const;
+
+    std::shared_ptr<Texture> _luma;
+    std::shared_ptr<Texture> _chroma;
+    std::vector<std::uint8_t> _chromaPairs;
     bool _wrapsAround = false;
 };
 
