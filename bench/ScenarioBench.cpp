@@ -12,9 +12,10 @@ namespace {
 /// That many scenes of eight elements each.
 ScenarioData LargeScenario(std::int64_t sceneCount)
 {
-    auto scenario = Json::Read<ScenarioData>(Files::ReadAll(Testing::SourcePath("tests/Data/Fixtures/every-element.json")));
+    auto scenario =
+        Json::Read<ScenarioData>(Files::ReadAll(Testing::SourcePath("tests/Data/Fixtures/every-element.json")));
     scenario.Scenes.assign(sceneCount, SceneData(scenario.Scenes.front()));
-    for (int number = 0; SceneData& scene : scenario.Scenes)
+    for (int number = 0; SceneData & scene : scenario.Scenes)
         scene.Id = std::to_string(++number);
     return scenario;
 }
@@ -45,5 +46,5 @@ BENCHMARK(Read)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Write)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Convert)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
-}
-}
+} // namespace
+} // namespace ViviruZI

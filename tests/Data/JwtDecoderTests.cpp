@@ -27,12 +27,23 @@ TokenClaims ClaimsOf(std::string_view payload)
 
 TEST(JwtDecoder, ReadsEveryClaimUnderEitherName)
 {
-    const TokenClaims expected{"7", "d", true, false, SessionType::Lms, "s", DeviceRegistration::RegisteredGroup, "host", "app",
-                               DateTime::FromUnixSeconds(100), DateTime::FromUnixSeconds(200)};
+    const TokenClaims expected{"7",
+                               "d",
+                               true,
+                               false,
+                               SessionType::Lms,
+                               "s",
+                               DeviceRegistration::RegisteredGroup,
+                               "host",
+                               "app",
+                               DateTime::FromUnixSeconds(100),
+                               DateTime::FromUnixSeconds(200)};
     EXPECT_EQ(ClaimsOf(R"({"user_id": 7, "device_id": "d", "anonymous": true, "session_type": "LMS", "session_id": "s",
-        "device_registration": "RegisteredGroup", "iss": "host", "aud": "app", "iat": 100, "exp": 200})"), expected);
+        "device_registration": "RegisteredGroup", "iss": "host", "aud": "app", "iat": 100, "exp": 200})"),
+              expected);
     EXPECT_EQ(ClaimsOf(R"({"userId": "7", "deviceId": "d", "anonymous": "TRUE", "demo": 0, "sessionType": "lms",
-        "sessionId": "s", "deviceRegistration": 2, "iss": "host", "aud": "app", "iat": "100", "exp": 200.0})"), expected);
+        "sessionId": "s", "deviceRegistration": 2, "iss": "host", "aud": "app", "iat": "100", "exp": 200.0})"),
+              expected);
 }
 
 TEST(JwtDecoder, ThePrimaryClaimWinsWheneverItIsPresent)
@@ -52,15 +63,17 @@ TEST(JwtDecoder, GivesAllOrNothing)
 {
     for (const char* token : {"", " ", "..", "a.e30", "a.e30.b.c", "a.e30AA.b", "a.e3!.b"})
         EXPECT_FALSE(JwtDecoder::Decode(token)) << token;
-    for (const char* payload : {"[]", "{} x", R"({"anonymous": null})", R"({"demo": "yes"})", R"({"iat": null})", R"({"exp": "soon"})",
-                                R"({"exp": 253402300800})", R"({"exp": -62135596801})", R"({"exp": 1e300})"})
+    for (const char* payload :
+         {"[]", "{} x", R"({"anonymous": null})", R"({"demo": "yes"})", R"({"iat": null})", R"({"exp": "soon"})",
+          R"({"exp": 253402300800})", R"({"exp": -62135596801})", R"({"exp": 1e300})"})
         EXPECT_FALSE(JwtDecoder::Decode(TokenWith(payload))) << payload;
     EXPECT_EQ(ClaimsOf(R"({"exp": 253402300799})").ExpiresAt.ToIso8601(), "9999-12-31T23:59:59Z");
 }
 
 TEST(JwtDecoder, DecodesBase64UrlWithOrWithoutPadding)
 {
-    EXPECT_EQ(JwtDecoder::Base64UrlDecode("-_-_YQ"), "\xFB\xFF\xBF" "a");
+    EXPECT_EQ(JwtDecoder::Base64UrlDecode("-_-_YQ"), "\xFB\xFF\xBF"
+                                                     "a");
     EXPECT_EQ(JwtDecoder::Base64UrlDecode("YWI="), "ab");
     for (const char* text : {"YWJjZ", "YWI==", "Y=WI", "===="})
         EXPECT_THROW(JwtDecoder::Base64UrlDecode(text), std::invalid_argument) << text;
@@ -89,5 +102,5 @@ TEST(PendingAttemptInfo, SummarisesEventsAndTokens)
     EXPECT_FALSE(info.RefreshTokenExpired);
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing

@@ -59,9 +59,13 @@ TEST(Attachments, KindsAreExactAndTheDurationDecidesWithoutOne)
 TEST(Videos, AMediaSizeSelectsOneEncodingOrNone)
 {
     const VideoData video{.Qualities = {
-        {.Quality = EventQuality::Low, .Kind = MediaKind::Image180, .Url = "low", .CdnUrl = "  "},
-        {.Quality = EventQuality::Medium, .Url = "medium", .CdnUrl = "cdn", .Checksum = "sum", .Stereoscopic = true},
-    }};
+                              {.Quality = EventQuality::Low, .Kind = MediaKind::Image180, .Url = "low", .CdnUrl = "  "},
+                              {.Quality = EventQuality::Medium,
+                               .Url = "medium",
+                               .CdnUrl = "cdn",
+                               .Checksum = "sum",
+                               .Stereoscopic = true},
+                          }};
     EXPECT_EQ(GetUrlForMediaSize(video, MediaSize{0}), "low");
     EXPECT_EQ(GetUrlForMediaSize(video, MediaSize::High), "cdn");
     EXPECT_EQ(GetUrlForMediaSize(video, MediaSize::VeryHigh), "");
@@ -75,12 +79,13 @@ TEST(Videos, AMediaSizeSelectsOneEncodingOrNone)
 TEST(Scenarios, StarsComeFromTheNearestBandReached)
 {
     const auto rate = [](ScoringSystemKind kind, int points) {
-        const std::vector<EndingSettingData> bands{{10, 2, "middle"}, {20, 3, "top"}, {10, 9, "twin"}, {0, 1, "bottom"}};
+        const std::vector<EndingSettingData> bands{
+            {10, 2, "middle"}, {20, 3, "top"}, {10, 9, "twin"}, {0, 1, "bottom"}};
         return GetStarsForPoints(ScoringSystemData{kind, "none", bands}, points).Description;
     };
     using enum ScoringSystemKind;
     const std::tuple<ScoringSystemKind, int, const char*> cases[] = {
-        {Add, 15, "middle"},      {Add, 20, "top"},        {Add, -5, "none"},     {Disabled, 5, "bottom"},
+        {Add, 15, "middle"},     {Add, 20, "top"},        {Add, -5, "none"},     {Disabled, 5, "bottom"},
         {Subtract, 0, "bottom"}, {Subtract, 5, "middle"}, {Subtract, 15, "top"}, {Subtract, 25, "none"},
     };
     for (const auto& [kind, points, band] : cases)
@@ -123,5 +128,5 @@ TEST(Scenarios, OnlyAHigherWholeVersionIsUnsupported)
         EXPECT_FALSE(ScenarioCompatibility::IsSupported(version, 8)) << version;
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing

@@ -32,7 +32,8 @@ TEST(PlatformRecords, AnAbsentEnumerationIsItsFirstMemberAndAnUnknownOneFails)
 {
     EXPECT_EQ(Json::Read<DeviceData>("{}").Registration, DeviceRegistration::RegisteredTrainee);
     EXPECT_EQ(Json::Read<SessionData>("{}").SessionType, SessionType::Login);
-    EXPECT_EQ(Json::Read<SessionData>(R"({"sessionType": "DEVICE_REGISTRATION"})").SessionType, SessionType::DeviceRegistration);
+    EXPECT_EQ(Json::Read<SessionData>(R"({"sessionType": "DEVICE_REGISTRATION"})").SessionType,
+              SessionType::DeviceRegistration);
     EXPECT_FALSE(Json::TryRead<SessionData>(R"({"sessionType": "GUEST"})"));
 }
 
@@ -59,8 +60,14 @@ private:
 TEST_F(AttemptInCentralEurope, IsQueuedInUtcWithEventsInLocalTime)
 {
     const DateTime time = DateTime::Parse("2024-03-05T13:07:09.25Z").value();
-    const PendingAttempt attempt{"id", "access", "refresh", false, time, 2,
-                                 {{.Uuid = "e", .ScenarioId = "501", .StartedAt = time, .RecordedAt = time + std::chrono::days(100)}}};
+    const PendingAttempt attempt{
+        "id",
+        "access",
+        "refresh",
+        false,
+        time,
+        2,
+        {{.Uuid = "e", .ScenarioId = "501", .StartedAt = time, .RecordedAt = time + std::chrono::days(100)}}};
     EXPECT_EQ(Json::Write(attempt),
               R"({"id":"id","accessToken":"access","refreshToken":"refresh","lostReported":false,)"
               R"("createdAt":"2024-03-05T13:07:09.25Z","retryCount":2,"events":[{"uuid":"e","scenarioId":"501",)"
@@ -80,7 +87,8 @@ TEST_F(AttemptInCentralEurope, ReadsAnyEventTimeWithoutFailing)
         {JsonArray(), "0001-01-01T00:00:00Z"},
     };
     for (const auto& [time, utc] : cases)
-        EXPECT_EQ(Json::FromValue<EventInputData>(JsonObject{{"recordedAt", time}}).RecordedAt.ToIso8601(), utc) << time.Dump();
+        EXPECT_EQ(Json::FromValue<EventInputData>(JsonObject{{"recordedAt", time}}).RecordedAt.ToIso8601(), utc)
+            << time.Dump();
 }
 
 TEST(Roleplay, AStartMayComeWithoutAnAttempt)
@@ -106,7 +114,8 @@ TEST(Roleplay, OnlyAMarkedFailureIsARefusal)
 TEST(RemoteCommand, IsReadFromATextEvent)
 {
     const std::pair<const char*, std::optional<RemoteCommand>> cases[] = {
-        {R"({"name": "StartScenario", "data": {"scenarioId": 7, "recordingEnabled": true}})", StartScenarioCommand{"7", true}},
+        {R"({"name": "StartScenario", "data": {"scenarioId": 7, "recordingEnabled": true}})",
+         StartScenarioCommand{"7", true}},
         {R"({"name": "startscenario", "data": {"ScenarioId": "a", "scenarioId": "b", "RecordingEnabled": "true", "recordingEnabled": true}})",
          StartScenarioCommand{"a", false}},
         {R"({"name": "startscenario", "data": {"ScenarioId": "", "scenarioId": "b"}})", std::nullopt},
@@ -134,10 +143,11 @@ TEST(HttpClient, PostsJsonUnlessTheCallerNamesAnotherType)
     } client;
 
     client.PostJsonAsync("url", "{}", {}, {}).Forget();
-    EXPECT_THAT(client.Last, testing::FieldsAre("url", "POST", "{}", HttpHeaders{{"Content-Type", "application/json"}}, 30));
+    EXPECT_THAT(client.Last,
+                testing::FieldsAre("url", "POST", "{}", HttpHeaders{{"Content-Type", "application/json"}}, 30));
     client.PostJsonAsync("url", "{}", {{"Content-Type", "text/plain"}}, {}).Forget();
     EXPECT_EQ(client.Last.Headers, (HttpHeaders{{"Content-Type", "text/plain"}}));
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing

@@ -49,5 +49,5 @@ TEST(PolygonProjection, OnePlaneHoldsUpTo75Degrees)
     EXPECT_FALSE(HotspotPolygon{.MaxVertexAngleDegrees = NAN}.FitsOnePlane());
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing

@@ -76,13 +76,15 @@ TEST(ScenarioConverter, HiddenHotspotsLoseTheirCaptionsButNotTheirTiming)
     EXPECT_EQ(Outline(group), "Single: h");
     EXPECT_EQ(group.FadeInTime, 2);
     EXPECT_FALSE(group.Elements.at(0).Label.value().Show);
-    EXPECT_EQ(Outline(ConvertGroup(R"({"id": "t", "kind": "Tooltip"}, {"id": "b", "kind": "Button"})", true)), "Stacked: t b");
+    EXPECT_EQ(Outline(ConvertGroup(R"({"id": "t", "kind": "Tooltip"}, {"id": "b", "kind": "Button"})", true)),
+              "Stacked: t b");
 }
 
 TEST(ScenarioConverter, AnAddedCaptionShowsTheHotspotsLabelAndDoesNothing)
 {
     const PlaybackElement caption = ConvertGroup(R"({"kind": "Direction", "label": " Door ", "letter": "A", "points": 5,
-        "linkToId": "next", "anchorX": 3, "anchorY": 4, "volume": 50, "flatAttachment": {"id": "7"}})").Elements.at(0);
+        "linkToId": "next", "anchorX": 3, "anchorY": 4, "volume": 50, "flatAttachment": {"id": "7"}})")
+                                        .Elements.at(0);
     EXPECT_EQ(caption.Label, (LabelData{.Text = "Door", .Show = true}));
     EXPECT_EQ(caption.Position, (SphericalPosition{3, 4}));
     EXPECT_EQ(caption.FlatMedia, (FlatMediaData{.AttachmentId = "7", .Type = FlatMediaType::Video, .Volume = 50}));
@@ -99,7 +101,8 @@ TEST(ScenarioConverter, OrdersGroupsByTheirLowestNumber)
     std::vector<std::string> outlines;
     for (const PlaybackGroup& group : scene.Groups)
         outlines.push_back(Outline(group));
-    EXPECT_THAT(outlines, ElementsAre("Single: nine", "Single: five", "Single: first-without", "Single: second-without"));
+    EXPECT_THAT(outlines,
+                ElementsAre("Single: nine", "Single: five", "Single: first-without", "Single: second-without"));
     EXPECT_NE(scene.Groups.at(2).GroupId, scene.Groups.at(3).GroupId);
 }
 
@@ -151,10 +154,14 @@ TEST(ScenarioConverter, SizesAndPlacesHotspots)
         {R"("hotspotSize": "Small")", HotspotShape::Circle, 3.76f, 7},
         {R"("hotspotSize": "Medium")", HotspotShape::Circle, 7.03f, 7},
         {R"("hotspotSize": "Large")", HotspotShape::Circle, 10.29f, 7},
-        {R"("hotspotShape": "Polygon", "hotspotWidth": 5, "hotspotPoints": [{"x": 0}, {"x": 9}])", HotspotShape::Circle, 5, 7},
-        {R"("hotspotShape": "Polygon", "hotspotPoints": [{"x": -20}, {"x": 20}, {"x": 60}])", HotspotShape::Polygon, 3.76f, 20},
-        {R"("hotspotShape": "Polygon", "hotspotPoints": [{"x": -56}, {"x": 20}, {"x": 96}])", HotspotShape::Circle, 90, 20},
-        {R"("hotspotShape": "Polygon", "hotspotPoints": [{"x": -66}, {"x": 20}, {"x": 106}])", HotspotShape::Circle, 3.76f, 7},
+        {R"("hotspotShape": "Polygon", "hotspotWidth": 5, "hotspotPoints": [{"x": 0}, {"x": 9}])", HotspotShape::Circle,
+         5, 7},
+        {R"("hotspotShape": "Polygon", "hotspotPoints": [{"x": -20}, {"x": 20}, {"x": 60}])", HotspotShape::Polygon,
+         3.76f, 20},
+        {R"("hotspotShape": "Polygon", "hotspotPoints": [{"x": -56}, {"x": 20}, {"x": 96}])", HotspotShape::Circle, 90,
+         20},
+        {R"("hotspotShape": "Polygon", "hotspotPoints": [{"x": -66}, {"x": 20}, {"x": 106}])", HotspotShape::Circle,
+         3.76f, 7},
     };
     for (const auto& [members, shape, width, yaw] : cases) {
         SCOPED_TRACE(members);
@@ -165,7 +172,8 @@ TEST(ScenarioConverter, SizesAndPlacesHotspots)
     }
 
     const HotspotData picture = ConvertElement(R"("kind": "Hotspot", "hotspotShape": "Image", "flatAttachment":
-        {"id": "7", "variants": [{"kind": "WIDE", "width": 1}, {"kind": "normal", "width": 64, "height": 32}]})").Hotspot.value();
+        {"id": "7", "variants": [{"kind": "WIDE", "width": 1}, {"kind": "normal", "width": 64, "height": 32}]})")
+                                    .Hotspot.value();
     EXPECT_EQ(std::tie(picture.ImageAttachmentId, picture.ImageWidth, picture.ImageHeight), std::tuple("7", 64, 32));
 }
 
@@ -179,16 +187,22 @@ TEST(ScenarioConverter, LoopsOnlyAVideoThatNoTransitionWaitsFor)
         {R"("videoLoopEnabled": true, "projection": "FLAT", "flatBackground": {"kind": "IMAGE"})", false},
     };
     for (const auto& [members, loops] : cases)
-        EXPECT_EQ(ConvertScene(fmt::format(R"("videoLoop": 2, {})", members)).VideoLoopTime.has_value(), loops) << members;
+        EXPECT_EQ(ConvertScene(fmt::format(R"("videoLoop": 2, {})", members)).VideoLoopTime.has_value(), loops)
+            << members;
 }
 
 TEST(ScenarioConverter, MakesDoWithMissingMedia)
 {
-    EXPECT_EQ(ConvertScene(R"("video": {"id": 1, "qualities": [{"quality": "LOW", "kind": "IMAGE_180"}]})").Media.value().RelativePath,
+    EXPECT_EQ(ConvertScene(R"("video": {"id": 1, "qualities": [{"quality": "LOW", "kind": "IMAGE_180"}]})")
+                  .Media.value()
+                  .RelativePath,
               "Media/image1-high.jpg");
     EXPECT_FALSE(ConvertScene(R"("video": {"id": 1})").Media);
-    for (const char* background : {R"({"variants": [{"kind": "wide"}]})", R"({"kind": "audio", "variants": [{"kind": "WIDE"}]})", "null"})
-        EXPECT_FALSE(ConvertScene(fmt::format(R"("projection": "FLAT", "flatBackground": {})", background)).FlatBackground) << background;
+    for (const char* background :
+         {R"({"variants": [{"kind": "wide"}]})", R"({"kind": "audio", "variants": [{"kind": "WIDE"}]})", "null"})
+        EXPECT_FALSE(
+            ConvertScene(fmt::format(R"("projection": "FLAT", "flatBackground": {})", background)).FlatBackground)
+            << background;
 }
 
 TEST(ScenarioConverter, ALaterSceneReplacesAnEarlierOneWithItsId)
@@ -200,16 +214,17 @@ TEST(ScenarioConverter, ALaterSceneReplacesAnEarlierOneWithItsId)
 
 TEST(ScenarioConverter, RefusesASceneWithoutIdAndNamesThatLeadOutOfTheMediaFolder)
 {
-    for (const char* members : {
-             R"("id": null)",
-             R"("video": {"id": "/../x", "qualities": [{}]})",
-             R"("video": {"qualities": [{}], "subtitles": [{"language": "../x"}]})",
-             R"("elements": [{"kind": "Audio", "flatAttachment": {"id": "a/b"}}])",
-             R"("elements": [{"kind": "Hotspot", "hotspotShape": "Image", "flatAttachment": {"id": "a/b"}}])",
-             R"("elements": [{"groupUuid": 1}, {"groupUuid": 1, "kind": "Slide", "flatAttachment": {"subtitles": [{"language": "a/b"}]}}])",
-         })
+    for (
+        const char* members : {
+            R"("id": null)",
+            R"("video": {"id": "/../x", "qualities": [{}]})",
+            R"("video": {"qualities": [{}], "subtitles": [{"language": "../x"}]})",
+            R"("elements": [{"kind": "Audio", "flatAttachment": {"id": "a/b"}}])",
+            R"("elements": [{"kind": "Hotspot", "hotspotShape": "Image", "flatAttachment": {"id": "a/b"}}])",
+            R"("elements": [{"groupUuid": 1}, {"groupUuid": 1, "kind": "Slide", "flatAttachment": {"subtitles": [{"language": "a/b"}]}}])",
+        })
         EXPECT_THROW(ConvertScene(members), std::invalid_argument) << members;
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing

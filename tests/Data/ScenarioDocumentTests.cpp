@@ -89,11 +89,13 @@ TEST_F(ConvertedDocument, HasEveryElementWithThePartsOfItsType)
     for (const PlaybackScene* scene : {&_hall, &_board}) {
         for (const PlaybackGroup& group : scene->Groups) {
             for (const PlaybackElement& each : group.Elements) {
-                elements.push_back(fmt::format(
-                    "{} {} {}{}{}{}{}{}{}", each.Id, each.Type, each.Action.Type,
-                    !each.Label ? "" : each.Label->Show ? " label" : " hidden-label", each.Hotspot ? " hotspot" : "",
-                    each.Timer ? " timer" : "", each.Icon ? " icon" : "", each.FlatMedia ? " media" : "",
-                    each.Audio ? " audio" : ""));
+                elements.push_back(fmt::format("{} {} {}{}{}{}{}{}{}", each.Id, each.Type, each.Action.Type,
+                                               !each.Label        ? ""
+                                               : each.Label->Show ? " label"
+                                                                  : " hidden-label",
+                                               each.Hotspot ? " hotspot" : "", each.Timer ? " timer" : "",
+                                               each.Icon ? " icon" : "", each.FlatMedia ? " media" : "",
+                                               each.Audio ? " audio" : ""));
             }
         }
     }
@@ -207,8 +209,14 @@ void ExpectRewritten(std::initializer_list<std::pair<const char*, const char*>> 
 
 TEST(ScenarioDocument, FontsKindsAndSizesNeverFail)
 {
-    ExpectRewritten<Font>({{R"(" THAI ")", "Thai"}, {R"("4")", "Japanese"}, {"9", "9"}, {R"("")", "Latin"}, {R"("Runic")", "Latin"}, {"{}", "Latin"}});
-    ExpectRewritten<ScenarioKind>({{R"("roleplay")", "ROLEPLAY"}, {R"("1")", "ROLEPLAY"}, {R"("2")", "BRANCHING"}, {R"("QUIZ")", "BRANCHING"}});
+    ExpectRewritten<Font>({{R"(" THAI ")", "Thai"},
+                           {R"("4")", "Japanese"},
+                           {"9", "9"},
+                           {R"("")", "Latin"},
+                           {R"("Runic")", "Latin"},
+                           {"{}", "Latin"}});
+    ExpectRewritten<ScenarioKind>(
+        {{R"("roleplay")", "ROLEPLAY"}, {R"("1")", "ROLEPLAY"}, {R"("2")", "BRANCHING"}, {R"("QUIZ")", "BRANCHING"}});
     ExpectRewritten<MediaSize>({{R"("veryhigh")", "VeryHigh"}, {"4", "High"}, {"6", "Normal"}, {"0", "Normal"}});
 
     EXPECT_EQ(Json::Read<ElementData>(R"({"labelFont": null})").LabelFont, Font::Fallback);
@@ -231,5 +239,5 @@ TEST(Catalogue, AnEntryStandsAloneUnlessOnlyItsCoursesListIt)
     EXPECT_FALSE(ScenarioSummary{.CourseIds = {"c1"}}.IsStandalone());
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing

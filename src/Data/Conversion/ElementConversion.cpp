@@ -43,22 +43,14 @@ PlayerElementType MapElementKind(ElementKind kind)
 {
     switch (kind) {
     case ElementKind::Answer:
-    case ElementKind::Button:
-        return PlayerElementType::Button;
-    case ElementKind::Hotspot:
-        return PlayerElementType::Hotspot;
-    case ElementKind::Direction:
-        return PlayerElementType::Direction;
-    case ElementKind::Timer:
-        return PlayerElementType::Timer;
-    case ElementKind::Transition:
-        return PlayerElementType::Transition;
-    case ElementKind::MediaPanelButton:
-        return PlayerElementType::IconButton;
-    case ElementKind::Audio:
-        return PlayerElementType::Audio;
-    default:
-        return PlayerElementType::Tooltip;
+    case ElementKind::Button: return PlayerElementType::Button;
+    case ElementKind::Hotspot: return PlayerElementType::Hotspot;
+    case ElementKind::Direction: return PlayerElementType::Direction;
+    case ElementKind::Timer: return PlayerElementType::Timer;
+    case ElementKind::Transition: return PlayerElementType::Transition;
+    case ElementKind::MediaPanelButton: return PlayerElementType::IconButton;
+    case ElementKind::Audio: return PlayerElementType::Audio;
+    default: return PlayerElementType::Tooltip;
     }
 }
 
@@ -81,21 +73,15 @@ std::optional<LabelData> BuildLabel(const ElementData& element, PlayerElementTyp
     switch (type) {
     case PlayerElementType::Tooltip:
     case PlayerElementType::Button:
-    case PlayerElementType::Transition:
-        break;
+    case PlayerElementType::Transition: break;
     case PlayerElementType::Hotspot:
-    case PlayerElementType::Direction:
-        label.Show = !hideHotspotTooltips && element.ShowLabel.value_or(true);
-        break;
-    case PlayerElementType::IconButton:
-        label.Show = element.ShowLabel.value_or(true);
-        break;
+    case PlayerElementType::Direction: label.Show = !hideHotspotTooltips && element.ShowLabel.value_or(true); break;
+    case PlayerElementType::IconButton: label.Show = element.ShowLabel.value_or(true); break;
     case PlayerElementType::Timer:
         label.Text.clear();
         label.Show = element.ShowLabel.value_or(false);
         break;
-    case PlayerElementType::Audio:
-        return std::nullopt;
+    case PlayerElementType::Audio: return std::nullopt;
     }
     return label;
 }
@@ -103,12 +89,9 @@ std::optional<LabelData> BuildLabel(const ElementData& element, PlayerElementTyp
 float DefaultDiameterDegrees(HotspotSize size)
 {
     switch (size) {
-    case HotspotSize::Small:
-        return 3.76f;
-    case HotspotSize::Large:
-        return 10.29f;
-    default:
-        return 7.03f;
+    case HotspotSize::Small: return 3.76f;
+    case HotspotSize::Large: return 10.29f;
+    default: return 7.03f;
     }
 }
 
@@ -168,8 +151,9 @@ FlatMediaType DetermineFlatMediaType(const FlatAttachmentData& attachment)
 {
     if (EqualsIgnoreCase(attachment.Kind, NuvaroConstants::FlatAttachmentAudio))
         return FlatMediaType::Audio;
-    const bool isImage = attachment.Kind.empty() ? attachment.Duration == "0"
-                                                 : EqualsIgnoreCase(attachment.Kind, NuvaroConstants::FlatAttachmentImage);
+    const bool isImage = attachment.Kind.empty()
+                             ? attachment.Duration == "0"
+                             : EqualsIgnoreCase(attachment.Kind, NuvaroConstants::FlatAttachmentImage);
     return isImage ? FlatMediaType::Image : FlatMediaType::Video;
 }
 
@@ -205,7 +189,7 @@ SlideType DetermineSlideType(const FlatAttachmentData& attachment)
     return attachment.Duration == "0" ? SlideType::Image : SlideType::Video;
 }
 
-}
+} // namespace
 
 PlaybackElement ConvertElement(const ElementData& element, bool hideHotspotTooltips)
 {
@@ -225,21 +209,14 @@ PlaybackElement ConvertElement(const ElementData& element, bool hideHotspotToolt
         if (const std::optional<HotspotPolygon>& polygon = converted.Hotspot->Polygon)
             converted.Position = {polygon->CentreYawDegrees, polygon->CentrePitchDegrees};
         break;
-    case PlayerElementType::Timer:
-        converted.Timer = BuildTimer(element);
-        break;
-    case PlayerElementType::IconButton:
-        converted.Icon = BuildIcon(element);
-        break;
-    case PlayerElementType::Tooltip:
-        converted.FlatMedia = BuildFlatMedia(element);
-        break;
+    case PlayerElementType::Timer: converted.Timer = BuildTimer(element); break;
+    case PlayerElementType::IconButton: converted.Icon = BuildIcon(element); break;
+    case PlayerElementType::Tooltip: converted.FlatMedia = BuildFlatMedia(element); break;
     case PlayerElementType::Audio:
         converted.FlatMedia = BuildFlatMedia(element);
         converted.Audio = BuildAudio(element);
         break;
-    default:
-        break;
+    default: break;
     }
     return converted;
 }
@@ -257,4 +234,4 @@ PlaybackSlide ConvertSlideElement(const ElementData& element)
     return slide;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter

@@ -11,4 +11,4 @@ PlaybackElement ConvertElement(const ElementData& element, bool hideHotspotToolt
 
 PlaybackSlide ConvertSlideElement(const ElementData& element);
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter

@@ -172,7 +172,7 @@ PlaybackGroup BuildGroup(DraftGroup draft, const SceneData& scene)
     return group;
 }
 
-}
+} // namespace
 
 std::vector<PlaybackGroup> BuildGroups(const SceneData& scene)
 {
@@ -182,4 +182,4 @@ std::vector<PlaybackGroup> BuildGroups(const SceneData& scene)
     return groups;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter

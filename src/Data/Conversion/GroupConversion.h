@@ -11,4 +11,4 @@ namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter {
 /// added, and what opens a media panel. Groups come in the order of their lowest element number.
 std::vector<PlaybackGroup> BuildGroups(const SceneData& scene);
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter

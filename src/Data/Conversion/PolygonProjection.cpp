@@ -81,7 +81,7 @@ std::optional<glm::dvec3> FindCentre(const std::vector<glm::dvec3>& directions)
     return Normalize(plane.Axis + middle.x * plane.Right + middle.y * plane.Up);
 }
 
-}
+} // namespace
 
 std::optional<HotspotPolygon> Project(const std::vector<HotspotPoint>& points)
 {
@@ -104,8 +104,9 @@ std::optional<HotspotPolygon> Project(const std::vector<HotspotPoint>& points)
         .MaxVertexAngleDegrees = static_cast<float>(outline->MaxAngleDegrees),
     };
     for (const glm::dvec2& point : outline->Points)
-        polygon.PlanePoints.push_back({static_cast<float>(point.x - outline->Min.x), static_cast<float>(outline->Max.y - point.y)});
+        polygon.PlanePoints.push_back(
+            {static_cast<float>(point.x - outline->Min.x), static_cast<float>(outline->Max.y - point.y)});
     return polygon;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::PolygonProjection

@@ -75,7 +75,8 @@ std::optional<FlatBackground> ConvertFlatBackground(const SceneData& scene)
 /// A transition waits for the video's end, which a loop would never reach.
 bool Loops(const SceneData& scene)
 {
-    const bool canLoop = GetProjection(scene) == SceneProjection::Sphere || (scene.FlatBackground && IsVideo(*scene.FlatBackground));
+    const bool canLoop =
+        GetProjection(scene) == SceneProjection::Sphere || (scene.FlatBackground && IsVideo(*scene.FlatBackground));
     return canLoop && scene.VideoLoopEnabled.value_or(false) && !HasAutomaticTransition(scene);
 }
 
@@ -118,7 +119,7 @@ std::vector<PlaybackSlide> ConvertPdf(const std::optional<PdfData>& pdf)
     return {{.Type = SlideType::Pdf, .Title = pdf->Name, .PdfPages = std::move(pages)}};
 }
 
-}
+} // namespace
 
 PlaybackScenario Convert(const ScenarioData& scenario, MediaSize mediaSize, std::string clientPrimaryColor)
 {
@@ -146,4 +147,4 @@ bool AttachmentIsHotspotPicture(const ElementData& element)
     return element.Kind == ElementKind::Hotspot && element.HotspotShape == HotspotShape::Image;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter

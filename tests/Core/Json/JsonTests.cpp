@@ -38,9 +38,15 @@ struct Wall {
     static JsonMembers<Wall> JsonTable()
     {
         return {
-            {"name", &Wall::Name},     {"note", &Wall::Note},   {"height", &Wall::Height},
-            {"bricks", &Wall::Bricks}, {"lean", &Wall::Lean},   {"bearing", &Wall::Bearing},
-            {"built", &Wall::Built},   {"coats", &Wall::Coats}, {"doors", &Wall::Doors, JsonKeepEmpty<std::vector<int>>()},
+            {"name", &Wall::Name},
+            {"note", &Wall::Note},
+            {"height", &Wall::Height},
+            {"bricks", &Wall::Bricks},
+            {"lean", &Wall::Lean},
+            {"bearing", &Wall::Bearing},
+            {"built", &Wall::Built},
+            {"coats", &Wall::Coats},
+            {"doors", &Wall::Doors, JsonKeepEmpty<std::vector<int>>()},
         };
     }
 };
@@ -161,5 +167,5 @@ TEST(JsonValue, AlwaysWritesValidJson)
     EXPECT_EQ(JsonValue(JsonArray{"a\xFF", NAN, INFINITY}).Dump(), "[\"a\uFFFD\",null,null]");
 }
 
-}
-}
+} // namespace
+} // namespace ViviruZI::Testing
