@@ -135,12 +135,13 @@ void Playback::Advance(const TrackStatus& picture)
 
 void Playback::PickFrame()
 {
-    _picture.Consume(_position, [this](std::deque<PictureReader::Item>& queue) {
+    _picture.Consume([this](std::deque<PictureReader::Item>& queue) {
         while (!queue.empty() && (_needsFrame || queue.front().Start <= _position + EarlyShowing)) {
             _dueFrame = std::move(queue.front().Frame);
             _needsFrame = false;
             queue.pop_front();
         }
+        return _position;
     });
 }
 

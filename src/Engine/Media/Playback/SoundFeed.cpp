@@ -31,10 +31,11 @@ bool SoundFeed::Read(std::span<float> block)
 
     constexpr int Channels = AudioFormat::Channels;
     const std::int64_t length = std::ssize(block) / Channels;
-    const std::int64_t begin = _nextFrame.fetch_add(length);
-    const std::int64_t end = begin + length;
 
-    _track.Consume(AudioFormat::TimeOf(end), [&](std::deque<SoundReader::Item>& queue) {
+    _track.Consume([&](std::deque<SoundReader::Item>& queue) {
+        // Taken under the track's lock, or a seek could be followed by the playhead from before it.
+        const std::int64_t begin = _nextFrame.fetch_add(length);
+        const std::int64_t end = begin + length;
         for (; !queue.empty(); queue.pop_front()) {
             const SoundReader::Item& item = queue.front();
             const std::int64_t itemBegin = AudioFormat::FrameAt(item.Start);
@@ -49,6 +50,7 @@ bool SoundFeed::Read(std::span<float> block)
             if (itemEnd > end)
                 break;
         }
+        return AudioFormat::TimeOf(end);
     });
     return true;
 }

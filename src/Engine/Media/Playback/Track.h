@@ -50,13 +50,12 @@ public:
     /// Where to go on from at the end of the file. Changing a loop that may already have been taken needs a seek.
     void SetLoop(std::optional<double> start);
 
-    /// Moves the playhead and lets `take` remove what it wants from the front of the queue.
+    /// Lets `take` remove what it wants from the front of the queue and say where the playhead is now.
     template <typename Take>
-    void Consume(double playhead, Take take)
+    void Consume(Take take)
     {
         const std::scoped_lock lock(_mutex);
-        _playhead = playhead;
-        take(_queue);
+        _playhead = take(_queue);
         if (_queue.size() < Reader::ReadAhead)
             _changed.notify_one();
     }
