@@ -21,6 +21,9 @@ struct DownloadFile {
     bool operator==(const DownloadFile&) const = default;
 };
 
+/// What a file has after its name until it is complete.
+inline constexpr const char* PartialFileEnding = ".temp";
+
 /// Called on the main thread about every 200 ms. May be empty.
 using DownloadProgressHandler = std::function<void(const DownloadProgress&)>;
 

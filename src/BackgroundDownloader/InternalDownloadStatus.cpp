@@ -1,0 +1,48 @@
+#include "BackgroundDownloader/InternalDownloadStatus.h"
+
+#include "Core/Json/EnumTable.h"
+
+namespace ViviruZI::BackgroundDownloader {
+
+using enum InternalDownloadStatus;
+
+EnumTable DescribeEnum(InternalDownloadStatus)
+{
+    return {"InternalDownloadStatus",
+            {
+                {Created, "Created"},
+                {Downloading, "Downloading"},
+                {Waiting, "Waiting"},
+                {Completed, "Completed"},
+                {Cancelled, "Cancelled"},
+                {Failed, "Failed"},
+                {NotFound, "NotFound"},
+                {ChecksumFailed, "ChecksumFailed"},
+                {Finalizing, "Finalizing"},
+            }};
+}
+
+bool IsTerminal(InternalDownloadStatus status)
+{
+    return status >= Completed && status <= ChecksumFailed;
+}
+
+DownloadStatus MapStatus(InternalDownloadStatus status)
+{
+    switch (status) {
+    case Created:
+    case Waiting:
+        return DownloadStatus::Pending;
+    case Downloading:
+    case Finalizing:
+        return DownloadStatus::Downloading;
+    case Completed:
+        return DownloadStatus::Completed;
+    case Cancelled:
+        return DownloadStatus::Cancelled;
+    default:
+        return DownloadStatus::Failed;
+    }
+}
+
+}

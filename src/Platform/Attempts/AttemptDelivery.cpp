@@ -1,0 +1,121 @@
+#include "Platform/Attempts/AttemptDelivery.h"
+
+#include "Core/Async/Waits.h"
+#include "Core/ScopeExit.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+constexpr auto RetryBaseDelay = 5s;
+constexpr auto RetryMaxDelay = 300s;
+constexpr auto OfflinePoll = 30s;
+
+}
+
+AttemptDelivery::AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::shared_ptr<AttemptSender> sender,
+                                 std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger)
+    : _queue(std::move(queue)), _sender(std::move(sender)), _networkChecker(std::move(networkChecker)), _logger(std::move(logger))
+{
+}
+
+Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token)
+{
+    _delivering.insert(attempt.Id);
+    try {
+        co_await _queue->QueueAttemptAsync(attempt);
+        if (_networkChecker->IsConnected() && co_await _sender->TrySubmitPendingAttemptAsync(attempt, token))
+            co_await _queue->RemoveAttemptAsync(attempt.Id);
+    } catch (const std::exception& error) {
+        _logger->LogException(error);
+    }
+    _delivering.erase(attempt.Id);
+    EnsureRetryLoop();
+}
+
+Task<> AttemptDelivery::FlushAsync(CancellationToken token)
+{
+    if (!_networkChecker->IsConnected() || std::exchange(_isFlushing, true))
+        co_return;
+
+    try {
+        co_await FlushRoundsAsync(token);
+    } catch (const OperationCanceled&) {
+    } catch (const std::exception& error) {
+        _logger->LogError("Error during pending attempts flush");
+        _logger->LogException(error);
+    }
+
+    _isFlushing = false;
+    if (_networkChecker->IsConnected() && !co_await _queue->IsQueueEmptyAsync())
+        EnsureRetryLoop();
+}
+
+Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
+{
+    Ids attempted;
+    while (!token.IsCancellationRequested()) {
+        auto batch = co_await _queue->SnapshotPendingWithIdsAsync(token);
+        std::erase_if(batch, [&](const auto& attempt) { return _delivering.contains(attempt.Id) || !attempted.insert(attempt.Id).second; });
+        if (batch.empty())
+            break;
+
+        _logger->LogInfo("Flushing {} pending attempts", batch.size());
+        Ids tried;
+        Ids submitted;
+        for (const auto& attempt : batch) {
+            if (token.IsCancellationRequested())
+                break;
+            tried.insert(attempt.Id);
+            if (co_await _sender->TrySubmitPendingAttemptAsync(attempt, token))
+                submitted.insert(attempt.Id);
+        }
+        co_await _queue->UpdatePendingAsync([&](AttemptQueue::Attempts& stored) { Settle(stored, tried, submitted); });
+    }
+}
+
+void AttemptDelivery::Settle(AttemptQueue::Attempts& stored, const Ids& tried, const Ids& submitted) const
+{
+    for (auto& attempt : std::exchange(stored, {})) {
+        if (submitted.contains(attempt.Id))
+            continue;
+
+        if (attempt.CreatedAt != DateTime::Min() && DateTime::UtcNow() - attempt.CreatedAt > MaxAttemptAge) {
+            _logger->LogError("Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} retries={} events={}",
+                              MaxAttemptAge.count(), attempt.Id, attempt.CreatedAt.Format("yyyy-MM-dd HH:mm:ssZ"),
+                              attempt.RetryCount, attempt.Events.size());
+            continue;
+        }
+        if (tried.contains(attempt.Id))
+            ++attempt.RetryCount;
+        stored.push_back(std::move(attempt));
+    }
+}
+
+void AttemptDelivery::EnsureRetryLoop()
+{
+    if (!_lifetimeCts.IsCancellationRequested() && !_retryLoopRunning)
+        RunRetryLoopAsync().Forget();
+}
+
+Task<> AttemptDelivery::RunRetryLoopAsync()
+{
+    _retryLoopRunning = true;
+    const ScopeExit ended([this] { _retryLoopRunning = false; });
+    const auto lifetime = _lifetimeCts.Token();
+
+    for (auto delay = RetryBaseDelay;;) {
+        if (!_networkChecker->IsConnected()) {
+            co_await Delay(OfflinePoll, lifetime);
+            delay = RetryBaseDelay;
+            continue;
+        }
+
+        co_await FlushAsync(lifetime);
+        if (co_await _queue->IsQueueEmptyAsync())
+            co_return;
+        co_await Delay(delay, lifetime);
+        delay = std::min(delay * 2, RetryMaxDelay);
+    }
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Data/Services/INetworkChecker.h"
+#include "Platform/Attempts/AttemptSender.h"
+
+#include <set>
+
+namespace ViviruZI::Platform {
+
+/// Decides when attempts are sent: right after their run, in a flush, and in a loop of flushes with growing pauses
+/// until the queue is empty. An attempt leaves the queue only after the platform has accepted it, so one may arrive
+/// twice but none is lost, short of its reaching `MaxAttemptAge`.
+class AttemptDelivery : public std::enable_shared_from_this<AttemptDelivery> {
+public:
+    static constexpr std::chrono::days MaxAttemptAge{30};
+
+    AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::shared_ptr<AttemptSender> sender,
+                    std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger);
+
+    Task<> QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token);
+    /// Tries every queued attempt once. Does nothing while offline or while another flush runs.
+    Task<> FlushAsync(CancellationToken token);
+    /// Ends the retry loop for good.
+    void Stop() { _lifetimeCts.Cancel(); }
+
+private:
+    using Ids = std::set<std::string>;
+
+    Task<> FlushRoundsAsync(CancellationToken token);
+    /// Removes what was accepted or has grown too old, and counts a retry for the rest of what was tried.
+    void Settle(AttemptQueue::Attempts& stored, const Ids& tried, const Ids& submitted) const;
+    void EnsureRetryLoop();
+    Task<> RunRetryLoopAsync();
+
+    std::shared_ptr<AttemptQueue> _queue;
+    std::shared_ptr<AttemptSender> _sender;
+    std::shared_ptr<INetworkChecker> _networkChecker;
+    std::shared_ptr<ILogger> _logger;
+    CancellationTokenSource _lifetimeCts;
+    bool _isFlushing = false;
+    bool _retryLoopRunning = false;
+    /// The attempts that are on their way right after their run, which a flush must not send as well.
+    Ids _delivering;
+};
+
+}

@@ -1,0 +1,226 @@
+#include "Platform/Attempts/AttemptQueue.h"
+
+#include "Core/Crypto/SecureRandom.h"
+#include "Core/Json/Json.h"
+#include "Core/Required.h"
+#include "Core/Text/Strings.h"
+#include "Platform/Internal/SecretMask.h"
+#include "Platform/Internal/Storage/SealedFile.h"
+#include "Platform/Internal/StorageService.h"
+
+#include <algorithm>
+#include <set>
+
+namespace ViviruZI::Platform {
+namespace {
+
+using Attempts = AttemptQueue::Attempts;
+
+std::shared_ptr<AsyncSemaphore> SharedLock()
+{
+    static std::weak_ptr<AsyncSemaphore> shared;
+    auto lock = shared.lock();
+    if (!lock)
+        shared = lock = std::make_shared<AsyncSemaphore>();
+    return lock;
+}
+
+bool HoldsId(const Attempts& attempts, const std::string& id)
+{
+    return std::ranges::find(attempts, id, &PendingAttempt::Id) != attempts.end();
+}
+
+/// Masks every word that is longer than an attempt's id: in a damaged file a token may have lost its key.
+std::string MaskLongWords(std::string_view text)
+{
+    constexpr size_t IdLength = 36;
+    std::string masked;
+    while (!text.empty()) {
+        const auto word = text.substr(0, std::max<size_t>(text.find_first_of(" \t\r\n\",:[]{}"), 1));
+        masked += word.size() > IdLength ? "***" : word;
+        text.remove_prefix(word.size());
+    }
+    return masked;
+}
+
+}
+
+AttemptQueue::AttemptQueue(std::shared_ptr<StorageService> storageService, std::shared_ptr<ILogger> logger)
+    : _storageService(Required(std::move(storageService), "storageService")),
+      _logger(Required(std::move(logger), "logger")), _pendingLock(SharedLock())
+{
+}
+
+Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
+{
+    _unsaved.push_back(attempt);
+    try {
+        size_t queueSize = 0;
+        co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
+        _logger->LogWarning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(), queueSize);
+    } catch (const std::exception& error) {
+        _logger->LogError("Failed to queue attempt");
+        _logger->LogException(error);
+    }
+}
+
+Task<> AttemptQueue::RemoveAttemptAsync(std::string id)
+{
+    if (id.empty())
+        co_return;
+
+    const auto hasId = [&](const PendingAttempt& attempt) { return attempt.Id == id; };
+    std::erase_if(_unsaved, hasId);
+    co_await UpdatePendingAsync([&](Attempts& attempts) { std::erase_if(attempts, hasId); });
+}
+
+Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
+{
+    const auto permit = co_await _pendingLock->AcquireAsync(token);
+    auto attempts = co_await LoadPendingAttemptsAsync();
+    if (attempts.size() < _lastPersistedCount) {
+        _logger->LogError("[AttemptQueueDiag] queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
+                          "OUTSIDE the queue logic (torn write / external wipe).",
+                          _lastPersistedCount, attempts.size());
+    }
+    _lastPersistedCount = 0;
+
+    AppendUnsaved(attempts);
+    change(attempts);
+    // The change holds for the unsaved attempts even when this save fails too.
+    const auto unsavedBefore = std::exchange(_unsaved, {});
+    std::ranges::copy_if(attempts, std::back_inserter(_unsaved), [&](const auto& attempt) { return HoldsId(unsavedBefore, attempt.Id); });
+
+    co_await SavePendingAttemptsAsync(attempts);
+    std::erase_if(_unsaved, [&](const auto& attempt) { return HoldsId(attempts, attempt.Id); });
+    _lastPersistedCount = attempts.size();
+}
+
+Task<Attempts> AttemptQueue::ListAsync(CancellationToken token)
+{
+    const auto permit = co_await _pendingLock->AcquireAsync(token);
+    auto attempts = co_await LoadPendingAttemptsAsync();
+    AppendUnsaved(attempts);
+    co_return attempts;
+}
+
+Task<Attempts> AttemptQueue::SnapshotPendingWithIdsAsync(CancellationToken token)
+{
+    // Nothing is written unless it must be, so that a full disk does not keep results from being sent.
+    auto snapshot = co_await ListAsync(token);
+    if (!HoldsId(snapshot, ""))
+        co_return snapshot;
+
+    co_await UpdatePendingAsync(
+        [&](Attempts& attempts) {
+            for (auto& attempt : attempts) {
+                if (attempt.Id.empty())
+                    attempt.Id = NewGuid();
+            }
+            snapshot = attempts;
+        },
+        token);
+    co_return snapshot;
+}
+
+Task<bool> AttemptQueue::IsQueueEmptyAsync()
+{
+    try {
+        co_return (co_await ListAsync()).empty();
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+Task<int> AttemptQueue::ImportAsync(Attempts attempts)
+{
+    int added = 0;
+    co_await UpdatePendingAsync([&](Attempts& queued) {
+        // Compared as they are stored, which drops the fractions of a second.
+        std::set<std::string> knownEvents;
+        for (const auto& attempt : queued)
+            knownEvents.insert(Json::Write(attempt.Events));
+
+        for (auto& attempt : attempts) {
+            const bool hasKnownId = !attempt.Id.empty() && HoldsId(queued, attempt.Id);
+            if (!hasKnownId && knownEvents.insert(Json::Write(attempt.Events)).second) {
+                queued.push_back(std::move(attempt));
+                ++added;
+            }
+        }
+    });
+    co_return added;
+}
+
+Task<int> AttemptQueue::MergeFileAsync(SealedFile other)
+{
+    if (!other.Exists())
+        co_return 0;
+
+    const auto text = co_await other.ReadAsync({});
+    if (!text)
+        throw std::runtime_error(fmt::format("{} cannot be unsealed", other.Path().string()));
+
+    const int added = co_await ImportAsync(text->empty() ? Attempts() : Json::Read<Attempts>(*text));
+    co_await other.DeleteAsync({});
+    co_return added;
+}
+
+std::string AttemptQueue::Head(std::string_view text)
+{
+    constexpr size_t HeadLength = 80;
+    return text.empty() ? "<null/empty>" : Utf16Prefix(MaskLongWords(RedactSecrets(text)), HeadLength);
+}
+
+Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync()
+{
+    std::optional<std::string> text;
+    try {
+        text = co_await _storageService->LoadPendingAttemptsJsonAsync();
+    } catch (const std::exception& error) {
+        _logger->LogError("[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is");
+        _logger->LogException(error);
+        throw;
+    }
+    co_return IsNullOrEmpty(text) ? Attempts() : ParseOrSetAside(*text);
+}
+
+Attempts AttemptQueue::ParseOrSetAside(const std::string& text) const
+{
+    try {
+        if (auto attempts = Json::Read<std::optional<Attempts>>(text))
+            return std::move(*attempts);
+        _logger->LogError("[AttemptQueueDiag] pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
+                          Utf16Length(text), Head(text));
+    } catch (const JsonError& error) {
+        _logger->LogError("[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
+                          Utf16Length(text), Head(text));
+        _logger->LogException(error);
+    }
+    _storageService->SetPendingAttemptsAside();
+    return {};
+}
+
+Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
+{
+    try {
+        if (attempts.empty())
+            co_await _storageService->DeletePendingAttemptsJsonAsync();
+        else
+            co_await _storageService->SavePendingAttemptsJsonAsync(Json::Write(attempts, JsonFormat::Indented));
+    } catch (const std::exception&) {
+        _logger->LogError("Failed to save pending attempts");
+        throw;
+    }
+}
+
+void AttemptQueue::AppendUnsaved(Attempts& attempts) const
+{
+    // A save that reported a failure may have replaced the file all the same.
+    for (const auto& attempt : _unsaved) {
+        if (!HoldsId(attempts, attempt.Id))
+            attempts.push_back(attempt);
+    }
+}
+
+}

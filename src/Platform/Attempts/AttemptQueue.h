@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Core/Async/AsyncSemaphore.h"
+#include "Data/Attempts/PendingAttempt.h"
+#include "Data/Services/ILogger.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ViviruZI::Platform {
+
+class SealedFile;
+class StorageService;
+
+/// The durable queue of finished runs. Every operation reads the file afresh, under a lock that all instances share,
+/// so a migration may make a queue of its own beside that of the event service.
+///
+/// A file that cannot be read or written fails the operation and stays as it is; one that cannot be parsed is set aside.
+class AttemptQueue : public std::enable_shared_from_this<AttemptQueue> {
+public:
+    using Attempts = std::vector<PendingAttempt>;
+    using Change = std::function<void(Attempts&)>;
+
+    AttemptQueue(std::shared_ptr<StorageService> storageService, std::shared_ptr<ILogger> logger);
+
+    /// Never throws. An attempt that could not be saved is reported in the log and kept in memory, where it counts as
+    /// part of the queue until a later change saves it.
+    Task<> QueueAttemptAsync(PendingAttempt attempt);
+    Task<> RemoveAttemptAsync(std::string id);
+    /// The one way to change the file: load, apply the change, save. The token only cancels the wait for the lock.
+    Task<> UpdatePendingAsync(Change change, CancellationToken token = {});
+
+    Task<Attempts> ListAsync(CancellationToken token = {});
+    /// As `ListAsync`, after giving a lasting id to every attempt that has none.
+    Task<Attempts> SnapshotPendingWithIdsAsync(CancellationToken token);
+    /// False also when the file cannot be read.
+    Task<bool> IsQueueEmptyAsync();
+
+    /// Appends attempts from elsewhere, but none whose id or whose events are queued already, so it is safe to repeat.
+    /// Gives the number added; once it has returned, the source may be deleted.
+    Task<int> ImportAsync(Attempts attempts);
+    /// Imports another queue file and then deletes it. One that cannot be understood is left alone, with an exception.
+    Task<int> MergeFileAsync(SealedFile other);
+
+    /// The start of a file's text for the log, with everything masked that could be part of a token.
+    static std::string Head(std::string_view text);
+
+private:
+    Task<Attempts> LoadPendingAttemptsAsync();
+    Task<> SavePendingAttemptsAsync(Attempts attempts);
+    Attempts ParseOrSetAside(const std::string& text) const;
+    void AppendUnsaved(Attempts& attempts) const;
+
+    std::shared_ptr<StorageService> _storageService;
+    std::shared_ptr<ILogger> _logger;
+    std::shared_ptr<AsyncSemaphore> _pendingLock;
+    size_t _lastPersistedCount = 0;
+    Attempts _unsaved;
+};
+
+}

@@ -1,0 +1,178 @@
+#include "Platform/Attempts/AttemptSender.h"
+
+#include "Core/Json/Json.h"
+#include "Core/Text/Strings.h"
+#include "Data/Account/JwtDecoder.h"
+#include "Platform/Attempts/AttemptQueries.h"
+#include "Platform/Internal/GraphQLClient.h"
+#include "Platform/Records/DeviceInfo.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+struct RefreshTokenResponse {
+    TokenData CreateToken;
+
+    static JsonMembers<RefreshTokenResponse> JsonTable() { return {{"createToken", &RefreshTokenResponse::CreateToken}}; }
+};
+
+void Adopt(PendingAttempt& attempt, const TokenData& tokens)
+{
+    attempt.AccessToken = tokens.AccessToken;
+    if (!tokens.RefreshToken.empty())
+        attempt.RefreshToken = tokens.RefreshToken;
+}
+
+std::string OrUnknown(const std::string& text)
+{
+    return text.empty() ? "(unknown)" : text;
+}
+
+}
+
+JsonValue EventsVariables(const std::vector<EventInputData>& events)
+{
+    return JsonObject{{"events", Json::ToValue(events)}};
+}
+
+AttemptSender::AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
+                             std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
+    : _graphqlClient(std::move(graphqlClient)), _queue(std::move(queue)), _deviceInfo(std::move(deviceInfo)), _logger(std::move(logger))
+{
+}
+
+Task<bool> AttemptSender::TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token)
+{
+    if (!attempt.RefreshToken.empty() && attempt.RefreshToken == _spentRefreshToken)
+        Adopt(attempt, _freshCredential);
+
+    auto limit = CancellationTokenSource::Linked({token});
+    limit.CancelAfter(SubmitTimeout);
+    try {
+        co_return co_await SubmitAsync(std::move(attempt), limit.Token());
+    } catch (const std::exception& error) {
+        _logger->LogError("Exception submitting pending attempt (kept for retry)");
+        _logger->LogException(error);
+        co_return false;
+    }
+}
+
+Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken token)
+{
+    bool mayRefresh = !attempt.RefreshToken.empty();
+    if (const auto claims = JwtDecoder::Decode(attempt.AccessToken); mayRefresh && (!claims || claims->IsExpired())) {
+        _logger->LogInfo("Pending attempt access token looks expired — refreshing (proactive)");
+        const auto renewed = co_await RenewAsync(attempt, token);
+        if (!renewed) {
+            if (const auto refreshClaims = JwtDecoder::Decode(attempt.RefreshToken); refreshClaims && refreshClaims->IsExpired())
+                co_await ReportLostAsync(attempt, "refresh-expired", token);
+            _logger->LogWarning("Pending attempt: refresh refused and the saved token is expired — skipping this round's submit");
+            co_return false;
+        }
+        attempt = *renewed;
+        mayRefresh = false;
+    }
+
+    auto outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
+    if (outcome != SubmitOutcome::Accepted && mayRefresh) {
+        _logger->LogInfo("Submit failed — refreshing the attempt token and retrying once (reactive)");
+        if (const auto renewed = co_await RenewAsync(attempt, token)) {
+            attempt = *renewed;
+            outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
+        }
+    }
+
+    if (outcome != SubmitOutcome::Accepted && attempt.RetryCount >= StuckAttemptReportAfterRetries)
+        co_await ReportLostAsync(attempt, outcome == SubmitOutcome::AuthRejected ? "auth-refused" : "not-delivering", token);
+    co_return outcome == SubmitOutcome::Accepted;
+}
+
+Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token)
+{
+    const auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
+    if (answer.IsSuccess) {
+        _logger->LogInfo("Pending attempt submitted ({} events)", attempt.Events.size());
+        co_return SubmitOutcome::Accepted;
+    }
+
+    const auto outcome = ClassifyFailure(answer.Error);
+    _logger->LogWarning("Pending attempt submission failed ({}): {}", outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
+    co_return outcome;
+}
+
+AttemptSender::SubmitOutcome AttemptSender::ClassifyFailure(const std::string& error)
+{
+    // The platform hides the mutation from a caller who may not use it.
+    const bool isHidden = ContainsIgnoreCase(error, "recordAttempt") && ContainsIgnoreCase(error, "doesn't exist");
+    const bool isRefused = Contains(error, "401") || ContainsIgnoreCase(error, "Unauthorized") || ContainsIgnoreCase(error, "ExpiredSignature");
+    return isHidden || isRefused ? SubmitOutcome::AuthRejected : SubmitOutcome::Transient;
+}
+
+Task<std::optional<PendingAttempt>> AttemptSender::RenewAsync(PendingAttempt attempt, CancellationToken token)
+{
+    const auto spent = attempt.RefreshToken;
+    const auto tokens = co_await RefreshWithTokenAsync(spent, token);
+    if (!tokens)
+        co_return std::nullopt;
+
+    _spentRefreshToken = spent;
+    _freshCredential = *tokens;
+    Adopt(attempt, *tokens);
+
+    int adopters = 0;
+    const auto share = [&](AttemptQueue::Attempts& stored) {
+        for (auto& other : stored) {
+            if (other.Id == attempt.Id || other.RefreshToken == spent) {
+                Adopt(other, {attempt.AccessToken, attempt.RefreshToken});
+                ++adopters;
+            }
+        }
+    };
+    try {
+        co_await _queue->UpdatePendingAsync(share, token);
+        if (adopters > 1)
+            _logger->LogInfo("Refreshed credential adopted by {} queued attempts sharing it", adopters);
+    } catch (const std::exception& error) {
+        _logger->LogWarning("Could not persist the refreshed attempt token (continuing): {}", error.what());
+    }
+    co_return attempt;
+}
+
+Task<std::optional<TokenData>> AttemptSender::RefreshWithTokenAsync(std::string refreshToken, CancellationToken token)
+{
+    try {
+        const auto answer = co_await _graphqlClient->ExecuteAsync<RefreshTokenResponse>(
+            Queries::RefreshAttemptToken, JsonObject{{"device", Json::ToValue(*_deviceInfo)}}, refreshToken, token);
+        if (!answer.Value.CreateToken.AccessToken.empty())
+            co_return answer.Value.CreateToken;
+        _logger->LogWarning("Pending attempt token refresh returned no token: {}", answer.IsSuccess ? "empty payload" : answer.Error);
+    } catch (const OperationCanceled&) {
+    }
+    co_return std::nullopt;
+}
+
+Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason, CancellationToken token)
+{
+    if (attempt.LostReported)
+        co_return;
+
+    const auto claims = JwtDecoder::Decode(attempt.AccessToken).value_or(TokenClaims());
+    _logger->LogError("reason=attempt-lost-{} — a playthrough is not reaching the backend. attemptId={} userId={} "
+                      "client={} deviceId={} queuedAtUtc={} ageHours={:.1f} retries={} events={}",
+                      reason, attempt.Id, OrUnknown(claims.UserId),
+                      OrUnknown(claims.HostName.empty() ? claims.Audience : claims.HostName), OrUnknown(claims.DeviceId),
+                      attempt.CreatedAt.Format("yyyy-MM-ddTHH:mm:ss.fffffffZ"), (DateTime::UtcNow() - attempt.CreatedAt) / 1h,
+                      attempt.RetryCount, attempt.Events.size());
+
+    const auto flag = [&](AttemptQueue::Attempts& stored) {
+        for (auto& other : stored)
+            other.LostReported |= other.Id == attempt.Id;
+    };
+    try {
+        co_await _queue->UpdatePendingAsync(flag, token);
+    } catch (const std::exception& error) {
+        _logger->LogWarning("Could not persist the lost-attempt report flag (continuing): {}", error.what());
+    }
+}
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Data/Account/TokenData.h"
+#include "Platform/Attempts/AttemptQueue.h"
+
+namespace ViviruZI::Platform {
+
+struct DeviceInfo;
+class GraphQLClient;
+
+/// The variables of `Queries::RecordAttempt`.
+JsonValue EventsVariables(const std::vector<EventInputData>& events);
+
+/// Sends one queued attempt under the tokens that were stored with it, renewing those at most once. The tokens of
+/// whoever is signed in now play no part.
+class AttemptSender : public std::enable_shared_from_this<AttemptSender> {
+public:
+    /// For one attempt, refresh and second send included.
+    static constexpr std::chrono::seconds SubmitTimeout{15};
+    static constexpr int StuckAttemptReportAfterRetries = 3;
+
+    AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
+                  std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger);
+
+    /// Whether the platform accepted it; taking it out of the queue is left to the caller. Never throws.
+    Task<bool> TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token);
+
+private:
+    enum class SubmitOutcome { Accepted, AuthRejected, Transient };
+
+    static SubmitOutcome ClassifyFailure(const std::string& error);
+
+    Task<bool> SubmitAsync(PendingAttempt attempt, CancellationToken token);
+    Task<SubmitOutcome> SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token);
+    /// The attempt with a fresh pair, which every queued attempt of the same session gets too.
+    Task<std::optional<PendingAttempt>> RenewAsync(PendingAttempt attempt, CancellationToken token);
+    Task<std::optional<TokenData>> RefreshWithTokenAsync(std::string refreshToken, CancellationToken token);
+    Task<> ReportLostAsync(PendingAttempt attempt, const char* reason, CancellationToken token);
+
+    std::shared_ptr<GraphQLClient> _graphqlClient;
+    std::shared_ptr<AttemptQueue> _queue;
+    std::shared_ptr<const DeviceInfo> _deviceInfo;
+    std::shared_ptr<ILogger> _logger;
+
+    // The latest refresh, for attempts that were read from the file before it.
+    std::string _spentRefreshToken;
+    TokenData _freshCredential;
+};
+
+}

@@ -1,0 +1,133 @@
+#include "Platform/Attempts/EventService.h"
+
+#include "Core/Crypto/Hashes.h"
+#include "Core/Crypto/SecureRandom.h"
+#include "Core/Required.h"
+#include "Core/Text/Strings.h"
+#include "Data/Account/JwtDecoder.h"
+#include "Platform/Attempts/AttemptDelivery.h"
+#include "Platform/Attempts/AttemptQueries.h"
+#include "Platform/Internal/GraphQLClient.h"
+#include "Platform/Internal/TokenManager.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+/// A copy of the token that expired an hour ago, and whose signature no longer fits.
+std::optional<std::string> ExpireJwtLocally(const std::string& jwt)
+{
+    auto parts = Split(jwt, '.');
+    if (parts.size() != 3)
+        return std::nullopt;
+
+    try {
+        auto payload = JsonValue::Parse(JwtDecoder::Base64UrlDecode(parts[1]));
+        payload.Set("exp", (DateTime::UtcNow() - 1h).ToUnixSeconds());
+        parts[1] = ToBase64Url(payload.Dump());
+        return Join(parts, ".");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}
+
+EventService::EventService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<TokenManager> tokenManager,
+                           std::shared_ptr<StorageService> storageService, std::shared_ptr<INetworkChecker> networkChecker,
+                           std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
+      _tokenManager(Required(std::move(tokenManager), "tokenManager")), _logger(std::move(logger))
+{
+    Required(storageService, "storageService");
+    Required(networkChecker, "networkChecker");
+    Required(deviceInfo, "deviceInfo");
+
+    _queue = std::make_shared<AttemptQueue>(std::move(storageService), _logger);
+    auto sender = std::make_shared<AttemptSender>(_graphqlClient, _queue, std::move(deviceInfo), _logger);
+    _delivery = std::make_shared<AttemptDelivery>(_queue, std::move(sender), std::move(networkChecker), _logger);
+}
+
+EventService::~EventService()
+{
+    Dispose();
+}
+
+void EventService::Dispose()
+{
+    _delivery->Stop();
+}
+
+void EventService::NotifyEventRecorded(const EventInputData& ev)
+{
+    try {
+        EventRecorded.Raise(ev);
+    } catch (const std::exception& error) {
+        _logger->LogError("EventService: EventRecorded subscriber threw");
+        _logger->LogException(error);
+    }
+}
+
+Task<Result<>> EventService::SubmitEventsAsync(std::vector<EventInputData> events, CancellationToken ct)
+{
+    if (events.empty())
+        co_return Result<>::Failure("Events list cannot be null or empty");
+
+    _logger->LogInfo("Submitting {} events to API", events.size());
+    try {
+        const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::RecordAttempt, EventsVariables(events), ct);
+        if (!answer.IsSuccess) {
+            _logger->LogError("Failed to submit events: {}", answer.Error);
+            co_return Result<>::Failure(answer.Error);
+        }
+        _logger->LogInfo("Successfully submitted {} events, status: {}", events.size(), answer.Value["recordAttempt"]["status"].ToText());
+        co_return Result<>::Success();
+    } catch (const std::exception& error) {
+        _logger->LogError("Exception while submitting events");
+        _logger->LogException(error);
+        co_return Result<>::Failure(fmt::format("Failed to submit events: {}", error.what()));
+    }
+}
+
+Task<> EventService::SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct)
+{
+    if (events.empty())
+        return CompletedTask();
+
+    return _delivery->QueueAndDeliverAsync({.Id = NewGuid(),
+                                            .AccessToken = _tokenManager->GetAccessToken(),
+                                            .RefreshToken = _tokenManager->GetRefreshToken(),
+                                            .CreatedAt = DateTime::UtcNow(),
+                                            .Events = std::move(events)},
+                                           ct);
+}
+
+Task<> EventService::FlushPendingAttemptsAsync(CancellationToken ct)
+{
+    return _delivery->FlushAsync(ct);
+}
+
+Task<std::vector<PendingAttemptInfo>> EventService::GetPendingAttemptsInfoAsync(CancellationToken ct)
+{
+    std::vector<PendingAttemptInfo> summaries;
+    for (const auto& attempt : co_await _queue->ListAsync(ct))
+        summaries.push_back(PendingAttemptInfo::Of(attempt));
+    co_return summaries;
+}
+
+Task<int> EventService::DebugExpireQueuedAccessTokensAsync(CancellationToken ct)
+{
+    int aged = 0;
+    const auto age = [&](AttemptQueue::Attempts& attempts) {
+        for (auto& attempt : attempts) {
+            if (const auto expired = ExpireJwtLocally(attempt.AccessToken)) {
+                attempt.AccessToken = *expired;
+                ++aged;
+            }
+        }
+    };
+    co_await _queue->UpdatePendingAsync(age, ct);
+    _logger->LogWarning("[AttemptQueueDiag] DEBUG: aged {} queued access token(s) so the refresh path runs now", aged);
+    co_return aged;
+}
+
+}

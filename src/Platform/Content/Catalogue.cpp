@@ -1,0 +1,196 @@
+#include "Platform/Content/Catalogue.h"
+
+#include "Core/Json/Json.h"
+#include "Core/Required.h"
+#include "Platform/Content/ContentQueries.h"
+#include "Platform/Internal/GraphQLClient.h"
+#include "Platform/Internal/StorageService.h"
+#include "Platform/Services/IDownloadService.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+/// A list's name, which is both its cache key and its field in the answer, and its document.
+template <class T>
+struct ListOf;
+
+template <>
+struct ListOf<ClientData> {
+    static constexpr const char* Key = "clients";
+    static std::string Query(bool) { return Queries::Clients; }
+};
+
+template <>
+struct ListOf<CourseData> {
+    static constexpr const char* Key = "courses";
+    static std::string Query(bool) { return Queries::Courses; }
+};
+
+template <>
+struct ListOf<ScenarioSummary> {
+    static constexpr const char* Key = "scenarios";
+    static std::string Query(bool roleplayAware) { return Queries::Scenarios(roleplayAware); }
+};
+
+template <class T>
+struct ListResponse {
+    std::optional<std::vector<T>> Items;
+
+    static JsonMembers<ListResponse> JsonTable() { return {{ListOf<T>::Key, &ListResponse::Items}}; }
+};
+
+template <class T>
+struct ScenarioByIdResponse {
+    std::vector<T> Scenarios;
+
+    static JsonMembers<ScenarioByIdResponse> JsonTable() { return {{"scenarios", &ScenarioByIdResponse::Scenarios}}; }
+};
+
+constexpr const char* MissingIdError = "Scenario ID cannot be null or empty";
+
+}
+
+JsonMembers<ContentCheck> ContentCheck::JsonTable()
+{
+    return {{"scenarios", &ContentCheck::Scenarios}, {"courses", &ContentCheck::Courses}};
+}
+
+Catalogue::Catalogue(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<StorageService> storageService,
+                     std::shared_ptr<IDownloadService> downloadService, std::shared_ptr<INetworkChecker> networkChecker,
+                     std::shared_ptr<ILogger> logger, bool roleplayAware)
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
+      _storageService(Required(std::move(storageService), "storageService")),
+      _downloadService(Required(std::move(downloadService), "downloadService")),
+      _networkChecker(Required(std::move(networkChecker), "networkChecker")),
+      _logger(Required(std::move(logger), "logger")), _roleplayAware(roleplayAware)
+{
+    if (_roleplayAware)
+        _logger->LogInfo("ContentService: asking for Scenario.kind and Scenario.roleplay");
+}
+
+template <class T>
+Task<Result<std::vector<T>>> Catalogue::FetchWithCacheAsync(CancellationToken token)
+{
+    using ListResult = Result<std::vector<T>>;
+    constexpr auto key = ListOf<T>::Key;
+    const auto wanted = CancellationTokenSource::Linked({token, UntilCleared()});
+    try {
+        if (IsOnline()) {
+            _logger->LogDebug("Online - fetching {} from API", key);
+            auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ListResponse<T>>(ListOf<T>::Query(_roleplayAware), {}, wanted.Token());
+            wanted.Token().ThrowIfCancellationRequested();
+            if (answer.IsSuccess) {
+                auto& list = answer.Value.Items;
+                if (!list)
+                    throw std::runtime_error("The answer holds no list");
+                co_await _storageService->SaveCachedDataAsync(key, Json::Write(*list), wanted.Token());
+                _logger->LogInfo("Successfully fetched {} {}", list->size(), key);
+                co_return ListResult::Success(std::move(*list));
+            }
+            _logger->LogWarning("API request failed, attempting cache fallback: {}", answer.Error);
+        } else {
+            _logger->LogInfo("Offline - loading {} from cache", key);
+        }
+
+        const auto cached = co_await LoadCachedTextAsync<T>(wanted.Token());
+        if (cached.empty()) {
+            _logger->LogError("No cached data available for {}", key);
+            co_return ListResult::Failure(fmt::format("No network and no cached {} data", key));
+        }
+        auto list = Json::Read<std::vector<T>>(cached);
+        _logger->LogInfo("Loaded {} {} from cache", list.size(), key);
+        co_return ListResult::Success(std::move(list));
+    } catch (const OperationCanceled&) {
+        co_return ListResult::Failure("Request cancelled");
+    } catch (const std::exception& error) {
+        _logger->LogWarning("Exception while fetching {}: {}", key, error.what());
+        co_return ListResult::Failure(fmt::format("Failed to fetch {}: {}", key, error.what()));
+    }
+}
+
+template <class T>
+Task<std::string> Catalogue::LoadCachedTextAsync(CancellationToken token)
+{
+    co_return (co_await _storageService->LoadCachedDataAsync(ListOf<T>::Key, token)).value_or("");
+}
+
+template Task<Result<std::vector<ClientData>>> Catalogue::FetchWithCacheAsync(CancellationToken);
+template Task<Result<std::vector<CourseData>>> Catalogue::FetchWithCacheAsync(CancellationToken);
+template Task<Result<std::vector<ScenarioSummary>>> Catalogue::FetchWithCacheAsync(CancellationToken);
+template Task<std::string> Catalogue::LoadCachedTextAsync<ClientData>(CancellationToken);
+template Task<std::string> Catalogue::LoadCachedTextAsync<CourseData>(CancellationToken);
+template Task<std::string> Catalogue::LoadCachedTextAsync<ScenarioSummary>(CancellationToken);
+
+Task<Result<ScenarioData>> Catalogue::FetchScenarioAsync(std::string scenarioId, CancellationToken token)
+{
+    using ScenarioResult = Result<ScenarioData>;
+    if (scenarioId.empty())
+        co_return ScenarioResult::Failure(MissingIdError);
+
+    _logger->LogInfo("Fetching scenario by ID: {}", scenarioId);
+    try {
+        auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ScenarioByIdResponse<ScenarioData>>(
+            Queries::ScenarioById(_roleplayAware), JsonObject{{"id", scenarioId}}, token);
+        if (!answer.IsSuccess) {
+            _logger->LogError("Failed to fetch scenario: {}", answer.Error);
+            co_return ScenarioResult::Failure(answer.Error);
+        }
+        if (answer.Value.Scenarios.empty()) {
+            _logger->LogWarning("Scenario not found: {}", scenarioId);
+            co_return ScenarioResult::Failure("Scenario not found: " + scenarioId);
+        }
+
+        auto& scenario = answer.Value.Scenarios.front();
+        _logger->LogInfo("Successfully fetched scenario: {}", scenario.Name);
+        co_return ScenarioResult::Success(std::move(scenario));
+    } catch (const std::exception& error) {
+        _logger->LogWarning("Exception while fetching scenario: {}", error.what());
+        co_return ScenarioResult::Failure(fmt::format("Failed to fetch scenario: {}", error.what()));
+    }
+}
+
+Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string scenarioId, std::string locale, CancellationToken token)
+{
+    using TextResult = Result<ScenarioLocalizedText>;
+    if (scenarioId.empty())
+        co_return TextResult::Failure(MissingIdError);
+    if (!_roleplayAware)
+        co_return TextResult::Failure("This backend does not know about per-scenario languages");
+    if (!IsOnline())
+        co_return TextResult::Failure("Offline — cannot fetch a translation");
+
+    _logger->LogInfo("Fetching scenario {} in locale {}", scenarioId, locale.empty() ? "(default)" : locale);
+    const JsonObject variables{{"id", scenarioId}, {"locale", locale.empty() ? JsonValue() : JsonValue(locale)}};
+    try {
+        const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ScenarioByIdResponse<ScenarioLocalizedText>>(
+            Queries::ScenarioLocalizedById, variables, token);
+        if (!answer.IsSuccess) {
+            _logger->LogWarning("Failed to fetch the translation: {}", answer.Error);
+            co_return TextResult::Failure(answer.Error);
+        }
+        const auto& found = answer.Value.Scenarios;
+        co_return found.empty() ? TextResult::Failure("Scenario not found: " + scenarioId) : TextResult::Success(found.front());
+    } catch (const std::exception& error) {
+        _logger->LogWarning("Exception while fetching the translation: {}", error.what());
+        co_return TextResult::Failure(fmt::format("Failed to fetch the translation: {}", error.what()));
+    }
+}
+
+Task<ContentCheck> Catalogue::FetchCheckAsync(const char* query, CancellationToken token)
+{
+    co_return (co_await _graphqlClient->ExecuteWithAuthAsync<ContentCheck>(query, {}, token)).Value;
+}
+
+Task<std::vector<ScenarioWithStatus>> Catalogue::JoinWithLocalStateAsync(std::vector<ScenarioSummary> scenarios)
+{
+    return _downloadService->GetScenariosWithStatusAsync(std::move(scenarios));
+}
+
+void Catalogue::Clear()
+{
+    _currentContent = nullptr;
+    _cleared.Renew();
+    _storageService->ClearCache();
+}
+
+}

@@ -1,0 +1,151 @@
+#include "Platform/Content/ContentPoller.h"
+
+#include "Core/Async/Waits.h"
+#include "Platform/Content/ContentComparison.h"
+#include "Platform/Content/ContentQueries.h"
+
+namespace ViviruZI::Platform {
+
+ContentPoller::ContentPoller(std::shared_ptr<Catalogue> catalogue, std::chrono::milliseconds interval)
+    : _catalogue(std::move(catalogue)), _logger(_catalogue->Logger()), _interval(interval)
+{
+}
+
+void ContentPoller::Start()
+{
+    if (_interval <= 0ms) {
+        _logger.LogInfo("Content polling disabled (interval = 0)");
+    } else if (_isPolling) {
+        _logger.LogWarning("Content polling already active");
+    } else {
+        _logger.LogInfo("Starting content polling (interval = {}ms)", _interval.count());
+        _isPolling = true;
+        _consecutiveFailures = 0;
+        ContentPollingLoop(_pollingCts.Renew()).Forget();
+    }
+}
+
+void ContentPoller::Stop()
+{
+    if (!std::exchange(_isPolling, false))
+        return;
+
+    _logger.LogInfo("Stopping content polling");
+    _pollingCts.Cancel();
+}
+
+// Whoever ends the loop fires its token and clears the flag. The loop leaves the flag alone, because by the time it
+// notices, the flag may belong to its successor.
+Task<> ContentPoller::ContentPollingLoop(CancellationToken token)
+{
+    _logger.LogInfo("Content polling loop started");
+    for (bool isFirstPoll = true; !token.IsCancellationRequested(); isFirstPoll = false) {
+        try {
+            if (!isFirstPoll)
+                co_await Delay(_interval, token);
+
+            const auto wanted = CancellationTokenSource::Linked({token, _catalogue->UntilCleared()});
+            if (!_catalogue->IsOnline())
+                _logger.LogDebug("Offline, skipping content poll");
+            else if (!co_await PollAsync(wanted.Token()))
+                CountFailure(nullptr);
+        } catch (const OperationCanceled& cancellation) {
+            if (cancellation.IsCausedBy(token))
+                _logger.LogInfo("Content polling cancelled");
+        } catch (const std::exception& error) {
+            if (!token.IsCancellationRequested())
+                CountFailure(&error);
+        }
+    }
+    _logger.LogInfo("Content polling loop stopped");
+}
+
+Task<bool> ContentPoller::PollAsync(CancellationToken token)
+{
+    auto snapshot = _catalogue->Current();
+    if (!snapshot || !co_await IsUpToDateAsync(snapshot, token))
+        snapshot = co_await FetchContentSnapshotAsync(snapshot, token);
+    token.ThrowIfCancellationRequested();
+    if (!snapshot)
+        co_return false;
+
+    _consecutiveFailures = 0;
+    const auto previous = _catalogue->Current();
+    _catalogue->SetCurrent(snapshot);
+    if (!previous || HasContentChanged(*previous, *snapshot)) {
+        _logger.LogInfo(previous ? "Content changes detected, firing ContentUpdated event"
+                                 : "Initial content snapshot loaded, firing ContentUpdated event");
+        Updated.Raise(snapshot);
+    }
+    co_return true;
+}
+
+Task<bool> ContentPoller::IsUpToDateAsync(Catalogue::Snapshot current, CancellationToken token)
+{
+    try {
+        if (MatchesCheck(*current, co_await _catalogue->FetchCheckAsync(Queries::ScenariosCoursesCheck, token))) {
+            _logger.LogDebug("Content polling: no scenario/course changes detected (lightweight check)");
+            co_return true;
+        }
+        _logger.LogInfo("Content polling: content changes detected, fetching full content");
+    } catch (const OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        _logger.LogWarning("Lightweight check failed, falling back to full fetch: {}", error.what());
+    }
+    co_return false;
+}
+
+Task<Catalogue::Snapshot> ContentPoller::FetchContentSnapshotAsync(Catalogue::Snapshot current, CancellationToken token)
+{
+    const auto snapshot = std::make_shared<ContentSnapshot>();
+    const auto adopt = [&](auto fetched, auto list, const char* name) {
+        token.ThrowIfCancellationRequested();
+        if (!fetched.IsSuccess)
+            _logger.LogWarning("Failed to fetch {}, using cached: {}", name, fetched.Error);
+        (*snapshot).*list = fetched.IsSuccess || !current ? fetched.Value : (*current).*list;
+    };
+    adopt(co_await _catalogue->FetchWithCacheAsync<ClientData>(token), &ContentSnapshot::Clients, "clients");
+    adopt(co_await _catalogue->FetchWithCacheAsync<CourseData>(token), &ContentSnapshot::Courses, "courses");
+
+    auto scenarios = co_await _catalogue->FetchWithCacheAsync<ScenarioSummary>(token);
+    token.ThrowIfCancellationRequested();
+    if (!scenarios.IsSuccess) {
+        _logger.LogError("Failed to fetch scenarios: {}", scenarios.Error);
+        co_return nullptr;
+    }
+
+    snapshot->Scenarios = std::move(scenarios.Value);
+    try {
+        snapshot->ScenariosWithStatus = co_await _catalogue->JoinWithLocalStateAsync(snapshot->Scenarios);
+    } catch (const std::exception& error) {
+        _logger.LogWarning("Exception enriching scenarios with status: {}", error.what());
+    }
+    snapshot->FetchedAt = DateTime::UtcNow();
+    co_return snapshot;
+}
+
+void ContentPoller::CountFailure(const std::exception* error)
+{
+    if (!_catalogue->IsOnline()) {
+        _logger.LogDebug("Went offline during content fetch, not counting as failure");
+        return;
+    }
+
+    ++_consecutiveFailures;
+    if (error) {
+        _logger.LogError("Content polling exception ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
+        _logger.LogException(*error);
+    } else {
+        _logger.LogWarning("Content refresh failed ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
+    }
+    if (_consecutiveFailures < MaxConsecutiveFailures)
+        return;
+
+    _logger.LogError("Max content refresh failures reached{}", error ? " after exceptions" : "");
+    _isPolling = false;
+    _pollingCts.Cancel();
+    Failed.Raise(error ? error->what() : "Content refresh failed");
+}
+
+}

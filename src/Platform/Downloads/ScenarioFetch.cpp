@@ -1,0 +1,161 @@
+#include "Platform/Downloads/ScenarioFetch.h"
+
+#include "Core/Json/EnumTable.h"
+
+namespace ViviruZI::Platform {
+namespace {
+
+std::vector<ScenarioFile> WithoutRepeats(std::vector<ScenarioFile> files)
+{
+    std::set<std::string> seen;
+    std::erase_if(files, [&](const ScenarioFile& file) { return !seen.insert(file.FileName).second; });
+    return files;
+}
+
+int CountOf(const std::vector<ScenarioFile>& files)
+{
+    return static_cast<int>(files.size());
+}
+
+}
+
+ScenarioFetch::ScenarioFetch(std::shared_ptr<const DownloadContext> context, std::shared_ptr<DownloadQueueItem> item)
+    : _context(std::move(context)), _item(std::move(item)), _logger(*_context->Logger), _key(_item->Key.Value),
+      _wording(_item->IsUpdate ? Wording{"Update", "update", "Update download"} : Wording{"Download", "download", "Download"})
+{
+}
+
+Task<Result<>> ScenarioFetch::RunAsync()
+{
+    _logger.LogInfo("Starting {} for scenario: {} at quality: {}", _item->IsUpdate ? "differential update" : "download",
+                    _key, _item->MediaSize);
+    try {
+        _folder = std::make_shared<ScenarioFolder>(_context, _item);
+        co_await _folder->InspectAsync();
+        co_return co_await (_item->IsUpdate ? UpdateScenarioInternalAsync() : DownloadScenarioInternalAsync());
+    } catch (const OperationCanceled&) {
+        _logger.LogWarning("{} cancelled: {}", _wording.Name, _key);
+    } catch (const std::exception& error) {
+        _logger.LogError("Exception during {}: {}", _wording.LowerCaseName, _key);
+        _logger.LogException(error);
+        co_return Result<>::Failure(fmt::format("{} failed: {}", _wording.Name, error.what()));
+    }
+
+    if (!_item->IsUpdate)
+        co_await RecordCancellationAsync();
+    co_return Result<>::Failure(fmt::format("{} cancelled", _wording.Name));
+}
+
+Task<Result<>> ScenarioFetch::DownloadScenarioInternalAsync()
+{
+    _item->TotalFiles = CountOf(_folder->Files());
+    _logger.LogInfo("Built download list: {} files", _item->TotalFiles);
+    co_await _folder->BeginAsync();
+
+    const int totalFiles = CountOf(WithoutRepeats(_folder->Files()));
+    if (totalFiles < _item->TotalFiles)
+        _logger.LogInfo("Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
+
+    const auto filesToDownload = WithoutRepeats(_folder->MissingFiles());
+    const int alreadyPresent = totalFiles - CountOf(filesToDownload);
+    if (alreadyPresent > 0) {
+        _logger.LogInfo("Resuming download: {} of {} files already present, {} remaining", alreadyPresent, totalFiles,
+                        filesToDownload.size());
+    }
+    ReportProgress(0, alreadyPresent, totalFiles);
+    if (filesToDownload.empty())
+        _logger.LogInfo("All {} files already present, skipping download", totalFiles);
+
+    const auto result = co_await FetchAndValidateAsync(filesToDownload, alreadyPresent, totalFiles);
+    if (result.IsSuccess)
+        _logger.LogInfo("Successfully downloaded scenario: {}", _key);
+    co_return result;
+}
+
+Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
+{
+    // What is on the device decides, and not the stored description alone: on a retry that is the new one already.
+    const auto filesToDownload = _folder->MissingFiles();
+    const int kept = CountOf(WithoutRepeats(_folder->Files())) - CountOf(WithoutRepeats(filesToDownload));
+    const auto orphans = _folder->Orphans();
+    _logger.LogInfo("Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(), orphans.size());
+
+    co_await _folder->BeginAsync();
+    co_await _folder->DeleteOrphansAsync(orphans);
+
+    _item->TotalFiles = CountOf(filesToDownload);
+    if (filesToDownload.empty())
+        _logger.LogInfo("Metadata-only update for scenario: {}", _key);
+    else
+        ReportProgress(0, 0, _item->TotalFiles, filesToDownload.front().FileName);
+
+    const auto result = co_await FetchAndValidateAsync(WithoutRepeats(filesToDownload), 0, _item->TotalFiles);
+    if (result.IsSuccess && !filesToDownload.empty()) {
+        _logger.LogInfo("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key, filesToDownload.size(),
+                        kept);
+    }
+    co_return result;
+}
+
+Task<Result<>> ScenarioFetch::FetchAndValidateAsync(std::vector<ScenarioFile> files, int alreadyPresent, int totalFiles)
+{
+    std::vector<DownloadFile> downloads;
+    for (const auto& file : files)
+        downloads.push_back({file.Url, _folder->PathOf(file.FileName), file.ExpectedSize});
+
+    // Progress stands still while offline, which is how the watchdog tells that a download has recovered.
+    const auto onProgress = [=, self = shared_from_this()](const DownloadProgress& report) {
+        if (self->_context->Network->IsConnected())
+            self->ReportProgress(report.Progress, alreadyPresent, totalFiles);
+    };
+    if (downloads.empty() || co_await _context->Downloader->DownloadFilesAsync(_key, downloads, onProgress, _item->Cts.Token()))
+        co_return co_await ValidateAsync();
+
+    if (_item->Cts.IsCancellationRequested()) {
+        _logger.LogInfo("{} cancelled for scenario: {}", _wording.Name, _key);
+        co_return Result<>::Failure(fmt::format("{} cancelled", _wording.Name));
+    }
+
+    _logger.LogError("{} failed for scenario: {}", _wording.TransferName, _key);
+    co_await _folder->FinishAsync(DownloadStatus::Failed);
+    co_return Result<>::Failure(fmt::format("{} failed", _wording.TransferName));
+}
+
+Task<Result<>> ScenarioFetch::ValidateAsync()
+{
+    const auto counted = [&](const auto& files) { return _item->IsUpdate ? files : WithoutRepeats(files); };
+    const auto missing = counted(_folder->MissingFiles());
+    if (missing.empty()) {
+        co_await _folder->FinishAsync(DownloadStatus::Completed);
+        _item->Progress = 1;
+        _item->FilesCompleted = _item->TotalFiles;
+        co_return Result<>::Success();
+    }
+
+    _logger.LogError("{} validation failed for {}: {} of {} files missing", _wording.Name, _key, missing.size(),
+                     counted(_folder->Files()).size());
+    for (const auto& file : missing)
+        _logger.LogError("  Missing: {}", _item->IsUpdate ? file.FileName : _folder->PathOf(file.FileName).string());
+    co_await _folder->FinishAsync(DownloadStatus::Failed);
+    co_return Result<>::Failure(fmt::format("{} incomplete: {} files missing", _wording.Name, missing.size()));
+}
+
+Task<> ScenarioFetch::RecordCancellationAsync()
+{
+    try {
+        co_await _folder->FinishAsync(DownloadStatus::Cancelled);
+    } catch (const std::exception& error) {
+        _logger.LogWarning("Failed to save cancelled manifest: {}", error.what());
+    }
+}
+
+void ScenarioFetch::ReportProgress(float fractionOfTransfer, int alreadyPresent, int totalFiles, std::string currentFile)
+{
+    const float transferred = fractionOfTransfer * static_cast<float>(totalFiles - alreadyPresent);
+    _item->Progress = (static_cast<float>(alreadyPresent) + transferred) / static_cast<float>(std::max(totalFiles, 1));
+    _item->FilesCompleted = alreadyPresent + static_cast<int>(transferred);
+    _context->FireEvent({_item->Key, DownloadStatus::Downloading, _item->Progress, _item->FilesCompleted, totalFiles,
+                         std::move(currentFile)});
+}
+
+}

@@ -1,0 +1,130 @@
+#include "Platform/Downloads/ScenarioRepair.h"
+
+#include "Core/Json/Json.h"
+#include "Core/Text/Strings.h"
+#include "Platform/Downloads/DownloadFileList.h"
+#include "Platform/Downloads/DownloadQueue.h"
+
+#include <algorithm>
+
+namespace ViviruZI::Platform {
+namespace {
+
+std::string Abridged(std::vector<std::string> names)
+{
+    constexpr size_t MostNames = 10;
+    if (const auto count = names.size(); count > MostNames) {
+        names.resize(MostNames);
+        names.push_back(fmt::format("(+{} more)", count - MostNames));
+    }
+    return Join(names, ", ");
+}
+
+}
+
+void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey& key, const CancellationToken& token)
+{
+    const auto mediaFolder = context.Storage->GetScenarioMediaPath(key);
+    if (!context.FileSystem->DirectoryExists(mediaFolder))
+        return;
+
+    for (const auto& file : context.FileSystem->GetFiles(mediaFolder, std::string("*") + PartialFileEnding)) {
+        token.ThrowIfCancellationRequested();
+        context.FileSystem->DeleteFile(file);
+        context.Logger->LogInfo("Cleaned up temp file: {}", file.string());
+    }
+}
+
+ScenarioRepair::ScenarioRepair(std::shared_ptr<const DownloadContext> context, std::shared_ptr<const DownloadQueue> queue)
+    : _context(std::move(context)), _queue(std::move(queue)), _storage(*_context->Storage), _logger(*_context->Logger)
+{
+}
+
+Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken token)
+{
+    try {
+        const auto keys = _storage.GetDownloadedScenarioKeys();
+        _logger.LogInfo("Reconciliation: checking {} scenarios on disk", keys.size());
+        for (const auto& key : keys) {
+            token.ThrowIfCancellationRequested();
+            if (!_queue->Find(key))
+                co_await ReconcileAsync(key, token);
+        }
+        _logger.LogInfo("Interrupted download reconciliation completed");
+    } catch (const OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        _logger.LogError("Exception during interrupted download reconciliation");
+        _logger.LogException(error);
+    }
+}
+
+Task<> ScenarioRepair::ReconcileAsync(ScenarioKey key, CancellationToken token)
+{
+    const auto manifest = co_await _storage.LoadManifestAsync(key, token);
+    switch (const auto status = manifest ? manifest->Status : DownloadStatus::Pending) {
+    case DownloadStatus::Completed:
+        co_return co_await ValidateCompletedAsync(key, manifest->MediaSize, token);
+    case DownloadStatus::Queued:
+    case DownloadStatus::Downloading:
+        _logger.LogWarning("Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value, status);
+        break;
+    case DownloadStatus::Failed:
+        _logger.LogWarning("Found failed download: {}. Deleting scenario.", key.Value);
+        break;
+    default:
+        const auto media = _storage.GetMediaFiles(key);
+        if (!std::ranges::all_of(media, [](const std::string& name) { return name.ends_with(PartialFileEnding); }))
+            co_return;
+        _logger.LogWarning("Scenario {} has no usable media files ({} temp). Deleting orphaned scenario.", key.Value,
+                           media.size());
+    }
+    co_await _storage.DeleteScenarioAsync(key, token);
+}
+
+Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSize, CancellationToken token)
+{
+    try {
+        const auto json = co_await _storage.LoadScenarioJsonAsync(key, token);
+        const auto scenario = IsNullOrEmpty(json) ? std::nullopt : Json::Read<std::optional<ScenarioData>>(*json);
+        if (!scenario)
+            co_return;
+
+        const auto files = BuildDownloadFileList(*scenario, mediaSize, _context->PreferDirectUrlForSubtitles);
+        const auto mediaFolder = _storage.GetScenarioMediaPath(key);
+        std::vector<std::string> missing;
+        for (const auto& file : files) {
+            if (!_context->FileSystem->FileExists(mediaFolder / file.FileName))
+                missing.push_back(file.FileName);
+        }
+        if (missing.empty())
+            co_return;
+
+        _logger.LogError("Reconcile: deleting COMPLETED scenario {} — missing {}/{} expected files (mediaSize={}): {}",
+                         key.Value, missing.size(), files.size(), mediaSize, Abridged(missing));
+        co_await _storage.DeleteScenarioAsync(key, token);
+    } catch (const std::exception& error) {
+        _logger.LogWarning("Failed to validate scenario {}: {}", key.Value, error.what());
+    }
+}
+
+Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
+{
+    try {
+        for (const auto& key : _storage.GetDownloadedScenarioKeys()) {
+            token.ThrowIfCancellationRequested();
+            if (!_queue->Find(key))
+                CleanupScenarioTempFiles(*_context, key, token);
+        }
+        _logger.LogInfo("Temp file cleanup completed");
+    } catch (const OperationCanceled&) {
+        _logger.LogWarning("Temp file cleanup cancelled");
+        throw;
+    } catch (const std::exception& error) {
+        _logger.LogError("Exception during temp file cleanup");
+        _logger.LogException(error);
+    }
+    co_return;
+}
+
+}
