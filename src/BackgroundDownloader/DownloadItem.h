@@ -15,4 +15,4 @@ struct DownloadItem {
     std::int64_t ExpectedSize = 0;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -76,7 +76,8 @@ void DownloadProcess::RefreshProgress()
 
 void DownloadProcess::RefreshStatus()
 {
-    if (std::ranges::any_of(_threads, [](const auto& thread) { return thread->Status() == Failed && !thread->CanRetry(); })) {
+    if (std::ranges::any_of(_threads,
+                            [](const auto& thread) { return thread->Status() == Failed && !thread->CanRetry(); })) {
         _status = Failed;
     } else if (Count(Cancelled) > 0) {
         _status = Cancelled;
@@ -112,10 +113,12 @@ std::string DownloadProcess::GetStateSummary() const
     std::string active = "none";
     for (const auto& thread : _threads) {
         if (thread->Status() == Downloading)
-            active = fmt::format("{} host={} prog={:.2f}", thread->FileName(), thread->Item().Url.Host, thread->Progress());
+            active =
+                fmt::format("{} host={} prog={:.2f}", thread->FileName(), thread->Item().Url.Host, thread->Progress());
     }
     return fmt::format("active=[{}] completed={} downloading={} waiting={} failed={} created={} total={}", active,
-                       Count(Completed), Count(Downloading), Count(Waiting), Count(Failed), Count(Created), TotalCount());
+                       Count(Completed), Count(Downloading), Count(Waiting), Count(Failed), Count(Created),
+                       TotalCount());
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

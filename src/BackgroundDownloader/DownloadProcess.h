@@ -41,4 +41,4 @@ private:
     InternalDownloadStatus _status = InternalDownloadStatus::Created;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

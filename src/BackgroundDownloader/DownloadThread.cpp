@@ -28,7 +28,7 @@ std::int64_t ContentLength(const HttpReply& reply)
     return 0;
 }
 
-}
+} // namespace
 
 DownloadThread::DownloadThread(DownloadItem item, std::shared_ptr<IDownloadHelper> helper,
                                std::shared_ptr<HttpTransport> transport)
@@ -86,8 +86,8 @@ void DownloadThread::Refresh()
         Adopt(_helper->GetDownloadProgress(_id));
     } catch (const std::exception& error) {
         if (!std::exchange(_progressErrorLogged, true)) {
-            Log::Warning("[DownloadThread] GetDownloadProgress threw for {}, keeping the previous state: {}", FileName(),
-                         error.what());
+            Log::Warning("[DownloadThread] GetDownloadProgress threw for {}, keeping the previous state: {}",
+                         FileName(), error.what());
         }
     }
 }
@@ -145,4 +145,4 @@ void DownloadThread::CancelDownload()
     _helper->CancelDownload(std::exchange(_id, NoTransfer));
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -22,7 +22,8 @@ public:
     static constexpr int MaxRetries = 3;
     static constexpr std::chrono::seconds WaitingToRetryLimit{10};
 
-    DownloadThread(DownloadItem item, std::shared_ptr<IDownloadHelper> helper, std::shared_ptr<HttpTransport> transport);
+    DownloadThread(DownloadItem item, std::shared_ptr<IDownloadHelper> helper,
+                   std::shared_ptr<HttpTransport> transport);
 
     /// Hands the file to the helper, after asking the server for its size when that is not known.
     void StartDownload();
@@ -60,4 +61,4 @@ private:
     InternalDownloadStatus _status = InternalDownloadStatus::Created;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -28,8 +28,8 @@ DownloadProgress ReportOf(const std::string& downloadId, const DownloadProcess& 
 }
 
 /// Polls the request until it has ended or stalled, and tells whether it completed.
-Task<bool> FollowAsync(std::string downloadId, std::shared_ptr<DownloadProcess> process, DownloadProgressHandler progress,
-                       CancellationToken token)
+Task<bool> FollowAsync(std::string downloadId, std::shared_ptr<DownloadProcess> process,
+                       DownloadProgressHandler progress, CancellationToken token)
 {
     std::optional<std::pair<InternalDownloadStatus, int>> loggedState;
     float lastProgress = -1;
@@ -69,7 +69,7 @@ Task<bool> FollowAsync(std::string downloadId, std::shared_ptr<DownloadProcess> 
     co_return false;
 }
 
-}
+} // namespace
 
 Downloader::Downloader()
     : _transport(std::make_shared<HttpTransport>()), _helper(std::make_shared<DownloaderHelperHttp>(_transport))
@@ -141,4 +141,4 @@ bool Downloader::IsDownloading(const std::string& downloadId) const
     return _activeCts.contains(downloadId);
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

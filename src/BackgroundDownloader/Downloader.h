@@ -23,9 +23,11 @@ public:
     /// Transfers the files through the given helper, such as a `DownloaderHelperAndroid`.
     explicit Downloader(std::shared_ptr<IDownloadHelper> helper);
 
-    Task<bool> DownloadFileAsync(std::string url, std::filesystem::path destinationPath, DownloadProgressHandler progress,
-                                 CancellationToken token, std::int64_t expectedSize) override;
-    /// Throws `std::invalid_argument`, before any file starts, for an address that is not an absolute http or https one.
+    Task<bool> DownloadFileAsync(std::string url, std::filesystem::path destinationPath,
+                                 DownloadProgressHandler progress, CancellationToken token,
+                                 std::int64_t expectedSize) override;
+    /// Throws `std::invalid_argument`, before any file starts, for an address that is not an absolute http or https
+    /// one.
     Task<bool> DownloadFilesAsync(std::string downloadId, std::vector<DownloadFile> files,
                                   DownloadProgressHandler progress, CancellationToken token) override;
     void CancelDownload(const std::string& downloadId) override;
@@ -40,4 +42,4 @@ private:
     std::multimap<std::string, CancellationTokenSource> _activeCts;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -15,7 +15,7 @@ namespace TransferCode {
 inline constexpr int NoProgressYet = -1;
 inline constexpr int Failed = -2;
 inline constexpr int UnknownId = -4;
-}
+} // namespace TransferCode
 
 /// What moves the bytes of single files. The downloader starts, polls and cancels transfers on the main thread.
 class IDownloadHelper {
@@ -35,4 +35,4 @@ public:
     virtual int MaxConcurrentDownloads() const = 0;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

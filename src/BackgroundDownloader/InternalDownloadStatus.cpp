@@ -31,18 +31,13 @@ DownloadStatus MapStatus(InternalDownloadStatus status)
 {
     switch (status) {
     case Created:
-    case Waiting:
-        return DownloadStatus::Pending;
+    case Waiting: return DownloadStatus::Pending;
     case Downloading:
-    case Finalizing:
-        return DownloadStatus::Downloading;
-    case Completed:
-        return DownloadStatus::Completed;
-    case Cancelled:
-        return DownloadStatus::Cancelled;
-    default:
-        return DownloadStatus::Failed;
+    case Finalizing: return DownloadStatus::Downloading;
+    case Completed: return DownloadStatus::Completed;
+    case Cancelled: return DownloadStatus::Cancelled;
+    default: return DownloadStatus::Failed;
     }
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

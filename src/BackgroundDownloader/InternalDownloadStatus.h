@@ -24,4 +24,4 @@ EnumTable DescribeEnum(InternalDownloadStatus);
 bool IsTerminal(InternalDownloadStatus status);
 DownloadStatus MapStatus(InternalDownloadStatus status);
 
-}
+} // namespace ViviruZI::BackgroundDownloader

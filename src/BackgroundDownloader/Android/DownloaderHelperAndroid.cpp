@@ -41,4 +41,4 @@ int DownloaderHelperAndroid::MaxConcurrentDownloads() const
     return std::numeric_limits<int>::max();
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

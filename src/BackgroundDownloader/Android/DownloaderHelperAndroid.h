@@ -23,4 +23,4 @@ private:
     std::shared_ptr<IAndroidDownloader> _downloadHelper;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -22,4 +22,4 @@ public:
     virtual void CancelDownload(std::int64_t id) = 0;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -69,4 +69,4 @@ void SimulatedAndroidDownloader::StartWaitingTransfers()
     }
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -37,4 +37,4 @@ private:
     std::int64_t _lastId = 0;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -88,4 +88,4 @@ void DownloadHelperElement::Remove(const std::filesystem::path& file) const
     }
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -45,4 +45,4 @@ private:
     bool _mayRename = true; // guarded by _renameLock
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

@@ -10,7 +10,7 @@ namespace {
 /// Having all bytes is not being done: the file is still to be synced and renamed.
 constexpr float HighestRunningProgress = 0.99f;
 
-}
+} // namespace
 
 DownloaderHelperHttp::DownloaderHelperHttp(std::shared_ptr<HttpTransport> transport) : _transport(std::move(transport))
 {
@@ -45,4 +45,4 @@ void DownloaderHelperHttp::CancelDownload(TransferId id)
         node.mapped()->Cancel();
 }
 
-}
+} // namespace ViviruZI::BackgroundDownloader

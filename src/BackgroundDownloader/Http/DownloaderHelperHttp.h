@@ -30,4 +30,4 @@ private:
     TransferId _lastId = 0;
 };
 
-}
+} // namespace ViviruZI::BackgroundDownloader

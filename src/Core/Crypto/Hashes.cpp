@@ -1,6 +1,7 @@
 #include "Core/Crypto/Hashes.h"
 
 #include "Core/Crypto/CryptoError.h"
+#include "Core/Text/Strings.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -26,6 +27,11 @@ std::string ToBase64(std::string_view bytes)
     EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
                     static_cast<int>(bytes.size()));
     return text;
+}
+
+std::string ToBase64Url(std::string_view bytes)
+{
+    return ReplaceAll(ReplaceAll(ReplaceAll(ToBase64(bytes), "+", "-"), "/", "_"), "=", "");
 }
 
 std::string Sha256Hex(std::string_view bytes)

@@ -16,7 +16,7 @@ std::string PartOf(CURLU* address, CURLUPart part)
     return text;
 }
 
-}
+} // namespace
 
 std::optional<Url> Url::Parse(const std::string& text)
 {
@@ -33,4 +33,4 @@ std::optional<Url> Url::Parse(const std::string& text)
     return Url{PartOf(address.get(), CURLUPART_URL), host, scheme + "://" + host + (port.empty() ? "" : ":" + port)};
 }
 
-}
+} // namespace ViviruZI::inline Core

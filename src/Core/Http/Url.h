@@ -17,4 +17,4 @@ struct Url {
     std::string Origin;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -47,4 +47,4 @@ public:
     virtual bool IsDownloading(const std::string& downloadId) const = 0;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -10,11 +10,14 @@ constexpr auto RetryBaseDelay = 5s;
 constexpr auto RetryMaxDelay = 300s;
 constexpr auto OfflinePoll = 30s;
 
-}
+} // namespace
 
 AttemptDelivery::AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::shared_ptr<AttemptSender> sender,
                                  std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger)
-    : _queue(std::move(queue)), _sender(std::move(sender)), _networkChecker(std::move(networkChecker)), _logger(std::move(logger))
+    : _queue(std::move(queue)),
+      _sender(std::move(sender)),
+      _networkChecker(std::move(networkChecker)),
+      _logger(std::move(logger))
 {
 }
 
@@ -55,7 +58,9 @@ Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
     Ids attempted;
     while (!token.IsCancellationRequested()) {
         auto batch = co_await _queue->SnapshotPendingWithIdsAsync(token);
-        std::erase_if(batch, [&](const auto& attempt) { return _delivering.contains(attempt.Id) || !attempted.insert(attempt.Id).second; });
+        std::erase_if(batch, [&](const auto& attempt) {
+            return _delivering.contains(attempt.Id) || !attempted.insert(attempt.Id).second;
+        });
         if (batch.empty())
             break;
 
@@ -80,7 +85,8 @@ void AttemptDelivery::Settle(AttemptQueue::Attempts& stored, const Ids& tried, c
             continue;
 
         if (attempt.CreatedAt != DateTime::Min() && DateTime::UtcNow() - attempt.CreatedAt > MaxAttemptAge) {
-            _logger->LogError("Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} retries={} events={}",
+            _logger->LogError("Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} "
+                              "retries={} events={}",
                               MaxAttemptAge.count(), attempt.Id, attempt.CreatedAt.Format("yyyy-MM-dd HH:mm:ssZ"),
                               attempt.RetryCount, attempt.Events.size());
             continue;
@@ -118,4 +124,4 @@ Task<> AttemptDelivery::RunRetryLoopAsync()
     }
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -43,4 +43,4 @@ private:
     Ids _delivering;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -19,4 +19,4 @@ inline constexpr const char* RefreshAttemptToken =
                 }
             })";
 
-}
+} // namespace ViviruZI::Platform::Queries

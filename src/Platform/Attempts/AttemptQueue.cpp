@@ -43,11 +43,12 @@ std::string MaskLongWords(std::string_view text)
     return masked;
 }
 
-}
+} // namespace
 
 AttemptQueue::AttemptQueue(std::shared_ptr<StorageService> storageService, std::shared_ptr<ILogger> logger)
     : _storageService(Required(std::move(storageService), "storageService")),
-      _logger(Required(std::move(logger), "logger")), _pendingLock(SharedLock())
+      _logger(Required(std::move(logger), "logger")),
+      _pendingLock(SharedLock())
 {
 }
 
@@ -57,7 +58,8 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
     try {
         size_t queueSize = 0;
         co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
-        _logger->LogWarning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(), queueSize);
+        _logger->LogWarning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
+                            queueSize);
     } catch (const std::exception& error) {
         _logger->LogError("Failed to queue attempt");
         _logger->LogException(error);
@@ -89,7 +91,8 @@ Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
     change(attempts);
     // The change holds for the unsaved attempts even when this save fails too.
     const auto unsavedBefore = std::exchange(_unsaved, {});
-    std::ranges::copy_if(attempts, std::back_inserter(_unsaved), [&](const auto& attempt) { return HoldsId(unsavedBefore, attempt.Id); });
+    std::ranges::copy_if(attempts, std::back_inserter(_unsaved),
+                         [&](const auto& attempt) { return HoldsId(unsavedBefore, attempt.Id); });
 
     co_await SavePendingAttemptsAsync(attempts);
     std::erase_if(_unsaved, [&](const auto& attempt) { return HoldsId(attempts, attempt.Id); });
@@ -190,11 +193,13 @@ Attempts AttemptQueue::ParseOrSetAside(const std::string& text) const
     try {
         if (auto attempts = Json::Read<std::optional<Attempts>>(text))
             return std::move(*attempts);
-        _logger->LogError("[AttemptQueueDiag] pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
-                          Utf16Length(text), Head(text));
+        _logger->LogError(
+            "[AttemptQueueDiag] pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
+            Utf16Length(text), Head(text));
     } catch (const JsonError& error) {
-        _logger->LogError("[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
-                          Utf16Length(text), Head(text));
+        _logger->LogError(
+            "[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
+            Utf16Length(text), Head(text));
         _logger->LogException(error);
     }
     _storageService->SetPendingAttemptsAside();
@@ -223,4 +228,4 @@ void AttemptQueue::AppendUnsaved(Attempts& attempts) const
     }
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -16,7 +16,8 @@ class StorageService;
 /// The durable queue of finished runs. Every operation reads the file afresh, under a lock that all instances share,
 /// so a migration may make a queue of its own beside that of the event service.
 ///
-/// A file that cannot be read or written fails the operation and stays as it is; one that cannot be parsed is set aside.
+/// A file that cannot be read or written fails the operation and stays as it is; one that cannot be parsed is set
+/// aside.
 class AttemptQueue : public std::enable_shared_from_this<AttemptQueue> {
 public:
     using Attempts = std::vector<PendingAttempt>;
@@ -59,4 +60,4 @@ private:
     Attempts _unsaved;
 };
 
-}
+} // namespace ViviruZI::Platform

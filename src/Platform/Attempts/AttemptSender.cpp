@@ -13,7 +13,10 @@ namespace {
 struct RefreshTokenResponse {
     TokenData CreateToken;
 
-    static JsonMembers<RefreshTokenResponse> JsonTable() { return {{"createToken", &RefreshTokenResponse::CreateToken}}; }
+    static JsonMembers<RefreshTokenResponse> JsonTable()
+    {
+        return {{"createToken", &RefreshTokenResponse::CreateToken}};
+    }
 };
 
 void Adopt(PendingAttempt& attempt, const TokenData& tokens)
@@ -28,7 +31,7 @@ std::string OrUnknown(const std::string& text)
     return text.empty() ? "(unknown)" : text;
 }
 
-}
+} // namespace
 
 JsonValue EventsVariables(const std::vector<EventInputData>& events)
 {
@@ -37,7 +40,10 @@ JsonValue EventsVariables(const std::vector<EventInputData>& events)
 
 AttemptSender::AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
                              std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
-    : _graphqlClient(std::move(graphqlClient)), _queue(std::move(queue)), _deviceInfo(std::move(deviceInfo)), _logger(std::move(logger))
+    : _graphqlClient(std::move(graphqlClient)),
+      _queue(std::move(queue)),
+      _deviceInfo(std::move(deviceInfo)),
+      _logger(std::move(logger))
 {
 }
 
@@ -64,9 +70,11 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
         _logger->LogInfo("Pending attempt access token looks expired — refreshing (proactive)");
         const auto renewed = co_await RenewAsync(attempt, token);
         if (!renewed) {
-            if (const auto refreshClaims = JwtDecoder::Decode(attempt.RefreshToken); refreshClaims && refreshClaims->IsExpired())
+            if (const auto refreshClaims = JwtDecoder::Decode(attempt.RefreshToken);
+                refreshClaims && refreshClaims->IsExpired())
                 co_await ReportLostAsync(attempt, "refresh-expired", token);
-            _logger->LogWarning("Pending attempt: refresh refused and the saved token is expired — skipping this round's submit");
+            _logger->LogWarning(
+                "Pending attempt: refresh refused and the saved token is expired — skipping this round's submit");
             co_return false;
         }
         attempt = *renewed;
@@ -83,20 +91,24 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
     }
 
     if (outcome != SubmitOutcome::Accepted && attempt.RetryCount >= StuckAttemptReportAfterRetries)
-        co_await ReportLostAsync(attempt, outcome == SubmitOutcome::AuthRejected ? "auth-refused" : "not-delivering", token);
+        co_await ReportLostAsync(attempt, outcome == SubmitOutcome::AuthRejected ? "auth-refused" : "not-delivering",
+                                 token);
     co_return outcome == SubmitOutcome::Accepted;
 }
 
-Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token)
+Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(PendingAttempt attempt,
+                                                                             CancellationToken token)
 {
-    const auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
+    const auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
+        Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
     if (answer.IsSuccess) {
         _logger->LogInfo("Pending attempt submitted ({} events)", attempt.Events.size());
         co_return SubmitOutcome::Accepted;
     }
 
     const auto outcome = ClassifyFailure(answer.Error);
-    _logger->LogWarning("Pending attempt submission failed ({}): {}", outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
+    _logger->LogWarning("Pending attempt submission failed ({}): {}",
+                        outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
     co_return outcome;
 }
 
@@ -104,7 +116,8 @@ AttemptSender::SubmitOutcome AttemptSender::ClassifyFailure(const std::string& e
 {
     // The platform hides the mutation from a caller who may not use it.
     const bool isHidden = ContainsIgnoreCase(error, "recordAttempt") && ContainsIgnoreCase(error, "doesn't exist");
-    const bool isRefused = Contains(error, "401") || ContainsIgnoreCase(error, "Unauthorized") || ContainsIgnoreCase(error, "ExpiredSignature");
+    const bool isRefused = Contains(error, "401") || ContainsIgnoreCase(error, "Unauthorized") ||
+                           ContainsIgnoreCase(error, "ExpiredSignature");
     return isHidden || isRefused ? SubmitOutcome::AuthRejected : SubmitOutcome::Transient;
 }
 
@@ -145,7 +158,8 @@ Task<std::optional<TokenData>> AttemptSender::RefreshWithTokenAsync(std::string 
             Queries::RefreshAttemptToken, JsonObject{{"device", Json::ToValue(*_deviceInfo)}}, refreshToken, token);
         if (!answer.Value.CreateToken.AccessToken.empty())
             co_return answer.Value.CreateToken;
-        _logger->LogWarning("Pending attempt token refresh returned no token: {}", answer.IsSuccess ? "empty payload" : answer.Error);
+        _logger->LogWarning("Pending attempt token refresh returned no token: {}",
+                            answer.IsSuccess ? "empty payload" : answer.Error);
     } catch (const OperationCanceled&) {
     }
     co_return std::nullopt;
@@ -160,9 +174,9 @@ Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason
     _logger->LogError("reason=attempt-lost-{} — a playthrough is not reaching the backend. attemptId={} userId={} "
                       "client={} deviceId={} queuedAtUtc={} ageHours={:.1f} retries={} events={}",
                       reason, attempt.Id, OrUnknown(claims.UserId),
-                      OrUnknown(claims.HostName.empty() ? claims.Audience : claims.HostName), OrUnknown(claims.DeviceId),
-                      attempt.CreatedAt.Format("yyyy-MM-ddTHH:mm:ss.fffffffZ"), (DateTime::UtcNow() - attempt.CreatedAt) / 1h,
-                      attempt.RetryCount, attempt.Events.size());
+                      OrUnknown(claims.HostName.empty() ? claims.Audience : claims.HostName),
+                      OrUnknown(claims.DeviceId), attempt.CreatedAt.Format("yyyy-MM-ddTHH:mm:ss.fffffffZ"),
+                      (DateTime::UtcNow() - attempt.CreatedAt) / 1h, attempt.RetryCount, attempt.Events.size());
 
     const auto flag = [&](AttemptQueue::Attempts& stored) {
         for (auto& other : stored)
@@ -175,4 +189,4 @@ Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason
     }
 }
 
-}
+} // namespace ViviruZI::Platform

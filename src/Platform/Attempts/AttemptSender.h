@@ -47,4 +47,4 @@ private:
     TokenData _freshCredential;
 };
 
-}
+} // namespace ViviruZI::Platform

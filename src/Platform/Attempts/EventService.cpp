@@ -30,13 +30,15 @@ std::optional<std::string> ExpireJwtLocally(const std::string& jwt)
     }
 }
 
-}
+} // namespace
 
 EventService::EventService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<TokenManager> tokenManager,
-                           std::shared_ptr<StorageService> storageService, std::shared_ptr<INetworkChecker> networkChecker,
+                           std::shared_ptr<StorageService> storageService,
+                           std::shared_ptr<INetworkChecker> networkChecker,
                            std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
     : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
-      _tokenManager(Required(std::move(tokenManager), "tokenManager")), _logger(std::move(logger))
+      _tokenManager(Required(std::move(tokenManager), "tokenManager")),
+      _logger(std::move(logger))
 {
     Required(storageService, "storageService");
     Required(networkChecker, "networkChecker");
@@ -74,12 +76,14 @@ Task<Result<>> EventService::SubmitEventsAsync(std::vector<EventInputData> event
 
     _logger->LogInfo("Submitting {} events to API", events.size());
     try {
-        const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::RecordAttempt, EventsVariables(events), ct);
+        const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::RecordAttempt,
+                                                                                     EventsVariables(events), ct);
         if (!answer.IsSuccess) {
             _logger->LogError("Failed to submit events: {}", answer.Error);
             co_return Result<>::Failure(answer.Error);
         }
-        _logger->LogInfo("Successfully submitted {} events, status: {}", events.size(), answer.Value["recordAttempt"]["status"].ToText());
+        _logger->LogInfo("Successfully submitted {} events, status: {}", events.size(),
+                         answer.Value["recordAttempt"]["status"].ToText());
         co_return Result<>::Success();
     } catch (const std::exception& error) {
         _logger->LogError("Exception while submitting events");
@@ -130,4 +134,4 @@ Task<int> EventService::DebugExpireQueuedAccessTokensAsync(CancellationToken ct)
     co_return aged;
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -42,4 +42,4 @@ private:
     std::shared_ptr<AttemptDelivery> _delivery;
 };
 
-}
+} // namespace ViviruZI::Platform

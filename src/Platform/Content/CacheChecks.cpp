@@ -21,7 +21,8 @@ std::vector<T> ReadList(const std::string& cachedText)
 }
 
 /// The cached scenarios that the server still has, or nothing when one of them has been republished.
-std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>& serverList, const Scenarios& cachedList, ILogger& logger)
+std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>& serverList,
+                                          const Scenarios& cachedList, ILogger& logger)
 {
     std::map<ScenarioKey, std::string> cachedIds;
     for (const auto& scenario : cachedList) {
@@ -51,7 +52,8 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
     }
 
     auto patched = cachedList;
-    const auto removed = std::erase_if(patched, [&](const auto& scenario) { return !stillThere.contains(GetKey(scenario)); });
+    const auto removed =
+        std::erase_if(patched, [&](const auto& scenario) { return !stillThere.contains(GetKey(scenario)); });
     if (hasRemoved)
         logger.LogInfo("ValidateCache: removed {} scenarios no longer on server", removed);
     if (hasNew) {
@@ -63,7 +65,8 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
 }
 
 /// The scenarios that may be shown. A cache that cannot be checked is trusted.
-Task<std::optional<Scenarios>> ConfirmAsync(std::shared_ptr<Catalogue> catalogue, Scenarios cached, CancellationToken token)
+Task<std::optional<Scenarios>> ConfirmAsync(std::shared_ptr<Catalogue> catalogue, Scenarios cached,
+                                            CancellationToken token)
 {
     auto& logger = catalogue->Logger();
     if (!catalogue->IsOnline()) {
@@ -90,7 +93,7 @@ bool HasChanged(const std::string& cachedText, const Result<std::vector<T>>& fre
     return fresh.IsSuccess && Json::TryRead<std::vector<T>>(cachedText) != fresh.Value;
 }
 
-}
+} // namespace
 
 Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, CancellationToken token)
 {
@@ -106,7 +109,8 @@ Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, 
         auto cached = ReadList<ScenarioSummary>(scenariosText);
         const auto snapshot = std::make_shared<ContentSnapshot>();
         snapshot->Courses = ReadList<CourseData>(co_await catalogue->LoadCachedTextAsync<CourseData>(token));
-        CacheValidationResult result{.CacheHadCourses = !snapshot->Courses.empty(), .CacheHadScenarios = !cached.empty()};
+        CacheValidationResult result{.CacheHadCourses = !snapshot->Courses.empty(),
+                                     .CacheHadScenarios = !cached.empty()};
 
         auto confirmed = co_await ConfirmAsync(catalogue, std::move(cached), token);
         if (!confirmed)
@@ -146,8 +150,9 @@ Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> cat
 
         const ContentChanges changes{HasChanged(cachedClients, clients.Get()), HasChanged(cachedCourses, courses.Get()),
                                      HasChanged(cachedScenarios, scenarios.Get())};
-        logger.LogInfo("Content changes detected - Clients: {}, Courses: {}, Scenarios: {}", BoolText(changes.ClientsChanged),
-                       BoolText(changes.CoursesChanged), BoolText(changes.ScenariosChanged));
+        logger.LogInfo("Content changes detected - Clients: {}, Courses: {}, Scenarios: {}",
+                       BoolText(changes.ClientsChanged), BoolText(changes.CoursesChanged),
+                       BoolText(changes.ScenariosChanged));
         co_return Result<ContentChanges>::Success(changes);
     } catch (const std::exception& error) {
         logger.LogError("Exception while checking for content changes");
@@ -156,4 +161,4 @@ Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> cat
     }
 }
 
-}
+} // namespace ViviruZI::Platform::CacheChecks

@@ -11,4 +11,4 @@ Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, 
 /// Fetches the three lists and tells which of them differ from what was cached.
 Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> catalogue, CancellationToken token);
 
-}
+} // namespace ViviruZI::Platform::CacheChecks

@@ -48,7 +48,7 @@ struct ScenarioByIdResponse {
 
 constexpr const char* MissingIdError = "Scenario ID cannot be null or empty";
 
-}
+} // namespace
 
 JsonMembers<ContentCheck> ContentCheck::JsonTable()
 {
@@ -62,7 +62,8 @@ Catalogue::Catalogue(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_p
       _storageService(Required(std::move(storageService), "storageService")),
       _downloadService(Required(std::move(downloadService), "downloadService")),
       _networkChecker(Required(std::move(networkChecker), "networkChecker")),
-      _logger(Required(std::move(logger), "logger")), _roleplayAware(roleplayAware)
+      _logger(Required(std::move(logger), "logger")),
+      _roleplayAware(roleplayAware)
 {
     if (_roleplayAware)
         _logger->LogInfo("ContentService: asking for Scenario.kind and Scenario.roleplay");
@@ -77,7 +78,8 @@ Task<Result<std::vector<T>>> Catalogue::FetchWithCacheAsync(CancellationToken to
     try {
         if (IsOnline()) {
             _logger->LogDebug("Online - fetching {} from API", key);
-            auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ListResponse<T>>(ListOf<T>::Query(_roleplayAware), {}, wanted.Token());
+            auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ListResponse<T>>(
+                ListOf<T>::Query(_roleplayAware), {}, wanted.Token());
             wanted.Token().ThrowIfCancellationRequested();
             if (answer.IsSuccess) {
                 auto& list = answer.Value.Items;
@@ -149,7 +151,8 @@ Task<Result<ScenarioData>> Catalogue::FetchScenarioAsync(std::string scenarioId,
     }
 }
 
-Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string scenarioId, std::string locale, CancellationToken token)
+Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string scenarioId, std::string locale,
+                                                                     CancellationToken token)
 {
     using TextResult = Result<ScenarioLocalizedText>;
     if (scenarioId.empty())
@@ -169,7 +172,8 @@ Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string
             co_return TextResult::Failure(answer.Error);
         }
         const auto& found = answer.Value.Scenarios;
-        co_return found.empty() ? TextResult::Failure("Scenario not found: " + scenarioId) : TextResult::Success(found.front());
+        co_return found.empty() ? TextResult::Failure("Scenario not found: " + scenarioId)
+                                : TextResult::Success(found.front());
     } catch (const std::exception& error) {
         _logger->LogWarning("Exception while fetching the translation: {}", error.what());
         co_return TextResult::Failure(fmt::format("Failed to fetch the translation: {}", error.what()));
@@ -193,4 +197,4 @@ void Catalogue::Clear()
     _storageService->ClearCache();
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -43,7 +43,8 @@ public:
     Task<std::string> LoadCachedTextAsync(CancellationToken token);
 
     Task<Result<ScenarioData>> FetchScenarioAsync(std::string scenarioId, CancellationToken token);
-    Task<Result<ScenarioLocalizedText>> FetchTranslationAsync(std::string scenarioId, std::string locale, CancellationToken token);
+    Task<Result<ScenarioLocalizedText>> FetchTranslationAsync(std::string scenarioId, std::string locale,
+                                                              CancellationToken token);
     Task<ContentCheck> FetchCheckAsync(const char* query, CancellationToken token);
     Task<std::vector<ScenarioWithStatus>> JoinWithLocalStateAsync(std::vector<ScenarioSummary> scenarios);
 
@@ -69,4 +70,4 @@ private:
     CancellationTokenSource _cleared;
 };
 
-}
+} // namespace ViviruZI::Platform

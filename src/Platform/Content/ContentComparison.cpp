@@ -23,7 +23,8 @@ bool AreScenariosEqual(const std::vector<Scenario>& left, const std::vector<Scen
 {
     return std::ranges::equal(SortedByDraftId(left), SortedByDraftId(right), [](const auto* one, const auto* other) {
         const bool testingCounts = std::is_same_v<Scenario, ScenarioCheckEntry>;
-        return one->Id == other->Id && one->DraftId == other->DraftId && (!testingCounts || one->Testing == other->Testing);
+        return one->Id == other->Id && one->DraftId == other->DraftId &&
+               (!testingCounts || one->Testing == other->Testing);
     });
 }
 
@@ -45,11 +46,12 @@ bool AreCoursesEqual(const std::vector<Course>& left, const std::vector<CourseDa
         rightById[course.Id] = &course;
 
     return left.size() == right.size() && std::ranges::all_of(left, [&](const Course& course) {
-               return !course.Id.empty() && rightById.contains(course.Id) && IsCourseEqual(course, *rightById[course.Id]);
+               return !course.Id.empty() && rightById.contains(course.Id) &&
+                      IsCourseEqual(course, *rightById[course.Id]);
            });
 }
 
-}
+} // namespace
 
 bool MatchesCheck(const ContentSnapshot& current, const ContentCheck& check)
 {
@@ -59,7 +61,8 @@ bool MatchesCheck(const ContentSnapshot& current, const ContentCheck& check)
 
 bool HasContentChanged(const ContentSnapshot& oldContent, const ContentSnapshot& newContent)
 {
-    return !AreScenariosEqual(oldContent.Scenarios, newContent.Scenarios) || !AreCoursesEqual(oldContent.Courses, newContent.Courses);
+    return !AreScenariosEqual(oldContent.Scenarios, newContent.Scenarios) ||
+           !AreCoursesEqual(oldContent.Courses, newContent.Courses);
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -11,4 +11,4 @@ bool MatchesCheck(const ContentSnapshot& current, const ContentCheck& check);
 /// a change to a scenario that left it its id.
 bool HasContentChanged(const ContentSnapshot& oldContent, const ContentSnapshot& newContent);
 
-}
+} // namespace ViviruZI::Platform

@@ -148,4 +148,4 @@ void ContentPoller::CountFailure(const std::exception* error)
     Failed.Raise(error ? error->what() : "Content refresh failed");
 }
 
-}
+} // namespace ViviruZI::Platform

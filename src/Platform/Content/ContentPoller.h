@@ -39,4 +39,4 @@ private:
     int _consecutiveFailures = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -12,7 +12,7 @@ std::string Ending(bool roleplayAware)
     return (roleplayAware ? roleplayFields : "") + "\n  }\n}";
 }
 
-}
+} // namespace
 
 const char* const Clients = R"(query Clients {
   clients { id appDescription appTitle logoMobileUrl logoVrUrl primaryColor secondaryColor features }
@@ -45,7 +45,8 @@ std::string Scenarios(bool roleplayAware)
     sizes { quality byteSize }
     buyingClient { id }
     client { id }
-    scoringSystem { kind })" + Ending(roleplayAware);
+    scoringSystem { kind })" +
+           Ending(roleplayAware);
 }
 
 std::string ScenarioById(bool roleplayAware)
@@ -89,4 +90,4 @@ std::string ScenarioById(bool roleplayAware)
     })" + Ending(roleplayAware);
 }
 
-}
+} // namespace ViviruZI::Platform::Queries

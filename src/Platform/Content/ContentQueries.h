@@ -15,4 +15,4 @@ extern const char* const ScenariosCoursesCheck;
 std::string Scenarios(bool roleplayAware);
 std::string ScenarioById(bool roleplayAware);
 
-}
+} // namespace ViviruZI::Platform::Queries

@@ -5,12 +5,14 @@
 
 namespace ViviruZI::Platform {
 
-ContentService::ContentService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<StorageService> storageService,
+ContentService::ContentService(std::shared_ptr<GraphQLClient> graphqlClient,
+                               std::shared_ptr<StorageService> storageService,
                                std::shared_ptr<IDownloadService> downloadService,
                                std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
                                int pollingIntervalMs, bool roleplayAware)
-    : _catalogue(std::make_shared<Catalogue>(std::move(graphqlClient), std::move(storageService), std::move(downloadService),
-                                             std::move(networkChecker), std::move(logger), roleplayAware)),
+    : _catalogue(std::make_shared<Catalogue>(std::move(graphqlClient), std::move(storageService),
+                                             std::move(downloadService), std::move(networkChecker), std::move(logger),
+                                             roleplayAware)),
       _poller(std::make_shared<ContentPoller>(_catalogue, std::chrono::milliseconds(pollingIntervalMs)))
 {
     _relays += _poller->Updated.Subscribe([this](const auto& snapshot) { ContentUpdated.Raise(snapshot); });
@@ -42,7 +44,8 @@ Task<Result<ScenarioData>> ContentService::GetScenarioByIdAsync(std::string scen
     return _catalogue->FetchScenarioAsync(std::move(scenarioId), ct);
 }
 
-Task<Result<ScenarioLocalizedText>> ContentService::GetScenarioLocalizedAsync(std::string scenarioId, std::string locale, CancellationToken ct)
+Task<Result<ScenarioLocalizedText>> ContentService::GetScenarioLocalizedAsync(std::string scenarioId,
+                                                                              std::string locale, CancellationToken ct)
 {
     return _catalogue->FetchTranslationAsync(std::move(scenarioId), std::move(locale), ct);
 }
@@ -82,4 +85,4 @@ void ContentService::ClearContent()
     _catalogue->Clear();
 }
 
-}
+} // namespace ViviruZI::Platform

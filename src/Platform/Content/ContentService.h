@@ -27,7 +27,8 @@ public:
     Task<Result<std::vector<CourseData>>> GetCoursesAsync(CancellationToken ct = {}) override;
     Task<Result<std::vector<ScenarioSummary>>> GetScenariosAsync(CancellationToken ct = {}) override;
     Task<Result<ScenarioData>> GetScenarioByIdAsync(std::string scenarioId, CancellationToken ct = {}) override;
-    Task<Result<ScenarioLocalizedText>> GetScenarioLocalizedAsync(std::string scenarioId, std::string locale, CancellationToken ct = {}) override;
+    Task<Result<ScenarioLocalizedText>> GetScenarioLocalizedAsync(std::string scenarioId, std::string locale,
+                                                                  CancellationToken ct = {}) override;
 
     Task<Result<ContentChanges>> CheckForChangesAsync(CancellationToken ct = {}) override;
     Task<CacheValidationResult> ValidateCacheAsync(CancellationToken ct = {}) override;
@@ -45,4 +46,4 @@ private:
     Subscriptions _relays;
 };
 
-}
+} // namespace ViviruZI::Platform

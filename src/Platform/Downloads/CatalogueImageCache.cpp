@@ -8,9 +8,13 @@ namespace ViviruZI::Platform {
 
 using PathResult = CatalogueImageCache::PathResult;
 
-CatalogueImageCache::CatalogueImageCache(std::shared_ptr<IHttpClient> httpClient, std::shared_ptr<StorageService> storage,
-                                         std::shared_ptr<ILogger> logger, std::string apiUrl)
-    : _httpClient(std::move(httpClient)), _storage(std::move(storage)), _logger(std::move(logger)), _apiUrl(std::move(apiUrl))
+CatalogueImageCache::CatalogueImageCache(std::shared_ptr<IHttpClient> httpClient,
+                                         std::shared_ptr<StorageService> storage, std::shared_ptr<ILogger> logger,
+                                         std::string apiUrl)
+    : _httpClient(std::move(httpClient)),
+      _storage(std::move(storage)),
+      _logger(std::move(logger)),
+      _apiUrl(std::move(apiUrl))
 {
 }
 
@@ -38,7 +42,8 @@ Task<PathResult> CatalogueImageCache::GetAsync(std::string url, std::string hash
     co_return result;
 }
 
-Task<PathResult> CatalogueImageCache::DownloadImageInternalAsync(std::string url, std::string hash, CancellationToken token)
+Task<PathResult> CatalogueImageCache::DownloadImageInternalAsync(std::string url, std::string hash,
+                                                                 CancellationToken token)
 {
     try {
         url = Absolute(url);
@@ -59,7 +64,8 @@ Task<PathResult> CatalogueImageCache::DownloadImageInternalAsync(std::string url
     }
 }
 
-Task<PathResult> CatalogueImageCache::StoreAsync(std::string hash, std::vector<std::uint8_t> data, CancellationToken token)
+Task<PathResult> CatalogueImageCache::StoreAsync(std::string hash, std::vector<std::uint8_t> data,
+                                                 CancellationToken token)
 {
     if (_storage->CachedImageExists(hash)) {
         _logger->LogDebug("Image already saved by another task: {}", hash);
@@ -85,4 +91,4 @@ std::string CatalogueImageCache::Absolute(const std::string& url) const
     return api->Origin + url;
 }
 
-}
+} // namespace ViviruZI::Platform

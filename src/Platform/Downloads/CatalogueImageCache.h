@@ -38,4 +38,4 @@ private:
     std::map<std::string, Task<PathResult>> _imageDownloadsInProgress;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -12,4 +12,4 @@ void DownloadContext::FireEvent(const DownloadQueueEvent& change) const
     }
 }
 
-}
+} // namespace ViviruZI::Platform

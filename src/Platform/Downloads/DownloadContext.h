@@ -26,4 +26,4 @@ struct DownloadContext {
     void FireEvent(const DownloadQueueEvent& change) const;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -69,7 +69,8 @@ private:
 
     void AddFlatBackground(const FlatAttachmentData& background)
     {
-        AddVariant(GetVariant(background, VariantWide), MediaNaming::FlatMediaFileName(background.Id, IsVideo(background)));
+        AddVariant(GetVariant(background, VariantWide),
+                   MediaNaming::FlatMediaFileName(background.Id, IsVideo(background)));
         AddThumbnail(background);
         AddSubtitles(background.Id, background.Subtitles, MediaNaming::FlatSubtitleFileName);
     }
@@ -121,7 +122,7 @@ private:
     std::vector<ScenarioFile> _files;
 };
 
-}
+} // namespace
 
 std::vector<ScenarioFile> BuildDownloadFileList(const ScenarioData& scenario, MediaSize mediaSize,
                                                 bool preferDirectUrlForSubtitles)
@@ -134,4 +135,4 @@ std::int64_t WholeBytes(double listedSize)
     return listedSize > 0 ? static_cast<std::int64_t>(std::min(listedSize, 1e18)) : 0;
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -27,4 +27,4 @@ std::vector<ScenarioFile> BuildDownloadFileList(const ScenarioData& scenario, Me
 /// A size as the platform lists it, truncated and brought into a range in which sums cannot overflow.
 std::int64_t WholeBytes(double listedSize);
 
-}
+} // namespace ViviruZI::Platform

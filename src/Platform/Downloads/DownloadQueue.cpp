@@ -18,9 +18,10 @@ constexpr const char* OfflineInterruptedError = "Download did not recover after 
 constexpr auto CleanupPause = 500ms;
 constexpr int CleanupTries = 3;
 
-}
+} // namespace
 
-DownloadQueue::DownloadQueue(std::shared_ptr<const DownloadContext> context, std::shared_ptr<IVoiceModelStore> voiceModelStore)
+DownloadQueue::DownloadQueue(std::shared_ptr<const DownloadContext> context,
+                             std::shared_ptr<IVoiceModelStore> voiceModelStore)
     : _context(std::move(context)), _voiceModelStore(std::move(voiceModelStore)), _logger(*_context->Logger)
 {
 }
@@ -59,7 +60,8 @@ std::vector<DownloadQueueSnapshot> DownloadQueue::Snapshot() const
 {
     std::vector<DownloadQueueSnapshot> entries;
     for (const auto& item : _queue)
-        entries.push_back({item->Key, item->Scenario.Name, item->Status, item->Progress, item->FilesCompleted, item->TotalFiles});
+        entries.push_back(
+            {item->Key, item->Scenario.Name, item->Status, item->Progress, item->FilesCompleted, item->TotalFiles});
     return entries;
 }
 
@@ -195,4 +197,4 @@ Task<> DownloadQueue::CleanupCancelledScenarioAsync(ScenarioKey key)
     }
 }
 
-}
+} // namespace ViviruZI::Platform

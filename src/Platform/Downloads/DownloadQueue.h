@@ -56,4 +56,4 @@ private:
     AsyncSemaphore _deletion;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -26,4 +26,4 @@ struct DownloadQueueItem {
     bool OfflineInterrupted = false;
 };
 
-}
+} // namespace ViviruZI::Platform

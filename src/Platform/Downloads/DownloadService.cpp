@@ -17,10 +17,11 @@ constexpr double StorageSafetyFactor = 1.3;
 constexpr std::int64_t StorageReserveBytes = 500 * Megabyte;
 constexpr const char* InsufficientStorageError = "Not enough storage space";
 
-}
+} // namespace
 
 DownloadService::DownloadService(std::shared_ptr<IDownloader> downloader, std::shared_ptr<IHttpClient> httpClient,
-                                 std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<StorageService> storageService,
+                                 std::shared_ptr<IFileSystem> fileSystem,
+                                 std::shared_ptr<StorageService> storageService,
                                  std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
                                  std::string apiUrl, bool preferDirectUrlForSubtitles,
                                  std::shared_ptr<IVoiceModelStore> voiceModelStore)
@@ -39,7 +40,8 @@ DownloadService::DownloadService(std::shared_ptr<IDownloader> downloader, std::s
     _queue = std::make_shared<DownloadQueue>(_context, std::move(voiceModelStore));
     _local = std::make_shared<LocalScenarios>(_context, _queue);
     _repair = std::make_shared<ScenarioRepair>(_context, _queue);
-    _images = std::make_shared<CatalogueImageCache>(std::move(httpClient), _context->Storage, _context->Logger, std::move(apiUrl));
+    _images = std::make_shared<CatalogueImageCache>(std::move(httpClient), _context->Storage, _context->Logger,
+                                                    std::move(apiUrl));
     _relay = _context->StateChanged.Subscribe([this](const auto& change) { OnDownloadStateChanged.Raise(change); });
 }
 
@@ -73,7 +75,8 @@ void DownloadService::EnqueueDownload(ScenarioData scenario, MediaSize mediaSize
     if (RefuseWhenOffline(scenario, "Cannot download while offline"))
         return;
 
-    if (const auto storage = CheckStorageForBytes(WholeBytes(GetSizeForMediaSize(scenario, mediaSize))); !storage.IsEnough()) {
+    if (const auto storage = CheckStorageForBytes(WholeBytes(GetSizeForMediaSize(scenario, mediaSize)));
+        !storage.IsEnough()) {
         _context->Logger->LogWarning("Insufficient storage for {}: need ~{} MB, free {} MB — not enqueuing",
                                      GetKey(scenario).Value, storage.Required / Megabyte, storage.Free / Megabyte);
         Refuse(scenario, InsufficientStorageError);
@@ -105,7 +108,8 @@ void DownloadService::Refuse(const ScenarioData& scenario, const char* error) co
 
 void DownloadService::RetryDownload(const ScenarioKey& key)
 {
-    _context->Logger->LogWarning("RetryDownload called for {}, but scenario data is needed. Use EnqueueDownload instead.", key.Value);
+    _context->Logger->LogWarning(
+        "RetryDownload called for {}, but scenario data is needed. Use EnqueueDownload instead.", key.Value);
 }
 
 void DownloadService::CancelDownload(const ScenarioKey& key)
@@ -205,7 +209,8 @@ Task<Result<>> DownloadService::DeleteScenarioAsync(ScenarioKey key, Cancellatio
     return _local->DeleteAsync(std::move(key), ct);
 }
 
-Task<std::vector<ScenarioWithStatus>> DownloadService::GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios)
+Task<std::vector<ScenarioWithStatus>>
+DownloadService::GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios)
 {
     return _local->JoinAsync(std::move(scenarios));
 }
@@ -219,7 +224,8 @@ Task<bool> DownloadService::CheckHasUpdateAsync(ScenarioKey key, std::string ser
     co_return manifest.has_value() && manifest->ScenarioId != serverScenarioId;
 }
 
-Task<Result<std::filesystem::path>> DownloadService::DownloadCachedImageAsync(std::string url, std::string hash, CancellationToken ct)
+Task<Result<std::filesystem::path>> DownloadService::DownloadCachedImageAsync(std::string url, std::string hash,
+                                                                              CancellationToken ct)
 {
     return _images->GetAsync(std::move(url), std::move(hash), ct);
 }
@@ -234,4 +240,4 @@ std::filesystem::path DownloadService::GetImagePath(const std::string& hash) con
     return _context->Storage->GetImagePath(hash);
 }
 
-}
+} // namespace ViviruZI::Platform

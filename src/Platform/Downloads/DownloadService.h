@@ -26,10 +26,12 @@ public:
     /// Only the voice-model store may be null.
     DownloadService(std::shared_ptr<IDownloader> downloader, std::shared_ptr<IHttpClient> httpClient,
                     std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<StorageService> storageService,
-                    std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger, std::string apiUrl,
-                    bool preferDirectUrlForSubtitles, std::shared_ptr<IVoiceModelStore> voiceModelStore);
+                    std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
+                    std::string apiUrl, bool preferDirectUrlForSubtitles,
+                    std::shared_ptr<IVoiceModelStore> voiceModelStore);
 
-    Task<Result<>> DownloadScenarioAsync(ScenarioData scenario, MediaSize mediaSize, ScenarioProgressHandler progress = {}, CancellationToken ct = {}) override;
+    Task<Result<>> DownloadScenarioAsync(ScenarioData scenario, MediaSize mediaSize,
+                                         ScenarioProgressHandler progress = {}, CancellationToken ct = {}) override;
     void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) override;
     void EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize) override;
     void RetryDownload(const ScenarioKey& key) override;
@@ -55,7 +57,8 @@ public:
     Task<std::vector<ScenarioWithStatus>> GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios) override;
     Task<bool> CheckHasUpdateAsync(ScenarioKey key, std::string serverScenarioId, CancellationToken ct = {}) override;
 
-    Task<Result<std::filesystem::path>> DownloadCachedImageAsync(std::string url, std::string hash, CancellationToken ct = {}) override;
+    Task<Result<std::filesystem::path>> DownloadCachedImageAsync(std::string url, std::string hash,
+                                                                 CancellationToken ct = {}) override;
     bool IsImageCached(const std::string& hash) const override;
     std::filesystem::path GetImagePath(const std::string& hash) const override;
 
@@ -80,4 +83,4 @@ private:
     Subscription _relay;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -8,7 +8,8 @@
 
 namespace ViviruZI::Platform {
 
-LocalScenarios::LocalScenarios(std::shared_ptr<const DownloadContext> context, std::shared_ptr<const DownloadQueue> queue)
+LocalScenarios::LocalScenarios(std::shared_ptr<const DownloadContext> context,
+                               std::shared_ptr<const DownloadQueue> queue)
     : _context(std::move(context)), _queue(std::move(queue)), _storage(*_context->Storage), _logger(*_context->Logger)
 {
 }
@@ -95,4 +96,4 @@ Task<Result<>> LocalScenarios::DeleteAsync(ScenarioKey key, CancellationToken to
     co_return Result<>::Success();
 }
 
-}
+} // namespace ViviruZI::Platform

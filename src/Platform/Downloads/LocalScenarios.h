@@ -32,4 +32,4 @@ private:
     ILogger& _logger;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -32,7 +32,7 @@ Task<std::string> WaitForLossAsync(std::shared_ptr<INetworkChecker> network, std
                                     : fmt::format("no recovery {}s after reconnect", withoutRecovery.count());
 }
 
-}
+} // namespace
 
 Task<> MonitorOfflineAsync(std::shared_ptr<const DownloadContext> context, std::shared_ptr<DownloadQueueItem> item,
                            CancellationToken token)
@@ -49,4 +49,4 @@ Task<> MonitorOfflineAsync(std::shared_ptr<const DownloadContext> context, std::
     }
 }
 
-}
+} // namespace ViviruZI::Platform

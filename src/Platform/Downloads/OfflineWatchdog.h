@@ -10,4 +10,4 @@ namespace ViviruZI::Platform {
 Task<> MonitorOfflineAsync(std::shared_ptr<const DownloadContext> context, std::shared_ptr<DownloadQueueItem> item,
                            CancellationToken token);
 
-}
+} // namespace ViviruZI::Platform

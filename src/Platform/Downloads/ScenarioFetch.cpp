@@ -17,11 +17,15 @@ int CountOf(const std::vector<ScenarioFile>& files)
     return static_cast<int>(files.size());
 }
 
-}
+} // namespace
 
 ScenarioFetch::ScenarioFetch(std::shared_ptr<const DownloadContext> context, std::shared_ptr<DownloadQueueItem> item)
-    : _context(std::move(context)), _item(std::move(item)), _logger(*_context->Logger), _key(_item->Key.Value),
-      _wording(_item->IsUpdate ? Wording{"Update", "update", "Update download"} : Wording{"Download", "download", "Download"})
+    : _context(std::move(context)),
+      _item(std::move(item)),
+      _logger(*_context->Logger),
+      _key(_item->Key.Value),
+      _wording(_item->IsUpdate ? Wording{"Update", "update", "Update download"}
+                               : Wording{"Download", "download", "Download"})
 {
 }
 
@@ -91,8 +95,8 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
 
     const auto result = co_await FetchAndValidateAsync(WithoutRepeats(filesToDownload), 0, _item->TotalFiles);
     if (result.IsSuccess && !filesToDownload.empty()) {
-        _logger.LogInfo("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key, filesToDownload.size(),
-                        kept);
+        _logger.LogInfo("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key,
+                        filesToDownload.size(), kept);
     }
     co_return result;
 }
@@ -108,7 +112,8 @@ Task<Result<>> ScenarioFetch::FetchAndValidateAsync(std::vector<ScenarioFile> fi
         if (self->_context->Network->IsConnected())
             self->ReportProgress(report.Progress, alreadyPresent, totalFiles);
     };
-    if (downloads.empty() || co_await _context->Downloader->DownloadFilesAsync(_key, downloads, onProgress, _item->Cts.Token()))
+    if (downloads.empty() ||
+        co_await _context->Downloader->DownloadFilesAsync(_key, downloads, onProgress, _item->Cts.Token()))
         co_return co_await ValidateAsync();
 
     if (_item->Cts.IsCancellationRequested()) {
@@ -149,7 +154,8 @@ Task<> ScenarioFetch::RecordCancellationAsync()
     }
 }
 
-void ScenarioFetch::ReportProgress(float fractionOfTransfer, int alreadyPresent, int totalFiles, std::string currentFile)
+void ScenarioFetch::ReportProgress(float fractionOfTransfer, int alreadyPresent, int totalFiles,
+                                   std::string currentFile)
 {
     const float transferred = fractionOfTransfer * static_cast<float>(totalFiles - alreadyPresent);
     _item->Progress = (static_cast<float>(alreadyPresent) + transferred) / static_cast<float>(std::max(totalFiles, 1));
@@ -158,4 +164,4 @@ void ScenarioFetch::ReportProgress(float fractionOfTransfer, int alreadyPresent,
                          std::move(currentFile)});
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -38,4 +38,4 @@ private:
     std::shared_ptr<ScenarioFolder> _folder;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -8,8 +8,10 @@
 
 namespace ViviruZI::Platform {
 
-ScenarioFolder::ScenarioFolder(std::shared_ptr<const DownloadContext> context, std::shared_ptr<const DownloadQueueItem> item)
-    : _context(std::move(context)), _item(std::move(item)),
+ScenarioFolder::ScenarioFolder(std::shared_ptr<const DownloadContext> context,
+                               std::shared_ptr<const DownloadQueueItem> item)
+    : _context(std::move(context)),
+      _item(std::move(item)),
       _mediaFolder(_context->Storage->GetScenarioMediaPath(_item->Key)),
       _files(BuildDownloadFileList(_item->Scenario, _item->MediaSize, _context->PreferDirectUrlForSubtitles)),
       _storedMediaSize(_item->MediaSize)
@@ -47,8 +49,8 @@ void ScenarioFolder::FindOutdatedFiles(const std::vector<ScenarioFile>& storedFi
     for (const auto& file : _files) {
         const auto stored = std::ranges::find(storedFiles, file.FileName, &ScenarioFile::FileName);
         // Of the files that no description vouches for, a full download resumes with those whose name says it all.
-        const bool isUsable = stored != storedFiles.end() ? stored->Edition == file.Edition
-                                                          : !_item->IsUpdate && file.Edition.empty();
+        const bool isUsable =
+            stored != storedFiles.end() ? stored->Edition == file.Edition : !_item->IsUpdate && file.Edition.empty();
         if (!isUsable && _context->FileSystem->FileExists(PathOf(file.FileName)))
             _outdated.insert(file.FileName);
     }
@@ -87,7 +89,8 @@ Task<> ScenarioFolder::BeginAsync()
 
     // The manifest goes first: a description without one passes for a complete download of an earlier version.
     co_await _context->Storage->SaveManifestAsync(_item->Key, manifest, token);
-    co_await _context->Storage->SaveScenarioJsonAsync(_item->Key, Json::Write(_item->Scenario, JsonFormat::Indented), token);
+    co_await _context->Storage->SaveScenarioJsonAsync(_item->Key, Json::Write(_item->Scenario, JsonFormat::Indented),
+                                                      token);
     _context->FileSystem->CreateDirectory(_mediaFolder);
 }
 
@@ -124,4 +127,4 @@ ScenarioManifest ScenarioFolder::Manifest(DownloadStatus status) const
             .ExpectedFileCount = status == DownloadStatus::Cancelled ? 0 : static_cast<int>(_files.size())};
 }
 
-}
+} // namespace ViviruZI::Platform

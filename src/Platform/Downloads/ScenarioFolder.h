@@ -45,4 +45,4 @@ private:
     std::set<std::string> _outdated;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -20,7 +20,7 @@ std::string Abridged(std::vector<std::string> names)
     return Join(names, ", ");
 }
 
-}
+} // namespace
 
 void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey& key, const CancellationToken& token)
 {
@@ -35,7 +35,8 @@ void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey&
     }
 }
 
-ScenarioRepair::ScenarioRepair(std::shared_ptr<const DownloadContext> context, std::shared_ptr<const DownloadQueue> queue)
+ScenarioRepair::ScenarioRepair(std::shared_ptr<const DownloadContext> context,
+                               std::shared_ptr<const DownloadQueue> queue)
     : _context(std::move(context)), _queue(std::move(queue)), _storage(*_context->Storage), _logger(*_context->Logger)
 {
 }
@@ -63,15 +64,13 @@ Task<> ScenarioRepair::ReconcileAsync(ScenarioKey key, CancellationToken token)
 {
     const auto manifest = co_await _storage.LoadManifestAsync(key, token);
     switch (const auto status = manifest ? manifest->Status : DownloadStatus::Pending) {
-    case DownloadStatus::Completed:
-        co_return co_await ValidateCompletedAsync(key, manifest->MediaSize, token);
+    case DownloadStatus::Completed: co_return co_await ValidateCompletedAsync(key, manifest->MediaSize, token);
     case DownloadStatus::Queued:
     case DownloadStatus::Downloading:
-        _logger.LogWarning("Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value, status);
+        _logger.LogWarning("Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value,
+                           status);
         break;
-    case DownloadStatus::Failed:
-        _logger.LogWarning("Found failed download: {}. Deleting scenario.", key.Value);
-        break;
+    case DownloadStatus::Failed: _logger.LogWarning("Found failed download: {}. Deleting scenario.", key.Value); break;
     default:
         const auto media = _storage.GetMediaFiles(key);
         if (!std::ranges::all_of(media, [](const std::string& name) { return name.ends_with(PartialFileEnding); }))
@@ -127,4 +126,4 @@ Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
     co_return;
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -7,7 +7,8 @@ namespace ViviruZI::Platform {
 class DownloadQueue;
 
 /// Deletes the partial files of one scenario.
-void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey& key, const CancellationToken& token = {});
+void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey& key,
+                              const CancellationToken& token = {});
 
 /// Clears away what an earlier run of the application left unfinished, and leaves alone what is in the queue now.
 /// It never fails a start: only a cancellation is passed on.
@@ -28,4 +29,4 @@ private:
     ILogger& _logger;
 };
 
-}
+} // namespace ViviruZI::Platform

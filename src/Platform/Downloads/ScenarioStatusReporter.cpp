@@ -21,7 +21,7 @@ JsonValue Entry(const ScenarioSummary& scenario, const char* downloadState, floa
                       {"DownloadProgress", progress}};
 }
 
-}
+} // namespace
 
 ScenarioStatusReporter::ScenarioStatusReporter(std::shared_ptr<IDeviceService> deviceService,
                                                std::shared_ptr<ICohortService> cohortService,
@@ -42,7 +42,8 @@ void ScenarioStatusReporter::Start()
         return;
 
     _subscriptions += _contentService->ContentUpdated.Subscribe([this](const auto&) { EmitOnceAsync().Forget(); });
-    _subscriptions += _downloadService->OnDownloadStateChanged.Subscribe([this](const auto& change) { OnDownloadStateChanged(change); });
+    _subscriptions += _downloadService->OnDownloadStateChanged.Subscribe(
+        [this](const auto& change) { OnDownloadStateChanged(change); });
     _logger->LogInfo("[Remote] ScenarioStatusReporter: DeviceState pulse started ({}s)", Interval.count());
     LoopAsync(_loopCts.Renew()).Forget();
     _logger->LogInfo("[Remote] ScenarioStatusReporter: started");
@@ -134,4 +135,4 @@ JsonValue ScenarioStatusReporter::BuildPayload(const std::vector<ScenarioWithSta
     return entries;
 }
 
-}
+} // namespace ViviruZI::Platform

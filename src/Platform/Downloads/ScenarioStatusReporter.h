@@ -44,4 +44,4 @@ private:
     std::set<std::string> _failed;
 };
 
-}
+} // namespace ViviruZI::Platform
