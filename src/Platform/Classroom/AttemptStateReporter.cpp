@@ -1,0 +1,47 @@
+#include "Platform/Classroom/AttemptStateReporter.h"
+
+#include "Core/Json/Json.h"
+#include "Core/Required.h"
+
+namespace ViviruZI::Platform {
+
+AttemptStateReporter::AttemptStateReporter(std::shared_ptr<ICohortService> cohortService, std::shared_ptr<IDeviceService> deviceService,
+                         std::shared_ptr<IEventService> eventService, std::shared_ptr<ILogger> logger)
+    : _cohortService(Required(std::move(cohortService), "cohortService")), _deviceService(Required(std::move(deviceService), "deviceService")),
+      _eventService(Required(std::move(eventService), "eventService")), _logger(Required(std::move(logger), "logger"))
+{
+}
+
+void AttemptStateReporter::Start()
+{
+    if (_recording)
+        return;
+    _recording = _eventService->EventRecorded.Subscribe([this](const EventInputData& ev) { OnEventRecorded(ev); });
+    _logger->LogInfo("AttemptStateReporter: started");
+}
+
+void AttemptStateReporter::Stop()
+{
+    if (!_recording)
+        return;
+    _recording.Reset();
+    _events.clear();
+    _logger->LogInfo("AttemptStateReporter: stopped");
+}
+
+bool AttemptStateReporter::IsCohortActive() const
+{
+    const auto& device = _deviceService->CurrentDevice();
+    return device && device->ActiveCohortDevice;
+}
+
+void AttemptStateReporter::OnEventRecorded(const EventInputData& ev)
+{
+    if (ev.Kind == EventKind::Start)
+        _events.clear();
+    _events.push_back(Json::ToValue(ev));
+    if (IsCohortActive())
+        _cohortService->UpdateAttemptStateAsync(_events).Forget();
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Core/Json/JsonValue.h"
+#include "Data/Services/ILogger.h"
+#include "Platform/Services/ICohortService.h"
+#include "Platform/Services/IDeviceService.h"
+#include "Platform/Services/IEventService.h"
+
+#include <memory>
+
+namespace ViviruZI::Platform {
+
+/// Shows the running attempt live on the classroom dashboard. Each report carries all of the attempt's events, so one
+/// that gets lost is made up for by the next.
+class AttemptStateReporter {
+public:
+    AttemptStateReporter(std::shared_ptr<ICohortService> cohortService, std::shared_ptr<IDeviceService> deviceService,
+                         std::shared_ptr<IEventService> eventService, std::shared_ptr<ILogger> logger);
+
+    void Start();
+    void Stop();
+    void Dispose() { Stop(); }
+
+    bool IsCohortActive() const;
+
+private:
+    void OnEventRecorded(const EventInputData& ev);
+
+    std::shared_ptr<ICohortService> _cohortService;
+    std::shared_ptr<IDeviceService> _deviceService;
+    std::shared_ptr<IEventService> _eventService;
+    std::shared_ptr<ILogger> _logger;
+    JsonArray _events;
+    Subscription _recording;
+};
+
+}

@@ -1,0 +1,93 @@
+#include "Platform/Classroom/CohortService.h"
+
+#include "Core/Required.h"
+#include "Platform/Classroom/CohortQueries.h"
+#include "Platform/Internal/Guarded.h"
+
+namespace ViviruZI::Platform {
+
+CohortService::CohortService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger)
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")), _logger(Required(std::move(logger), "logger"))
+{
+}
+
+Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToken ct)
+{
+    _logger->LogInfo("CohortService: requesting cohort token");
+    const auto payload = co_await Call("CreateCohortTokenAsync", "createCohortToken", Queries::CreateCohortToken, {}, ct);
+    if (!payload.IsSuccess)
+        co_return Result<std::string>::Failure(payload.Error);
+
+    const std::string token = payload.Value["accessToken"].ToText();
+    if (token.empty())
+        co_return Result<std::string>::Failure(Refuse("createCohortToken returned an empty token"));
+    _logger->LogInfo("CohortService: cohort token acquired");
+    co_return Result<std::string>::Success(token);
+}
+
+Task<Result<>> CohortService::ConnectCohortAsync(std::string streamKitSessionId, CancellationToken ct)
+{
+    if (streamKitSessionId.empty())
+        co_return Result<>::Failure("streamKitSessionId is required");
+
+    _logger->LogInfo("CohortService: connectCohort sessionId={}", streamKitSessionId);
+    const JsonValue variables = JsonObject{{"streamKitSessionId", streamKitSessionId}};
+    const auto payload = co_await Call("ConnectCohortAsync", "connectCohort", Queries::ConnectCohort, variables, ct);
+    if (!payload.IsSuccess)
+        co_return Result<>::Failure(payload.Error);
+    if (payload.Value["success"] != JsonValue(true))
+        co_return Result<>::Failure(Refuse("connectCohort returned success=false"));
+    _logger->LogInfo("CohortService: connectCohort succeeded");
+    co_return Result<>::Success();
+}
+
+Task<Result<>> CohortService::UpdateDeviceStateAsync(JsonValue deviceState, CancellationToken ct)
+{
+    if (deviceState.IsNull())
+        return FromResult(Result<>::Failure("deviceState is required"));
+    return Report("UpdateDeviceStateAsync", "updateStateDevice", Queries::UpdateStateDevice, JsonObject{{"deviceState", std::move(deviceState)}}, ct);
+}
+
+Task<Result<>> CohortService::UpdateAttemptStateAsync(JsonValue attemptState, CancellationToken ct)
+{
+    if (attemptState.IsNull())
+        return FromResult(Result<>::Failure("attemptState is required"));
+    return Report("UpdateAttemptStateAsync", "updateStateAttempt", Queries::UpdateStateAttempt, JsonObject{{"attemptState", std::move(attemptState)}}, ct);
+}
+
+Task<Result<>> CohortService::UpdateStreamStateAsync(bool streaming, std::string streamingId, CancellationToken ct)
+{
+    const JsonValue id = streamingId.empty() ? JsonValue() : JsonValue(streamingId);
+    return Report("UpdateStreamStateAsync", "updateStateStream", Queries::UpdateStateStream, JsonObject{{"streaming", streaming}, {"streamingId", id}}, ct);
+}
+
+Task<Result<JsonValue>> CohortService::Call(const char* method, std::string field, const char* document, JsonValue variables, CancellationToken ct)
+{
+    return Guarded(Send(field, document, std::move(variables), ct), _logger, fmt::format("CohortService: exception in {}", method), field + " failed: ");
+}
+
+Task<Result<JsonValue>> CohortService::Send(std::string field, const char* document, JsonValue variables, CancellationToken ct)
+{
+    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(document, std::move(variables), ct);
+    if (answer.IsSuccess)
+        co_return Result<JsonValue>::Success(answer.Value[field]);
+    _logger->LogWarning("CohortService: {} failed: {}", field, answer.Error);
+    co_return answer;
+}
+
+// Only an explicit refusal counts: an answer that leaves `success` out has always meant that the report arrived.
+Task<Result<>> CohortService::Report(const char* method, std::string field, const char* document, JsonValue variables, CancellationToken ct)
+{
+    const auto payload = co_await Call(method, field, document, std::move(variables), ct);
+    if (payload.Value["success"] == JsonValue(false))
+        co_return Result<>::Failure(Refuse(field + " returned success=false"));
+    co_return Result<>{payload.IsSuccess, payload.Error};
+}
+
+std::string CohortService::Refuse(std::string error) const
+{
+    _logger->LogWarning("CohortService: {}", error);
+    return error;
+}
+
+}
