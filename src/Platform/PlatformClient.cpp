@@ -40,7 +40,7 @@ PlatformAdapters Completed(PlatformAdapters adapters, const PlatformConfig& conf
     return adapters;
 }
 
-}
+} // namespace
 
 PlatformClient::PlatformClient(PlatformAdapters adapters, const PlatformConfig& config)
 {
@@ -51,28 +51,40 @@ PlatformClient::PlatformClient(PlatformAdapters adapters, const PlatformConfig& 
 
     _tokenManager = std::make_shared<TokenManager>(adapters.TokenStorage, _logger);
     _sessionState = std::make_shared<SessionState>();
-    const auto api = std::make_shared<GraphQLClient>(adapters.HttpClient, config.ApiUrl, _logger, config.RedactSecretsInLog);
-    const auto storage = std::make_shared<StorageService>(adapters.FileSystem, _logger, adapters.FileSystem->GetPersistentDataPath(), adapters.Sealer);
+    const auto api =
+        std::make_shared<GraphQLClient>(adapters.HttpClient, config.ApiUrl, _logger, config.RedactSecretsInLog);
+    const auto storage = std::make_shared<StorageService>(
+        adapters.FileSystem, _logger, adapters.FileSystem->GetPersistentDataPath(), adapters.Sealer);
     const auto device = std::make_shared<DeviceInfo>(*config.Device);
-    const auto auth = std::make_shared<AuthService>(api, _tokenManager, storage, _sessionState, _networkChecker, _logger, device, config.AppId, config.AppSecret, config.AnonymousGroupNameEnabled);
+    const auto auth =
+        std::make_shared<AuthService>(api, _tokenManager, storage, _sessionState, _networkChecker, _logger, device,
+                                      config.AppId, config.AppSecret, config.AnonymousGroupNameEnabled);
     api->SetTokenManager(_tokenManager, auth->RefreshCallback());
     _authService = auth;
     _sessionRestorer = std::make_shared<SessionRestorer>(auth, _tokenManager, _sessionState, _networkChecker, _logger);
 
-    _downloadService = std::make_shared<DownloadService>(adapters.Downloader, adapters.HttpClient, adapters.FileSystem, storage, _networkChecker, _logger, config.ApiUrl, config.PreferDirectUrlForSubtitles, _voiceModelStore);
-    _contentService = std::make_shared<ContentService>(api, storage, _downloadService, _networkChecker, _logger, config.ContentPollingIntervalMs, config.RoleplayEnabled);
+    _downloadService = std::make_shared<DownloadService>(adapters.Downloader, adapters.HttpClient, adapters.FileSystem,
+                                                         storage, _networkChecker, _logger, config.ApiUrl,
+                                                         config.PreferDirectUrlForSubtitles, _voiceModelStore);
+    _contentService = std::make_shared<ContentService>(api, storage, _downloadService, _networkChecker, _logger,
+                                                       config.ContentPollingIntervalMs, config.RoleplayEnabled);
     _eventService = std::make_shared<EventService>(api, _tokenManager, storage, _networkChecker, device, _logger);
     _deviceService = std::make_shared<DeviceService>(auth, _networkChecker, _sessionState, _logger);
 
     _cohortService = std::make_shared<CohortService>(api, _logger);
     _roleplayService = std::make_shared<RoleplayService>(api, _logger);
-    _remoteCoordinator = std::make_shared<RemoteSessionCoordinator>(_deviceService, _cohortService, adapters.RemoteStreamingProvider, auth, _logger);
-    _scenarioStatusReporter = std::make_shared<ScenarioStatusReporter>(_deviceService, _cohortService, _contentService, _downloadService, _logger);
-    _attemptStateReporter = std::make_shared<AttemptStateReporter>(_cohortService, _deviceService, _eventService, _logger);
+    _remoteCoordinator = std::make_shared<RemoteSessionCoordinator>(_deviceService, _cohortService,
+                                                                    adapters.RemoteStreamingProvider, auth, _logger);
+    _scenarioStatusReporter = std::make_shared<ScenarioStatusReporter>(_deviceService, _cohortService, _contentService,
+                                                                       _downloadService, _logger);
+    _attemptStateReporter =
+        std::make_shared<AttemptStateReporter>(_cohortService, _deviceService, _eventService, _logger);
 
-    _subscriptions += _deviceService->UserSignedOut.Subscribe([this](bool wasAnonymous) { SignedOut.Raise(wasAnonymous); });
+    _subscriptions +=
+        _deviceService->UserSignedOut.Subscribe([this](bool wasAnonymous) { SignedOut.Raise(wasAnonymous); });
     _subscriptions += auth->AnonymousAccessEnded.Subscribe([this] { AnonymousAccessEnded.Raise(); });
-    _subscriptions += _networkChecker->OnConnectivityChanged.Subscribe([this](bool isConnected) { OnConnectivityChanged(isConnected); });
+    _subscriptions += _networkChecker->OnConnectivityChanged.Subscribe(
+        [this](bool isConnected) { OnConnectivityChanged(isConnected); });
     _logger->LogInfo("PlatformClient initialized");
 }
 
@@ -139,4 +151,4 @@ void PlatformClient::OnConnectivityChanged(bool isConnected)
     _eventService->FlushPendingAttemptsAsync().Forget();
 }
 
-}
+} // namespace ViviruZI::Platform

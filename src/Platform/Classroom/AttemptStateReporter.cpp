@@ -5,10 +5,13 @@
 
 namespace ViviruZI::Platform {
 
-AttemptStateReporter::AttemptStateReporter(std::shared_ptr<ICohortService> cohortService, std::shared_ptr<IDeviceService> deviceService,
-                         std::shared_ptr<IEventService> eventService, std::shared_ptr<ILogger> logger)
-    : _cohortService(Required(std::move(cohortService), "cohortService")), _deviceService(Required(std::move(deviceService), "deviceService")),
-      _eventService(Required(std::move(eventService), "eventService")), _logger(Required(std::move(logger), "logger"))
+AttemptStateReporter::AttemptStateReporter(std::shared_ptr<ICohortService> cohortService,
+                                           std::shared_ptr<IDeviceService> deviceService,
+                                           std::shared_ptr<IEventService> eventService, std::shared_ptr<ILogger> logger)
+    : _cohortService(Required(std::move(cohortService), "cohortService")),
+      _deviceService(Required(std::move(deviceService), "deviceService")),
+      _eventService(Required(std::move(eventService), "eventService")),
+      _logger(Required(std::move(logger), "logger"))
 {
 }
 
@@ -44,4 +47,4 @@ void AttemptStateReporter::OnEventRecorded(const EventInputData& ev)
         _cohortService->UpdateAttemptStateAsync(_events).Forget();
 }
 
-}
+} // namespace ViviruZI::Platform

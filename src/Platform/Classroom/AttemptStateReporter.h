@@ -34,4 +34,4 @@ private:
     Subscription _recording;
 };
 
-}
+} // namespace ViviruZI::Platform

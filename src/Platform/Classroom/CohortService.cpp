@@ -7,14 +7,16 @@
 namespace ViviruZI::Platform {
 
 CohortService::CohortService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger)
-    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")), _logger(Required(std::move(logger), "logger"))
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
+      _logger(Required(std::move(logger), "logger"))
 {
 }
 
 Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToken ct)
 {
     _logger->LogInfo("CohortService: requesting cohort token");
-    const auto payload = co_await Call("CreateCohortTokenAsync", "createCohortToken", Queries::CreateCohortToken, {}, ct);
+    const auto payload =
+        co_await Call("CreateCohortTokenAsync", "createCohortToken", Queries::CreateCohortToken, {}, ct);
     if (!payload.IsSuccess)
         co_return Result<std::string>::Failure(payload.Error);
 
@@ -45,28 +47,34 @@ Task<Result<>> CohortService::UpdateDeviceStateAsync(JsonValue deviceState, Canc
 {
     if (deviceState.IsNull())
         return FromResult(Result<>::Failure("deviceState is required"));
-    return Report("UpdateDeviceStateAsync", "updateStateDevice", Queries::UpdateStateDevice, JsonObject{{"deviceState", std::move(deviceState)}}, ct);
+    return Report("UpdateDeviceStateAsync", "updateStateDevice", Queries::UpdateStateDevice,
+                  JsonObject{{"deviceState", std::move(deviceState)}}, ct);
 }
 
 Task<Result<>> CohortService::UpdateAttemptStateAsync(JsonValue attemptState, CancellationToken ct)
 {
     if (attemptState.IsNull())
         return FromResult(Result<>::Failure("attemptState is required"));
-    return Report("UpdateAttemptStateAsync", "updateStateAttempt", Queries::UpdateStateAttempt, JsonObject{{"attemptState", std::move(attemptState)}}, ct);
+    return Report("UpdateAttemptStateAsync", "updateStateAttempt", Queries::UpdateStateAttempt,
+                  JsonObject{{"attemptState", std::move(attemptState)}}, ct);
 }
 
 Task<Result<>> CohortService::UpdateStreamStateAsync(bool streaming, std::string streamingId, CancellationToken ct)
 {
     const JsonValue id = streamingId.empty() ? JsonValue() : JsonValue(streamingId);
-    return Report("UpdateStreamStateAsync", "updateStateStream", Queries::UpdateStateStream, JsonObject{{"streaming", streaming}, {"streamingId", id}}, ct);
+    return Report("UpdateStreamStateAsync", "updateStateStream", Queries::UpdateStateStream,
+                  JsonObject{{"streaming", streaming}, {"streamingId", id}}, ct);
 }
 
-Task<Result<JsonValue>> CohortService::Call(const char* method, std::string field, const char* document, JsonValue variables, CancellationToken ct)
+Task<Result<JsonValue>> CohortService::Call(const char* method, std::string field, const char* document,
+                                            JsonValue variables, CancellationToken ct)
 {
-    return Guarded(Send(field, document, std::move(variables), ct), _logger, fmt::format("CohortService: exception in {}", method), field + " failed: ");
+    return Guarded(Send(field, document, std::move(variables), ct), _logger,
+                   fmt::format("CohortService: exception in {}", method), field + " failed: ");
 }
 
-Task<Result<JsonValue>> CohortService::Send(std::string field, const char* document, JsonValue variables, CancellationToken ct)
+Task<Result<JsonValue>> CohortService::Send(std::string field, const char* document, JsonValue variables,
+                                            CancellationToken ct)
 {
     const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(document, std::move(variables), ct);
     if (answer.IsSuccess)
@@ -76,7 +84,8 @@ Task<Result<JsonValue>> CohortService::Send(std::string field, const char* docum
 }
 
 // Only an explicit refusal counts: an answer that leaves `success` out has always meant that the report arrived.
-Task<Result<>> CohortService::Report(const char* method, std::string field, const char* document, JsonValue variables, CancellationToken ct)
+Task<Result<>> CohortService::Report(const char* method, std::string field, const char* document, JsonValue variables,
+                                     CancellationToken ct)
 {
     const auto payload = co_await Call(method, field, document, std::move(variables), ct);
     if (payload.Value["success"] == JsonValue(false))
@@ -90,4 +99,4 @@ std::string CohortService::Refuse(std::string error) const
     return error;
 }
 
-}
+} // namespace ViviruZI::Platform

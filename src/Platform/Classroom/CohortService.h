@@ -19,13 +19,15 @@ public:
 
 private:
     /// Gives the answer's payload, which is its member named `field`.
-    Task<Result<JsonValue>> Call(const char* method, std::string field, const char* document, JsonValue variables, CancellationToken ct);
+    Task<Result<JsonValue>> Call(const char* method, std::string field, const char* document, JsonValue variables,
+                                 CancellationToken ct);
     Task<Result<JsonValue>> Send(std::string field, const char* document, JsonValue variables, CancellationToken ct);
-    Task<Result<>> Report(const char* method, std::string field, const char* document, JsonValue variables, CancellationToken ct);
+    Task<Result<>> Report(const char* method, std::string field, const char* document, JsonValue variables,
+                          CancellationToken ct);
     std::string Refuse(std::string error) const;
 
     std::shared_ptr<GraphQLClient> _graphqlClient;
     std::shared_ptr<ILogger> _logger;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -18,14 +18,22 @@ std::optional<CohortData> CohortOf(const std::optional<CohortDeviceData>& member
     return membership ? membership->Cohort : std::nullopt;
 }
 
-}
+} // namespace
 
-RemoteSessionCoordinator::RemoteSessionCoordinator(std::shared_ptr<IDeviceService> deviceService, std::shared_ptr<ICohortService> cohortService,
-                             std::shared_ptr<IRemoteStreamingProvider> provider, std::shared_ptr<IAuthService> authService, std::shared_ptr<ILogger> logger)
-    : _deviceService(Required(std::move(deviceService), "deviceService")), _authService(Required(std::move(authService), "authService")),
-      _session(std::make_shared<ClassroomSession>(Required(std::move(cohortService), "cohortService"), Required(std::move(provider), "provider"), Required(std::move(logger), "logger"))),
-      _wake(std::make_shared<WakeRecovery>(_session)), _enrolment(std::make_shared<CohortEnrolment>(_session, _wake)),
-      _streamer(std::make_shared<ScenarioStreamer>(_session, _enrolment, _wake)), _streamReporter(std::make_shared<StreamStateReporter>(_session))
+RemoteSessionCoordinator::RemoteSessionCoordinator(std::shared_ptr<IDeviceService> deviceService,
+                                                   std::shared_ptr<ICohortService> cohortService,
+                                                   std::shared_ptr<IRemoteStreamingProvider> provider,
+                                                   std::shared_ptr<IAuthService> authService,
+                                                   std::shared_ptr<ILogger> logger)
+    : _deviceService(Required(std::move(deviceService), "deviceService")),
+      _authService(Required(std::move(authService), "authService")),
+      _session(std::make_shared<ClassroomSession>(Required(std::move(cohortService), "cohortService"),
+                                                  Required(std::move(provider), "provider"),
+                                                  Required(std::move(logger), "logger"))),
+      _wake(std::make_shared<WakeRecovery>(_session)),
+      _enrolment(std::make_shared<CohortEnrolment>(_session, _wake)),
+      _streamer(std::make_shared<ScenarioStreamer>(_session, _enrolment, _wake)),
+      _streamReporter(std::make_shared<StreamStateReporter>(_session))
 {
 }
 
@@ -59,7 +67,8 @@ void RemoteSessionCoordinator::Start()
 
     const auto& device = _deviceService->CurrentDevice();
     if (const auto cohort = device ? CohortOf(device->ActiveCohortDevice) : std::nullopt) {
-        _session->Log.Info("cohort already present at start — kicking off enrolment for '{}' ({})", cohort->Name, cohort->Uuid);
+        _session->Log.Info("cohort already present at start — kicking off enrolment for '{}' ({})", cohort->Name,
+                           cohort->Uuid);
         _enrolment->OnCohortChanged(cohort);
     } else {
         _session->Log.Info("no cohort at start, waiting for DeviceService.CohortChanged");
@@ -90,7 +99,9 @@ Task<void> RemoteSessionCoordinator::NotifyActivityStateAsync(bool active, Cance
 {
     if (!IsCohortActive())
         co_return;
-    _session->Trail.Diag(fmt::format("{}-activity gate(session={}) [{}]", active ? "RESUME" : "PAUSE", _session->HasKitSession() ? "ok" : "EMPTY", _session->Provider->DiagnosticSnapshot()));
+    _session->Trail.Diag(fmt::format("{}-activity gate(session={}) [{}]", active ? "RESUME" : "PAUSE",
+                                     _session->HasKitSession() ? "ok" : "EMPTY",
+                                     _session->Provider->DiagnosticSnapshot()));
     if (!_session->HasKitSession()) {
         _session->Trail.Diag("activity REJECTED by gate");
         co_return;
@@ -101,7 +112,8 @@ Task<void> RemoteSessionCoordinator::NotifyActivityStateAsync(bool active, Cance
     const char* state = active ? "active" : "idle";
     try {
         const JsonValue payload = JsonObject{{"state", state}};
-        co_await _session->Provider->SendCustomEventAsync(std::string(RemoteEventNames::ActivityState), payload.Dump(), ct);
+        co_await _session->Provider->SendCustomEventAsync(std::string(RemoteEventNames::ActivityState), payload.Dump(),
+                                                          ct);
         _session->Log.Info("ActivityState → {}", state);
     } catch (const std::exception& error) {
         _session->Log.Error("failed to send ActivityState", error);
@@ -154,13 +166,20 @@ Task<void> RemoteSessionCoordinator::DebugStopStreamAsync(CancellationToken ct)
 void RemoteSessionCoordinator::Subscribe()
 {
     const IRemoteStreamingProvider& provider = *_session->Provider;
-    _subscriptions += _deviceService->CohortChanged.Subscribe([this](const auto&, const auto& current) { _enrolment->OnCohortChanged(CohortOf(current)); });
-    _subscriptions += provider.CommandReceived.Subscribe([this](const RemoteCommand& command) { CommandReceived.Raise(command); });
+    _subscriptions += _deviceService->CohortChanged.Subscribe(
+        [this](const auto&, const auto& current) { _enrolment->OnCohortChanged(CohortOf(current)); });
+    _subscriptions +=
+        provider.CommandReceived.Subscribe([this](const RemoteCommand& command) { CommandReceived.Raise(command); });
     _subscriptions += provider.StateChanged.Subscribe([this](NetState state) { SessionStateChanged.Raise(state); });
-    _subscriptions += provider.StreamRecoveryCompleted.Subscribe([this](bool succeeded) { _wake->OnProviderStreamRecoveryCompleted(succeeded); });
-    _subscriptions += provider.StreamingStateChanged.Subscribe([this](bool streaming, const std::string& id) { _streamReporter->OnProviderStreamingStateChanged(streaming, id); });
-    _subscriptions += provider.DiagnosticEvent.Subscribe([this](const std::string& milestone) { _session->Trail.Diag(milestone); });
-    _subscriptions += _authService->UserContextChanged.Subscribe([this](bool hasUser) { _enrolment->OnUserContextChanged(hasUser); });
+    _subscriptions += provider.StreamRecoveryCompleted.Subscribe(
+        [this](bool succeeded) { _wake->OnProviderStreamRecoveryCompleted(succeeded); });
+    _subscriptions += provider.StreamingStateChanged.Subscribe([this](bool streaming, const std::string& id) {
+        _streamReporter->OnProviderStreamingStateChanged(streaming, id);
+    });
+    _subscriptions +=
+        provider.DiagnosticEvent.Subscribe([this](const std::string& milestone) { _session->Trail.Diag(milestone); });
+    _subscriptions +=
+        _authService->UserContextChanged.Subscribe([this](bool hasUser) { _enrolment->OnUserContextChanged(hasUser); });
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -7,7 +7,7 @@
 namespace ViviruZI::inline Data {
 class ILogger;
 class IRemoteStreamingProvider;
-}
+} // namespace ViviruZI::inline Data
 
 namespace ViviruZI::Platform {
 
@@ -22,10 +22,13 @@ class WakeRecovery;
 
 /// The front of the classroom layer: it routes the events of the device, the sign-in and the streaming kit to the
 /// parts that enrol, stream, report and repair.
-class RemoteSessionCoordinator final : public IRemoteSessionCoordinator, public std::enable_shared_from_this<RemoteSessionCoordinator> {
+class RemoteSessionCoordinator final : public IRemoteSessionCoordinator,
+                                       public std::enable_shared_from_this<RemoteSessionCoordinator> {
 public:
-    RemoteSessionCoordinator(std::shared_ptr<IDeviceService> deviceService, std::shared_ptr<ICohortService> cohortService,
-                             std::shared_ptr<IRemoteStreamingProvider> provider, std::shared_ptr<IAuthService> authService, std::shared_ptr<ILogger> logger);
+    RemoteSessionCoordinator(std::shared_ptr<IDeviceService> deviceService,
+                             std::shared_ptr<ICohortService> cohortService,
+                             std::shared_ptr<IRemoteStreamingProvider> provider,
+                             std::shared_ptr<IAuthService> authService, std::shared_ptr<ILogger> logger);
 
     const std::optional<CohortData>& CurrentCohort() const override;
     bool IsRecording() const override;
@@ -57,4 +60,4 @@ private:
     Subscriptions _subscriptions;
 };
 
-}
+} // namespace ViviruZI::Platform

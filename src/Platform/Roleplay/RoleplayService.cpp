@@ -12,7 +12,10 @@ namespace {
 
 struct AvailabilityResponse {
     std::optional<RoleplayAvailability> Payload;
-    static JsonMembers<AvailabilityResponse> JsonTable() { return {{"roleplayAvailability", &AvailabilityResponse::Payload}}; }
+    static JsonMembers<AvailabilityResponse> JsonTable()
+    {
+        return {{"roleplayAvailability", &AvailabilityResponse::Payload}};
+    }
 };
 
 struct StartResponse {
@@ -31,17 +34,19 @@ std::string TextOr(const std::optional<T>& value, const char* absent)
     return value ? fmt::format("{}", *value) : absent;
 }
 
-}
+} // namespace
 
 RoleplayService::RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger)
-    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")), _logger(Required(std::move(logger), "logger"))
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
+      _logger(Required(std::move(logger), "logger"))
 {
 }
 
 template <class T>
 Task<Result<T>> RoleplayService::Guard(Task<Result<T>> work, std::string_view method, std::string_view field) const
 {
-    return Guarded(std::move(work), _logger, fmt::format("RoleplayService: exception in {}", method), fmt::format("{} failed: ", field), OnCancellation::PassOn);
+    return Guarded(std::move(work), _logger, fmt::format("RoleplayService: exception in {}", method),
+                   fmt::format("{} failed: ", field), OnCancellation::PassOn);
 }
 
 Task<Result<RoleplayAvailability>> RoleplayService::GetAvailabilityAsync(std::string scenarioId, CancellationToken ct)
@@ -49,7 +54,8 @@ Task<Result<RoleplayAvailability>> RoleplayService::GetAvailabilityAsync(std::st
     return Guard(FetchAvailability(std::move(scenarioId), ct), "GetAvailabilityAsync", "roleplayAvailability");
 }
 
-Task<Result<RoleplayStart>> RoleplayService::StartAttemptAsync(std::string scenarioId, std::string locale, CancellationToken ct)
+Task<Result<RoleplayStart>> RoleplayService::StartAttemptAsync(std::string scenarioId, std::string locale,
+                                                               CancellationToken ct)
 {
     return Guard(Start(std::move(scenarioId), ToUpper(Trim(locale)), ct), "StartAttemptAsync", "startRoleplayAttempt");
 }
@@ -71,7 +77,8 @@ Task<Result<RoleplayAvailability>> RoleplayService::FetchAvailability(std::strin
         co_return Outcome::Failure("scenarioId is required");
 
     const JsonValue variables = JsonObject{{"scenarioId", scenarioId}};
-    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<AvailabilityResponse>(Queries::RoleplayAvailability, variables, ct);
+    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<AvailabilityResponse>(
+        Queries::RoleplayAvailability, variables, ct);
     if (!answer.IsSuccess) {
         _logger->LogWarning("RoleplayService: roleplayAvailability failed: {}", answer.Error);
         co_return Outcome::Failure(answer.Error);
@@ -79,7 +86,8 @@ Task<Result<RoleplayAvailability>> RoleplayService::FetchAvailability(std::strin
     const auto& availability = answer.Value.Payload;
     if (!availability)
         co_return Outcome::Failure("roleplayAvailability came back empty");
-    _logger->LogInfo("RoleplayService: availability={} reason={}", BoolText(availability->Available), TextOr(availability->Reason, "-"));
+    _logger->LogInfo("RoleplayService: availability={} reason={}", BoolText(availability->Available),
+                     TextOr(availability->Reason, "-"));
     co_return Outcome::Success(*availability);
 }
 
@@ -89,14 +97,16 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
     if (scenarioId.empty())
         co_return Outcome::Failure("scenarioId is required");
 
-    _logger->LogInfo("RoleplayService: startRoleplayAttempt scenario={} locale={}, clientGreeting=true", scenarioId, locale.empty() ? "(backend's choice)" : locale);
+    _logger->LogInfo("RoleplayService: startRoleplayAttempt scenario={} locale={}, clientGreeting=true", scenarioId,
+                     locale.empty() ? "(backend's choice)" : locale);
     const JsonValue variables = JsonObject{
         {"scenarioId", scenarioId},
         {"startedAt", DateTime::UtcNow().Format(LocalTimestampFormat, DateTime::Zone::Local)},
         {"locale", locale.empty() ? JsonValue() : JsonValue(locale)},
         {"clientGreeting", true},
     };
-    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<StartResponse>(Queries::StartRoleplayAttempt, variables, ct, StartTimeoutSeconds);
+    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<StartResponse>(
+        Queries::StartRoleplayAttempt, variables, ct, StartTimeoutSeconds);
     if (!answer.IsSuccess) {
         LogRefusedStart(answer.Error);
         co_return Outcome::Failure(answer.Error);
@@ -107,8 +117,10 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
         co_return Outcome::Failure("the roleplay start returned no session token");
     if (start.AttemptId().empty())
         co_return Outcome::Failure("the roleplay start returned no attempt id");
-    const std::string opening = start.OpeningLine.empty() ? "no opening line for us — the persona will greet itself" : fmt::format("we open with \"{}\"", start.OpeningLine);
-    _logger->LogInfo("RoleplayService: attempt {} started, cap {}s, {}", start.AttemptId(), TextOr(start.MaxDurationSeconds, "?"), opening);
+    const std::string opening = start.OpeningLine.empty() ? "no opening line for us — the persona will greet itself"
+                                                          : fmt::format("we open with \"{}\"", start.OpeningLine);
+    _logger->LogInfo("RoleplayService: attempt {} started, cap {}s, {}", start.AttemptId(),
+                     TextOr(start.MaxDurationSeconds, "?"), opening);
     co_return Outcome::Success(start);
 }
 
@@ -119,7 +131,8 @@ Task<Result<>> RoleplayService::End(std::string attemptId, RoleplayEndReason rea
 
     _logger->LogInfo("RoleplayService: endRoleplayAttempt {} reason={}", attemptId, reason);
     const JsonValue variables = JsonObject{{"attemptId", attemptId}, {"reason", WireName(reason)}};
-    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::EndRoleplayAttempt, variables, ct);
+    const auto answer =
+        co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::EndRoleplayAttempt, variables, ct);
     if (!answer.IsSuccess)
         _logger->LogWarning("RoleplayService: endRoleplayAttempt failed: {}", answer.Error);
     co_return Result<>{answer.IsSuccess, answer.Error};
@@ -132,7 +145,8 @@ Task<Result<RoleplayResult>> RoleplayService::FetchResult(std::string attemptId,
         co_return Outcome::Failure("attemptId is required");
 
     const JsonValue variables = JsonObject{{"attemptId", attemptId}};
-    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ResultResponse>(Queries::RoleplayResult, variables, ct);
+    const auto answer =
+        co_await _graphqlClient->ExecuteWithAuthAsync<ResultResponse>(Queries::RoleplayResult, variables, ct);
     if (!answer.IsSuccess) {
         _logger->LogWarning("RoleplayService: roleplayResult failed: {}", answer.Error);
         co_return Outcome::Failure(answer.Error);
@@ -148,9 +162,11 @@ void RoleplayService::LogRefusedStart(const std::string& error) const
 {
     const RoleplayRefusal refusal = RoleplayErrors::Classify(error);
     if (refusal == RoleplayRefusal::Fault)
-        _logger->LogError("RoleplayService: the backend could not start the conversation - a server-side fault, not a busy slot: {}", error);
+        _logger->LogError(
+            "RoleplayService: the backend could not start the conversation - a server-side fault, not a busy slot: {}",
+            error);
     else
         _logger->LogWarning("RoleplayService: startRoleplayAttempt refused ({}): {}", refusal, error);
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -16,7 +16,8 @@ public:
     RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger);
 
     Task<Result<RoleplayAvailability>> GetAvailabilityAsync(std::string scenarioId, CancellationToken ct = {}) override;
-    Task<Result<RoleplayStart>> StartAttemptAsync(std::string scenarioId, std::string locale, CancellationToken ct = {}) override;
+    Task<Result<RoleplayStart>> StartAttemptAsync(std::string scenarioId, std::string locale,
+                                                  CancellationToken ct = {}) override;
     Task<Result<>> EndAttemptAsync(std::string attemptId, RoleplayEndReason reason, CancellationToken ct = {}) override;
     Task<Result<RoleplayResult>> GetResultAsync(std::string attemptId, CancellationToken ct = {}) override;
 
@@ -34,4 +35,4 @@ private:
     std::shared_ptr<ILogger> _logger;
 };
 
-}
+} // namespace ViviruZI::Platform

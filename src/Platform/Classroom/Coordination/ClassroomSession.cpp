@@ -5,7 +5,9 @@
 
 namespace ViviruZI::Platform {
 
-ClassroomSession::ClassroomSession(std::shared_ptr<ICohortService> cohorts, std::shared_ptr<IRemoteStreamingProvider> provider, const std::shared_ptr<ILogger>& logger)
+ClassroomSession::ClassroomSession(std::shared_ptr<ICohortService> cohorts,
+                                   std::shared_ptr<IRemoteStreamingProvider> provider,
+                                   const std::shared_ptr<ILogger>& logger)
     : Cohorts(std::move(cohorts)), Provider(std::move(provider)), Log(logger), Trail(logger)
 {
 }
@@ -32,7 +34,8 @@ Task<std::string> ClassroomSession::OpenProviderSessionAsync(CohortData cohort, 
     ct.ThrowIfCancellationRequested();
     if (sessionId.empty()) {
         Log.Warning("provider {} returned an empty sessionId (this almost always means the NullStreamingProvider is "
-                    "active — the streaming kit was not installed at boot)", ProviderName());
+                    "active — the streaming kit was not installed at boot)",
+                    ProviderName());
         co_return "";
     }
 
@@ -74,4 +77,4 @@ Task<void> ClassroomSession::Attempt(std::function<Task<void>()> step, std::stri
     ct.ThrowIfCancellationRequested();
 }
 
-}
+} // namespace ViviruZI::Platform

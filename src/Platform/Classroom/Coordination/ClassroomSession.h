@@ -19,7 +19,8 @@ public:
     static constexpr auto PipelinePollInterval = 250ms;
     static constexpr auto PipelineSettleTimeout = 6s;
 
-    ClassroomSession(std::shared_ptr<ICohortService> cohorts, std::shared_ptr<IRemoteStreamingProvider> provider, const std::shared_ptr<ILogger>& logger);
+    ClassroomSession(std::shared_ptr<ICohortService> cohorts, std::shared_ptr<IRemoteStreamingProvider> provider,
+                     const std::shared_ptr<ILogger>& logger);
 
     const std::shared_ptr<ICohortService> Cohorts;
     const std::shared_ptr<IRemoteStreamingProvider> Provider;
@@ -54,4 +55,4 @@ public:
     Task<void> Attempt(std::function<Task<void>()> step, std::string warning, CancellationToken ct);
 };
 
-}
+} // namespace ViviruZI::Platform

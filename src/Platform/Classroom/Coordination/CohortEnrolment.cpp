@@ -23,7 +23,9 @@ void CohortEnrolment::OnCohortChanged(const std::optional<CohortData>& cohort)
             _session->Log.Info("cohort '{}' re-asserted, ignoring duplicate", cohort->Uuid);
             return;
         }
-        _session->Log.Info("cohort '{}' re-asserted with NO live session — re-enrolling rather than treating it as a duplicate", cohort->Uuid);
+        _session->Log.Info(
+            "cohort '{}' re-asserted with NO live session — re-enrolling rather than treating it as a duplicate",
+            cohort->Uuid);
     }
     HandleEnrolmentAsync(*cohort, _setupCts.Renew()).Forget();
 }
@@ -59,7 +61,8 @@ void CohortEnrolment::OnCohortLeft()
         _session->Log.Info("no active cohort, nothing to do");
     } else if (_session->Provider->IsStreaming()) {
         _cohortEndPending = true;
-        _session->Log.Info("cohort '{}' ended while streaming — deferring session teardown until the scenario finishes", current->Name);
+        _session->Log.Info("cohort '{}' ended while streaming — deferring session teardown until the scenario finishes",
+                           current->Name);
     } else {
         _session->Log.Info("cohort '{}' ended (idle) — tearing down session now", current->Name);
         _tearDown = TearDownCohortAsync();
@@ -92,7 +95,8 @@ Task<void> CohortEnrolment::HandleEnrolmentAsync(CohortData cohort, Cancellation
 Task<void> CohortEnrolment::ReconnectCohortAsync()
 {
     try {
-        const Result<> connected = co_await _session->Cohorts->ConnectCohortAsync(_session->Provider->CurrentSessionId());
+        const Result<> connected =
+            co_await _session->Cohorts->ConnectCohortAsync(_session->Provider->CurrentSessionId());
         if (connected.IsSuccess)
             _session->Log.Info("re-connected cohort (backend re-derives connected/ready from current token)");
         else
@@ -134,4 +138,4 @@ void CohortEnrolment::ForgetCohort()
     _cohortEndPending = false;
 }
 
-}
+} // namespace ViviruZI::Platform

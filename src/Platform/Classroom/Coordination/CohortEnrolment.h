@@ -33,4 +33,4 @@ private:
     bool _cohortEndPending = false;
 };
 
-}
+} // namespace ViviruZI::Platform

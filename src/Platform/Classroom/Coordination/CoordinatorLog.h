@@ -33,7 +33,10 @@ public:
     }
 
 private:
-    void Write(LogLevel level, std::string_view line) const { _logger->Log(level, fmt::format("[Remote] Coordinator: {}", line)); }
+    void Write(LogLevel level, std::string_view line) const
+    {
+        _logger->Log(level, fmt::format("[Remote] Coordinator: {}", line));
+    }
 
     std::shared_ptr<ILogger> _logger;
 };
@@ -44,4 +47,4 @@ inline std::string IdOr(const std::string& id, const char* absent = "(none)")
     return id.empty() ? absent : id;
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -13,11 +13,12 @@ std::string WithoutMiddle(const std::string& trail)
     const std::u32string characters = ToCodePoints(trail);
     if (characters.size() <= 2 * KeptAtEachEnd)
         return trail;
-    return fmt::format("{} …[TRIMMED {} chars]… {}", ToUtf8(characters.substr(0, KeptAtEachEnd)), characters.size() - 2 * KeptAtEachEnd,
+    return fmt::format("{} …[TRIMMED {} chars]… {}", ToUtf8(characters.substr(0, KeptAtEachEnd)),
+                       characters.size() - 2 * KeptAtEachEnd,
                        ToUtf8(characters.substr(characters.size() - KeptAtEachEnd)));
 }
 
-}
+} // namespace
 
 void DiagnosticTrail::Diag(std::string_view step)
 {
@@ -32,14 +33,17 @@ void DiagnosticTrail::FlushDiag(std::string_view outcome, bool concerning)
 {
     if (_entries.empty())
         return;
-    _logger->LogWarning("[RemoteWakeDiag] {} -- {}", outcome, WithoutMiddle(Join({_entries.begin(), _entries.end()}, " | ")));
+    _logger->LogWarning("[RemoteWakeDiag] {} -- {}", outcome,
+                        WithoutMiddle(Join({_entries.begin(), _entries.end()}, " | ")));
     Clear();
 
     if (!concerning || _diagEventsRaised >= MaxDiagEventsPerRun)
         return;
-    _logger->LogError("[RemoteWakeDiag] wake sequence recorded — read the [RemoteWakeDiag] breadcrumb above for the trail");
+    _logger->LogError(
+        "[RemoteWakeDiag] wake sequence recorded — read the [RemoteWakeDiag] breadcrumb above for the trail");
     if (++_diagEventsRaised == MaxDiagEventsPerRun)
-        _logger->LogWarning("[RemoteWakeDiag] reporting cap reached for this run — further trails are recorded as breadcrumbs only");
+        _logger->LogWarning(
+            "[RemoteWakeDiag] reporting cap reached for this run — further trails are recorded as breadcrumbs only");
 }
 
-}
+} // namespace ViviruZI::Platform

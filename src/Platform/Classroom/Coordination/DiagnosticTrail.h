@@ -29,4 +29,4 @@ private:
     int _diagEventsRaised = 0;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -7,7 +7,8 @@
 
 namespace ViviruZI::Platform {
 
-ScenarioStreamer::ScenarioStreamer(std::shared_ptr<ClassroomSession> session, std::shared_ptr<CohortEnrolment> enrolment, std::shared_ptr<WakeRecovery> wake)
+ScenarioStreamer::ScenarioStreamer(std::shared_ptr<ClassroomSession> session,
+                                   std::shared_ptr<CohortEnrolment> enrolment, std::shared_ptr<WakeRecovery> wake)
     : _session(std::move(session)), _enrolment(std::move(enrolment)), _wake(std::move(wake))
 {
 }
@@ -55,7 +56,8 @@ Task<void> ScenarioStreamer::StreamAndRecord(Run run, std::string scenarioId, Ca
         co_await _session->Provider->StartRecordingAsync(ct);
         if (IsCurrent(run)) {
             _session->PreviousRecordingId = _session->Provider->CurrentRecordingId();
-            _session->Log.Info("recording started for scenario {} (recordingId={})", scenarioId, IdOr(_session->PreviousRecordingId));
+            _session->Log.Info("recording started for scenario {} (recordingId={})", scenarioId,
+                               IdOr(_session->PreviousRecordingId));
         }
     }
     if (IsCurrent(run))
@@ -75,7 +77,8 @@ Task<void> ScenarioStreamer::StartStreamingWithRecoveryAsync(Run run, Cancellati
     } catch (const std::exception& error) {
         if (!_session->ScenarioActive || run != _latestRun)
             throw;
-        _session->Log.Warning("StartStreaming failed ({}) — re-establishing the streaming kit session and retrying once", error.what());
+        _session->Log.Warning(
+            "StartStreaming failed ({}) — re-establishing the streaming kit session and retrying once", error.what());
     }
 
     co_await ReopenSession(ct);
@@ -93,8 +96,10 @@ Task<void> ScenarioStreamer::ReopenSession(CancellationToken ct)
     IRemoteStreamingProvider& provider = *_session->Provider;
 
     requireCohort();
-    co_await _session->Attempt([&] { return provider.StopStreamingAsync(ct); }, "StopStreaming before reopen failed (continuing)", ct);
-    co_await _session->Attempt([&] { return provider.EndSessionAsync(ct); }, "EndSession during recovery failed (continuing)", ct);
+    co_await _session->Attempt([&] { return provider.StopStreamingAsync(ct); },
+                               "StopStreaming before reopen failed (continuing)", ct);
+    co_await _session->Attempt([&] { return provider.EndSessionAsync(ct); },
+                               "EndSession during recovery failed (continuing)", ct);
     const std::string sessionId = co_await _session->OpenProviderSessionAsync(requireCohort(), ct);
     if (sessionId.empty())
         throw std::logic_error("Streaming recovery failed — could not re-open the streaming kit session");
@@ -111,9 +116,11 @@ Task<void> ScenarioStreamer::StopWhatOutlivedItsRun()
         co_await WhenSettled(_ending);
     IRemoteStreamingProvider& provider = *_session->Provider;
     if (!_session->ScenarioActive && provider.IsRecording())
-        co_await _session->Attempt([&] { return _session->StopRecordingForGood(); }, "could not stop a recording that started after its run", {});
+        co_await _session->Attempt([&] { return _session->StopRecordingForGood(); },
+                                   "could not stop a recording that started after its run", {});
     if (!_session->ScenarioActive && provider.IsStreaming())
-        co_await _session->Attempt([&] { return provider.StopStreamingAsync({}); }, "could not stop a stream that started after its run", {});
+        co_await _session->Attempt([&] { return provider.StopStreamingAsync({}); },
+                                   "could not stop a stream that started after its run", {});
 }
 
 Task<std::string> ScenarioStreamer::StopRecordingAndStream(std::string startedRecordingId, CancellationToken ct)
@@ -122,7 +129,8 @@ Task<std::string> ScenarioStreamer::StopRecordingAndStream(std::string startedRe
     const bool isRecordingLost = recordingId.empty() && !startedRecordingId.empty();
     if (isRecordingLost) {
         recordingId = startedRecordingId;
-        _session->Log.Warning("the live recording was gone at scenario end — reporting the id it started with ({})", recordingId);
+        _session->Log.Warning("the live recording was gone at scenario end — reporting the id it started with ({})",
+                              recordingId);
         _session->Trail.Diag("SCENARIO-END falling back to the id from scenario start: " + recordingId);
     }
 
@@ -132,7 +140,9 @@ Task<std::string> ScenarioStreamer::StopRecordingAndStream(std::string startedRe
         _session->Log.Error("failed to stop the STREAM for scenario", error);
     }
     _session->Log.Info("scenario ended, recordingId={}", IdOr(recordingId));
-    _session->Trail.FlushDiag(fmt::format("SCENARIO ENDED — recordingId={} [{}]", IdOr(recordingId), _session->Provider->DiagnosticSnapshot()), isRecordingLost);
+    _session->Trail.FlushDiag(fmt::format("SCENARIO ENDED — recordingId={} [{}]", IdOr(recordingId),
+                                          _session->Provider->DiagnosticSnapshot()),
+                              isRecordingLost);
     co_await _enrolment->FinishDeferredTearDown();
     co_return recordingId;
 }
@@ -142,7 +152,8 @@ Task<std::string> ScenarioStreamer::StopRecording(CancellationToken ct)
     IRemoteStreamingProvider& provider = *_session->Provider;
     std::string recordingId;
     try {
-        _session->Trail.Diag(fmt::format("SCENARIO-END stopping recording (isRecording={}) [{}]", BoolText(provider.IsRecording()), provider.DiagnosticSnapshot()));
+        _session->Trail.Diag(fmt::format("SCENARIO-END stopping recording (isRecording={}) [{}]",
+                                         BoolText(provider.IsRecording()), provider.DiagnosticSnapshot()));
         if (provider.IsRecording())
             recordingId = co_await provider.StopRecordingAsync(ct);
         _session->Trail.Diag("SCENARIO-END recording stopped, id=" + IdOr(recordingId));
@@ -153,4 +164,4 @@ Task<std::string> ScenarioStreamer::StopRecording(CancellationToken ct)
     co_return recordingId;
 }
 
-}
+} // namespace ViviruZI::Platform

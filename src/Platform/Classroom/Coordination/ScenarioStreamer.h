@@ -13,7 +13,8 @@ class WakeRecovery;
 /// and the next may begin, so every step first asks whether its run is still the current one.
 class ScenarioStreamer : public std::enable_shared_from_this<ScenarioStreamer> {
 public:
-    ScenarioStreamer(std::shared_ptr<ClassroomSession> session, std::shared_ptr<CohortEnrolment> enrolment, std::shared_ptr<WakeRecovery> wake);
+    ScenarioStreamer(std::shared_ptr<ClassroomSession> session, std::shared_ptr<CohortEnrolment> enrolment,
+                     std::shared_ptr<WakeRecovery> wake);
 
     Task<void> StartRun(std::string scenarioId, CancellationToken ct);
     /// Gives the id of the run's recording.
@@ -37,4 +38,4 @@ private:
     Task<std::string> _ending;
 };
 
-}
+} // namespace ViviruZI::Platform

@@ -10,7 +10,8 @@ Task<void> StreamRestart::RestartStreamInSessionAsync(CancellationToken ct)
         co_return;
     if (_provider.State() != NetState::Connected || !_session->HasKitSession()) {
         _session->Trail.Diag("FALLBACK full rebuild (session gone)");
-        _session->Log.Warning("the session did not survive the wake — full rebuild (the recording cannot be carried across it)");
+        _session->Log.Warning(
+            "the session did not survive the wake — full rebuild (the recording cannot be carried across it)");
         co_await RebuildEverythingAfterResumeAsync(ct);
         co_return;
     }
@@ -19,25 +20,32 @@ Task<void> StreamRestart::RestartStreamInSessionAsync(CancellationToken ct)
     _session->Log.Info("restarting the stream inside the live session");
     const bool shouldRecord = _session->CohortRecords() && !_session->PreviousRecordingId.empty();
     if (shouldRecord && _provider.IsRecording())
-        co_await _session->Attempt([&] { return PauseRecording(ct); }, "PauseRecording before the stream restart failed (continuing)", ct);
-    co_await _session->Attempt([&] { return _provider.StopStreamingAsync(ct); }, "StopStreaming before the restart failed (continuing)", ct);
+        co_await _session->Attempt([&] { return PauseRecording(ct); },
+                                   "PauseRecording before the stream restart failed (continuing)", ct);
+    co_await _session->Attempt([&] { return _provider.StopStreamingAsync(ct); },
+                               "StopStreaming before the restart failed (continuing)", ct);
     co_await _provider.StartStreamingAsync(ct);
     const bool isProducing = co_await WaitForVideoProducingAsync(ct, PostRebuildProduceGrace);
 
     if (shouldRecord) {
         if (!co_await ClassroomSession::WaitFor([this] { return !_provider.IsRecording(); }, RecordingIdleTimeout, ct))
-            _session->Log.Warning("the recording had not left Capturing by the time the stream was back — resuming anyway");
+            _session->Log.Warning(
+                "the recording had not left Capturing by the time the stream was back — resuming anyway");
         _session->Trail.Diag("FALLBACK resume rec " + _session->PreviousRecordingId.substr(0, 8));
         co_await ResumeRecording("after the stream restart", ct);
     }
-    _session->Log.Info("stream restarted — IsProducingVideo={}, recording={}", BoolText(isProducing), _provider.IsRecording() ? _provider.CurrentRecordingId() : "(none)");
-    _session->Trail.FlushDiag(fmt::format("WAKE FALLBACK DONE — producing={} [{}]", BoolText(isProducing), _provider.DiagnosticSnapshot()), true);
+    _session->Log.Info("stream restarted — IsProducingVideo={}, recording={}", BoolText(isProducing),
+                       _provider.IsRecording() ? _provider.CurrentRecordingId() : "(none)");
+    _session->Trail.FlushDiag(
+        fmt::format("WAKE FALLBACK DONE — producing={} [{}]", BoolText(isProducing), _provider.DiagnosticSnapshot()),
+        true);
     WarnIfOrphaned("the stream restart");
 }
 
 Task<bool> StreamRestart::WaitForVideoProducingAsync(CancellationToken ct, Duration grace) const
 {
-    return ClassroomSession::WaitFor([provider = _session->Provider] { return provider->IsProducingVideo(); }, grace, ct);
+    return ClassroomSession::WaitFor([provider = _session->Provider] { return provider->IsProducingVideo(); }, grace,
+                                     ct);
 }
 
 Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct)
@@ -51,11 +59,14 @@ Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct
     };
 
     if (wasRecording)
-        co_await _session->Attempt([&] { return PauseRecording(ct); }, "PauseRecording during rebuild failed (continuing)", ct);
+        co_await _session->Attempt([&] { return PauseRecording(ct); },
+                                   "PauseRecording during rebuild failed (continuing)", ct);
     const auto pauseMs = lapMs();
-    co_await _session->Attempt([&] { return _provider.StopStreamingAsync(ct); }, "StopStreaming during rebuild failed (continuing)", ct);
+    co_await _session->Attempt([&] { return _provider.StopStreamingAsync(ct); },
+                               "StopStreaming during rebuild failed (continuing)", ct);
     const auto stopMs = lapMs();
-    co_await _session->Attempt([&] { return _provider.EndSessionAsync(ct); }, "EndSession during rebuild failed (continuing)", ct);
+    co_await _session->Attempt([&] { return _provider.EndSessionAsync(ct); },
+                               "EndSession during rebuild failed (continuing)", ct);
     const auto endMs = lapMs();
 
     const std::string sessionId = co_await _session->OpenProviderSessionAsync(cohort, ct);
@@ -86,14 +97,17 @@ Task<void> StreamRestart::ResumeRecording(std::string_view occasion, Cancellatio
 {
     ct.ThrowIfCancellationRequested();
     const std::string id = _session->PreviousRecordingId;
-    return _session->Attempt([this, id, ct] { return _provider.ResumeRecordingAsync(id, ct); },
-                             fmt::format("ResumeRecording {} failed — keeping the truncated recording {}", occasion, IdOr(id)), ct);
+    return _session->Attempt(
+        [this, id, ct] { return _provider.ResumeRecordingAsync(id, ct); },
+        fmt::format("ResumeRecording {} failed — keeping the truncated recording {}", occasion, IdOr(id)), ct);
 }
 
 void StreamRestart::WarnIfOrphaned(std::string_view occasion) const
 {
     if (_provider.IsRecordingOrphaned())
-        _session->Log.Warning("recording reports ORPHANED after {} — it is attached to a stream that no longer exists and will write black", occasion);
+        _session->Log.Warning("recording reports ORPHANED after {} — it is attached to a stream that no longer exists "
+                              "and will write black",
+                              occasion);
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -10,7 +10,10 @@ public:
     static constexpr auto PostRebuildProduceGrace = 3s;
     static constexpr auto RecordingIdleTimeout = 5s;
 
-    explicit StreamRestart(std::shared_ptr<ClassroomSession> session) : _session(std::move(session)), _provider(*_session->Provider) {}
+    explicit StreamRestart(std::shared_ptr<ClassroomSession> session)
+        : _session(std::move(session)), _provider(*_session->Provider)
+    {
+    }
 
     /// Rebuilds the session as well when that is gone.
     Task<void> RestartStreamInSessionAsync(CancellationToken ct);
@@ -26,4 +29,4 @@ private:
     IRemoteStreamingProvider& _provider;
 };
 
-}
+} // namespace ViviruZI::Platform

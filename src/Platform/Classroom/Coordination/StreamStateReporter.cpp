@@ -24,8 +24,10 @@ Task<void> StreamStateReporter::PumpStreamReportAsync()
         } else if (++failures < StreamReportMaxAttempts) {
             co_await Delay(StreamReportRetryDelay);
         } else {
-            _session->Log.Error(fmt::format("gave up reporting the stream state after {} attempts — the dashboard may show "
-                                            "this device as {} until the next transition", failures, _reported && _reported->Streaming ? "streaming" : "idle"));
+            _session->Log.Error(
+                fmt::format("gave up reporting the stream state after {} attempts — the dashboard may show "
+                            "this device as {} until the next transition",
+                            failures, _reported && _reported->Streaming ? "streaming" : "idle"));
             break;
         }
     }
@@ -48,4 +50,4 @@ Task<bool> StreamStateReporter::Deliver(StreamState state)
     }
 }
 
-}
+} // namespace ViviruZI::Platform

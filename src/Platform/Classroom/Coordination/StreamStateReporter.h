@@ -32,4 +32,4 @@ private:
     Task<void> _pump;
 };
 
-}
+} // namespace ViviruZI::Platform

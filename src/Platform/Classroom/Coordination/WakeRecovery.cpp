@@ -8,7 +8,10 @@
 
 namespace ViviruZI::Platform {
 
-WakeRecovery::WakeRecovery(std::shared_ptr<ClassroomSession> session) : _session(std::move(session)), _restart(std::make_shared<StreamRestart>(_session)) {}
+WakeRecovery::WakeRecovery(std::shared_ptr<ClassroomSession> session)
+    : _session(std::move(session)), _restart(std::make_shared<StreamRestart>(_session))
+{
+}
 
 void WakeRecovery::NotifyAppResumed()
 {
@@ -19,10 +22,13 @@ void WakeRecovery::NotifyAppResumed()
 
     const IRemoteStreamingProvider& provider = *_session->Provider;
     const std::string_view scenarioActive = BoolText(_session->ScenarioActive);
-    _session->Log.Info("app resumed — sessionId={}, scenarioActive={}, streaming={}, recording={}, pipeline='{}', producingVideo={}",
-                       IdOr(provider.CurrentSessionId(), "EMPTY"), scenarioActive, BoolText(provider.IsStreaming()), BoolText(provider.IsRecording()),
-                       provider.PipelineState(), BoolText(provider.IsProducingVideo()));
-    _session->Trail.Diag(fmt::format("WAKE gate(session={}, scenarioActive={}) [{}]", _session->HasKitSession() ? "ok" : "EMPTY", scenarioActive, provider.DiagnosticSnapshot()));
+    _session->Log.Info(
+        "app resumed — sessionId={}, scenarioActive={}, streaming={}, recording={}, pipeline='{}', producingVideo={}",
+        IdOr(provider.CurrentSessionId(), "EMPTY"), scenarioActive, BoolText(provider.IsStreaming()),
+        BoolText(provider.IsRecording()), provider.PipelineState(), BoolText(provider.IsProducingVideo()));
+    _session->Trail.Diag(fmt::format("WAKE gate(session={}, scenarioActive={}) [{}]",
+                                     _session->HasKitSession() ? "ok" : "EMPTY", scenarioActive,
+                                     provider.DiagnosticSnapshot()));
     if (!_session->HasKitSession()) {
         _session->Log.Warning("app resumed in a cohort but with no session — no recovery will run");
         _session->Trail.FlushDiag("WAKE REJECTED — cohort active but no streaming kit session", true);
@@ -87,8 +93,9 @@ Task<bool> WakeRecovery::JudgeVerdict(bool succeeded, CancellationToken ct)
         co_return false;
     }
     _session->Trail.Diag("verdict=SUCCEEDED but no video within the grace window");
-    _session->Log.Warning("the SDK reported recovery but no video is flowing — MsSinceLastVideoFrame={}, PipelineState='{}'",
-                          _session->Provider->MsSinceLastVideoFrame(), _session->Provider->PipelineState());
+    _session->Log.Warning(
+        "the SDK reported recovery but no video is flowing — MsSinceLastVideoFrame={}, PipelineState='{}'",
+        _session->Provider->MsSinceLastVideoFrame(), _session->Provider->PipelineState());
     co_return true;
 }
 
@@ -106,8 +113,9 @@ Task<bool> WakeRecovery::JudgeSilence(CancellationToken ct)
     }
     const IRemoteStreamingProvider& provider = *_session->Provider;
     _session->Trail.Diag("verdict=NONE within timeout, and no video");
-    _session->Log.Warning("no recovery verdict and no video after resume — MsSinceLastVideoFrame={}, IsStreaming={}, PipelineState='{}'",
-                          provider.MsSinceLastVideoFrame(), BoolText(provider.IsStreaming()), provider.PipelineState());
+    _session->Log.Warning(
+        "no recovery verdict and no video after resume — MsSinceLastVideoFrame={}, IsStreaming={}, PipelineState='{}'",
+        provider.MsSinceLastVideoFrame(), BoolText(provider.IsStreaming()), provider.PipelineState());
     co_return true;
 }
 
@@ -137,7 +145,9 @@ Task<void> WakeRecovery::StopRecordingAtMenu(CancellationToken ct)
 {
     try {
         _session->PreviousRecordingId = co_await _session->Provider->StopRecordingAsync(ct);
-        _session->Log.Warning("a recording was still live at the menu — stopped it on its own session before the refresh (recordingId={})", IdOr(_session->PreviousRecordingId));
+        _session->Log.Warning("a recording was still live at the menu — stopped it on its own session before the "
+                              "refresh (recordingId={})",
+                              IdOr(_session->PreviousRecordingId));
     } catch (const std::exception& error) {
         ct.ThrowIfCancellationRequested();
         _session->Log.Error("could not stop the live recording before the session refresh — it will be lost", error);
@@ -171,4 +181,4 @@ void WakeRecovery::ConcludeWithError(std::string_view logLine, std::string_view 
     _session->Trail.FlushDiag(fmt::format("{} — {}: {}", outcome, ShortTypeName(typeid(error)), error.what()), true);
 }
 
-}
+} // namespace ViviruZI::Platform

@@ -43,4 +43,4 @@ private:
     Task<void> _resumeRefreshTask;
 };
 
-}
+} // namespace ViviruZI::Platform
