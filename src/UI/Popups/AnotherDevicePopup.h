@@ -1,0 +1,23 @@
+#pragma once
+
+#include "UI/Popups/Popup.h"
+
+#include <string_view>
+#include <vector>
+
+namespace ViviruZI::UI {
+
+/// Shows a six-digit code with which to sign in on another device.
+class AnotherDevicePopup : public Popup {
+public:
+    /// Refreshing leaves the popup open.
+    AnotherDevicePopup(Action onClose, Action onRefresh, Action onDismiss = {});
+
+    /// Fills as many boxes as the code has characters; the rest keep theirs.
+    void SetCode(std::string_view code);
+
+private:
+    std::vector<Ref<Label>> _digits;
+};
+
+} // namespace ViviruZI::UI

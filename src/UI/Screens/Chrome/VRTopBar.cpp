@@ -1,0 +1,95 @@
+#include "UI/Screens/Chrome/VRTopBar.h"
+
+#include "Core/Text/Numbers.h"
+#include "Core/Text/Strings.h"
+#include "Core/Time/DateTime.h"
+#include "UI/Screens/Home/Greeting.h"
+#include "UI/Utils/Icons.h"
+#include "UI/Utils/PictureSlot.h"
+
+#include <fmt/format.h>
+
+namespace ViviruZI::UI {
+
+namespace {
+
+constexpr float LowBatteryThreshold = 0.2f;
+constexpr Color LowBatteryColor{0.906f, 0.275f, 0.102f, 1};
+
+const char* BatteryIcon(float level)
+{
+    if (level < 0 || level >= 0.75f)
+        return Icons::BatteryFull;
+    if (level >= 0.5f)
+        return Icons::BatteryThreeQuarters;
+    if (level >= 0.25f)
+        return Icons::BatteryHalf;
+    return level >= 0.1f ? Icons::BatteryQuarter : Icons::BatteryEmpty;
+}
+
+} // namespace
+
+VRTopBar::VRTopBar(const Template& layout, std::string productName) : ScreenPanel(layout), _bar(Get("#vr-top-bar")), _productName(std::move(productName))
+{
+    Root()
+        ->Style()
+        .SetFlexGrow(0)
+        .SetFlexShrink(0)
+        .SetHeight(TotalHeight)
+        .SetAlignItems(Toolkit::Align::Center)
+        .SetPaddingTop(TopPadding)
+        .SetPaddingBottom(BottomPadding);
+    OnClick("#top-bar-settings-btn", [this] { Notify(_onSettings); });
+}
+
+std::string VRTopBar::AppTitle() const
+{
+    return IsBlank(_productName) ? "Nuvaro VR" : _productName;
+}
+
+void VRTopBar::Configure(const Picture& logo, Action onSettings)
+{
+    ShowPicture(Get("#top-bar-logo"), logo);
+    if (onSettings)
+        _onSettings = std::move(onSettings);
+}
+
+void VRTopBar::SetLoggedIn(const std::string& userName)
+{
+    ShowSignIn(true, Greeting(userName));
+}
+
+void VRTopBar::SetLoggedOut()
+{
+    ShowSignIn(false, AppTitle());
+}
+
+void VRTopBar::ShowSignIn(bool loggedIn, std::string title)
+{
+    _bar->SetClass("vr-top-bar--logged-in", loggedIn);
+    _bar->SetClass("vr-top-bar--logged-out", !loggedIn);
+    SetText("#top-bar-title", std::move(title));
+}
+
+void VRTopBar::UpdateBattery(float level)
+{
+    const auto icon = SetText("#top-bar-status-icon", BatteryIcon(level));
+    SetText("#top-bar-status-label", level < 0 ? "" : fmt::format("{}%", RoundToInt(level * 100)));
+    if (level >= LowBatteryThreshold)
+        icon->Style().Clear(Property::Color);
+    else if (level >= 0)
+        icon->Style().SetColor(LowBatteryColor);
+}
+
+void VRTopBar::UpdateClock()
+{
+    SetText("#top-bar-clock", DateTime::UtcNow().Format("HH:mm", DateTime::Zone::Local));
+}
+
+void VRTopBar::ShowOffline(bool offline)
+{
+    _bar->SetClass("vr-top-bar--offline", offline);
+    Get("#top-bar-offline-pill")->SetClass("vr-top-bar__offline-pill--visible", offline);
+}
+
+} // namespace ViviruZI::UI

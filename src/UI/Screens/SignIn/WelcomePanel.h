@@ -1,0 +1,26 @@
+#pragma once
+
+#include "UI/Screens/ScreenPanel.h"
+
+namespace ViviruZI::UI {
+
+/// The first screen: the cover and logo, with the ways in.
+class WelcomePanel : public ScreenPanel {
+public:
+    /// Without `onDemo` there is no demo button.
+    WelcomePanel(const Template& layout, Action onSignIn, Action onDemo, Action onSettings);
+
+    void Configure(const Picture& coverImage, const Picture& logoImage);
+    void HideAllButtons();
+    /// Adds a notice that the first start needs a connection. It stays.
+    void ShowOfflineNotification();
+    /// Sign-in and demo; the settings stay within reach.
+    void SetNetworkButtonsEnabled(bool enabled);
+
+private:
+    Ref<Button> _signIn;
+    Ref<Button> _demo;
+    Ref<Button> _settings;
+};
+
+} // namespace ViviruZI::UI
