@@ -18,13 +18,13 @@ using Toolkit::GeometryChangedEvent;
 using Toolkit::Label;
 using Toolkit::Make;
 using Toolkit::Owned;
-using Toolkit::Vec2;
 using Toolkit::Property;
 using Toolkit::Ref;
 using Toolkit::ScheduledItem;
 using Toolkit::ScrollView;
 using Toolkit::Template;
 using Toolkit::TextField;
+using Toolkit::Vec2;
 
 /// A picture to show, or none.
 using Picture = std::shared_ptr<Engine::Texture>;

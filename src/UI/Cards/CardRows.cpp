@@ -91,8 +91,8 @@ void Register(VirtualScrollView& list, CardKind kind, FormFactor form, VirtualSc
             slot->ChildAt(0).As<CatalogueCard>()->Unbind();
     };
     list.RegisterItemType(
-        shape.CardType, shape.Height, [shape, makeCard = std::move(makeCard)] { return MakeRow(shape.Slots, makeCard); },
-        bind, unbind);
+        shape.CardType, shape.Height,
+        [shape, makeCard = std::move(makeCard)] { return MakeRow(shape.Slots, makeCard); }, bind, unbind);
 }
 
 void RegisterSkeletons(VirtualScrollView& list, FormFactor form)

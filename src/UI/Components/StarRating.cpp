@@ -13,7 +13,10 @@ void StarRating::Show(const Ref<>& row, const std::string& starClass, int rating
     row->SetDisplayed(rating >= 1);
     for (std::size_t i = 0; i < StarCount; ++i) {
         if (row->ChildCount() == i)
-            row->Add<Label>(Icons::Star).WithName(fmt::format("star-{}", i)).WithClass(starClass + " icon").Unpickable();
+            row->Add<Label>(Icons::Star)
+                .WithName(fmt::format("star-{}", i))
+                .WithClass(starClass + " icon")
+                .Unpickable();
         row->ChildAt(i)->SetClass(starClass + "--empty", std::cmp_greater_equal(i, rating));
     }
 }

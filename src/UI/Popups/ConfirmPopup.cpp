@@ -11,7 +11,8 @@ ConfirmPopup::ConfirmPopup(const ConfirmPopupData& data, Action onConfirm, Actio
     if (const auto body = AddParagraph(Container(), "body", data.Body))
         body->SetClass("confirm-popup__body--left", data.LeftAlignText);
 
-    ButtonHover::ApplyDarken(AddActionButton(data.ActionText, data.ActionColor, std::move(onConfirm)), data.ActionColor);
+    ButtonHover::ApplyDarken(AddActionButton(data.ActionText, data.ActionColor, std::move(onConfirm)),
+                             data.ActionColor);
     if (!data.CancelText.empty())
         AddCancelLink(data.CancelText, onCancel);
     OnOverlayTap(Closing(std::move(onCancel)));

@@ -12,7 +12,9 @@ constexpr auto ExitDuration = 300ms;
 } // namespace
 
 Popup::Popup(std::string block, Action onDismiss)
-    : _block(std::move(block)), _onDismiss(std::move(onDismiss)), _overlay(Make().WithClass("popup-overlay")),
+    : _block(std::move(block)),
+      _onDismiss(std::move(onDismiss)),
+      _overlay(Make().WithClass("popup-overlay")),
       _container(AddPart(_overlay, "container").WithClass("popup-sheet"))
 {
     const auto swallowOnceAnswered = [this](Toolkit::UiEvent& event) {

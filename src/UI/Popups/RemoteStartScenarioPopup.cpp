@@ -18,8 +18,10 @@ RemoteStartScenarioPopup::RemoteStartScenarioPopup(const RemoteStartScenarioPopu
 Ref<> RemoteStartScenarioPopup::BuildCard(const RemoteStartScenarioPopupData& data)
 {
     const auto card = Make<ScenarioCard>(FormFactor::Phone);
-    card->Bind(
-        {.Title = data.ScenarioTitle, .Thumbnail = data.Thumbnail, .ClientLogo = data.ClientLogo, .Rating = data.Rating});
+    card->Bind({.Title = data.ScenarioTitle,
+                .Thumbnail = data.Thumbnail,
+                .ClientLogo = data.ClientLogo,
+                .Rating = data.Rating});
     for (const Ref<>& part : card->FindAll())
         part->SetPickable(false);
     return card;

@@ -15,7 +15,9 @@ constexpr auto FadePause = 50ms;
 } // namespace
 
 VideoQualityPopup::VideoQualityPopup(const VideoQualityPopupData& data, Actions actions)
-    : Popup("vq-popup", actions.OnDismiss), _actions(std::move(actions)), _originalQuality(data.CurrentQuality),
+    : Popup("vq-popup", actions.OnDismiss),
+      _actions(std::move(actions)),
+      _originalQuality(data.CurrentQuality),
       _selectedQuality(data.CurrentQuality)
 {
     BuildSelectionView(data);

@@ -38,8 +38,8 @@ float TargetAbove(std::span<const RowSpan> rows, float offset, float viewportHei
 float SnapScrollTarget(std::span<const RowSpan> rows, float offset, float viewportHeight, float maxScroll,
                        float direction)
 {
-    const float target =
-        direction > 0 ? TargetBelow(rows, offset, viewportHeight, maxScroll) : TargetAbove(rows, offset, viewportHeight);
+    const float target = direction > 0 ? TargetBelow(rows, offset, viewportHeight, maxScroll)
+                                       : TargetAbove(rows, offset, viewportHeight);
     return std::clamp(target, 0.0f, maxScroll);
 }
 

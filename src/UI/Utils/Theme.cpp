@@ -46,7 +46,8 @@ void Apply(const Ref<>& root, FormFactor form)
 
 std::shared_ptr<const Template> LoadLayout(ScreenLayout layout, FormFactor form)
 {
-    const bool isVRVariant = layout == ScreenLayout::TopBar || (form == FormFactor::VR && layout != ScreenLayout::ScenarioDetails);
+    const bool isVRVariant =
+        layout == ScreenLayout::TopBar || (form == FormFactor::VR && layout != ScreenLayout::ScenarioDetails);
     return Template::Load(fmt::format("layouts/{}/{}.xml", isVRVariant ? "vr" : "flat", FileName(layout)));
 }
 

@@ -113,14 +113,15 @@ float Inset(float distanceFromEdge, float radius)
 std::vector<Toolkit::ColoredVertex> BuildRows(const Toolkit::Rect& box, CornerRadii radii, Color color,
                                               std::span<const float> stops)
 {
-    if (box.IsEmpty() || stops.size() < 2)
+    if (box.Width <= 0 || box.Height <= 0 || stops.size() < 2)
         return {};
 
     std::vector<Toolkit::ColoredVertex> vertices;
     for (const float fromTop : RowDepths(box.Height, radii, stops.size())) {
         const float fromBottom = box.Height - fromTop;
         const float left = box.X + std::max(Inset(fromTop, radii.TopLeft), Inset(fromBottom, radii.BottomLeft));
-        const float right = box.Right() - std::max(Inset(fromTop, radii.TopRight), Inset(fromBottom, radii.BottomRight));
+        const float right =
+            box.Right() - std::max(Inset(fromTop, radii.TopRight), Inset(fromBottom, radii.BottomRight));
         const Color tint = color.WithAlpha(AlphaAt(fromTop / box.Height, stops));
         vertices.push_back({{left, box.Y + fromTop}, tint});
         vertices.push_back({{std::max(left, right), box.Y + fromTop}, tint});

@@ -38,8 +38,8 @@ VirtualScrollView::VirtualScrollView() : _scrollView(Make<ScrollView>())
 void VirtualScrollView::RegisterItemType(const std::string& typeId, float height, MakeFunction make, BindFunction bind,
                                          UnbindFunction unbind)
 {
-    RegisterItemType(typeId, [height](const std::any&) { return height; }, std::move(make), std::move(bind),
-                     std::move(unbind));
+    RegisterItemType(
+        typeId, [height](const std::any&) { return height; }, std::move(make), std::move(bind), std::move(unbind));
 }
 
 void VirtualScrollView::RegisterItemType(const std::string& typeId, HeightFunction height, MakeFunction make,

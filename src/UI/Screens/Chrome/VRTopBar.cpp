@@ -29,7 +29,8 @@ const char* BatteryIcon(float level)
 
 } // namespace
 
-VRTopBar::VRTopBar(const Template& layout, std::string productName) : ScreenPanel(layout), _bar(Get("#vr-top-bar")), _productName(std::move(productName))
+VRTopBar::VRTopBar(const Template& layout, std::string productName)
+    : ScreenPanel(layout), _bar(Get("#vr-top-bar")), _productName(std::move(productName))
 {
     Root()
         ->Style()

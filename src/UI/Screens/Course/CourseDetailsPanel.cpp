@@ -103,7 +103,8 @@ Ref<> CourseDetailsPanel::MakeClientRow()
 {
     const Ref<> row = Make().WithClass("course-details__client-row");
     const Ref<> logoFrame = row->Add().WithClass("course-details__client-logo");
-    _clientLogo.emplace(logoFrame->Add().WithName("client-logo").WithClass("client-logo course-details__client-logo-img"));
+    _clientLogo.emplace(
+        logoFrame->Add().WithName("client-logo").WithClass("client-logo course-details__client-logo-img"));
     row->Add<Label>().WithName("client-name").WithClass("course-details__client-name");
     return row;
 }
@@ -137,13 +138,12 @@ float CourseDetailsPanel::DescriptionHeight() const
 void CourseDetailsPanel::RegisterCards()
 {
     CardRows::Register(
-        _list, CardKind::Scenario, _form,
-        [this] { return Make<ScenarioCard>(_form, _actions.OnScenarioClicked); },
+        _list, CardKind::Scenario, _form, [this] { return Make<ScenarioCard>(_form, _actions.OnScenarioClicked); },
         [this](const Ref<>& card, std::size_t index) {
             ScenarioCardData& scenario = _course->Scenarios[index];
-            card.As<ScenarioCard>()->Bind(scenario, {ImageLoader, ClientLogoLoader, Owner,
-                                                     KeepIn(_course, scenario.Thumbnail),
-                                                     KeepIn(_course, scenario.ClientLogo)});
+            card.As<ScenarioCard>()->Bind(scenario,
+                                          {ImageLoader, ClientLogoLoader, Owner, KeepIn(_course, scenario.Thumbnail),
+                                           KeepIn(_course, scenario.ClientLogo)});
         });
 }
 

@@ -51,7 +51,8 @@ std::string ButtonTextOf(HomeBanner banner)
 {
     if (banner == HomeBanner::Lms)
         return L::Home_Button_LmsModeClose();
-    return banner == HomeBanner::Group ? L::Home_Button_SwitchUserGroupSharedDevice() : L::Settings_Button_UserSignOut();
+    return banner == HomeBanner::Group ? L::Home_Button_SwitchUserGroupSharedDevice()
+                                       : L::Settings_Button_UserSignOut();
 }
 
 } // namespace

@@ -33,7 +33,8 @@ Record* FindRecord(std::vector<Record>& records, const std::string& id)
 } // namespace
 
 HomePanel::HomePanel(const Template& layout, Actions actions, FormFactor form)
-    : ListPanel(layout, form), _actions(std::move(actions)),
+    : ListPanel(layout, form),
+      _actions(std::move(actions)),
       _banners(_list, form, [this](HomeBanner banner) { OnBannerButton(banner); }, _actions.OnLearnMore)
 {
     RegisterHeadRows();
@@ -162,9 +163,7 @@ void HomePanel::OnBannerButton(HomeBanner banner)
     case HomeBanner::Lms: return Notify(_actions.OnLmsClose);
     case HomeBanner::Anonymous: return Notify(_actions.OnAnonymousSignOut);
     case HomeBanner::Group: return Notify(_actions.OnSwitchUser);
-    case HomeBanner::Demo:
-        ShowDemoBanner(false);
-        return Notify(_actions.OnDemoClose);
+    case HomeBanner::Demo: ShowDemoBanner(false); return Notify(_actions.OnDemoClose);
     }
 }
 

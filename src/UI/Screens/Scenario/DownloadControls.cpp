@@ -16,11 +16,17 @@ constexpr auto CompletionDelay = 300ms;
 } // namespace
 
 DownloadControls::DownloadControls(const Ref<>& root)
-    : _button(root->Get<Button>("#download-btn")), _track(root->Get("#download-track")),
-      _fill(root->Get("#download-fill")), _stripes(_button->Add<QueuedStripes>()),
-      _label(root->Get<Label>("#download-label")), _size(root->Get<Label>("#download-size")),
-      _cancel(root->Get("#cancel-label")), _waitingLabel(root->Get("#queued-waiting-label")),
-      _delete(root->Get("#delete-btn")), _quality(root->Get("#quality-btn")), _playElsewhere(root->Get("#play-btn"))
+    : _button(root->Get<Button>("#download-btn")),
+      _track(root->Get("#download-track")),
+      _fill(root->Get("#download-fill")),
+      _stripes(_button->Add<QueuedStripes>()),
+      _label(root->Get<Label>("#download-label")),
+      _size(root->Get<Label>("#download-size")),
+      _cancel(root->Get("#cancel-label")),
+      _waitingLabel(root->Get("#queued-waiting-label")),
+      _delete(root->Get("#delete-btn")),
+      _quality(root->Get("#quality-btn")),
+      _playElsewhere(root->Get("#play-btn"))
 {
     _fill->Style().SetBackgroundColor(BrandColors::Primary);
     _label->SetText(L::ScenarioDetails_Button_Download());

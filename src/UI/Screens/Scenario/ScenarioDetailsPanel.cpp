@@ -22,8 +22,10 @@ constexpr auto ExitDuration = 170ms;
 } // namespace
 
 ScenarioDetailsPanel::ScenarioDetailsPanel(const Template& layout, Actions actions, FormFactor form)
-    : ScreenPanel(layout), _form(form),
-      _isQualityAllowed(form != FormFactor::VR && !Utils::VideoDecoderCapability::ShouldForceNormalQuality()), _download(Root())
+    : ScreenPanel(layout),
+      _form(form),
+      _isQualityAllowed(form != FormFactor::VR && !Utils::VideoDecoderCapability::ShouldForceNormalQuality()),
+      _download(Root())
 {
     UiGradientRamp::ConvertIn(Root());
     WireButtons(actions);
@@ -96,7 +98,8 @@ void ScenarioDetailsPanel::SetUpScrolling()
     const auto addShade = [&](const std::string& name) {
         return scroll->Viewport()->Add().WithName(name).WithClass("scenario-details__" + name).Unpickable();
     };
-    const auto updateShades = [scroll, top = addShade("scroll-gradient-top"), bottom = addShade("scroll-gradient-bottom")] {
+    const auto updateShades = [scroll, top = addShade("scroll-gradient-top"),
+                               bottom = addShade("scroll-gradient-bottom")] {
         top->Style().SetOpacity(scroll->Offset() > 0 ? 1 : 0);
         bottom->SetDisplayed(scroll->MaxOffset() > 0);
     };

@@ -11,7 +11,8 @@ EditProfilePanel::EditProfilePanel(const Template& layout, Action onBack,
 {
     OnClick("#back-button", std::move(onBack));
     SetText("#title-label", L::EditProfile_Title());
-    _firstNameInput = SetUpField("#first-name", L::EditProfile_Label_FirstName(), L::EditProfile_Placeholder_FirstName());
+    _firstNameInput =
+        SetUpField("#first-name", L::EditProfile_Label_FirstName(), L::EditProfile_Placeholder_FirstName());
     _lastNameInput = SetUpField("#last-name", L::EditProfile_Label_LastName(), L::EditProfile_Placeholder_LastName());
     SetText("#confirm-label", L::EditProfile_Button());
     _confirm = OnClick("#confirm-button", [this, onConfirm] {

@@ -93,7 +93,8 @@ struct CardBuilder {
 
     Ref<> operator()(const LanguageCardData& language) const
     {
-        return Card("language", L::Settings_Title_Language(), L::Settings_Message_Language(language.CurrentLanguageLabel))
+        return Card("language", L::Settings_Title_Language(),
+                    L::Settings_Message_Language(language.CurrentLanguageLabel))
             .Pill("language-button", L::Settings_Button_Language(), BrandColors::Ink, Actions.OnChangeLanguage);
     }
 

@@ -60,10 +60,10 @@ struct VersionCardData {
 };
 
 /// The record's type is the card's kind; a scenario card is the tutorial.
-using SettingsCardData = std::variant<UserCardData, AnotherDeviceCardData, SharedDeviceData, VideoQualityCardData,
-                                      LanguageCardData, PassthroughCardData, GazeCardData, StorageCardData,
-                                      UnavailableScenariosCardData, VoiceModelsCardData, VersionCardData,
-                                      ScenarioCardData>;
+using SettingsCardData =
+    std::variant<UserCardData, AnotherDeviceCardData, SharedDeviceData, VideoQualityCardData, LanguageCardData,
+                 PassthroughCardData, GazeCardData, StorageCardData, UnavailableScenariosCardData, VoiceModelsCardData,
+                 VersionCardData, ScenarioCardData>;
 
 struct SettingsPanelData {
     std::string VersionText;

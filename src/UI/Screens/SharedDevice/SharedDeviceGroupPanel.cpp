@@ -7,7 +7,9 @@ namespace ViviruZI::UI {
 
 SharedDeviceGroupPanel::SharedDeviceGroupPanel(const Template& layout, TextCallback onUserSelected, Action onSettings,
                                                Action onGroupSelector, FormFactor form)
-    : ScreenPanel(layout), _onUserSelected(std::move(onUserSelected)), _isGrid(form == FormFactor::Tablet),
+    : ScreenPanel(layout),
+      _onUserSelected(std::move(onUserSelected)),
+      _isGrid(form == FormFactor::Tablet),
       _users(Get("#users-container"))
 {
     _users->SetClass("group-users--grid", _isGrid);

@@ -16,8 +16,10 @@ constexpr std::size_t CodeLength = 6;
 
 FillCodePanel::FillCodePanel(const Template& layout, TextCallback onSignIn, Action onNoCode, Action onBack,
                              Action onDigitEntered)
-    : StandardPanel(layout, L::FillCode_Title()), _onDigitEntered(std::move(onDigitEntered)),
-      _notification(Get("#notification")), _notificationLabel(Get<Label>("#notification-label"))
+    : StandardPanel(layout, L::FillCode_Title()),
+      _onDigitEntered(std::move(onDigitEntered)),
+      _notification(Get("#notification")),
+      _notificationLabel(Get<Label>("#notification-label"))
 {
     for (std::size_t i = 0; i < CodeLength; ++i) {
         _boxes.push_back(Get<TextField>(fmt::format("#digit-{}", i)));
@@ -59,7 +61,8 @@ void FillCodePanel::AddNumpad()
 {
     const Ref<> numpad = Root()->Add().WithName("vr-numpad").WithClass("vr-numpad");
     for (const char digit : std::string_view("1234567890")) {
-        const auto key = numpad->Add<Button>(std::string(1, digit), [this, digit] { _input->SetValue(GetCode() + digit); });
+        const auto key =
+            numpad->Add<Button>(std::string(1, digit), [this, digit] { _input->SetValue(GetCode() + digit); });
         key.WithName(fmt::format("key-{}", digit)).WithClass("vr-numpad__key btn-filled");
     }
 

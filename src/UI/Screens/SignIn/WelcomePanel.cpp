@@ -9,7 +9,9 @@
 namespace ViviruZI::UI {
 
 WelcomePanel::WelcomePanel(const Template& layout, Action onSignIn, Action onDemo, Action onSettings)
-    : ScreenPanel(layout), _signIn(Get<Button>("#signin-button")), _demo(Get<Button>("#demo-button")),
+    : ScreenPanel(layout),
+      _signIn(Get<Button>("#signin-button")),
+      _demo(Get<Button>("#demo-button")),
       _settings(OnClick("#settings-button", std::move(onSettings)))
 {
     _signIn->SetText(L::Welcome_Button_SignIn());
