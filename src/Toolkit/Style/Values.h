@@ -118,7 +118,7 @@ inline constexpr Easing Easing::EaseOutBack{0.34f, 1.56f, 0.64f, 1};
 
 // clang-format off
 enum class Property {
-    Display, Position, Left, Top, Right, Bottom,
+    Display, Position, Top, Right, Bottom, Left,
     Width, Height, MinWidth, MinHeight, MaxWidth, MaxHeight, AspectRatio,
     FlexDirection, FlexWrap, FlexGrow, FlexShrink, FlexBasis,
     AlignItems, AlignSelf, AlignContent, JustifyContent, RowGap, ColumnGap,

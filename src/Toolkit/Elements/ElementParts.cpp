@@ -1,0 +1,43 @@
+#include "Toolkit/Elements/ElementParts.h"
+
+#include "Toolkit/Panels/Panel.h"
+#include "Toolkit/Style/PropertyTable.h"
+
+namespace ViviruZI::Toolkit {
+
+void ElementParts::SetShift(Vec2 shift)
+{
+    if (std::exchange(Shift, shift) != shift)
+        InvalidatePicture();
+}
+
+void ElementParts::OnStyleChanged(unsigned effects)
+{
+    if (effects & Effects::Layout)
+        Node.Apply(Style.Computed());
+    if (Text && (effects & Effects::Text))
+        OnTextChanged();
+    if (effects & Effects::Mesh)
+        Meshes.Invalidate();
+    InvalidatePicture();
+}
+
+void ElementParts::OnTextChanged()
+{
+    Text->Invalidate();
+    Node.Remeasure();
+    Owner.Repaint();
+}
+
+void ElementParts::InvalidatePicture() const
+{
+    Panel* panel = Owner.GetPanel();
+    if (!panel || panel->NeedsPaint())
+        return;
+    for (const Element* above = Parent(); above; above = above->Parts().Parent())
+        if (above->Parts().Style.Computed().Display == Display::None)
+            return;
+    panel->InvalidatePicture();
+}
+
+} // namespace ViviruZI::Toolkit
