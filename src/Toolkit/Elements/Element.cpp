@@ -13,7 +13,10 @@
 
 namespace ViviruZI::Toolkit {
 
-Element::Element() : _life(std::make_shared<ElementLife>(ElementLife{this})), _parts(std::make_unique<ElementParts>(*this)) {}
+Element::Element()
+    : _life(std::make_shared<ElementLife>(ElementLife{this})), _parts(std::make_unique<ElementParts>(*this))
+{
+}
 
 Element::~Element()
 {
@@ -24,7 +27,10 @@ Element::~Element()
     _life->Target = nullptr;
 }
 
-std::vector<Ref<>> Element::Children() const { return {_children.begin(), _children.end()}; }
+std::vector<Ref<>> Element::Children() const
+{
+    return {_children.begin(), _children.end()};
+}
 
 bool Element::Contains(const Ref<>& other) const
 {
@@ -34,7 +40,10 @@ bool Element::Contains(const Ref<>& other) const
     return false;
 }
 
-void Element::Insert(std::size_t index, const Ref<>& child) { Content()->InsertOwnChild(index, child); }
+void Element::Insert(std::size_t index, const Ref<>& child)
+{
+    Content()->InsertOwnChild(index, child);
+}
 
 void Element::InsertOwnChild(std::size_t index, const Ref<>& child)
 {
@@ -134,9 +143,11 @@ ScheduledItem Element::After(std::chrono::milliseconds delay, std::function<void
     return Schedule(delay, {}, [action = std::move(action)] { return action(), false; });
 }
 
-ScheduledItem Element::Schedule(std::chrono::milliseconds delay, std::chrono::milliseconds interval, std::function<bool()> action)
+ScheduledItem Element::Schedule(std::chrono::milliseconds delay, std::chrono::milliseconds interval,
+                                std::function<bool()> action)
 {
-    auto work = std::make_shared<ScheduledWork>(ScheduledWork{.Action = std::move(action), .Interval = interval, .Remaining = delay, .IsOver = _life->IsDestroyed});
+    auto work = std::make_shared<ScheduledWork>(ScheduledWork{
+        .Action = std::move(action), .Interval = interval, .Remaining = delay, .IsOver = _life->IsDestroyed});
     // Finished actions go last, because what they have captured may reach back into this element.
     const auto before = std::exchange(_parts->Scheduled, {});
     std::ranges::copy_if(before, std::back_inserter(_parts->Scheduled), [](const auto& old) { return !old->IsOver; });
@@ -172,7 +183,8 @@ Ref<> Element::Closest(std::string_view selectorText)
 
 void Element::ThrowMissing(std::string_view selector) const
 {
-    throw std::logic_error(fmt::format("No element of the expected type matches '{}' in {} '{}'", selector, TypeName(), _name));
+    throw std::logic_error(
+        fmt::format("No element of the expected type matches '{}' in {} '{}'", selector, TypeName(), _name));
 }
 
 } // namespace ViviruZI::Toolkit

@@ -14,7 +14,10 @@ void Element::SetName(std::string_view name)
     _parts->Style.Invalidate(Staleness::SubtreeRules);
 }
 
-bool Element::HasClass(std::string_view name) const { return std::find(_classes.begin(), _classes.end(), name) != _classes.end(); }
+bool Element::HasClass(std::string_view name) const
+{
+    return std::find(_classes.begin(), _classes.end(), name) != _classes.end();
+}
 
 void Element::AddClass(std::string_view names)
 {
@@ -34,9 +37,15 @@ void Element::RemoveClass(std::string_view name)
     }
 }
 
-void Element::SetClass(std::string_view name, bool present) { present ? AddClass(name) : RemoveClass(name); }
+void Element::SetClass(std::string_view name, bool present)
+{
+    present ? AddClass(name) : RemoveClass(name);
+}
 
-InlineStyle& Element::Style() { return _parts->Inline; }
+InlineStyle& Element::Style()
+{
+    return _parts->Inline;
+}
 
 const ComputedStyle& Element::Resolved() const
 {
@@ -59,7 +68,10 @@ void Element::RemoveStyleSheet(const std::shared_ptr<const StyleSheet>& sheet)
         _parts->Style.Invalidate(Staleness::SubtreeRules);
 }
 
-void Element::SetDisplayed(bool displayed) { Style().SetDisplay(displayed ? Display::Flex : Display::None); }
+void Element::SetDisplayed(bool displayed)
+{
+    Style().SetDisplay(displayed ? Display::Flex : Display::None);
+}
 
 bool Element::IsDisplayed() const
 {
@@ -76,19 +88,35 @@ void Element::SetEnabled(bool enabled)
         _parts->Style.Invalidate(Staleness::SubtreeRules);
 }
 
-bool Element::IsEnabled() const { return _isEnabled && (!_parent || _parent->IsEnabled()); }
+bool Element::IsEnabled() const
+{
+    return _isEnabled && (!_parent || _parent->IsEnabled());
+}
 
-Rect Element::ContentBox() const { return _parts->Node.ContentBox(_layout.Size()); }
+Rect Element::ContentBox() const
+{
+    return _parts->Node.ContentBox(_layout.Size());
+}
 
-Rect Element::PanelBounds() const { return Transform::ToPanel(*this).Bounds({0, 0, _layout.Width, _layout.Height}); }
+Rect Element::PanelBounds() const
+{
+    return Transform::ToPanel(*this).Bounds({0, 0, _layout.Width, _layout.Height});
+}
 
-Vec2 Element::LocalToPanel(Vec2 local) const { return Vec2(Transform::ToPanel(*this).Apply({local, 0})); }
+Vec2 Element::LocalToPanel(Vec2 local) const
+{
+    return Vec2(Transform::ToPanel(*this).Apply({local, 0}));
+}
 
-Vec2 Element::PanelToLocal(Vec2 point) const { return Transform::ToPanel(*this).Unproject(point); }
+Vec2 Element::PanelToLocal(Vec2 point) const
+{
+    return Transform::ToPanel(*this).Unproject(point);
+}
 
 bool Element::ContainsPoint(Vec2 local) const
 {
-    return _layout.Width > 0 && _layout.Height > 0 && local.x >= 0 && local.x <= _layout.Width && local.y >= 0 && local.y <= _layout.Height;
+    return _layout.Width > 0 && _layout.Height > 0 && local.x >= 0 && local.x <= _layout.Width && local.y >= 0 &&
+           local.y <= _layout.Height;
 }
 
 HandlerId Element::AddDrawing(std::function<void(Painter&)> draw)

@@ -10,7 +10,10 @@
 
 namespace ViviruZI::Toolkit {
 
-Vec2 UiPointerEvent::LocalPosition() const { return CurrentTarget->PanelToLocal(Position); }
+Vec2 UiPointerEvent::LocalPosition() const
+{
+    return CurrentTarget->PanelToLocal(Position);
+}
 
 HandlerId Element::AddHandler(const std::type_info& type, Phase phase, std::function<void(UiEvent&)> handler)
 {
@@ -76,7 +79,10 @@ bool Element::IsClickable() const
     });
 }
 
-void Element::SetPickable(bool pickable) { _isPickable = pickable; }
+void Element::SetPickable(bool pickable)
+{
+    _isPickable = pickable;
+}
 
 void Element::SetFocusable(bool focusable)
 {
@@ -97,7 +103,10 @@ void Element::Blur()
         _panel->GetFocus().MoveTo(nullptr);
 }
 
-bool Element::HasFocus() const { return _panel && _panel->Focused().Get() == this; }
+bool Element::HasFocus() const
+{
+    return _panel && _panel->Focused().Get() == this;
+}
 
 void Element::CapturePointer(int pointerId)
 {
@@ -111,6 +120,9 @@ void Element::ReleasePointer(int pointerId)
         _panel->Pointers().SetCaptor(pointerId, nullptr);
 }
 
-bool Element::HasPointerCapture(int pointerId) const { return _panel && _panel->Pointers().CaptorOf(pointerId).Get() == this; }
+bool Element::HasPointerCapture(int pointerId) const
+{
+    return _panel && _panel->Pointers().CaptorOf(pointerId).Get() == this;
+}
 
 } // namespace ViviruZI::Toolkit

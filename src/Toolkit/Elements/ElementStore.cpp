@@ -30,7 +30,10 @@ void AdoptElement(std::unique_ptr<Element> element)
     TheStore().Elements.emplace(key, std::move(element));
 }
 
-void ThrowDeadElement() { throw std::logic_error("A UI element was used through an empty handle or after its end"); }
+void ThrowDeadElement()
+{
+    throw std::logic_error("A UI element was used through an empty handle or after its end");
+}
 
 void TakeOwnership(ElementLife& life)
 {
@@ -45,11 +48,20 @@ void DestroyOwned(ElementLife& life)
         life.Target->Destroy();
 }
 
-bool ElementStore::Holds(const Element& element) { return TheStore().Elements.contains(&element); }
+bool ElementStore::Holds(const Element& element)
+{
+    return TheStore().Elements.contains(&element);
+}
 
-void ElementStore::NoteOrphan(Element& element) { TheStore().Orphans.emplace_back(&element); }
+void ElementStore::NoteOrphan(Element& element)
+{
+    TheStore().Orphans.emplace_back(&element);
+}
 
-void ElementStore::NoteDestroyed(Element& element) { TheStore().Destroyed.emplace_back(&element); }
+void ElementStore::NoteDestroyed(Element& element)
+{
+    TheStore().Destroyed.emplace_back(&element);
+}
 
 void ElementStore::Collect()
 {

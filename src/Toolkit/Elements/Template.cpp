@@ -111,6 +111,9 @@ std::shared_ptr<const Template> Template::Parse(std::string_view text, std::stri
     return std::make_shared<Template>(std::make_unique<Node>(TemplateReader(text, file).Read()));
 }
 
-Ref<> Template::Instantiate() const { return Build(*_root); }
+Ref<> Template::Instantiate() const
+{
+    return Build(*_root);
+}
 
 } // namespace ViviruZI::Toolkit

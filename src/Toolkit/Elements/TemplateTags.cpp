@@ -27,9 +27,13 @@ public:
         return entry ? entry.mapped() : "";
     }
 
-    float Number(const std::string& name, float absent) { return _values.contains(name) ? Css::ParseNumber(Text(name)) : absent; }
+    float Number(const std::string& name, float absent)
+    {
+        return _values.contains(name) ? Css::ParseNumber(Text(name)) : absent;
+    }
 
-    template <class T> T Choice(const std::string& name, const std::map<std::string, T>& choices, T absent)
+    template <class T>
+    T Choice(const std::string& name, const std::map<std::string, T>& choices, T absent)
     {
         if (!_values.contains(name))
             return absent;
@@ -39,7 +43,10 @@ public:
         return choices.at(text);
     }
 
-    bool Flag(const std::string& name, bool absent) { return Choice<bool>(name, {{"true", true}, {"false", false}}, absent); }
+    bool Flag(const std::string& name, bool absent)
+    {
+        return Choice<bool>(name, {{"true", true}, {"false", false}}, absent);
+    }
 
     void RejectLeftovers(const std::string& tag) const
     {
@@ -51,7 +58,8 @@ private:
     TagAttributes _values;
 };
 
-template <class T> Ref<> CreateText(Attributes& attributes)
+template <class T>
+Ref<> CreateText(Attributes& attributes)
 {
     const auto label = Make<T>(attributes.Text("text"));
     label->SetRichText(attributes.Flag("rich-text", true));
@@ -60,7 +68,8 @@ template <class T> Ref<> CreateText(Attributes& attributes)
 
 Ref<> CreateScrollView(Attributes& attributes)
 {
-    const auto view = Make<ScrollView>(attributes.Choice("axis", {{"vertical", ScrollAxis::Vertical}, {"horizontal", ScrollAxis::Horizontal}}, ScrollAxis::Vertical));
+    const auto view = Make<ScrollView>(attributes.Choice(
+        "axis", {{"vertical", ScrollAxis::Vertical}, {"horizontal", ScrollAxis::Horizontal}}, ScrollAxis::Vertical));
     view->SetScrollbarVisible(attributes.Flag("scrollbar", true));
     return view;
 }
@@ -73,7 +82,8 @@ Ref<> CreateTextField(Attributes& attributes)
     field->SetValueWithoutNotify(attributes.Text("value"));
     field->SetPlaceholder(attributes.Text("placeholder"));
     field->SetReadOnly(attributes.Flag("read-only", false));
-    field->SetKeyboard(attributes.Choice("keyboard", {{"default", Default}, {"number-pad", NumberPad}, {"email", EmailAddress}}, Default));
+    field->SetKeyboard(attributes.Choice(
+        "keyboard", {{"default", Default}, {"number-pad", NumberPad}, {"email", EmailAddress}}, Default));
     return field;
 }
 
@@ -124,7 +134,8 @@ Ref<> CreateFromTag(const std::string& tag, TagAttributes values)
     element->SetName(attributes.Text("name"));
     element->AddClass(attributes.Text("class"));
     element->Style().Parse(attributes.Text("style"));
-    element->SetPickable(attributes.Choice<bool>("picking", {{"position", true}, {"ignore", false}}, element->IsPickable()));
+    element->SetPickable(
+        attributes.Choice<bool>("picking", {{"position", true}, {"ignore", false}}, element->IsPickable()));
     element->SetEnabled(attributes.Flag("enabled", true));
     element->SetFocusable(attributes.Flag("focusable", element->IsFocusable()));
     attributes.RejectLeftovers(tag);

@@ -5,7 +5,10 @@
 
 namespace ViviruZI::Toolkit {
 
-Clickable::Clickable(std::function<void()> action) { AddAction(std::move(action)); }
+Clickable::Clickable(std::function<void()> action)
+{
+    AddAction(std::move(action));
+}
 
 void Clickable::AddAction(std::function<void()> action)
 {

@@ -11,7 +11,8 @@ namespace ViviruZI::Toolkit {
 
 bool FocusController::CanFocus(const Ref<>& element) const
 {
-    return element && element->GetPanel() == &_panel && element->IsFocusable() && element->IsEnabled() && element->IsDisplayed();
+    return element && element->GetPanel() == &_panel && element->IsFocusable() && element->IsEnabled() &&
+           element->IsDisplayed();
 }
 
 void FocusController::MoveTo(const Ref<>& element)

@@ -6,7 +6,8 @@
 namespace ViviruZI::Toolkit {
 
 /// Runs the application's code on the toolkit's own initiative. What it throws is logged, and the frame goes on.
-template <class Action> void Guarded(Action&& action)
+template <class Action>
+void Guarded(Action&& action)
 {
     try {
         action();

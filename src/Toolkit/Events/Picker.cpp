@@ -27,7 +27,8 @@ std::optional<PickHit> PickBelow(Element& element, const Ray& inParent)
     const auto met = MeetPlane(ray);
     const auto& children = element.Parts().Children();
 
-    const bool isClippedAway = style.Overflow == Overflow::Hidden && !(met && RoundedRect::ClipOf(style, element.Layout().Size()).Contains(Vec2(*met)));
+    const bool isClippedAway = style.Overflow == Overflow::Hidden &&
+                               !(met && RoundedRect::ClipOf(style, element.Layout().Size()).Contains(Vec2(*met)));
     if (!isClippedAway)
         for (auto i = children.size(); i-- > 0;)
             if (auto hit = PickBelow(*children[i], ray))

@@ -12,11 +12,15 @@
 namespace ViviruZI::Toolkit {
 namespace {
 
-bool Holds(const std::vector<Ref<>>& chain, const Ref<>& element) { return std::ranges::find(chain, element) != chain.end(); }
+bool Holds(const std::vector<Ref<>>& chain, const Ref<>& element)
+{
+    return std::ranges::find(chain, element) != chain.end();
+}
 
 } // namespace
 
-template <class E> E PointerTracker::EventOf(const State& pointer)
+template <class E>
+E PointerTracker::EventOf(const State& pointer)
 {
     E event;
     event.PointerId = pointer.Id;
@@ -72,7 +76,8 @@ void PointerTracker::Release(State& pointer, const Ref<>& under)
     Deliver(receiver, EventOf<PointerUpEvent>(pointer));
     SetCaptor(pointer.Id, nullptr);
 
-    const auto common = std::ranges::find_if(pressed, [&](const Ref<>& element) { return element && element->Contains(under); });
+    const auto common =
+        std::ranges::find_if(pressed, [&](const Ref<>& element) { return element && element->Contains(under); });
     if (common != pressed.end() && (*common)->GetPanel() == &_panel && (*common)->IsEnabled())
         Deliver(*common, EventOf<ClickEvent>(pointer));
 }
@@ -106,7 +111,8 @@ void PointerTracker::Hover(State& pointer, const Ref<>& under)
             Deliver(*element, EventOf<PointerEnterEvent>(pointer));
 }
 
-PointerTracker::Chain PointerTracker::SetChain(State& pointer, Chain State::*chain, const Ref<>& deepest, unsigned state)
+PointerTracker::Chain PointerTracker::SetChain(State& pointer, Chain State::* chain, const Ref<>& deepest,
+                                               unsigned state)
 {
     Chain next;
     for (auto element = deepest; element; element = element->Parent()) {
@@ -127,7 +133,8 @@ Ref<> PointerTracker::Receiver(const State& pointer, const Ref<>& under) const
     if (pointer.Captor || under)
         return pointer.Captor ? pointer.Captor : under;
     // A press that has wandered off every element is still heard where it began.
-    const auto pressed = std::ranges::find_if(pointer.Pressed, [&](const Ref<>& element) { return element && element->GetPanel() == &_panel; });
+    const auto pressed = std::ranges::find_if(
+        pointer.Pressed, [&](const Ref<>& element) { return element && element->GetPanel() == &_panel; });
     return pressed != pointer.Pressed.end() ? *pressed : nullptr;
 }
 

@@ -47,9 +47,10 @@ private:
     void Release(State& pointer, const Ref<>& under);
     void Exit(State& pointer);
     void Hover(State& pointer, const Ref<>& under);
-    Chain SetChain(State& pointer, Chain State::*chain, const Ref<>& deepest, unsigned state);
+    Chain SetChain(State& pointer, Chain State::* chain, const Ref<>& deepest, unsigned state);
     Ref<> Receiver(const State& pointer, const Ref<>& under) const;
-    template <class E> static E EventOf(const State& pointer);
+    template <class E>
+    static E EventOf(const State& pointer);
 
     Panel& _panel;
     /// Entries are never removed, so handlers cannot invalidate the one in use.

@@ -12,10 +12,12 @@ namespace ViviruZI::Toolkit {
 namespace {
 
 // In the order of our enumerations.
-constexpr YGFlexDirection Directions[] = {YGFlexDirectionColumn, YGFlexDirectionColumnReverse, YGFlexDirectionRow, YGFlexDirectionRowReverse};
+constexpr YGFlexDirection Directions[] = {YGFlexDirectionColumn, YGFlexDirectionColumnReverse, YGFlexDirectionRow,
+                                          YGFlexDirectionRowReverse};
 constexpr YGWrap Wraps[] = {YGWrapNoWrap, YGWrapWrap, YGWrapWrapReverse};
 constexpr YGAlign Alignments[] = {YGAlignAuto, YGAlignFlexStart, YGAlignCenter, YGAlignFlexEnd, YGAlignStretch};
-constexpr YGJustify Justifications[] = {YGJustifyFlexStart, YGJustifyCenter, YGJustifyFlexEnd, YGJustifySpaceBetween, YGJustifySpaceAround, YGJustifySpaceEvenly};
+constexpr YGJustify Justifications[] = {YGJustifyFlexStart,    YGJustifyCenter,      YGJustifyFlexEnd,
+                                        YGJustifySpaceBetween, YGJustifySpaceAround, YGJustifySpaceEvenly};
 
 /// Boxes are not rounded here: only painting knows the pixel grid, and the world has none.
 YGConfigConstRef UnroundedConfig()
@@ -58,7 +60,10 @@ void SetSide(YGNodeRef node, YGEdge edge, Length inset, Length margin, Length pa
     YGNodeStyleSetBorder(node, edge, border);
 }
 
-float OrZero(float value) { return std::isnan(value) ? 0 : value; }
+float OrZero(float value)
+{
+    return std::isnan(value) ? 0 : value;
+}
 
 } // namespace
 
@@ -68,7 +73,10 @@ LayoutNode::LayoutNode(Element& owner) : _owner(owner), _node(YGNodeNewWithConfi
     YGNodeStyleSetFlexShrink(_node, 1);
 }
 
-LayoutNode::~LayoutNode() { YGNodeFree(_node); }
+LayoutNode::~LayoutNode()
+{
+    YGNodeFree(_node);
+}
 
 void LayoutNode::InsertChild(LayoutNode& child, std::size_t index)
 {
@@ -93,7 +101,8 @@ void LayoutNode::Remeasure()
 void LayoutNode::Apply(const ComputedStyle& style)
 {
     YGNodeStyleSetDisplay(_node, style.Display == Display::None ? YGDisplayNone : YGDisplayFlex);
-    YGNodeStyleSetPositionType(_node, style.Position == Positioning::Absolute ? YGPositionTypeAbsolute : YGPositionTypeRelative);
+    YGNodeStyleSetPositionType(_node, style.Position == Positioning::Absolute ? YGPositionTypeAbsolute
+                                                                              : YGPositionTypeRelative);
     SetLength<>(style.Width, YGNodeStyleSetWidth, YGNodeStyleSetWidthPercent, _node);
     SetLength<>(style.Height, YGNodeStyleSetHeight, YGNodeStyleSetHeightPercent, _node);
     SetLength<>(style.MinWidth, YGNodeStyleSetMinWidth, YGNodeStyleSetMinWidthPercent, _node);
@@ -120,7 +129,10 @@ void LayoutNode::Apply(const ComputedStyle& style)
     SetSide(_node, YGEdgeLeft, style.Left, style.MarginLeft, style.PaddingLeft, style.BorderLeftWidth);
 }
 
-bool LayoutNode::IsDirty() const { return _isNewInPanel || YGNodeIsDirty(_node); }
+bool LayoutNode::IsDirty() const
+{
+    return _isNewInPanel || YGNodeIsDirty(_node);
+}
 
 std::vector<GeometryChange> LayoutNode::Calculate(std::optional<Vec2> room)
 {
@@ -137,7 +149,8 @@ void LayoutNode::StoreBoxes(std::vector<GeometryChange>& changes)
     YGNodeSetHasNewLayout(_node, false);
     auto& parts = _owner.Parts();
     const Rect old = _owner.Layout();
-    const Rect box{OrZero(YGNodeLayoutGetLeft(_node)), OrZero(YGNodeLayoutGetTop(_node)), OrZero(YGNodeLayoutGetWidth(_node)), OrZero(YGNodeLayoutGetHeight(_node))};
+    const Rect box{OrZero(YGNodeLayoutGetLeft(_node)), OrZero(YGNodeLayoutGetTop(_node)),
+                   OrZero(YGNodeLayoutGetWidth(_node)), OrZero(YGNodeLayoutGetHeight(_node))};
     if (std::exchange(_isNewInPanel, false) || box != old) {
         parts.SetLayout(box);
         parts.InvalidatePicture();
@@ -151,10 +164,13 @@ void LayoutNode::StoreBoxes(std::vector<GeometryChange>& changes)
 
 Rect LayoutNode::ContentBox(Vec2 size) const
 {
-    const auto inset = [this](YGEdge edge) { return OrZero(YGNodeLayoutGetBorder(_node, edge) + YGNodeLayoutGetPadding(_node, edge)); };
+    const auto inset = [this](YGEdge edge) {
+        return OrZero(YGNodeLayoutGetBorder(_node, edge) + YGNodeLayoutGetPadding(_node, edge));
+    };
     const float left = inset(YGEdgeLeft);
     const float top = inset(YGEdgeTop);
-    return {left, top, std::max(size.x - left - inset(YGEdgeRight), 0.0f), std::max(size.y - top - inset(YGEdgeBottom), 0.0f)};
+    return {left, top, std::max(size.x - left - inset(YGEdgeRight), 0.0f),
+            std::max(size.y - top - inset(YGEdgeBottom), 0.0f)};
 }
 
 } // namespace ViviruZI::Toolkit

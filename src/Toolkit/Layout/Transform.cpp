@@ -16,7 +16,8 @@ Transform Transform::ToParent(const Element& element)
     const auto& parts = element.Parts();
     const auto& style = parts.Style.Computed();
     const auto& box = element.Layout();
-    const Vec2 shift(box.X + parts.Shift.x + style.Translate.X.Of(box.Width), box.Y + parts.Shift.y + style.Translate.Y.Of(box.Height));
+    const Vec2 shift(box.X + parts.Shift.x + style.Translate.X.Of(box.Width),
+                     box.Y + parts.Shift.y + style.Translate.Y.Of(box.Height));
     if (style.Rotate.Degrees == 0 && style.Scale.x == 1 && style.Scale.y == 1)
         return Transform(shift);
 
@@ -36,7 +37,10 @@ Transform Transform::ToPanel(const Element& element)
     return transform;
 }
 
-Mat4 Transform::Matrix() const { return _matrix ? *_matrix : glm::translate(Mat4(1), Vec3(_shift, 0)); }
+Mat4 Transform::Matrix() const
+{
+    return _matrix ? *_matrix : glm::translate(Mat4(1), Vec3(_shift, 0));
+}
 
 Transform Transform::operator*(const Transform& inner) const
 {
@@ -45,7 +49,10 @@ Transform Transform::operator*(const Transform& inner) const
     return Transform(Matrix() * inner.Matrix());
 }
 
-Transform Transform::Inverse() const { return _matrix ? Transform(glm::inverse(*_matrix)) : Transform(-_shift); }
+Transform Transform::Inverse() const
+{
+    return _matrix ? Transform(glm::inverse(*_matrix)) : Transform(-_shift);
+}
 
 Vec3 Transform::Apply(Vec3 point) const
 {
@@ -83,7 +90,7 @@ Vec2 Transform::Unproject(Vec2 point) const
 {
     if (!_matrix)
         return point - _shift;
-    const glm::mat2 axes(Vec2((*_matrix)[0]), Vec2((*_matrix)[1]));
+    const glm::mat2 axes{Vec2((*_matrix)[0]), Vec2((*_matrix)[1])};
     return glm::determinant(axes) == 0 ? Vec2(0) : glm::inverse(axes) * (point - Vec2((*_matrix)[3]));
 }
 

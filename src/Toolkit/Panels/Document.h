@@ -69,6 +69,7 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
     void FitPanel();
+    void FitResolution(const Engine::RenderView& view);
 
     PanelSettings _settings;
     Panel _panel;

@@ -20,15 +20,22 @@ constexpr int MaxLayoutPasses = 16;
 } // namespace
 
 Panel::Panel(Document* document)
-    : _document(document), _scheduler(std::make_unique<Scheduler>()), _focus(std::make_unique<FocusController>(*this)),
-      _pointers(std::make_unique<PointerTracker>(*this)), _drawList(std::make_unique<DrawList>()), _root(Make().Unpickable())
+    : _document(document),
+      _scheduler(std::make_unique<Scheduler>()),
+      _focus(std::make_unique<FocusController>(*this)),
+      _pointers(std::make_unique<PointerTracker>(*this)),
+      _drawList(std::make_unique<DrawList>()),
+      _root(Make().Unpickable())
 {
     SetActive(true);
 }
 
 Panel::~Panel() = default;
 
-bool Panel::IsRunning() const { return _root && _root->IsAttached(); }
+bool Panel::IsRunning() const
+{
+    return _root && _root->IsAttached();
+}
 
 void Panel::SetActive(bool active)
 {
@@ -48,8 +55,9 @@ void Panel::SetSize(std::optional<Vec2> size)
         _sizeChanged = _needsPaint = true;
 }
 
-void Panel::SetPixelScale(float scale)
+void Panel::SetPixelScale(float scale, bool isOnGrid)
 {
+    _needsPaint |= std::exchange(_isOnGrid, isOnGrid) != isOnGrid;
     if (std::exchange(_pixelScale, scale) != scale)
         _needsPaint = true;
 }
@@ -151,9 +159,15 @@ void Panel::SendText(const std::string& text)
     Deliver(Focused(), std::move(event));
 }
 
-Ref<> Panel::Focused() const { return _focus->Focused(); }
+Ref<> Panel::Focused() const
+{
+    return _focus->Focused();
+}
 
-std::vector<PointerCapture> Panel::Captures() const { return _pointers->Captures(); }
+std::vector<PointerCapture> Panel::Captures() const
+{
+    return _pointers->Captures();
+}
 
 const DrawList& Panel::Paint()
 {
@@ -162,7 +176,7 @@ const DrawList& Panel::Paint()
         return *_drawList;
     _drawList->Reset();
     if (IsRunning())
-        TreePainter(*_drawList, _pixelScale, _pixelScale > 0 ? _size : std::nullopt).Paint(*_root);
+        TreePainter(*_drawList, {_pixelScale, _isOnGrid}, _isOnGrid ? _size : std::nullopt).Paint(*_root);
     ++Work.DrawListsBuilt;
     return *_drawList;
 }

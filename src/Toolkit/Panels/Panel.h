@@ -42,8 +42,9 @@ public:
 
     /// The room for the root; without any it fits its content.
     void SetSize(std::optional<Vec2> size);
-    /// Screen pixels to a panel pixel, to which edges and glyphs are fitted; 0 where there is no such grid.
-    void SetPixelScale(float scale);
+    /// Display pixels to a panel pixel. On the screen, edges and glyphs are fitted to their grid; in the world it is an
+    /// estimate that decides how finely they are drawn.
+    void SetPixelScale(float scale, bool isOnGrid = true);
     float PixelScale() const { return _pixelScale; }
 
     /// One frame: transitions, layout, scheduled items, and layout again.
@@ -91,7 +92,8 @@ private:
     std::unique_ptr<DrawList> _drawList;
     std::vector<Ref<>> _animated;
     std::optional<Vec2> _size;
-    float _pixelScale = 0;
+    float _pixelScale = 1;
+    bool _isOnGrid = false;
     long _settledCount = 0;
     bool _sizeChanged = true;
     bool _needsPaint = true;

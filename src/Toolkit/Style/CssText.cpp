@@ -9,7 +9,10 @@ constexpr std::string_view Spaces = " \t\r\n";
 
 }
 
-bool IsSpace(char c) { return Spaces.find(c) != std::string_view::npos; }
+bool IsSpace(char c)
+{
+    return Spaces.find(c) != std::string_view::npos;
+}
 
 bool IsNameCharacter(char c)
 {
@@ -26,7 +29,8 @@ std::string_view Strip(std::string_view text)
 
 std::string_view Unquote(std::string_view text)
 {
-    const bool isQuoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+    const bool isQuoted =
+        text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
     return isQuoted ? text.substr(1, text.size() - 2) : text;
 }
 
@@ -62,7 +66,10 @@ std::vector<std::string_view> Pieces(std::string_view text, std::string_view sep
     return pieces;
 }
 
-std::vector<std::string_view> Words(std::string_view text) { return Pieces(text, Spaces); }
+std::vector<std::string_view> Words(std::string_view text)
+{
+    return Pieces(text, Spaces);
+}
 
 bool IsCall(std::string_view text, std::string_view name)
 {

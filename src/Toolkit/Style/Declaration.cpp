@@ -83,7 +83,8 @@ std::vector<Assignment> ParseDeclaration(std::string_view name, std::string_view
     RequireKnown(name);
     if (const auto property = FindProperty(name)) {
         const auto members = MembersOf(*property);
-        return members.size() > 1 ? ParseGroup(members, value) : std::vector<Assignment>{{*property, members[0].Parse(value)}};
+        return members.size() > 1 ? ParseGroup(members, value)
+                                  : std::vector<Assignment>{{*property, members[0].Parse(value)}};
     }
     if (name == "flex")
         return ParseFlex(value);
@@ -97,8 +98,9 @@ std::vector<Assignment> ParseDeclarations(std::string_view text)
         const auto colon = declaration.find(':');
         if (colon == std::string_view::npos)
             Css::Reject(declaration, "a declaration");
-        std::ranges::move(ParseDeclaration(Css::Strip(declaration.substr(0, colon)), Css::Strip(declaration.substr(colon + 1))),
-                          std::back_inserter(assignments));
+        std::ranges::move(
+            ParseDeclaration(Css::Strip(declaration.substr(0, colon)), Css::Strip(declaration.substr(colon + 1))),
+            std::back_inserter(assignments));
     }
     return assignments;
 }

@@ -41,7 +41,8 @@ InlineStyle& InlineStyle::Clear(Property property)
 
 bool InlineStyle::Has(Property property) const
 {
-    return std::ranges::any_of(_assignments, [&](const Assignment& assignment) { return Covers(property, assignment.Of); });
+    return std::ranges::any_of(_assignments,
+                               [&](const Assignment& assignment) { return Covers(property, assignment.Of); });
 }
 
 InlineStyle& InlineStyle::SetVariable(std::string_view name, std::string_view value)

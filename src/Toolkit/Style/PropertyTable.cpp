@@ -40,19 +40,25 @@ int KeywordIndex(std::string_view text, std::string_view keywords)
     return static_cast<int>(found - words.begin());
 }
 
-template <class Enum> Keyword ParseKeyword(std::string_view text)
+template <class Enum>
+Keyword ParseKeyword(std::string_view text)
 {
     return Keyword(KeywordIndex(text, Keywords(Enum{})));
 }
 
-template <auto Member, auto Parser> PropertyInfo Define(Property id, std::string_view name, unsigned effects)
+template <auto Member, auto Parser>
+PropertyInfo Define(Property id, std::string_view name, unsigned effects)
 {
     using Field = std::remove_cvref_t<decltype(std::declval<ComputedStyle>().*Member)>;
     using Stored = std::conditional_t<std::is_enum_v<Field>, Keyword, Field>;
-    return {id, name, effects,
+    return {id,
+            name,
+            effects,
             [](std::string_view text) -> StyleValue { return Parser(text); },
             [](const ComputedStyle& style) -> StyleValue { return static_cast<Stored>(style.*Member); },
-            [](ComputedStyle& style, const StyleValue& value) { style.*Member = static_cast<Field>(std::get<Stored>(value)); },
+            [](ComputedStyle& style, const StyleValue& value) {
+                style.*Member = static_cast<Field>(std::get<Stored>(value));
+            },
             [](ComputedStyle& to, const ComputedStyle& from) { to.*Member = from.*Member; },
             [](const ComputedStyle& left, const ComputedStyle& right) { return left.*Member == right.*Member; }};
 }
@@ -127,7 +133,8 @@ std::span<const PropertyInfo> AllProperties()
         Define<&S::BorderLeftColor, ParseColor>(P::BorderLeftColor, "border-left-color", Mesh),
         Define<&S::BorderTopLeftRadius, ParseLength>(P::BorderTopLeftRadius, "border-top-left-radius", Mesh),
         Define<&S::BorderTopRightRadius, ParseLength>(P::BorderTopRightRadius, "border-top-right-radius", Mesh),
-        Define<&S::BorderBottomRightRadius, ParseLength>(P::BorderBottomRightRadius, "border-bottom-right-radius", Mesh),
+        Define<&S::BorderBottomRightRadius, ParseLength>(P::BorderBottomRightRadius, "border-bottom-right-radius",
+                                                         Mesh),
         Define<&S::BorderBottomLeftRadius, ParseLength>(P::BorderBottomLeftRadius, "border-bottom-left-radius", Mesh),
         Define<&S::BackgroundColor, ParseColor>(P::BackgroundColor, "background-color", Mesh),
         Define<&S::BackgroundImage, ParseBackdrop>(P::BackgroundImage, "background-image", Mesh),
@@ -155,7 +162,8 @@ std::span<const PropertyInfo> AllProperties()
         Define<&S::WhiteSpace, ParseKeyword<WhiteSpace>>(P::WhiteSpace, "white-space", Font),
         Define<&S::TextOverflow, ParseKeyword<TextOverflow>>(P::TextOverflow, "text-overflow", Text | Mesh),
         Define<&S::TextTransform, ParseKeyword<TextTransform>>(P::TextTransform, "text-transform", Font),
-        Define<&S::TextDecoration, ParseKeyword<TextDecoration>>(P::TextDecoration, "text-decoration", Inherited | Mesh),
+        Define<&S::TextDecoration, ParseKeyword<TextDecoration>>(P::TextDecoration, "text-decoration",
+                                                                 Inherited | Mesh),
         Define<&S::Direction, ParseKeyword<WritingDirection>>(P::Direction, "direction", Font),
         Define<&S::Transitions, ParseTransitions>(P::Transition, "transition", None),
     };

@@ -8,7 +8,9 @@ void RuleSet::Add(Selector selector, std::shared_ptr<const RuleBody> body)
 {
     _rules.push_back({std::move(selector), std::move(body), static_cast<int>(_rules.size())});
     const auto& subject = _rules.back().Match.Subject();
-    auto& file = !subject.Name.empty() ? _byName[subject.Name] : !subject.Classes.empty() ? _byClass[subject.Classes.front()] : _others;
+    auto& file = !subject.Name.empty()      ? _byName[subject.Name]
+                 : !subject.Classes.empty() ? _byClass[subject.Classes.front()]
+                                            : _others;
     file.push_back(&_rules.back());
 }
 

@@ -38,7 +38,8 @@ private:
         const auto words = Css::Words(text.substr(0, end));
         if (words.size() != 2 || end == std::string_view::npos || text[end] != ';')
             throw MarkupError(_file, LineOf(text), "an import is a quoted name and a semicolon");
-        const auto file = (std::filesystem::path(_file).parent_path() / Css::Unquote(words[1])).lexically_normal().string();
+        const auto file =
+            (std::filesystem::path(_file).parent_path() / Css::Unquote(words[1])).lexically_normal().string();
         if (!_filesRead.contains(file)) {
             const auto imported = Files::ReadIfExists(AssetPath(file));
             if (!imported)
@@ -77,7 +78,8 @@ private:
     }
 
     /// Gives an error of `read` the place of `text`.
-    template <class Reader> void At(std::string_view text, Reader read)
+    template <class Reader>
+    void At(std::string_view text, Reader read)
     {
         const int line = LineOf(text);
         try {
@@ -91,7 +93,8 @@ private:
     int LineOf(std::string_view text)
     {
         const char* place = text.data();
-        const auto between = static_cast<int>(std::count(std::min(place, _lastPlace), std::max(place, _lastPlace), '\n'));
+        const auto between =
+            static_cast<int>(std::count(std::min(place, _lastPlace), std::max(place, _lastPlace), '\n'));
         _lastLine += place > _lastPlace ? between : -between;
         _lastPlace = place;
         return _lastLine;

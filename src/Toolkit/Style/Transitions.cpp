@@ -9,11 +9,21 @@ namespace ViviruZI::Toolkit {
 namespace {
 
 // Each `Mix` gives nothing for values that have no path between them.
-template <class T> std::optional<T> Mix(const T&, const T&, float) { return std::nullopt; }
+template <class T>
+std::optional<T> Mix(const T&, const T&, float)
+{
+    return std::nullopt;
+}
 
-std::optional<float> Mix(float from, float to, float t) { return from + (to - from) * t; }
+std::optional<float> Mix(float from, float to, float t)
+{
+    return from + (to - from) * t;
+}
 
-std::optional<Vec2> Mix(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
+std::optional<Vec2> Mix(Vec2 from, Vec2 to, float t)
+{
+    return from + (to - from) * t;
+}
 
 std::optional<Length> Mix(Length from, Length to, float t)
 {
@@ -52,10 +62,12 @@ std::optional<Shadow> Mix(const Shadow& from, const Shadow& to, float t)
 
 std::optional<StyleValue> MixValues(const StyleValue& from, const StyleValue& to, float t)
 {
-    return std::visit([&]<class T>(const T& start) -> std::optional<StyleValue> {
-        const auto mixed = Mix(start, std::get<T>(to), t);
-        return mixed ? std::optional<StyleValue>(*mixed) : std::nullopt;
-    }, from);
+    return std::visit(
+        [&]<class T>(const T& start) -> std::optional<StyleValue> {
+            const auto mixed = Mix(start, std::get<T>(to), t);
+            return mixed ? std::optional<StyleValue>(*mixed) : std::nullopt;
+        },
+        from);
 }
 
 float Bezier(float control1, float control2, float t)
@@ -94,13 +106,15 @@ void Transitions::Apply(ComputedStyle& style, const ComputedStyle& shown, TimePo
     }
 }
 
-void Transitions::Start(const PropertyInfo& property, const ComputedStyle& style, const ComputedStyle& shown, TimePoint now)
+void Transitions::Start(const PropertyInfo& property, const ComputedStyle& style, const ComputedStyle& shown,
+                        TimePoint now)
 {
     const auto rule = std::find_if(style.Transitions.rbegin(), style.Transitions.rend(),
                                    [&](const Transition& candidate) { return Covers(candidate.Of, property.Id); });
     if (rule == style.Transitions.rend() || rule->Duration.count() <= 0)
         return;
-    Running running{property.Id, property.Get(shown), property.Get(style), now + rule->Delay, rule->Duration, rule->Curve};
+    Running running{property.Id,       property.Get(shown), property.Get(style),
+                    now + rule->Delay, rule->Duration,      rule->Curve};
     if (MixValues(running.From, running.To, 0))
         _running.push_back(std::move(running));
 }

@@ -27,7 +27,10 @@ std::optional<float> WithUnit(std::string_view text, std::string_view unit)
     return static_cast<float>(*number);
 }
 
-std::optional<float> TryParsePixels(std::string_view text) { return WithUnit(text, text.ends_with("px") ? "px" : ""); }
+std::optional<float> TryParsePixels(std::string_view text)
+{
+    return WithUnit(text, text.ends_with("px") ? "px" : "");
+}
 
 std::optional<float> TryParseAngle(std::string_view text)
 {
@@ -47,11 +50,13 @@ std::optional<std::chrono::milliseconds> TryParseTime(std::string_view text)
 
 std::optional<Easing> TryParseEasing(std::string_view text)
 {
-    static const std::map<std::string_view, Easing> Named{
-        {"linear", Easing::Linear},           {"ease", Easing::Ease},
-        {"ease-in", Easing::EaseIn},          {"ease-out", Easing::EaseOut},
-        {"ease-in-out", Easing::EaseInOut},   {"ease-out-cubic", Easing::EaseOutCubic},
-        {"ease-out-back", Easing::EaseOutBack}};
+    static const std::map<std::string_view, Easing> Named{{"linear", Easing::Linear},
+                                                          {"ease", Easing::Ease},
+                                                          {"ease-in", Easing::EaseIn},
+                                                          {"ease-out", Easing::EaseOut},
+                                                          {"ease-in-out", Easing::EaseInOut},
+                                                          {"ease-out-cubic", Easing::EaseOutCubic},
+                                                          {"ease-out-back", Easing::EaseOutBack}};
     if (const auto named = Named.find(text); named != Named.end())
         return named->second;
     if (!IsCall(text, "cubic-bezier"))
@@ -84,10 +89,9 @@ std::optional<Color> TryParseColorCall(std::string_view text)
 
 Gradient ParseGradient(std::string_view text)
 {
-    static const std::map<std::string_view, float> Sides{{"to top", 0},          {"to right", 90},
-                                                         {"to bottom", 180},     {"to left", 270},
-                                                         {"to top right", 45},   {"to bottom right", 135},
-                                                         {"to bottom left", 225}, {"to top left", 315}};
+    static const std::map<std::string_view, float> Sides{
+        {"to top", 0},        {"to right", 90},         {"to bottom", 180},      {"to left", 270},
+        {"to top right", 45}, {"to bottom right", 135}, {"to bottom left", 225}, {"to top left", 315}};
     Gradient gradient;
     auto arguments = Arguments(text);
     if (!arguments.empty()) {
@@ -150,7 +154,10 @@ float ParseRatio(std::string_view text)
     return text == "auto" ? 0 : ParseNumber(text);
 }
 
-float ParseCount(std::string_view text) { return text == "none" ? 0 : ParseNumber(text); }
+float ParseCount(std::string_view text)
+{
+    return text == "none" ? 0 : ParseNumber(text);
+}
 
 float ParseFontWeight(std::string_view text)
 {
@@ -287,9 +294,9 @@ std::vector<Transition> ParseTransitions(std::string_view text)
 std::optional<Color> TryParseColor(std::string_view text)
 {
     static const std::map<std::string_view, std::string_view> Named{
-        {"transparent", "#0000"}, {"black", "#000"},     {"white", "#fff"},     {"gray", "#808080"},
-        {"grey", "#808080"},      {"silver", "#c0c0c0"}, {"red", "#f00"},       {"green", "#008000"},
-        {"lime", "#0f0"},         {"blue", "#00f"},      {"yellow", "#ff0"},    {"cyan", "#0ff"},
+        {"transparent", "#0000"}, {"black", "#000"},     {"white", "#fff"},    {"gray", "#808080"},
+        {"grey", "#808080"},      {"silver", "#c0c0c0"}, {"red", "#f00"},      {"green", "#008000"},
+        {"lime", "#0f0"},         {"blue", "#00f"},      {"yellow", "#ff0"},   {"cyan", "#0ff"},
         {"magenta", "#f0f"},      {"orange", "#ffa500"}, {"purple", "#800080"}};
     if (IsCall(text, "rgb") || IsCall(text, "rgba"))
         return TryParseColorCall(text);

@@ -42,6 +42,9 @@ const std::string* VariableScope::Find(std::string_view name) const
     return nullptr;
 }
 
-std::string ExpandVariables(std::string_view text, const VariableScope* scope) { return Expand(text, scope, 0); }
+std::string ExpandVariables(std::string_view text, const VariableScope* scope)
+{
+    return Expand(text, scope, 0);
+}
 
 } // namespace ViviruZI::Toolkit

@@ -1,0 +1,63 @@
+#include "Toolkit/Controls/Dropdown.h"
+
+#include "Toolkit/Controls/Button.h"
+#include "Toolkit/Controls/ScrollView.h"
+#include "Toolkit/Controls/ValueChanges.h"
+#include "Toolkit/Events/Clickable.h"
+#include "Toolkit/Panels/Panel.h"
+
+namespace ViviruZI::Toolkit {
+
+Dropdown::Dropdown(std::vector<std::string> choices, int index)
+    : _choices(std::move(choices)), _current(Add<Label>().WithClass("dropdown__current").Unpickable())
+{
+    Add<Label>("\uF078").WithClass("dropdown__arrow").Unpickable();
+    SetFocusable(true);
+    AddManipulator<Clickable>([this] { Open(); });
+    SetIndexWithoutNotify(index);
+}
+
+void Dropdown::SetChoices(std::vector<std::string> choices)
+{
+    _choices = std::move(choices);
+    _overlay.Reset();
+    SetIndexWithoutNotify(0);
+}
+
+void Dropdown::SetIndex(int index)
+{
+    const int before = _index;
+    SetIndexWithoutNotify(index);
+    AnnounceChange(*this, before, _index);
+}
+
+void Dropdown::SetIndexWithoutNotify(int index)
+{
+    _index = index >= 0 && index < std::ssize(_choices) ? index : -1;
+    _current->SetText(_index < 0 ? "" : _choices[static_cast<size_t>(_index)]);
+}
+
+HandlerId Dropdown::OnIndexChanged(std::function<void(int)> handler)
+{
+    return OnChange<int>(*this, std::move(handler));
+}
+
+void Dropdown::Open()
+{
+    const auto root = GetPanel()->Root();
+    _overlay = root->Add().WithClass("dropdown__overlay");
+    _overlay->On<ClickEvent>([this] { _overlay.Reset(); });
+
+    const Rect bounds = PanelBounds();
+    const auto list = _overlay->Add<ScrollView>().WithClass("dropdown__list");
+    const float below = root->Height() - bounds.Bottom();
+    list->Style().SetLeft(bounds.X).SetWidth(bounds.Width).SetMaxHeight(std::max(below, bounds.Y));
+    if (below >= bounds.Y)
+        list->Style().SetTop(bounds.Bottom());
+    else
+        list->Style().SetBottom(root->Height() - bounds.Y);
+    for (int index = 0; const auto& choice : _choices)
+        list->Add<Button>(choice, [this, own = index++] { SetIndex(own); }).WithClass("dropdown__choice");
+}
+
+} // namespace ViviruZI::Toolkit

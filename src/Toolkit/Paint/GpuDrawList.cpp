@@ -1,0 +1,81 @@
+#include "Toolkit/Paint/GpuDrawList.h"
+
+#include "Engine/Graphics/RenderState.h"
+#include "Engine/Graphics/Shader.h"
+#include "Engine/Graphics/Texture.h"
+#include "Toolkit/Paint/DrawList.h"
+#include "Toolkit/Text/GlyphAtlas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace ViviruZI::Toolkit {
+namespace {
+
+using namespace Engine;
+
+/// Each combination is a program of its own, so that a plain fill pays for no texture and no corner.
+const ShaderProgram& ProgramFor(Ink::Kinds kind, size_t cornerClips)
+{
+    static constexpr const char* Kinds[] = {"SOLID", "GLYPHS", "PICTURE"};
+    static constexpr const char* Clips[] = {"CLIPS 0", "CLIPS 1", "CLIPS 2"};
+    static const auto shader = Shader::Find("Panel");
+    return shader->Program({Kinds[static_cast<size_t>(kind)], Clips[cornerClips]});
+}
+
+void SetClip(const ShaderProgram& program, size_t slot, const CornerClip& clip)
+{
+    static constexpr const char* Names[] = {"_Clip0", "_Clip1"};
+    program.Set(Names[slot], Mat4(Vec4(clip.X.Normal, clip.X.Offset), Vec4(clip.Y.Normal, clip.Y.Offset),
+                                  Vec4(clip.HalfSize, 0, 0), clip.Radii));
+}
+
+} // namespace
+
+GpuDrawList::GpuDrawList()
+{
+    glBindVertexArray(_layout.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices.Id());
+    const std::pair<GLint, size_t> attributes[] = {
+        {3, offsetof(UiVertex, X)}, {2, offsetof(UiVertex, U)}, {4, offsetof(UiVertex, R)}};
+    for (GLuint location = 0; const auto& [floats, offset] : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location++, floats, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offset));
+    }
+}
+
+void GpuDrawList::Draw(const DrawList& list, const Mat4& panelToClip)
+{
+    if (list.Batches.empty())
+        return;
+    glBindVertexArray(_layout.Id());
+    if (std::exchange(_revision, list.Revision) != list.Revision) {
+        glBindBuffer(GL_ARRAY_BUFFER, _vertices.Id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(UiVertex)),
+                     list.Vertices.data(), GL_DYNAMIC_DRAW);
+    }
+    const Texture& glyphs = GlyphAtlas::Shared().Upload();
+    RenderState{.Blend = BlendMode::Premultiplied, .DepthTest = false, .DepthWrite = false}.Apply(false);
+
+    for (const auto& batch : list.Batches) {
+        const auto cornerClips =
+            static_cast<size_t>(std::ranges::count_if(batch.Clips, [](int clip) { return clip >= 0; }));
+        const auto& program = ProgramFor(batch.With.Kind, cornerClips);
+        program.Use();
+        program.Set("_PanelToClip", panelToClip);
+        for (size_t slot = 0; slot < cornerClips; ++slot)
+            SetClip(program, slot, list.Clips[static_cast<size_t>(batch.Clips[slot])]);
+        if (batch.With.Kind == Ink::Kinds::Glyphs) {
+            glyphs.Bind();
+        } else if (const auto& picture = batch.With.Picture) {
+            picture->Bind();
+            program.Set("_MipMapBias", picture->Options().MipMapBias);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.First), static_cast<GLsizei>(batch.Count));
+    }
+    glBindVertexArray(0);
+}
+
+} // namespace ViviruZI::Toolkit

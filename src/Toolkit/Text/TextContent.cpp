@@ -1,0 +1,88 @@
+#include "Toolkit/Text/TextContent.h"
+
+#include "Core/Text/Strings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ViviruZI::Toolkit {
+namespace {
+
+/// Layout hands a measured width back with some rounding, which must not break another line.
+constexpr float Slack = 0.05f;
+
+RichText InCapitals(const RichText& text)
+{
+    RichText capitals{.Spans = text.Spans};
+    for (size_t span = 0; span < text.Spans.size(); ++span) {
+        const size_t start = text.Spans[span].Start;
+        const size_t end = span + 1 < text.Spans.size() ? text.Spans[span + 1].Start : text.Text.size();
+        capitals.Spans[span].Start = capitals.Text.size();
+        capitals.Text += ToUpper(std::string_view(text.Text).substr(start, end - start));
+    }
+    return capitals;
+}
+
+int ClampOf(const ComputedStyle& style)
+{
+    const bool isOneLine = style.WhiteSpace == WhiteSpace::NoWrap && style.TextOverflow == TextOverflow::Ellipsis;
+    return isOneLine ? 1 : static_cast<int>(std::min(style.LineClamp, 1e4f));
+}
+
+} // namespace
+
+std::optional<size_t> PlacedText::SourceAt(Vec2 point) const
+{
+    for (const auto& line : Block.Lines) {
+        for (const auto& glyph : line.Glyphs) {
+            if (Rect{glyph.X, line.Top, glyph.Advance, line.Height}.Contains(point - OriginOf(line)))
+                return glyph.Source;
+        }
+    }
+    return std::nullopt;
+}
+
+void TextContent::Invalidate()
+{
+    _unbounded.reset();
+    _fitted.reset();
+}
+
+Vec2 TextContent::Measure(const ComputedStyle& style, float room)
+{
+    return Fit(style, room, ClampOf(style)).Size;
+}
+
+PlacedText TextContent::Place(const ComputedStyle& style, const Rect& box)
+{
+    const TextBlock* block = &Fit(style, box.Width, ClampOf(style));
+    if (style.TextOverflow == TextOverflow::Ellipsis && block->Size.y > box.Height + 1) {
+        const auto fitting = std::ranges::count_if(
+            block->Lines, [&](const auto& line) { return line.Top + line.Height <= box.Height + 1; });
+        block = &Fit(style, box.Width, std::max(static_cast<int>(fitting), 1));
+    }
+    return {_parsed, *block, box,
+            Vec2(static_cast<int>(style.TextAlign), static_cast<int>(style.VerticalAlign)) / 2.0f};
+}
+
+const TextBlock& TextContent::Fit(const ComputedStyle& style, float room, int maxLines)
+{
+    if (!_unbounded) {
+        _parsed = style.TextTransform == TextTransform::Uppercase ? InCapitals(Read()) : Read();
+        _unbounded = TextBlock::Shape(_parsed, style, INFINITY, 0);
+    }
+    const bool fitsWidth =
+        _unbounded->Size.x <= room + Slack || (style.WhiteSpace == WhiteSpace::NoWrap && maxLines == 0);
+    if (fitsWidth && (maxLines == 0 || std::ssize(_unbounded->Lines) <= maxLines))
+        return *_unbounded;
+
+    // Any room from the widest line up to what it was shaped for gives the same lines.
+    if (!_fitted || maxLines != _fittedLines || room > _fittedRoom + Slack || room + Slack < _fitted->Size.x) {
+        _fitted = TextBlock::Shape(_parsed, style, room + Slack, maxLines);
+        _fittedRoom = room;
+        _fittedLines = maxLines;
+    }
+    return *_fitted;
+}
+
+} // namespace ViviruZI::Toolkit

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Toolkit/Text/TextBlock.h"
+
+namespace ViviruZI::Toolkit {
+
+/// A block of text within its element.
+struct PlacedText {
+    const RichText& Source;
+    const TextBlock& Block;
+    Rect Box;
+    /// How much of the spare room lies before the text: 0, a half or 1.
+    Vec2 Alignment;
+
+    /// From the block's coordinates to the element's.
+    Vec2 OriginOf(const TextBlock::Line& line) const
+    {
+        return Box.Position() + (Box.Size() - Vec2(line.Width, Block.Size.y)) * Alignment;
+    }
+
+    /// Where the character under a point of the element starts in the text.
+    std::optional<size_t> SourceAt(Vec2 point) const;
+};
+
+/// A label's text. It is shaped when layout or painting asks, and the last results are kept.
+class TextContent {
+public:
+    std::string Markup;
+    bool IsRich = true;
+
+    /// After a change of the text or of the style that shapes it.
+    void Invalidate();
+
+    RichText Read() const { return IsRich ? RichText::Parse(Markup) : RichText::Plain(Markup); }
+    Vec2 Measure(const ComputedStyle& style, float room);
+    /// Good until the next call.
+    PlacedText Place(const ComputedStyle& style, const Rect& box);
+
+private:
+    const TextBlock& Fit(const ComputedStyle& style, float room, int maxLines);
+
+    RichText _parsed;
+    /// With all the room in the world, which is how most labels end up.
+    std::optional<TextBlock> _unbounded;
+    std::optional<TextBlock> _fitted;
+    float _fittedRoom = 0;
+    int _fittedLines = 0;
+};
+
+} // namespace ViviruZI::Toolkit
