@@ -9,6 +9,7 @@
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Support/TestRuntime.h"
+#include "Toolkit/Panels/Document.h"
 #include "Toolkit/Panels/Pointer.h"
 #include "Toolkit/Toolkit.h"
 
