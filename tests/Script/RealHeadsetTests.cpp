@@ -25,7 +25,9 @@ TEST(RealHeadset, AControllerOnMonadoClicksTheButtonThatItPointsAt)
     root->Style().Parse("flex-direction: row; flex-wrap: wrap");
     std::vector<std::string> clicks;
     for (const std::string name : {"upper left", "upper right", "lower left", "lower right"})
-        root->Add<Button>(name).WithStyle("width: 100px; height: 100px")->OnClick([&, name] { clicks.push_back(name); });
+        root->Add<Button>(name).WithStyle("width: 100px; height: 100px")->OnClick([&, name] {
+            clicks.push_back(name);
+        });
 
     Pointer ray(Pointer::FirstRayId, PointerKind::Ray);
     const auto pointing = engine.Runtime().OnUpdate.Subscribe([&] {

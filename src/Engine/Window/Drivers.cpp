@@ -8,7 +8,7 @@
 /// For LeakSanitizer: system libraries that do not free everything they allocate.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1\nleak:libopenxr_\n";
+    return "leak:libdbus-1\nleak:libfontconfig\nleak:libopenxr_\n";
 }
 
 extern "C" const char* __lsan_default_options()
