@@ -53,13 +53,6 @@ void SimulatedAndroidDownloader::CancelDownload(std::int64_t id)
     StartWaitingTransfers();
 }
 
-void SimulatedAndroidDownloader::ForgetAll()
-{
-    for (const auto& [id, transfer] : _transfers)
-        _http.CancelDownload(transfer.Running);
-    _transfers.clear();
-}
-
 void SimulatedAndroidDownloader::StartWaitingTransfers()
 {
     int freePlaces = _http.MaxConcurrentDownloads();

@@ -19,9 +19,6 @@ public:
     std::int32_t GetDownloadProgress(std::int64_t id) override;
     void CancelDownload(std::int64_t id) override;
 
-    /// Drops every transfer, as happens when Android restarts its download service.
-    void ForgetAll();
-
 private:
     struct Transfer {
         std::string Url;

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Waits.h"
 #include "Core/ScopeExit.h"
+#include "Platform/Internal/Guarded.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -44,8 +45,7 @@ Task<> AttemptDelivery::FlushAsync(CancellationToken token)
         co_await FlushRoundsAsync(token);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        _logger->LogError("Error during pending attempts flush");
-        _logger->LogException(error);
+        LogFailure(*_logger, "Error during pending attempts flush", error);
     }
 
     _isFlushing = false;

@@ -4,6 +4,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Required.h"
 #include "Core/Text/Strings.h"
+#include "Platform/Internal/Guarded.h"
 #include "Platform/Internal/SecretMask.h"
 #include "Platform/Internal/Storage/SealedFile.h"
 #include "Platform/Internal/StorageService.h"
@@ -61,8 +62,7 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
         _logger->LogWarning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
                             queueSize);
     } catch (const std::exception& error) {
-        _logger->LogError("Failed to queue attempt");
-        _logger->LogException(error);
+        LogFailure(*_logger, "Failed to queue attempt", error);
     }
 }
 
@@ -181,8 +181,7 @@ Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync()
     try {
         text = co_await _storageService->LoadPendingAttemptsJsonAsync();
     } catch (const std::exception& error) {
-        _logger->LogError("[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is");
-        _logger->LogException(error);
+        LogFailure(*_logger, "[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is", error);
         throw;
     }
     co_return IsNullOrEmpty(text) ? Attempts() : ParseOrSetAside(*text);

@@ -4,20 +4,13 @@
 #include "Core/Text/Strings.h"
 #include "Data/Account/JwtDecoder.h"
 #include "Platform/Attempts/AttemptQueries.h"
+#include "Platform/Auth/AuthResponses.h"
 #include "Platform/Internal/GraphQLClient.h"
+#include "Platform/Internal/Guarded.h"
 #include "Platform/Records/DeviceInfo.h"
 
 namespace ViviruZI::Platform {
 namespace {
-
-struct RefreshTokenResponse {
-    TokenData CreateToken;
-
-    static JsonMembers<RefreshTokenResponse> JsonTable()
-    {
-        return {{"createToken", &RefreshTokenResponse::CreateToken}};
-    }
-};
 
 void Adopt(PendingAttempt& attempt, const TokenData& tokens)
 {
@@ -57,8 +50,7 @@ Task<bool> AttemptSender::TrySubmitPendingAttemptAsync(PendingAttempt attempt, C
     try {
         co_return co_await SubmitAsync(std::move(attempt), limit.Token());
     } catch (const std::exception& error) {
-        _logger->LogError("Exception submitting pending attempt (kept for retry)");
-        _logger->LogException(error);
+        LogFailure(*_logger, "Exception submitting pending attempt (kept for retry)", error);
         co_return false;
     }
 }
@@ -154,7 +146,7 @@ Task<std::optional<PendingAttempt>> AttemptSender::RenewAsync(PendingAttempt att
 Task<std::optional<TokenData>> AttemptSender::RefreshWithTokenAsync(std::string refreshToken, CancellationToken token)
 {
     try {
-        const auto answer = co_await _graphqlClient->ExecuteAsync<RefreshTokenResponse>(
+        const auto answer = co_await _graphqlClient->ExecuteAsync<TokenResponse>(
             Queries::RefreshAttemptToken, JsonObject{{"device", Json::ToValue(*_deviceInfo)}}, refreshToken, token);
         if (!answer.Value.CreateToken.AccessToken.empty())
             co_return answer.Value.CreateToken;

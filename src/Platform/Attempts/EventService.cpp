@@ -8,6 +8,7 @@
 #include "Platform/Attempts/AttemptDelivery.h"
 #include "Platform/Attempts/AttemptQueries.h"
 #include "Platform/Internal/GraphQLClient.h"
+#include "Platform/Internal/Guarded.h"
 #include "Platform/Internal/TokenManager.h"
 
 namespace ViviruZI::Platform {
@@ -64,8 +65,7 @@ void EventService::NotifyEventRecorded(const EventInputData& ev)
     try {
         EventRecorded.Raise(ev);
     } catch (const std::exception& error) {
-        _logger->LogError("EventService: EventRecorded subscriber threw");
-        _logger->LogException(error);
+        LogFailure(*_logger, "EventService: EventRecorded subscriber threw", error);
     }
 }
 
@@ -86,8 +86,7 @@ Task<Result<>> EventService::SubmitEventsAsync(std::vector<EventInputData> event
                          answer.Value["recordAttempt"]["status"].ToText());
         co_return Result<>::Success();
     } catch (const std::exception& error) {
-        _logger->LogError("Exception while submitting events");
-        _logger->LogException(error);
+        LogFailure(*_logger, "Exception while submitting events", error);
         co_return Result<>::Failure(fmt::format("Failed to submit events: {}", error.what()));
     }
 }

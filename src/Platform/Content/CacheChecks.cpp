@@ -5,6 +5,7 @@
 #include "Core/Text/Numbers.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Content/ContentQueries.h"
+#include "Platform/Internal/Guarded.h"
 
 #include <map>
 #include <set>
@@ -155,8 +156,7 @@ Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> cat
                        BoolText(changes.ScenariosChanged));
         co_return Result<ContentChanges>::Success(changes);
     } catch (const std::exception& error) {
-        logger.LogError("Exception while checking for content changes");
-        logger.LogException(error);
+        LogFailure(logger, "Exception while checking for content changes", error);
         co_return Result<ContentChanges>::Failure(fmt::format("Failed to check for changes: {}", error.what()));
     }
 }

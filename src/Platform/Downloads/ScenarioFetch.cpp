@@ -108,9 +108,9 @@ Task<Result<>> ScenarioFetch::FetchAndValidateAsync(std::vector<ScenarioFile> fi
         downloads.push_back({file.Url, _folder->PathOf(file.FileName), file.ExpectedSize});
 
     // Progress stands still while offline, which is how the watchdog tells that a download has recovered.
-    const auto onProgress = [=, self = shared_from_this()](const DownloadProgress& report) {
-        if (self->_context->Network->IsConnected())
-            self->ReportProgress(report.Progress, alreadyPresent, totalFiles);
+    const auto onProgress = [=, this](const DownloadProgress& report) {
+        if (_context->Network->IsConnected())
+            ReportProgress(report.Progress, alreadyPresent, totalFiles);
     };
     if (downloads.empty() ||
         co_await _context->Downloader->DownloadFilesAsync(_key, downloads, onProgress, _item->Cts.Token()))

@@ -4,6 +4,7 @@
 #include "Core/Text/Strings.h"
 #include "Platform/Downloads/DownloadFileList.h"
 #include "Platform/Downloads/DownloadQueue.h"
+#include "Platform/Internal/Guarded.h"
 
 #include <algorithm>
 
@@ -55,8 +56,7 @@ Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken toke
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        _logger.LogError("Exception during interrupted download reconciliation");
-        _logger.LogException(error);
+        LogFailure(_logger, "Exception during interrupted download reconciliation", error);
     }
 }
 
@@ -120,8 +120,7 @@ Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
         _logger.LogWarning("Temp file cleanup cancelled");
         throw;
     } catch (const std::exception& error) {
-        _logger.LogError("Exception during temp file cleanup");
-        _logger.LogException(error);
+        LogFailure(_logger, "Exception during temp file cleanup", error);
     }
     co_return;
 }

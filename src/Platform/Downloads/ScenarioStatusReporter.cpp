@@ -4,6 +4,7 @@
 #include "Core/Json/JsonValue.h"
 #include "Core/Required.h"
 #include "Data/Lookup/ScenarioExtensions.h"
+#include "Platform/Internal/Guarded.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -85,8 +86,7 @@ Task<> ScenarioStatusReporter::LoopAsync(CancellationToken token)
         try {
             firstSent |= co_await EmitOnceAsync();
         } catch (const std::exception& error) {
-            _logger->LogError("[Remote] ScenarioStatusReporter: EmitOnce failed (continuing)");
-            _logger->LogException(error);
+            LogFailure(*_logger, "[Remote] ScenarioStatusReporter: EmitOnce failed (continuing)", error);
         }
         co_await Delay(IsCohortActive() && !firstSent ? FastRetry : Interval, token);
     }

@@ -1,0 +1,102 @@
+// Downloads 1 GiB from the local platform, in turns with `curl` followed by `sync` of its file. It fails when the
+// downloader's median takes more than 1.25 times theirs, or when memory grows by 32 MiB.
+
+#include "BackgroundDownloader/Downloader.h"
+#include "Core/Async/MainLoop.h"
+#include "Core/Files/Files.h"
+#include "Core/Log.h"
+#include "Core/Support/LocalPlatform.h"
+#include "Core/Support/TempDirectory.h"
+
+#include <algorithm>
+#include <random>
+#include <sys/resource.h>
+
+namespace ViviruZI {
+namespace {
+
+constexpr std::int64_t Mebibyte = 1 << 20;
+constexpr std::int64_t FileSize = 1024 * Mebibyte;
+constexpr int Rounds = 5;
+constexpr double MostTimeRatio = 1.25;
+constexpr double MostMemoryGrowth = 32;
+
+void WriteNoise(const std::filesystem::path& file)
+{
+    std::string block(Mebibyte, '\0');
+    std::ranges::generate(block, std::minstd_rand());
+    Files::Writer writer(file);
+    for (std::int64_t written = 0; written < FileSize; written += Mebibyte)
+        writer.Write(block);
+    writer.Sync();
+}
+
+double PeakMemoryInMebibytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+double SecondsToFetch(const std::filesystem::path& file, const std::function<bool()>& fetch)
+{
+    const auto start = Clock::Now();
+    if (!fetch() || Files::Size(file) != FileSize)
+        throw std::runtime_error("The download failed");
+    const double seconds = ToSeconds(Clock::Now() - start);
+    Files::Remove(file);
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+bool Run()
+{
+    const Testing::TempDirectory content;
+    const Testing::TempDirectory media;
+    WriteNoise(content / "video.mp4");
+    const Testing::LocalPlatform server(content.Path());
+    const auto url = server.MediaUrl("video.mp4");
+    const auto file = media / "video.mp4";
+
+    MainLoop loop;
+    const double memoryBefore = PeakMemoryInMebibytes();
+    const auto downloader = std::make_shared<BackgroundDownloader::Downloader>();
+    const auto withDownloader = [&] {
+        const auto download = downloader->DownloadFileAsync(url, file, {}, {}, FileSize);
+        for (; !download.IsCompleted(); loop.AdvanceFrame())
+            loop.WaitForPost(10ms);
+        return download.Get();
+    };
+    const auto withCurl = [&] {
+        return std::system(fmt::format("curl --silent --fail --output '{0}' '{1}' && sync '{0}'", file.string(), url)
+                               .c_str()) == 0;
+    };
+
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int round = 1; round <= Rounds; ++round) {
+        theirs.push_back(SecondsToFetch(file, withCurl));
+        ours.push_back(SecondsToFetch(file, withDownloader));
+        fmt::print("round {}: downloader {:.2f} s, curl and sync {:.2f} s\n", round, ours.back(), theirs.back());
+    }
+
+    const double ratio = Median(ours) / Median(theirs);
+    const double growth = PeakMemoryInMebibytes() - memoryBefore;
+    fmt::print("time: {:.2f} x that of curl and sync (at most {})\n", ratio, MostTimeRatio);
+    fmt::print("memory: grew by {:.1f} MiB (less than {})\n", growth, MostMemoryGrowth);
+    return ratio <= MostTimeRatio && growth < MostMemoryGrowth;
+}
+
+} // namespace
+} // namespace ViviruZI
+
+int main()
+{
+    ViviruZI::Log::SetConsoleEnabled(false);
+    return ViviruZI::Run() ? 0 : 1;
+}

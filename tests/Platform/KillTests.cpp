@@ -1,0 +1,133 @@
+#include "BackgroundDownloader/Downloader.h"
+#include "Core/Crypto/FileKeyStore.h"
+#include "Core/Crypto/SecureRandom.h"
+#include "Core/Files/Files.h"
+#include "Core/Json/Json.h"
+#include "Core/Text/Strings.h"
+#include "Platform/Adapters/ConsoleLoggerAdapter.h"
+#include "Platform/Adapters/FileTokenStorageAdapter.h"
+#include "Platform/Adapters/HttpClientAdapter.h"
+#include "Platform/Adapters/LocalFileSystemAdapter.h"
+#include "Platform/Support/ContentFixture.h"
+#include "Platform/Support/Runs.h"
+#include "Platform/Support/SwitchedNetworkChecker.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace ViviruZI::Platform {
+namespace {
+
+/// Plays runs as two users in turn, and downloads and updates a scenario, until it is killed after `lifetime`.
+/// Each run is noted in the journal at the moment that the log reports it as queued.
+[[noreturn]] void WorkUntilKilled(const std::filesystem::path& folder, std::chrono::milliseconds lifetime)
+{
+    const auto plan = JsonValue::Parse(Files::ReadAll(folder / "plan.json"));
+    Testing::TestLoop loop;
+    const auto logger = std::make_shared<ConsoleLoggerAdapter>();
+    const auto http = std::make_shared<HttpClientAdapter>();
+    const auto files = std::make_shared<LocalFileSystemAdapter>(folder / "data");
+    const auto sealer = std::make_shared<Sealer>(std::make_shared<FileKeyStore>(folder / "sealing.key"));
+    const auto network = std::make_shared<Testing::SwitchedNetworkChecker>();
+    const auto storage = std::make_shared<StorageService>(files, logger, folder / "data", sealer);
+    const auto tokens =
+        std::make_shared<TokenManager>(std::make_shared<FileTokenStorageAdapter>(files, sealer), logger);
+    const auto events = std::make_shared<EventService>(
+        std::make_shared<GraphQLClient>(http, plan["api"].AsString(), logger), tokens, storage, network,
+        std::make_shared<DeviceInfo>(Json::FromValue<DeviceInfo>(plan["device"])), logger);
+    const auto downloads = std::make_shared<DownloadService>(std::make_shared<BackgroundDownloader::Downloader>(), http,
+                                                             files, storage, network, logger, "", false, nullptr);
+
+    std::string run;
+    const auto journal = Log::Listen([&](Log::Level, std::string_view line) {
+        if (Contains(line, "queued attempt ("))
+            std::ofstream(folder / "journal", std::ios::app) << run + "\n";
+    });
+    std::thread([=] {
+        std::this_thread::sleep_for(lifetime);
+        kill(getpid(), SIGKILL);
+    }).detach();
+
+    Task<> submission;
+    for (size_t runs = 0, versions = 0;; loop.Advance(200ms)) {
+        if (submission.IsCompleted()) {
+            const auto& user = plan["users"][++runs % 2];
+            tokens->SetTokens(user["accessToken"].AsString(), user["refreshToken"].AsString());
+            run = NewGuid();
+            submission = events->SubmitOrQueueEventsAsync(Testing::RunNamed(run, tokens->Claims()->UserId));
+        }
+        if (downloads->GetQueueSnapshot().empty()) {
+            const auto scenario = Json::FromValue<ScenarioData>(plan["versions"][++versions % 2]);
+            if (downloads->IsDownloaded({scenario.DraftId, false}))
+                downloads->EnqueueUpdate(scenario, MediaSize::Normal);
+            else
+                downloads->EnqueueDownload(scenario, MediaSize::Normal);
+        }
+        loop.Loop().WaitForPost(2ms);
+    }
+}
+
+constexpr const char* FolderVariable = "NUVARO_VICTIM_FOLDER";
+
+// Not a test: the process that the next one starts and kills.
+TEST(Victim, DISABLED_Works)
+{
+    if (const char* folder = std::getenv(FolderVariable))
+        WorkUntilKilled(folder, std::chrono::milliseconds(std::random_device()() % 400));
+}
+
+using KillTest = Testing::ContentFixture;
+
+TEST_F(KillTest, NoQueuedRunIsLostAndNoScenarioIsHalfThere)
+{
+    const ScenarioKey key("7", false);
+    std::map<std::string, std::map<std::string, std::string>> mediaByVersion{{"", {}}};
+    JsonArray versions;
+    for (const auto& outline : {Testing::ScenarioOutline{{"a", "b"}, "guide"}, {{"a", "c"}, "manual"}}) {
+        const auto scenario = Publish(key.DraftId, outline);
+        Await(Downloads->DeleteScenarioAsync(key));
+        Loop.Await(Downloads->DownloadScenarioAsync(scenario, MediaSize::Normal), PollStep);
+        mediaByVersion[scenario.Id] = MediaOf(key.DraftId);
+        versions.push_back(Json::ToValue(scenario));
+    }
+    const JsonArray users{Admin("tokens", R"({"userId": "1", "hardwareId": "test-device"})"),
+                          Admin("tokens", R"({"userId": "2", "hardwareId": "test-device", "accessTokenSeconds": -1})")};
+    Temp.Write("plan.json", JsonValue(JsonObject{{"api", Server.ApiUrl()},
+                                                 {"device", Json::ToValue(*ThisDevice)},
+                                                 {"users", users},
+                                                 {"versions", versions}})
+                                .Dump());
+
+    const auto victim =
+        fmt::format("{}='{}' exec /proc/{}/exe --gtest_also_run_disabled_tests --gtest_filter='Victim.*' >/dev/null",
+                    FolderVariable, Temp.Path().string(), getpid());
+    for (int round = 0; round < 20; ++round) {
+        Admin("faults", R"({"operation": "RecordAttempt", "type": "status", "count": 4})");
+        const int status = std::system(victim.c_str());
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        Await(Downloads->ReconcileInterruptedDownloadsAsync());
+        Await(Downloads->CleanupTempFilesAsync());
+        const auto version = Downloads->GetDownloadedScenarioId(key);
+        EXPECT_EQ(MediaOf(key.DraftId), mediaByVersion.at(version));
+        EXPECT_EQ(Await(Downloads->LoadLocalScenarioAsync(key)).Value.Id, version);
+    }
+
+    Server.Delete("faults");
+    Await(Events->FlushPendingAttemptsAsync());
+    std::vector<std::string> delivered;
+    const auto attempts = JsonValue::Parse(Server.Get("attempts"));
+    for (const auto& attempt : attempts.AsArray()) {
+        EXPECT_EQ(attempt["userId"].ToText(), attempt["events"][0]["userId"].ToText());
+        delivered.push_back(attempt["events"][0]["uuid"].ToText());
+    }
+    EXPECT_THAT(delivered, testing::IsSupersetOf(Split(Trim(Files::ReadAll(Temp / "journal")), '\n')));
+}
+
+} // namespace
+} // namespace ViviruZI::Platform
