@@ -1,0 +1,90 @@
+#include "Application/Migration/Migrations/Migration001_V4ToV5.h"
+
+#include "Application/Migration/MigrationRunner.h"
+#include "Application/Migration/Migrations/V4Data.h"
+#include "Application/Migration/PreferenceFlag.h"
+#include "Application/Migration/ScenarioFolders.h"
+#include "Core/Files/Files.h"
+#include "Core/Files/SafeName.h"
+#include "Core/Log.h"
+
+namespace ViviruZI::Application {
+namespace {
+
+using Path = std::filesystem::path;
+
+/// Version 4's own marker, whatever its value. It stays until the clean-up is complete, so that a second try still
+/// knows whose folders these are when the first has converted every telltale file.
+constexpr PreferenceFlag V4Marker{"V4MigrationFlag"};
+
+StepResult Cleanup(const Path& basePath, const std::vector<const char*>& folders)
+{
+    StepResult result;
+    for (const char* name : folders) {
+        const Path folder = basePath / name;
+        if (!Files::DirectoryExists(folder))
+            continue;
+        try {
+            Files::RemoveAll(folder);
+            Log::Info("[Migration001] Deleted: {}", folder.string());
+            ++result.Converted;
+        } catch (const FileError& error) {
+            Log::Warning("[Migration001] Failed to delete {}: {}", folder.string(), error.what());
+            result.MustRetry = true;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+Task<> Migration001_V4ToV5::Execute(Path basePath)
+{
+    const V4Data data(_adapters, basePath);
+    if (data.IsPresent())
+        V4Marker.Set();
+
+    const auto tokens = data.MigrateTokens();
+    const auto code = data.MigrateVerificationCode();
+    if (tokens.Converted > 0 || code.Converted > 0)
+        MigrationRunner::SetMigrationOnlineSyncPending();
+    const auto scenarios = MigrateScenarioManifests(basePath);
+    const auto highscores = data.MigrateHighscores();
+    const auto attempts = co_await V4Data::MigratePendingAttempts(data);
+
+    // The data root can be any folder, and in one that version 4 never used these names are somebody else's.
+    std::vector<const char*> obsolete;
+    if (Preferences::Current().HasKey(V4Marker.Key)) {
+        if (!tokens.MustRetry && !code.MustRetry)
+            obsolete.push_back(V4Data::ContextFolder);
+        if (!attempts.MustRetry)
+            obsolete.push_back(V4Data::AttemptsFolder);
+        obsolete.insert(obsolete.end(), {"HybridDownload", "Media", "NuvaroCache"});
+    }
+    const auto cleanup = Cleanup(basePath, obsolete);
+
+    Log::Info("[Migration001] DONE tokens={} verificationCode={} scenarios(ok/skip/fail)={}/{}/{} highscores={} "
+              "pendingAttempts={} cleanedDirs={}",
+              tokens.Converted, code.Converted, scenarios.Migrated, scenarios.Skipped, scenarios.Failed,
+              highscores.Converted, attempts.Converted, cleanup.Converted);
+    if (tokens.MustRetry || code.MustRetry || highscores.MustRetry || attempts.MustRetry || cleanup.MustRetry)
+        throw std::runtime_error("some version 4 data stays for the next start");
+    V4Marker.Clear();
+}
+
+FolderCounts Migration001_V4ToV5::MigrateScenarioManifests(const Path& basePath)
+{
+    FolderCounts counts;
+    for (const auto& folder : ScenarioFolders::List(basePath))
+        counts += MigrateOneScenarioDir(folder);
+    return counts;
+}
+
+FolderCounts Migration001_V4ToV5::MigrateSingleScenarioManifest(const Path& basePath, const std::string& folderName)
+{
+    const Path folder = basePath / ScenarioFolders::Parent / folderName;
+    const bool exists = !folderName.empty() && IsSafeFileName(folderName) && Files::DirectoryExists(folder);
+    return exists ? MigrateOneScenarioDir(folder) : FolderCounts{};
+}
+
+} // namespace ViviruZI::Application
