@@ -90,6 +90,14 @@ void LocalizationManager::SetAddress(const std::string& name, std::string_view u
     _addressesByTag[name + "_host"] = HostOf(url);
 }
 
+std::string LocalizationManager::GetAddressHost(const std::string& name)
+{
+    if (!instance)
+        return {};
+    const auto found = instance->_addressesByTag.find(name + "_host");
+    return found == instance->_addressesByTag.end() ? std::string() : found->second;
+}
+
 std::string LocalizationManager::GetStringFromKeyWithDefault(std::string_view key)
 {
     if (!instance)

@@ -40,6 +40,8 @@ public:
 
     /// Fills in the build's own pages wherever a text has "<name_url/>" or "<name_host/>".
     void SetAddress(const std::string& name, std::string_view url);
+    /// How such a page reads in a text; empty when it has not been set.
+    static std::string GetAddressHost(const std::string& name);
 
     static std::string GetStringFromKeyWithDefault(std::string_view key);
     static std::string GetStringFromKeyWithLocale(std::string_view key, std::string_view locale);

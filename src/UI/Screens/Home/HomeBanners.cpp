@@ -1,6 +1,7 @@
 #include "UI/Screens/Home/HomeBanners.h"
 
 #include "Localization/L.h"
+#include "Localization/LocalizationManager.h"
 #include "UI/Utils/BrandColors.h"
 #include "UI/Utils/ButtonHover.h"
 
@@ -30,7 +31,7 @@ std::string DemoLink()
 {
     const auto color = Engine::Color32::From(BrandColors::Primary);
     return fmt::format("<color=#{:02X}{:02X}{:02X}><u>{}</u></color>", color.R, color.G, color.B,
-                       HomeBanners::DemoWebsiteText);
+                       Localization::LocalizationManager::GetAddressHost("website"));
 }
 
 std::string MessageOf(HomeBanner banner, const std::string& plainName)

@@ -14,9 +14,6 @@ enum class HomeBanner { Lms, Anonymous, Demo, Group };
 /// The banners that tell how the user is signed in. Several may be wanted; only the first in priority shows.
 class HomeBanners {
 public:
-    /// The display form of the address that the demo banner links to.
-    static inline std::string DemoWebsiteText = "nuvaro.example";
-
     HomeBanners(VirtualScrollView& list, FormFactor form, Callback<HomeBanner> onButton, Action onLearnMore);
     HomeBanners(const HomeBanners&) = delete;
     HomeBanners& operator=(const HomeBanners&) = delete;

@@ -1,0 +1,31 @@
+#include "../Tool.h"
+#include "Previews.h"
+
+#include "UI/Screens/SignIn/WelcomePanel.h"
+#include "UI/Utils/Theme.h"
+
+namespace ViviruZI::DevTools {
+
+namespace {
+
+class WelcomePanelTest : public Tool {
+public:
+    void Start(const Script::LaunchOptions&) override
+    {
+        auto& stage = _stage.emplace();
+        stage
+            .Show(std::make_unique<UI::WelcomePanel>(*UI::Theme::LoadLayout(UI::ScreenLayout::Welcome),
+                                                     Logs("Sign In clicked"), Logs("Demo clicked"),
+                                                     Logs("Settings clicked")))
+            .Configure(SampleContent::Cover(), SampleContent::Logo());
+    }
+
+private:
+    std::optional<GalleryStage> _stage;
+};
+
+const RegisterTool<WelcomePanelTest> registration("welcome", "Shows the welcome screen alone");
+
+} // namespace
+
+} // namespace ViviruZI::DevTools
