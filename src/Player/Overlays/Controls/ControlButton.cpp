@@ -1,0 +1,68 @@
+#include "Player/Overlays/Controls/ControlButton.h"
+
+#include "Engine/Graphics/Texture.h"
+#include "Player/Overlays/OverlayIcons.h"
+
+#include <fmt/format.h>
+
+namespace ViviruZI::Player {
+
+ControlButton::Look ControlButton::Muted(Engine::Color fill)
+{
+    return {.Glyph = OverlayIcons::VolumeMute, .Fill = fill};
+}
+
+ControlButton::Look ControlButton::Unmuted()
+{
+    return {.Glyph = OverlayIcons::VolumeUp};
+}
+
+ControlButton::Look ControlButton::Subtitles(bool enabled)
+{
+    return {.Glyph = OverlayIcons::ClosedCaptioning,
+            .Fill = enabled ? std::optional(Engine::Colors::White) : std::nullopt};
+}
+
+ControlButton::ControlButton(std::string_view name, const Look& look)
+{
+    SetName(name);
+    AddClass("player-overlay__button");
+    _icon = Add<Toolkit::Label>().WithClass("player-fa-icon player-overlay__button-icon").Unpickable();
+    _picture = Add().WithClass("player-overlay__button-picture").Unpickable();
+    Show(look);
+}
+
+void ControlButton::Show(const Look& look)
+{
+    const bool hasPicture = !look.Picture.empty();
+    _icon->SetText(look.Glyph);
+    _icon->SetDisplayed(!hasPicture);
+    _picture->SetDisplayed(hasPicture);
+    if (hasPicture)
+        _picture->Style().SetBackgroundImage(
+            Engine::Texture::FromAsset(fmt::format("images/player/{}.png", look.Picture)));
+
+    SetClass("overlay-btn--muted", look.Fill.has_value());
+    if (look.Fill)
+        Style().SetBackgroundColor(*look.Fill);
+    else
+        Style().Clear(Toolkit::Property::BackgroundColor);
+}
+
+void ControlButton::Raises(const Event<>& pressed)
+{
+    OnClick([&pressed] { pressed.Raise(); });
+}
+
+void ControlButton::Toggles(bool state, Look whenOn, Look whenOff, const Event<bool>& toggled)
+{
+    _state = state;
+    Show(_state ? whenOn : whenOff);
+    OnClick([this, whenOn = std::move(whenOn), whenOff = std::move(whenOff), &toggled] {
+        _state = !_state;
+        Show(_state ? whenOn : whenOff);
+        toggled.Raise(_state);
+    });
+}
+
+} // namespace ViviruZI::Player

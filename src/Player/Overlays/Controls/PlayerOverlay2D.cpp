@@ -1,0 +1,90 @@
+#include "Player/Overlays/Controls/PlayerOverlay2D.h"
+
+#include "Player/Overlays/OverlayIcons.h"
+
+namespace ViviruZI::Player {
+
+using Look = ControlButton::Look;
+
+namespace {
+
+/// On a narrower screen, full-size buttons would reach under the timer bar.
+constexpr float RoomyWidth = 1020;
+
+} // namespace
+
+PlayerOverlay2D::PlayerOverlay2D(const Options& options)
+    : _document("PlayerOverlay2D", OverlayDocument::FlatSettings(), OverlayOrder::Controls)
+{
+    _document.AddStyleSheet("player-overlay");
+    const auto container = _document.Root()->Add().WithClass("player-overlay").Unpickable();
+    container->On<Toolkit::GeometryChangedEvent>(
+        [container] { container->SetClass("player-overlay--compact", container->Width() < RoomyWidth); });
+
+    const auto bar = container->Add().WithClass("player-overlay__bar").Unpickable();
+    _toggleBtn = bar->Add<ControlButton>("control-collapse", Look{OverlayIcons::ChevronRight});
+    _toggleBtn->OnClick([this] { ToggleCollapsed(); });
+    _buttonGroup = bar->Add().WithClass("player-overlay__button-group").Unpickable();
+    AddButtons(options);
+}
+
+void PlayerOverlay2D::AddButtons(const Options& options)
+{
+    const auto add = [this](std::string_view name, const Look& look = {}) {
+        return _buttonGroup->Add<ControlButton>(name, look);
+    };
+
+    add("control-replay", {OverlayIcons::Replay})->Raises(OnReplayScene);
+    if (options.HasGyro) {
+        _gyroBtn = add("control-gyro");
+        _gyroBtn->Toggles(options.StartGyroEnabled, {.Picture = "gyro-on"},
+                          {.Picture = "gyro-off", .Fill = options.MutedBgColor}, OnToggleGyro);
+    }
+    add("control-mute")
+        ->Toggles(options.StartMuted, ControlButton::Muted(options.MutedBgColor), ControlButton::Unmuted(),
+                  OnToggleMute);
+    if (options.HasSubtitles)
+        add("control-subtitles")
+            ->Toggles(options.StartSubtitlesEnabled, ControlButton::Subtitles(true), ControlButton::Subtitles(false),
+                      OnToggleSubtitles);
+    _zoomBtn = add("control-zoom", {OverlayIcons::ZoomIn});
+    _zoomBtn->OnClick([this] {
+        SetZoomState(!_isZoomed);
+        OnToggleZoom.Raise();
+    });
+    if (options.HasPdf)
+        add("control-document", {OverlayIcons::Document})->Raises(OnOpenPdf);
+    add("control-close", {OverlayIcons::Close})->Raises(OnClose);
+}
+
+void PlayerOverlay2D::SetZoomState(bool isZoomed)
+{
+    _isZoomed = isZoomed;
+    if (_zoomBtn)
+        _zoomBtn->Show({isZoomed ? OverlayIcons::ZoomOut : OverlayIcons::ZoomIn});
+}
+
+void PlayerOverlay2D::SetGyroButtonVisible(bool visible)
+{
+    if (_gyroBtn)
+        _gyroBtn->SetDisplayed(visible);
+}
+
+void PlayerOverlay2D::SetVisible(bool visible)
+{
+    if (const auto root = _document.Root())
+        root->SetDisplayed(visible);
+}
+
+void PlayerOverlay2D::ToggleCollapsed()
+{
+    _isCollapsed = !_isCollapsed;
+    _buttonGroup->SetClass("player-overlay__button-group--collapsed", _isCollapsed);
+    // The buttons fade before they are out of the way, and one of them ends the run.
+    for (const auto& button : _buttonGroup->Children())
+        button->SetPickable(!_isCollapsed);
+    _toggleBtn->Show({_isCollapsed ? OverlayIcons::ChevronLeft : OverlayIcons::ChevronRight});
+    OnToggleCollapsed.Raise(_isCollapsed);
+}
+
+} // namespace ViviruZI::Player
