@@ -1,0 +1,38 @@
+#include "Player/Overlays/MediaPanel/Slides/VideoSlideRenderer.h"
+
+#include "Data/Lookup/MediaNaming.h"
+#include "Player/Media/Lanes/FlatMediaController.h"
+#include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
+#include "Player/Overlays/MediaPanel/Slides/SlidePicture.h"
+#include "Player/Overlays/OverlayIcons.h"
+#include "Toolkit/Events/Clickable.h"
+
+namespace ViviruZI::Player::MediaPanel {
+
+using namespace Toolkit;
+
+void VideoSlideRenderer::Build(const PlaybackSlide& slide)
+{
+    _root = Make().WithClass("media-panel__slide-media media-panel__video-slide");
+    const auto overlay = _root->Add().WithClass("media-panel__video-overlay").Unpickable();
+    overlay->Style().SetOpacity(0);
+    overlay->Add<Label>(OverlayIcons::Play).WithClass("media-panel__video-play-icon").Unpickable();
+    SlideParts::AddMediaTitle(_root, slide.Title);
+    const auto bar = _root->Add().WithClass("media-panel__progress-bar").Unpickable();
+    const auto fill = bar->Add().WithClass("media-panel__progress-fill").Unpickable();
+
+    const auto video = SlideParts::AttachmentFile(
+        _mediaFolderPath, slide, [](std::string_view id) { return MediaNaming::FlatMediaFileName(id, true); });
+    if (video.empty() || !_flatMediaController)
+        return;
+
+    const auto thumbnail = Engine::Texture::Load(
+        SlideParts::AttachmentFile(_mediaFolderPath, slide, MediaNaming::FlatThumbnailFileName), SlidePicture::Options);
+    const auto play = [this, video, volume = slide.Volume, overlay, thumbnail, fill] {
+        _flatMediaController->PlayVideo(video, volume, _root, overlay, thumbnail, fill);
+    };
+    overlay->AddManipulator<Clickable>(play);
+    SlideParts::OnFirstLayout(_root, play);
+}
+
+} // namespace ViviruZI::Player::MediaPanel
