@@ -1,7 +1,7 @@
 #include "Platform/Adapters/ConsoleLoggerAdapter.h"
 
 #include "Core/Log.h"
-#include "Platform/Internal/TypeName.h"
+#include "Core/Text/TypeName.h"
 
 namespace ViviruZI::Platform {
 

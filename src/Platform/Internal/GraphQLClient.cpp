@@ -2,9 +2,9 @@
 
 #include "Core/Required.h"
 #include "Core/Text/Strings.h"
+#include "Core/Text/TypeName.h"
 #include "Platform/Internal/SecretMask.h"
 #include "Platform/Internal/TokenManager.h"
-#include "Platform/Internal/TypeName.h"
 
 #include <regex>
 #include <stdexcept>

@@ -149,6 +149,11 @@ void PointerTracker::HandleWheel(const Ray& aim, Vec2 lines, KeyModifiers modifi
     Deliver(hit->Target, std::move(event));
 }
 
+void PointerTracker::WithholdClick(int pointerId)
+{
+    SetChain(_pointers[pointerId], &State::Pressed, nullptr, States::Active);
+}
+
 Ref<> PointerTracker::CaptorOf(int pointerId) const
 {
     const auto pointer = _pointers.find(pointerId);

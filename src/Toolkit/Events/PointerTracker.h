@@ -20,6 +20,9 @@ public:
     /// Makes every pointer leave.
     void ExitAll();
 
+    /// Lets a press go on, as a drag perhaps, but not end in a click.
+    void WithholdClick(int pointerId);
+
     Ref<> CaptorOf(int pointerId) const;
     /// An empty handle releases the pointer.
     void SetCaptor(int pointerId, const Ref<>& captor);

@@ -3,6 +3,7 @@
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Headset/Headset.h"
 #include "Toolkit/Events/Picker.h"
+#include "Toolkit/Events/PointerTracker.h"
 #include "Toolkit/Panels/Document.h"
 
 namespace ViviruZI::Toolkit {
@@ -64,6 +65,12 @@ void Pointer::Cancel()
     _document = nullptr;
     _isPressed = false;
     _hit.reset();
+}
+
+void Pointer::WithholdClick()
+{
+    if (_document)
+        _document->GetPanel().Pointers().WithholdClick(_id);
 }
 
 void Pointer::Send(Actions action, const PointerAim& aim)

@@ -43,6 +43,8 @@ public:
     void Update(const PointerAim& aim, bool isPressed);
     /// Leaves whatever is hovered and ends a press without a click.
     void Cancel();
+    /// Lets the press go on, but not end in a click.
+    void WithholdClick();
 
     /// What the last update found under the pointer.
     const std::optional<PickHit>& Hit() const { return _hit; }

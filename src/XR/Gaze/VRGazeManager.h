@@ -39,7 +39,7 @@ private:
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
-    void Restart(bool showsCursor);
+    void Interrupt();
     void RunGazeFrame();
 
     std::unique_ptr<GazeDwell> _dwell;

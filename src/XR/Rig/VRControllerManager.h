@@ -2,7 +2,7 @@
 
 #include "Core/Event.h"
 #include "Engine/Scene/Component.h"
-#include "XR/Input/ControllerHand.h"
+#include "XR/Rays/RayInteractor.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class VRControllerManager : public Engine::Component {
 public:
     static constexpr float StubLength = 0.05f;
     static constexpr float DefaultRestingLength = 0.15f;
-    static constexpr float ControllerReach = 20;
+    static constexpr float ControllerReach = RayInteractor::Reach;
 
     void SetHapticService(std::shared_ptr<XRHapticService> service);
     void SetModelsVisible(bool visible);

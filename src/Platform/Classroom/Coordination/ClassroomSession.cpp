@@ -1,7 +1,7 @@
 #include "Platform/Classroom/Coordination/ClassroomSession.h"
 
 #include "Core/Async/Waits.h"
-#include "Platform/Internal/TypeName.h"
+#include "Core/Text/TypeName.h"
 
 namespace ViviruZI::Platform {
 

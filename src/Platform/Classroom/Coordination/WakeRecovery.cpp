@@ -3,8 +3,8 @@
 #include "Core/Async/Combinators.h"
 #include "Core/Async/Waits.h"
 #include "Core/Text/Numbers.h"
+#include "Core/Text/TypeName.h"
 #include "Platform/Classroom/Coordination/StreamRestart.h"
-#include "Platform/Internal/TypeName.h"
 
 namespace ViviruZI::Platform {
 

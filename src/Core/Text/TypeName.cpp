@@ -1,11 +1,11 @@
-#include "Platform/Internal/TypeName.h"
+#include "Core/Text/TypeName.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
 #include <string_view>
 
-namespace ViviruZI::Platform {
+namespace ViviruZI::inline Core {
 
 std::string ShortTypeName(std::type_index type)
 {
@@ -17,4 +17,4 @@ std::string ShortTypeName(std::type_index type)
     return std::string(scopeEnd == name.npos ? name : name.substr(scopeEnd + 1));
 }
 
-} // namespace ViviruZI::Platform
+} // namespace ViviruZI::inline Core
