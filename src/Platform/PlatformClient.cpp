@@ -92,9 +92,9 @@ PlatformClient::~PlatformClient() = default;
 
 Task<bool> PlatformClient::InitializeAsync(CancellationToken ct)
 {
+    const bool hadValidToken = _tokenManager->IsAccessTokenValid();
     const bool restored = co_await _sessionRestorer->Restore(ct);
-    // Whoever is signed in, or nobody: queued attempts carry their own tokens.
-    if (_networkChecker->IsConnected())
+    if (restored && hadValidToken && _networkChecker->IsConnected())
         _eventService->FlushPendingAttemptsAsync().Forget();
     co_return restored;
 }

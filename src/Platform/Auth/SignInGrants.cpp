@@ -34,7 +34,10 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
         co_return Result<AuthInfo>::Failure("Code cannot be null or empty");
 
     _context->Logger->LogInfo("Authenticating with CODE grant");
-    const TokenData prior{_context->Tokens->GetAccessToken(), _context->Tokens->GetRefreshToken()};
+    // A registration may put this pair back, which must not bring back a member who has left.
+    const TokenManager& tokens = *_context->Tokens;
+    const TokenData prior =
+        tokens.IsRetired() ? TokenData() : TokenData{tokens.GetAccessToken(), tokens.GetRefreshToken()};
     co_await _context->EnsureVerificationCodeLoadedAsync(ct);
     const auto grant = co_await _context->Api->ExecuteAsync<TokenResponse>(
         Queries::CreateTokenWithCode, _context->GrantVariables({{"code", code}}), {}, ct);

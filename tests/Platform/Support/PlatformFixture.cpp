@@ -90,6 +90,15 @@ JsonValue PlatformFixture::Admin(std::string_view path, std::string_view json) c
     return JsonValue::Parse(Server.Post(path, json));
 }
 
+void PlatformFixture::Fail(std::string_view operation, std::string_view fault, std::optional<int> count) const
+{
+    JsonValue order = JsonValue::Parse(fmt::format("{{{}}}", fault));
+    order.Set("operation", operation);
+    if (count)
+        order.Set("count", *count);
+    Admin("faults", order.Dump());
+}
+
 JsonArray PlatformFixture::Requests(std::string_view operation) const
 {
     JsonArray requests = JsonValue::Parse(Server.Get("requests")).AsArray();

@@ -62,6 +62,8 @@ protected:
 
     /// An admin call of the local platform.
     JsonValue Admin(std::string_view path, std::string_view json = "{}") const;
+    /// Orders a fault, given as JSON members, for the next `count` requests of an operation or for all of them.
+    void Fail(std::string_view operation, std::string_view fault, std::optional<int> count = {}) const;
     /// What arrived at the platform under this operation name, oldest first.
     JsonArray Requests(std::string_view operation) const;
     /// The operation names of all API requests, oldest first.

@@ -1,0 +1,132 @@
+#include "Core/Http/HttpTransport.h"
+
+#include "Core/Files/Files.h"
+#include "Core/Http/CannedServer.h"
+#include "Core/Http/NetworkSwitch.h"
+#include "Core/ScopeExit.h"
+#include "Core/Support/FileFaults.h"
+#include "Core/Support/TempDirectory.h"
+#include "Core/Support/TestLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+constexpr const char* Whole = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nvideo";
+constexpr const char* Unfinished = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nvideo";
+
+std::string RedirectTo(std::string_view url)
+{
+    return fmt::format("HTTP/1.1 302 Found\r\nLocation: {}\r\nContent-Length: 0\r\n\r\n", url);
+}
+
+struct HttpTransportTest : testing::Test {
+    template <class T>
+    std::optional<HttpFailure> FailureOf(Task<T> task)
+    {
+        try {
+            Loop.Await(task);
+            return std::nullopt;
+        } catch (const HttpError& error) {
+            return error.Failure();
+        }
+    }
+
+    TempDirectory Temp;
+    const std::filesystem::path File = Temp / "media/clip.temp";
+    TestLoop Loop;
+    std::shared_ptr<HttpTransport> Transport = std::make_shared<HttpTransport>();
+};
+
+TEST_F(HttpTransportTest, GivesAnyAnswerAndReusesItsConnection)
+{
+    const CannedServer server("HTTP/1.1 404 Gone fishing\r\nVary: a\r\nVary: b\r\nContent-Length: 4\r\n\r\nnope");
+    Loop.Await(Transport->Send({.Url = server.Url()}));
+    const HttpReply reply = Loop.Await(Transport->Send({.Url = server.Url() + "with space"}));
+
+    EXPECT_EQ(reply.StatusCode, 404);
+    EXPECT_EQ(reply.StatusText, "Gone fishing");
+    EXPECT_EQ(reply.Headers.at("Vary"), "a, b");
+    EXPECT_EQ(reply.Body, "nope");
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST_F(HttpTransportTest, ARequestWithoutAnAnswerEndsByTimeOutTokenOrSwitch)
+{
+    const CannedServer server("");
+    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .Timeout = 50ms})), HttpFailure::NoAnswer);
+
+    CancellationTokenSource source;
+    const auto cancelled = Transport->Send({.Url = server.Url(), .Timeout = 0s}, source.Token());
+    source.Cancel();
+    EXPECT_THROW(Loop.Await(cancelled), OperationCanceled);
+
+    const auto cutOff = Transport->Send({.Url = server.Url(), .Timeout = 0s});
+    const ScopeExit backOnline([] { NetworkSwitch::SetOffline(false); });
+    NetworkSwitch::SetOffline(true);
+    EXPECT_EQ(FailureOf(cutOff), HttpFailure::NoAnswer);
+    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .Timeout = 0s})), HttpFailure::NoAnswer);
+}
+
+TEST_F(HttpTransportTest, DownloadsThroughARedirect)
+{
+    const CannedServer origin(Whole);
+    const CannedServer front(RedirectTo(origin.Url()));
+    const auto progress = std::make_shared<HttpProgress>();
+
+    EXPECT_EQ(Loop.Await(Transport->Download({front.Url(), File, progress})), 5);
+    EXPECT_EQ(Files::ReadAll(File), "video");
+    EXPECT_EQ(progress->TotalBytes, 5);
+}
+
+TEST_F(HttpTransportTest, AFailedDownloadLeavesNoFile)
+{
+    const std::string localFile = "file://" + Temp.Write("private", "secret").string();
+    const std::pair<std::string, HttpFailure> cases[] = {
+        {"HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\npage", HttpFailure::BadStatus},
+        {"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n", HttpFailure::BadStatus},
+        {RedirectTo(localFile), HttpFailure::BadAddress},
+    };
+    for (const auto& [answer, failure] : cases) {
+        const CannedServer server(answer);
+        EXPECT_EQ(FailureOf(Transport->Download({server.Url(), File})), failure) << answer;
+        EXPECT_FALSE(Files::Exists(File)) << answer;
+    }
+    EXPECT_EQ(FailureOf(Transport->Download({localFile, File})), HttpFailure::BadAddress);
+
+    const CannedServer stalling(Unfinished);
+    EXPECT_EQ(FailureOf(Transport->Download({stalling.Url(), File, nullptr, 50ms})), HttpFailure::Stalled);
+    EXPECT_FALSE(Files::Exists(File));
+}
+
+TEST_F(HttpTransportTest, NoFailingFileOperationPassesForASuccess)
+{
+    const CannedServer server(Whole);
+    for (int operation = 1;; ++operation) {
+        const FileFaults faults(operation);
+        const auto failure = FailureOf(Transport->Download({server.Url(), File}));
+        if (!faults.HasStruck())
+            break;
+        EXPECT_EQ(failure, HttpFailure::Storage) << operation;
+        EXPECT_FALSE(Files::Exists(File)) << operation;
+    }
+}
+
+TEST_F(HttpTransportTest, ACancelledDownloadDoesNotTouchTheFileOfItsSuccessor)
+{
+    const CannedServer stalling(Unfinished);
+    const CannedServer sound(Whole);
+    const auto progress = std::make_shared<HttpProgress>();
+    CancellationTokenSource source;
+    const auto first = Transport->Download({stalling.Url(), File, progress}, source.Token());
+    Loop.RunUntil([&] { return progress->BytesReceived > 0; });
+
+    source.Cancel();
+    Loop.Await(Transport->Download({sound.Url(), File}));
+    EXPECT_THROW(Loop.Await(first), OperationCanceled);
+    EXPECT_EQ(Files::ReadAll(File), "video");
+}
+
+} // namespace
+} // namespace ViviruZI::Testing

@@ -1,0 +1,80 @@
+#include "Core/Files/Files.h"
+#include "Core/Support/FileFaults.h"
+#include "Platform/Adapters/NetworkCheckerAdapter.h"
+#include "Platform/Support/PlatformFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using namespace Platform;
+
+using AdapterTest = PlatformFixture;
+
+TEST_F(AdapterTest, AnErrorStatusIsAResponseAndNoAnswerIsACancellation)
+{
+    const HttpResponse missing = Await(Http->GetAsync(Server.MediaUrl("none.jpg"), {}, {}));
+    EXPECT_FALSE(missing.IsSuccess);
+    EXPECT_EQ(missing.StatusCode, 404);
+    EXPECT_EQ(missing.ErrorMessage, "Not Found");
+    EXPECT_THROW(Await(Http->GetAsync("http://127.0.0.1:1/", {}, {})), OperationCanceled);
+}
+
+TEST_F(AdapterTest, TheNetworkCheckerProbesTheConfiguredServer)
+{
+    const auto unreachable = NetworkCheckerAdapter::Create("http://127.0.0.1:1/graphql");
+    const auto checker = NetworkCheckerAdapter::Create(Server.ApiUrl());
+    std::vector<bool> changes;
+    const auto listening = checker->OnConnectivityChanged.Subscribe([&](bool online) { changes.push_back(online); });
+
+    EXPECT_TRUE(unreachable->IsConnected());
+    Await(unreachable->WaitForFirstCheckAsync(2s));
+    Await(checker->WaitForFirstCheckAsync(2s));
+    EXPECT_FALSE(unreachable->IsConnected());
+    EXPECT_TRUE(checker->IsConnected());
+
+    SetOnline(false);
+    Loop.Advance(10s);
+    SetOnline(true);
+    Loop.RunUntil([&] { return checker->IsConnected(); });
+    EXPECT_THAT(changes, testing::ElementsAre(false, true));
+}
+
+TEST_F(AdapterTest, TheTokenFileOfAnEarlierVersionIsReadAndADamagedOneRemoved)
+{
+    const auto file =
+        Temp.Write("data/Cache/tokens.json", "\xEF\xBB\xBF{\"accessToken\": \"a\", \"refreshToken\": null}");
+    EXPECT_EQ(TokenStorage->LoadTokens(), (TokenData{"a", ""}));
+
+    Temp.Write(file, "");
+    EXPECT_EQ(TokenStorage->LoadTokens(), TokenData());
+    EXPECT_TRUE(TokenStorage->HasTokens());
+
+    Temp.Write(file, "{");
+    EXPECT_EQ(TokenStorage->LoadTokens(), TokenData());
+    EXPECT_FALSE(TokenStorage->HasTokens());
+}
+
+TEST_F(AdapterTest, AFailedSaveIsReportedAndLeavesAWholePair)
+{
+    for (int operation = 1;; ++operation) {
+        TokenStorage->SaveTokens("old", "old");
+        FileFaults faults(operation, FileFaults::Mode::FromThenOn);
+        bool isReported = false;
+        try {
+            TokenStorage->SaveTokens("new", "new");
+        } catch (const FileError&) {
+            isReported = true;
+        }
+        faults.Stop();
+
+        EXPECT_EQ(isReported, faults.HasStruck());
+        EXPECT_THAT(TokenStorage->LoadTokens(), testing::AnyOf(TokenData{"old", "old"}, TokenData{"new", "new"}));
+        if (!faults.HasStruck())
+            break;
+    }
+}
+
+} // namespace
+} // namespace ViviruZI::Testing

@@ -1,0 +1,92 @@
+#include "Platform/Auth/AuthQueries.h"
+#include "Platform/Auth/AuthResponses.h"
+#include "Platform/Internal/SecretMask.h"
+#include "Platform/Support/PlatformFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using namespace Platform;
+using testing::ElementsAre;
+
+struct GraphQLClientTest : PlatformFixture {
+    Result<UserResponse> AskForUser() { return Await(Api->ExecuteWithAuthAsync<UserResponse>(Queries::CurrentUser)); }
+};
+
+TEST_F(GraphQLClientTest, GivesTheFailureTextsThatCallersSearch)
+{
+    EXPECT_EQ(AskForUser().Error, "No access token available");
+    SignIn();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("type": "status", "status": 503)", "HTTP 503: Service Unavailable"},
+        {R"("type": "error", "message": "No", "code": "VALIDATION_FAILED")", "No [VALIDATION_FAILED]"},
+        {R"("type": "body", "body": {"errors": [{"extensions": {"code": ""}}], "data": {}})", "GraphQL error"},
+        {R"("type": "body", "body": {"data": null})", "Failed to deserialize to UserResponse"},
+        {R"("type": "body", "body": {"errors": []})", "Invalid GraphQL response: missing data"},
+        {R"("type": "body", "body": {"data": {"currentUser": []}})", "Failed to parse response: "},
+        {R"("type": "empty")", "Failed to parse response: "},
+        {R"("type": "truncate")", "Request failed: no answer from the server"},
+    };
+    for (const auto& [fault, text] : cases) {
+        Fail("CurrentUser", fault, 1);
+        EXPECT_THAT(AskForUser().Error, testing::StartsWith(text));
+    }
+}
+
+TEST_F(GraphQLClientTest, EveryThirdFailureInARowIsAnError)
+{
+    SignIn();
+    for (const int failures : {2, 3}) {
+        Fail("CurrentUser", R"("type": "status")", failures);
+        while (!AskForUser().IsSuccess) {
+        }
+    }
+    EXPECT_EQ(Logs.Warnings().size(), 4u);
+    EXPECT_THAT(Logs.Errors(), ElementsAre(testing::EndsWith("(repeated 3x)")));
+}
+
+TEST_F(GraphQLClientTest, RefreshesFiveMinutesBeforeTheTokenExpires)
+{
+    SignIn();
+    Loop.Advance(54min);
+    EXPECT_TRUE(AskForUser().IsSuccess);
+    EXPECT_TRUE(Requests("RefreshToken").empty());
+
+    Loop.Advance(2min);
+    Server.Delete("requests");
+    EXPECT_TRUE(AskForUser().IsSuccess);
+    EXPECT_THAT(Operations(), ElementsAre("RefreshToken", "CurrentUser"));
+}
+
+TEST_F(GraphQLClientTest, SendsOnceMoreAfterA401)
+{
+    SignIn();
+    Admin("tokens/revoke");
+    Server.Delete("requests");
+    EXPECT_TRUE(AskForUser().IsSuccess);
+    EXPECT_THAT(Operations(), ElementsAre("CurrentUser", "RefreshToken", "CurrentUser"));
+
+    Fail("CurrentUser", R"("type": "status", "status": 401)");
+    Server.Delete("requests");
+    EXPECT_EQ(AskForUser().Error, "HTTP 401: Unauthorized");
+    EXPECT_THAT(Operations(), ElementsAre("CurrentUser", "RefreshToken", "CurrentUser"));
+}
+
+TEST(SecretMask, HidesSecretStringsAndNothingElse)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"accessToken" : "a\"b","id":"7"})", R"({"accessToken" : "***","id":"7"})"},
+        {R"({"launchCode":"1","verificationCode":"2"})", R"({"launchCode":"***","verificationCode":"***"})"},
+        {R"({"password":"p","appSecret":""})", R"({"password":"***","appSecret":"***"})"},
+        {R"({"token":null,"tokens":"x","kind":"token"})", R"({"token":null,"tokens":"x","kind":"token"})"},
+        {R"({"token":"cut of\)", R"({"token":"***")"},
+        {R"({"token":")" + std::string(1'000'000, 'x') + R"("})", R"({"token":"***"})"},
+    };
+    for (const auto& [body, masked] : cases)
+        EXPECT_EQ(RedactSecrets(body), masked);
+}
+
+} // namespace
+} // namespace ViviruZI::Testing

@@ -1,0 +1,101 @@
+#include "Core/Crypto/FileKeyStore.h"
+#include "Core/Files/Files.h"
+#include "Core/Support/FileFaults.h"
+#include "Platform/Support/PlatformFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using namespace Platform;
+using testing::ElementsAre;
+
+using StorageTest = PlatformFixture;
+
+TEST_F(StorageTest, FindsScenariosByTheirFolders)
+{
+    const ScenarioKey testing("42", true);
+    const ScenarioManifest manifest{"9", "42", true, DownloadStatus::Completed, MediaSize::VeryHigh, DateTime::UtcNow(),
+                                    3};
+    Await(Storage->SaveScenarioJsonAsync(testing, "{}"));
+    Await(Storage->SaveManifestAsync(testing, manifest));
+    Temp.Write("data/Scenarios/Scenario7/Media/scenarioData.json", "12345");
+    Temp.Write("data/Scenarios/Scenario7/scenarioManifest.json", "{");
+
+    EXPECT_THAT(Storage->GetDownloadedScenarioKeys(), ElementsAre(testing));
+    EXPECT_THAT(Storage->GetDownloadedScenarioKeysFast(), ElementsAre(testing, ScenarioKey("7", false)));
+    EXPECT_EQ(Await(Storage->LoadManifestAsync(testing)), manifest);
+    EXPECT_EQ(Await(Storage->LoadManifestAsync({"7", false})), std::nullopt);
+    EXPECT_EQ(Storage->GetScenarioDiskSize({"7", false}), 6);
+}
+
+TEST_F(StorageTest, AKeyCannotLeadOutOfItsFolder)
+{
+    const auto outside = Temp.Write("data/highscores/scenarioData.json", "{}");
+    Temp.Write("data/Scenarios/Scenario1/scenarioData.json", "{}");
+    const ScenarioKey key("1/../../highscores", false);
+
+    EXPECT_FALSE(Storage->ScenarioExists(key));
+    EXPECT_THROW(Await(Storage->SaveScenarioJsonAsync(key, "[]")), std::invalid_argument);
+    Await(Storage->DeleteScenarioAsync(key));
+    EXPECT_EQ(Files::ReadAll(outside), "{}");
+    EXPECT_THROW(Storage->GetImagePath("../tokens"), std::invalid_argument);
+}
+
+TEST_F(StorageTest, ClearingTheCacheLosesNoLegacyCodeOrQueueWhateverFails)
+{
+    for (int operation = 1;; ++operation) {
+        Files::RemoveAll(DataRoot);
+        Temp.Write("data/Cache/verificationCode.json", " \" old-code \"\n");
+        Temp.Write("data/Cache/pending_attempts.json", "[1]");
+        Temp.Write("data/Cache/Images/a.jpg", "picture");
+
+        FileFaults faults(operation);
+        try {
+            Storage->ClearCache();
+        } catch (const FileError&) {
+        }
+        faults.Stop();
+        const bool isEmpty = std::filesystem::is_empty(DataRoot / "Cache");
+        EXPECT_EQ(Await(Storage->LoadVerificationCodeAsync()), "old-code") << operation;
+        EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), "[1]") << operation;
+        if (!faults.HasStruck()) {
+            EXPECT_TRUE(isEmpty);
+            break;
+        }
+    }
+}
+
+TEST_F(StorageTest, ALegacyQueueBesideACurrentOneGetsItsTurn)
+{
+    Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
+    Temp.Write("data/Cache/pending_attempts.json", "[1]");
+    Storage->ClearCache();
+
+    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), "[2]");
+    Await(Storage->DeletePendingAttemptsJsonAsync());
+    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), "[1]");
+}
+
+TEST_F(StorageTest, AQueueThatCannotBeUnsealedIsSetAside)
+{
+    const Core::Sealer otherSealer(std::make_shared<FileKeyStore>(Temp / "other.key"));
+    Temp.Write("data/PendingEvents/pending_attempts.json", otherSealer.Seal("[1]"));
+
+    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), std::nullopt);
+    Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
+
+    const auto files = Files::ListFiles(DataRoot / "PendingEvents");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(otherSealer.Unseal(Files::ReadAll(files[1])), "[1]");
+}
+
+TEST_F(StorageTest, ACacheReadWaitsForTheWriteBeforeIt)
+{
+    Storage->SaveCachedDataAsync("user", "new").Forget();
+    EXPECT_EQ(Await(Storage->LoadCachedDataAsync("user")), "new");
+}
+
+} // namespace
+} // namespace ViviruZI::Testing
