@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Data/Playback/PlaybackElement.h"
+#include "Player/Media/Lanes/ElementAudioController.h"
+#include "Player/Media/Lanes/FlatMediaController.h"
+
+namespace ViviruZI::Player {
+
+/// The sounds and videos that belong to elements rather than to the scene.
+class ElementMedia {
+public:
+    /// `duckScene` turns the scene's own sound down while an element's video plays.
+    ElementMedia(std::filesystem::path mediaFolderPath, std::shared_ptr<ILogger> logger,
+                 std::function<void(bool)> duckScene);
+    ~ElementMedia();
+
+    FlatMediaController& Video() { return _video; }
+    ElementAudioController& InteractiveAudio() { return _interactive; }
+
+    void PlayElementAudio(const PlaybackElement& element);
+    void ToggleElementAudio(const PlaybackElement& element);
+
+    void SetMuted(bool muted);
+    void SetAutoplayPaused(bool paused) { _autoplay.SetPaused(paused); }
+    void StopAll();
+
+private:
+    /// Empty when the element has no sound, or its file is missing.
+    std::filesystem::path ResolveElementAudioPath(const PlaybackElement& element) const;
+
+    std::filesystem::path _mediaFolderPath;
+    std::shared_ptr<ILogger> _logger;
+    ElementAudioController _autoplay{"autoplay", ElementAudioController::DefaultAutoplayVoices};
+    ElementAudioController _interactive{"interactive", 1};
+    FlatMediaController _video;
+};
+
+} // namespace ViviruZI::Player

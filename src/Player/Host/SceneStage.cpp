@@ -1,0 +1,253 @@
+#include "Player/Host/SceneStage.h"
+
+#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/MeshRenderer.h"
+#include "Engine/Graphics/Shader.h"
+#include "Engine/Math/Scalars.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Player/Camera/PlayerCameraController.h"
+#include "Player/Media/Flat/FlatBackgroundRenderer.h"
+#include "Player/Media/Flat/FlatSceneGeometry.h"
+#include "Player/Media/Sphere/MediaController.h"
+#include "Player/Media/Sphere/NadirDisc.h"
+
+namespace ViviruZI::Player {
+namespace {
+
+using namespace Engine;
+
+constexpr float NadirAngleDegrees = 35;
+constexpr float DimSeconds = 0.35f;
+
+/// The stage is torn down after its nodes when the program quits, and must still be able to stop its players.
+template <typename T>
+std::shared_ptr<T> Keep(T& component)
+{
+    return std::static_pointer_cast<T>(component.shared_from_this());
+}
+
+} // namespace
+
+SceneStage::SceneStage(Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,
+                       PlayerCameraController* look, const std::shared_ptr<ILogger>& logger)
+    : _sphereRoot(sphereRoot), _look(look)
+{
+    auto& sphere = SphereScreen::CreateSphere(sphereRoot, sphereRadius);
+    _sphereMaterial = sphere.GetMaterial();
+    _sphere = Keep(sphereRoot.Add<MediaController>(sphere));
+    _sphere->SetLogger(logger);
+    _sphere->SetMediaFolderPath(scenario.MediaFolderPath);
+
+    _flat = Keep(sphereRoot.CreateChild("FlatBackgroundRoot").Add<FlatBackgroundRenderer>());
+    _flat->Configure(FlatSceneGeometry::Distance(sphereRadius));
+    _flat->SetMediaFolderPath(scenario.MediaFolderPath);
+    _flat->SetAmbilightEnabled(!look);
+    _flat->SetVisible(false);
+    if (look)
+        _framing.emplace(*look, sphereRadius);
+
+    const auto relay = [this](auto& screen) {
+        _subscriptions += screen.OnVideoEnded.Subscribe([this] { OnVideoEnded.Raise(); });
+        _subscriptions += screen.OnSubtitleTextChanged.Subscribe(
+            [this](const std::string& text) { OnSubtitleTextChanged.Raise(text); });
+    };
+    relay(*_sphere);
+    relay(*_flat);
+
+    if (!scenario.HideNadir) {
+        const auto unlit = Shader::Find("Unlit");
+        _nadirDisc = std::make_unique<NadirDisc>(sphereRoot, sphereRadius, NadirAngleDegrees, unlit, unlit);
+        if (!scenario.NadirLogoPath.empty())
+            _nadirDisc->LoadLogoFromFile(scenario.NadirLogoPath);
+    }
+}
+
+SceneStage::~SceneStage()
+{
+    _subscriptions.Clear();
+    _load.Cancel();
+    _sphere->ForceDisposeMediaPlayers();
+    if (!_flat->IsDestroyed())
+        _flat->Stop();
+    if (_framing)
+        _framing->Release();
+    FlatSceneGeometry::SetCurvature(FlatSceneGeometry::CurvedPreset);
+}
+
+void SceneStage::BeginRun()
+{
+    _isStereo = false;
+    _isFirstSceneOfRun = true;
+    _sphereRoot->SetLocalRotation(NoRotation);
+}
+
+void SceneStage::LoadScene(const PlaybackScene& scene, std::function<void()> onReady)
+{
+    _load.Renew();
+    const bool isFlat = scene.Projection == SceneProjection::Flat;
+    if (std::exchange(_isFlat, isFlat) != isFlat)
+        OnProjectionChanged.Raise(isFlat);
+    if (isFlat)
+        LoadFlatScene(scene, std::move(onReady));
+    else
+        LoadSphereScene(scene, std::move(onReady));
+}
+
+void SceneStage::EndRun()
+{
+    _load.Cancel();
+    _flat->Clear();
+    _dimFrom = _dimTo = 1;
+}
+
+void SceneStage::FadeOut()
+{
+    _sphere->FadeOut();
+}
+
+void SceneStage::Update(float deltaTime)
+{
+    UpdateDim(deltaTime);
+    if (!_framing)
+        return;
+    if (_framing->Update())
+        ReshapeScreen();
+    _flat->SetAmbilightEnabled(_framing->IsZoomed());
+}
+
+void SceneStage::SetPaused(bool paused)
+{
+    const auto apply = [paused](auto& screen) { paused ? screen.Pause() : screen.Resume(); };
+    if (_isFlat)
+        apply(*_flat);
+    else
+        apply(*_sphere);
+    if (_look)
+        _look->SetEnabled(!paused);
+}
+
+void SceneStage::SetVolume(float volume)
+{
+    _sphere->SetVolume(volume);
+    _flat->SetVolume(volume);
+}
+
+void SceneStage::SetDucked(bool ducked)
+{
+    _sphere->SetDucked(ducked);
+}
+
+void SceneStage::SetStereoEnabled(bool enabled)
+{
+    _stereoEnabled = enabled;
+    _sphere->SetStereoscopic(enabled);
+}
+
+void SceneStage::SetScreenCurved(bool curved)
+{
+    if (FlatSceneGeometry::SetCurvature(curved ? FlatSceneGeometry::CurvedPreset : 0))
+        ReshapeScreen();
+}
+
+void SceneStage::SetWorldDim(bool dim)
+{
+    _dimFrom = _sphereMaterial->MainColor().R;
+    _dimTo = dim ? DimLevel : 1;
+    _dimElapsed = 0;
+}
+
+void SceneStage::OnViewRecentred()
+{
+    if (_isFlat)
+        FaceFlatSceneToUser();
+}
+
+void SceneStage::LoadSphereScene(const PlaybackScene& scene, std::function<void()> onReady)
+{
+    _flat->Stop();
+    _sphere->LoadScene(scene.Media, scene.VideoLoopTime, [this, &scene, onReady, load = _load.Token()] {
+        if (load.IsCancellationRequested())
+            return;
+        HandOverToSphere();
+        _sphere->SetStereoscopic(_stereoEnabled);
+        SetStereoState(scene.Media && scene.Media->Stereoscopic);
+        ApplyNorthOffset(scene);
+        onReady();
+    });
+}
+
+void SceneStage::LoadFlatScene(const PlaybackScene& scene, std::function<void()> onReady)
+{
+    const auto& background = scene.FlatBackground;
+    // A video without a poster has nothing to show until it runs.
+    if (background && background->IsVideo && background->ThumbnailRelativePath.empty())
+        _sphere->Pause();
+    else
+        HideSphere();
+    SetStereoState(false);
+    FaceFlatSceneToUser();
+    if (_framing)
+        _framing->Apply();
+
+    _flat->LoadScene(background, scene.VideoLoopTime, [this, onReady, load = _load.Token()] {
+        if (load.IsCancellationRequested())
+            return;
+        HideSphere();
+        onReady();
+    });
+}
+
+void SceneStage::HandOverToSphere()
+{
+    _sphereRoot->SetLocalRotation(NoRotation);
+    _sphere->SetSphereVisible(true);
+    _flat->Clear();
+    if (_framing)
+        _framing->Release();
+}
+
+void SceneStage::HideSphere()
+{
+    _sphere->Stop();
+    _sphere->SetSphereVisible(false);
+}
+
+void SceneStage::ApplyNorthOffset(const PlaybackScene& scene)
+{
+    if (!std::exchange(_isFirstSceneOfRun, false) && !scene.NorthOffset)
+        return;
+    const float yaw = scene.NorthOffset.value_or(0);
+    if (_look)
+        _look->ApplyNorthOffset(yaw);
+    else if (auto* rig = Runtime::Current().RigOrigin())
+        rig->SetRotation(Euler(0, yaw));
+}
+
+void SceneStage::FaceFlatSceneToUser()
+{
+    if (const auto* camera = Camera::Main(); camera && !_framing)
+        _sphereRoot->SetRotation(Euler(0, EulerAngles(camera->GetNode().Rotation()).y));
+}
+
+void SceneStage::ReshapeScreen()
+{
+    _flat->RefreshCurvature();
+    OnScreenReshaped.Raise();
+}
+
+void SceneStage::SetStereoState(bool isStereo)
+{
+    if (std::exchange(_isStereo, isStereo) != isStereo)
+        OnStereoStateChanged.Raise(isStereo);
+}
+
+void SceneStage::UpdateDim(float deltaTime)
+{
+    _dimElapsed += deltaTime;
+    const float left = 1 - Clamp01(_dimElapsed / DimSeconds);
+    const float level = Lerp(_dimTo, _dimFrom, left * left);
+    _sphereMaterial->SetMainColor({level, level, level, 1});
+}
+
+} // namespace ViviruZI::Player

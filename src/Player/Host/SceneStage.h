@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Core/Async/Cancellation.h"
+#include "Core/Event.h"
+#include "Data/Playback/PlaybackScenario.h"
+#include "Data/Services/ILogger.h"
+#include "Engine/Scene/Node.h"
+#include "Player/Host/FlatFraming.h"
+
+#include <functional>
+
+namespace ViviruZI::Engine {
+class Material;
+}
+
+namespace ViviruZI::Player {
+
+class FlatBackgroundRenderer;
+class MediaController;
+class NadirDisc;
+
+/// What a scene's elements stand in front of: the sphere or the flat screen, with the viewer turned the right way.
+/// The last scene's picture stays until the next one's is there.
+class SceneStage {
+public:
+    static constexpr float DimLevel = 0.35f;
+
+    Event<> OnVideoEnded;
+    Event<const std::string&> OnSubtitleTextChanged;
+    Event<bool> OnStereoStateChanged;
+    /// True for the flat screen.
+    Event<bool> OnProjectionChanged;
+    Event<> OnScreenReshaped;
+
+    /// `look` is null on a headset.
+    SceneStage(Engine::Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,
+               PlayerCameraController* look, const std::shared_ptr<ILogger>& logger);
+    ~SceneStage();
+
+    bool CurrentSceneIsFlat() const { return _isFlat; }
+    bool CurrentSceneIsStereo() const { return _isStereo; }
+
+    void BeginRun();
+    /// A further load or `EndRun` cancels `onReady`. The scene must outlive the load.
+    void LoadScene(const PlaybackScene& scene, std::function<void()> onReady);
+    /// The flat screen goes; a panorama stays until `FadeOut`.
+    void EndRun();
+    void FadeOut();
+    void Update(float deltaTime);
+
+    void SetPaused(bool paused);
+    void SetVolume(float volume);
+    void SetDucked(bool ducked);
+    void SetStereoEnabled(bool enabled);
+    void SetScreenCurved(bool curved);
+    /// Darkens the panorama, over a moment.
+    void SetWorldDim(bool dim);
+    void OnViewRecentred();
+
+private:
+    void LoadSphereScene(const PlaybackScene& scene, std::function<void()> onReady);
+    void LoadFlatScene(const PlaybackScene& scene, std::function<void()> onReady);
+    void HandOverToSphere();
+    void HideSphere();
+    void ApplyNorthOffset(const PlaybackScene& scene);
+    void FaceFlatSceneToUser();
+    void ReshapeScreen();
+    void SetStereoState(bool isStereo);
+    void UpdateDim(float deltaTime);
+
+    Engine::Handle<Engine::Node> _sphereRoot;
+    Engine::Handle<PlayerCameraController> _look;
+    std::shared_ptr<Engine::Material> _sphereMaterial;
+    std::shared_ptr<MediaController> _sphere;
+    std::shared_ptr<FlatBackgroundRenderer> _flat;
+    std::unique_ptr<NadirDisc> _nadirDisc;
+    /// Nothing on a headset.
+    std::optional<FlatFraming> _framing;
+    CancellationTokenSource _load;
+    Subscriptions _subscriptions;
+
+    bool _isFlat = false;
+    bool _isStereo = false;
+    bool _stereoEnabled = true;
+    bool _isFirstSceneOfRun = true;
+    float _dimFrom = 1;
+    float _dimTo = 1;
+    float _dimElapsed = 0;
+};
+
+} // namespace ViviruZI::Player

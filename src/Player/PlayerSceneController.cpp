@@ -1,0 +1,259 @@
+#include "Player/PlayerSceneController.h"
+
+#include "Core/Text/Numbers.h"
+#include "Engine/Graphics/Camera.h"
+#include "Engine/Runtime/Time.h"
+#include "Player/Host/Captions.h"
+#include "Player/Host/ElementMedia.h"
+#include "Player/Host/SceneStage.h"
+#include "Player/Overlays/Captions/SubtitleOverlay.h"
+#include "Player/Overlays/MediaPanel/MediaPanel2D.h"
+#include "Player/Overlays/MediaPanel/MediaPanelOverlay.h"
+#include "Player/Rendering/ElementSizes.h"
+#include "Player/Rendering/PlayerElementsGroupManager.h"
+#include "Toolkit/Panels/Document.h"
+#include "Toolkit/Toolkit.h"
+#include "XR/Cursor/VRCursor.h"
+#include "XR/Feedback/XRHapticService.h"
+
+namespace ViviruZI::Player {
+namespace {
+
+using namespace Toolkit;
+
+constexpr const char* DefaultPrimaryColor = "#FF6B35";
+constexpr const char* InteractiveElements = ".player-button, .player-hotspot, .player-icon-button, .player-direction";
+
+/// A still counts as a video that has ended.
+bool IsStill(const PlaybackScene& scene)
+{
+    if (scene.Projection == SceneProjection::Flat)
+        return !scene.FlatBackground || !scene.FlatBackground->IsVideo;
+    return !scene.Media || scene.Media->Type == SceneMediaType::Image360 ||
+           scene.Media->Type == SceneMediaType::Image180;
+}
+
+} // namespace
+
+PlayerSceneController& PlayerSceneController::Load(Setup setup)
+{
+    auto& root = Engine::Node::Create("Player");
+    if (const auto* camera = Engine::Camera::Main())
+        root.SetLocalPosition({0, camera->GetNode().Position().y, 0});
+    return root.CreateChild("SphereRoot").Add<PlayerSceneController>(std::move(setup));
+}
+
+PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(setup))
+{
+    const auto& themeColor = _setup.Scenario->Theme.PrimaryColor;
+    _primaryColor = ParseHexColor(themeColor.empty() ? DefaultPrimaryColor : themeColor);
+}
+
+PlayerSceneController::~PlayerSceneController() = default;
+
+bool PlayerSceneController::CurrentSceneIsStereo() const
+{
+    return _stage->CurrentSceneIsStereo();
+}
+
+bool PlayerSceneController::CurrentSceneIsFlat() const
+{
+    return _stage->CurrentSceneIsFlat();
+}
+
+void PlayerSceneController::StartPlayback()
+{
+    _stage->BeginRun();
+    _playerController.StartScenario(_setup.Scenario, _setup.Config);
+}
+
+void PlayerSceneController::FadeOutMedia()
+{
+    _stage->FadeOut();
+}
+
+void PlayerSceneController::Cleanup()
+{
+    if (!_stage)
+        return;
+    _subscriptions.Clear();
+    _mediaPanel.reset();
+    _groupManager.reset();
+    _elementMedia.reset();
+    _captions.reset();
+    _stage.reset();
+    if (auto* root = GetNode().Parent())
+        root->Destroy();
+}
+
+void PlayerSceneController::OpenMediaPanel(const std::vector<PlaybackSlide>& slides,
+                                           const std::string& triggerElementId)
+{
+    if (slides.empty())
+        return;
+    _mediaPanelSubscriptions.Clear();
+    _mediaPanel.reset();
+    _elementController.ResetElementActivation(std::exchange(_mediaPanelTriggerId, triggerElementId));
+
+    const MediaPanel::SlideContext context{_setup.Scenario->MediaFolderPath, &_elementMedia->Video(),
+                                           &_elementMedia->InteractiveAudio(), _primaryColor};
+    if (IsVR()) {
+        const auto settings = PanelSettings::World(SphereFocalLength / SphereRadius);
+        _mediaPanel = std::make_unique<MediaPanel::MediaPanelOverlay>(GetNode(), SphereRadius, settings, context);
+    } else {
+        _mediaPanel = std::make_unique<MediaPanel::MediaPanel2D>(context);
+    }
+    _mediaPanelSubscriptions += _mediaPanel->OnClosed.Subscribe([this] { CloseMediaPanel(); });
+    _mediaPanelSubscriptions += _mediaPanel->OnSlideChanged.Subscribe([this] { _setup.Haptics->PlayLight(); });
+    _mediaPanel->Show(slides);
+    SetPaused(true);
+    OnMediaPanelOpened.Raise();
+}
+
+void PlayerSceneController::SetVolume(float volume)
+{
+    _stage->SetVolume(volume);
+    _elementMedia->SetMuted(volume == 0);
+}
+
+void PlayerSceneController::SetSubtitlesEnabled(bool enabled)
+{
+    _captions->Subtitles().SetEnabled(enabled);
+}
+
+void PlayerSceneController::SetStereoEnabled(bool enabled)
+{
+    _stage->SetStereoEnabled(enabled);
+}
+
+void PlayerSceneController::SetScreenCurved(bool curved)
+{
+    _stage->SetScreenCurved(curved);
+}
+
+void PlayerSceneController::SetMenuOpen(bool open)
+{
+    _captions->SetMenuOpen(open);
+}
+
+void PlayerSceneController::OnViewRecentred()
+{
+    _stage->OnViewRecentred();
+}
+
+void PlayerSceneController::Awake()
+{
+    const auto& scenario = *_setup.Scenario;
+    _stage = std::make_unique<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController, _setup.Logger);
+    _elementMedia = std::make_unique<ElementMedia>(scenario.MediaFolderPath, _setup.Logger,
+                                                   [this](bool ducked) { _stage->SetDucked(ducked); });
+    const RenderContext context{.PrimaryColor = _primaryColor,
+                                .MediaFolderPath = scenario.MediaFolderPath,
+                                .FlatVideo = &_elementMedia->Video(),
+                                .InteractiveAudio = &_elementMedia->InteractiveAudio(),
+                                .MpcGazeArrows = _setup.Config.MpcGazeArrows};
+    _groupManager = std::make_unique<PlayerElementsGroupManager>(_elementController, GetNode(), SphereRadius, context);
+    _captions = std::make_unique<Captions>(IsVR(), _primaryColor);
+    Connect();
+}
+
+void PlayerSceneController::Update()
+{
+    const float deltaTime = Engine::Time::DeltaTime();
+    _stage->Update(deltaTime);
+    _captions->Update(deltaTime);
+    _elementController.Tick(deltaTime);
+}
+
+void PlayerSceneController::Connect()
+{
+    const auto on = [this](const auto& event, auto handler) { _subscriptions += event.Subscribe(std::move(handler)); };
+
+    on(_playerController.OnRequestSceneLoad, [this](const auto& scene) { LoadScene(scene); });
+    on(_playerController.OnScenarioEnded, [this](const auto& result) { EndRun(result); });
+    on(_playerController.OnOpenMediaPanel, [this](const auto& slides, const auto& id) { OpenMediaPanel(slides, id); });
+
+    on(_elementController.OnElementActivated, [this](const auto& element) {
+        _setup.Haptics->PlayLight();
+        _playerController.HandleElementActivated(element, _elementController.ActivatingByVoice());
+    });
+    on(_elementController.OnAudioAutoplay, [this](const auto& element) { _elementMedia->PlayElementAudio(element); });
+    on(_elementController.OnAudioToggle, [this](const auto& element) { _elementMedia->ToggleElementAudio(element); });
+    on(_elementController.OnTimerTick,
+       [this](const auto&, float remaining, float total) { _captions->ShowTimer(remaining, total); });
+    on(_elementController.OnTimerHidden, [this] { _captions->HideTimer(); });
+
+    on(_stage->OnVideoEnded, [this] { _elementController.NotifyVideoEnded(); });
+    on(_stage->OnSubtitleTextChanged, [this](const auto& text) { _captions->Subtitles().SetText(text); });
+    on(_stage->OnStereoStateChanged, [this](bool isStereo) { OnSceneStereoStateChanged.Raise(isStereo); });
+    on(_stage->OnProjectionChanged, [this](bool isFlat) { OnSceneProjectionChanged.Raise(isFlat); });
+    on(_stage->OnScreenReshaped, [this] { _groupManager->RefreshFlatPlacement(); });
+
+    if (IsVR())
+        on(_groupManager->OnGroupsCreated, [this] { AttachToCursor(); });
+}
+
+void PlayerSceneController::LoadScene(const PlaybackScene& scene)
+{
+    ClearGroups();
+    _elementController.LockActivations();
+    _stage->LoadScene(scene, [this, &scene] {
+        _groupManager->LoadScene(scene);
+        if (IsStill(scene))
+            _elementController.NotifyVideoEnded();
+        // The document may have been opened while the scene was loading.
+        if (_mediaPanel)
+            SetPaused(true);
+    });
+}
+
+void PlayerSceneController::ClearGroups()
+{
+    _elementMedia->StopAll();
+    _groupManager->ClearGroups();
+}
+
+void PlayerSceneController::AttachToCursor()
+{
+    const auto haptics = std::dynamic_pointer_cast<XR::XRHapticService>(_setup.Haptics);
+    for (const auto& panel : _groupManager->GroupPanels()) {
+        XR::VRCursor::Attach(panel.Document->Root());
+        if (haptics)
+            for (const auto& element : panel.Renderer->Root()->FindAll(InteractiveElements))
+                element->On<PointerEnterEvent>([haptics] { haptics->PlayHover(); });
+    }
+}
+
+void PlayerSceneController::CloseMediaPanel()
+{
+    _mediaPanel.reset();
+    _elementController.ResetElementActivation(std::exchange(_mediaPanelTriggerId, {}));
+    SetPaused(false);
+    OnMediaPanelHidden.Raise();
+}
+
+void PlayerSceneController::SetPaused(bool paused)
+{
+    paused ? _elementController.Pause() : _elementController.Resume();
+    _stage->SetPaused(paused);
+    _elementMedia->SetAutoplayPaused(paused);
+    if (!IsVR())
+        return;
+    _stage->SetWorldDim(paused);
+    for (const auto& panel : _groupManager->GroupPanels())
+        panel.Renderer->SetDimmed(paused);
+}
+
+void PlayerSceneController::EndRun(const PlaybackResult& result)
+{
+    _setup.Logger->LogInfo("[PlayerScene] Scenario ended — completed={}, points={}, stars={}",
+                           BoolText(result.Completed), result.TotalPoints, result.Stars);
+    SetSubtitlesEnabled(false);
+    if (_mediaPanel)
+        CloseMediaPanel();
+    _stage->EndRun();
+    ClearGroups();
+    OnScenarioEnded.Raise(result);
+}
+
+} // namespace ViviruZI::Player

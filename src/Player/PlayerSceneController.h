@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Data/Services/IHapticService.h"
+#include "Data/Services/ILogger.h"
+#include "Engine/Math/Color.h"
+#include "Engine/Scene/Node.h"
+#include "Player/Controllers/ElementController.h"
+#include "Player/Controllers/PlayerController.h"
+
+namespace ViviruZI::Player {
+
+class Captions;
+class ElementMedia;
+class PlayerCameraController;
+class PlayerElementsGroupManager;
+class SceneStage;
+namespace MediaPanel {
+class SlideCarousel;
+}
+
+/// The host of a run. It joins the state machine, the timeline, the stage and the widgets, and is all that the player
+/// screen talks to. Its node is the sphere's centre.
+class PlayerSceneController : public Engine::Component {
+public:
+    static constexpr float SphereRadius = 5;
+
+    struct Setup {
+        std::shared_ptr<const PlaybackScenario> Scenario;
+        PlaybackConfig Config;
+        /// Turns the view of a phone or a tablet. Without it the run is a headset's.
+        PlayerCameraController* CameraController = nullptr;
+        std::shared_ptr<IHapticService> Haptics;
+        std::shared_ptr<ILogger> Logger;
+    };
+
+    Event<const PlaybackResult&> OnScenarioEnded;
+    Event<> OnMediaPanelOpened;
+    Event<> OnMediaPanelHidden;
+    Event<bool> OnSceneStereoStateChanged;
+    /// True on entering a flat scene.
+    Event<bool> OnSceneProjectionChanged;
+
+    /// Builds the player's scene, at the height of the viewer's eyes.
+    static PlayerSceneController& Load(Setup setup);
+
+    explicit PlayerSceneController(Setup setup);
+    ~PlayerSceneController() override;
+
+    PlayerController& GetPlayerController() { return _playerController; }
+    ElementController& GetElementController() { return _elementController; }
+    bool CurrentSceneIsStereo() const;
+    bool CurrentSceneIsFlat() const;
+
+    void StartPlayback();
+    void RestartPlayback() { StartPlayback(); }
+    void ReplayCurrentScene() { _playerController.ReplayCurrentScene(); }
+    void Abort() { _playerController.Abort(); }
+    void FadeOutMedia();
+    /// Takes the whole scene away. Nothing may be called afterwards.
+    void Cleanup();
+
+    /// Pauses the run until the user closes it. Does nothing without slides.
+    void OpenMediaPanel(const std::vector<PlaybackSlide>& slides, const std::string& triggerElementId = {});
+
+    void SetVolume(float volume);
+    void SetSubtitlesEnabled(bool enabled);
+    void SetStereoEnabled(bool enabled);
+    void SetScreenCurved(bool curved);
+    void SetMenuOpen(bool open);
+    void OnViewRecentred();
+
+private:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override { Cleanup(); }
+
+    bool IsVR() const { return !_setup.CameraController; }
+    void Connect();
+    void LoadScene(const PlaybackScene& scene);
+    void ClearGroups();
+    void AttachToCursor();
+    void CloseMediaPanel();
+    void SetPaused(bool paused);
+    void EndRun(const PlaybackResult& result);
+
+    Setup _setup;
+    Engine::Color _primaryColor;
+    PlayerController _playerController;
+    ElementController _elementController;
+    std::unique_ptr<SceneStage> _stage;
+    std::unique_ptr<ElementMedia> _elementMedia;
+    std::unique_ptr<PlayerElementsGroupManager> _groupManager;
+    std::unique_ptr<Captions> _captions;
+    std::unique_ptr<MediaPanel::SlideCarousel> _mediaPanel;
+    std::string _mediaPanelTriggerId;
+    Subscriptions _mediaPanelSubscriptions;
+    Subscriptions _subscriptions;
+};
+
+} // namespace ViviruZI::Player

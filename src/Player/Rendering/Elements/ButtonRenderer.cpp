@@ -1,0 +1,30 @@
+#include "Player/Rendering/Elements/ButtonRenderer.h"
+
+namespace ViviruZI::Player {
+
+using namespace Toolkit;
+
+ButtonRenderer::ButtonRenderer(const PlaybackElement& element, float width, const RenderContext& context,
+                               bool hasGazeArrow)
+    : ElementRenderer(element, "button")
+{
+    const auto face =
+        Tint(hasGazeArrow ? _root->Add().WithClass("player-button-static") : _root.WithClass("player-button"), context);
+    face->Style().SetWidth(width);
+    if (element.Action.Type == ElementActionType::OpenMediaPanel)
+        face->Add<Label>("\uF15C").WithClass("player-button__icon");
+    else
+        face->Add<Label>(Text()).WithClass("player-button__label");
+    if (!hasGazeArrow) {
+        ActivateOnClick(face);
+        return;
+    }
+
+    _root->Style().SetFlexDirection(FlexDirection::Row).SetAlignItems(Align::FlexStart);
+    const auto arrow =
+        Tint(_root->Add().WithName("button-arrow-" + element.Id).WithClass("player-button-arrow"), context);
+    arrow->Add<Label>("\uF061").WithClass("player-button__icon");
+    ActivateOnClick(arrow);
+}
+
+} // namespace ViviruZI::Player

@@ -1,0 +1,33 @@
+#include "Player/Rendering/Elements/ElementRenderer.h"
+
+#include "Core/Json/Json.h"
+
+namespace ViviruZI::Player {
+
+using namespace Toolkit;
+
+ElementRenderer::ElementRenderer(const PlaybackElement& element, std::string_view namePrefix, Ref<> root)
+    : _element(element), _root(root.WithName(fmt::format("{}-{}", namePrefix, element.Id)))
+{
+}
+
+void ElementRenderer::ActivateOnClick(const Ref<>& target)
+{
+    target->On<ClickEvent>([this] {
+        if (const auto activate = _onActivated)
+            activate(_element);
+    });
+}
+
+std::string ElementRenderer::Text() const
+{
+    return _element.Label ? _element.Label->Text : fmt::format("{}", _element.Type);
+}
+
+Ref<> ElementRenderer::Tint(Ref<> target, const RenderContext& context)
+{
+    target->Style().SetBackgroundColor(context.PrimaryColor).SetColor(ContentColorOn(context.PrimaryColor));
+    return target;
+}
+
+} // namespace ViviruZI::Player

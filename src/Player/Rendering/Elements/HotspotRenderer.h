@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Player/Rendering/Elements/ElementRenderer.h"
+
+namespace ViviruZI::Player {
+
+/// A clickable area over the scene: an ellipse, a traced polygon, or the opaque part of a picture.
+class HotspotRenderer : public ElementRenderer {
+public:
+    HotspotRenderer(const PlaybackElement& element, Engine::Vec2 size, const RenderContext& context);
+
+    void UpdateState(const ElementState& state) override;
+
+private:
+    bool _revealed = true;
+    bool _revealScheduled = false;
+};
+
+} // namespace ViviruZI::Player

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Player/Rendering/Elements/ElementRenderer.h"
+
+namespace ViviruZI::Player {
+
+/// A round button with a glyph of the icon font.
+class IconButtonRenderer : public ElementRenderer {
+public:
+    IconButtonRenderer(const PlaybackElement& element, const RenderContext& context);
+
+    /// The character with that hexadecimal code, or "?".
+    static std::string HexToChar(std::string_view code);
+
+protected:
+    IconButtonRenderer(const PlaybackElement& element, const RenderContext& context, std::string_view namePrefix,
+                       std::string glyph);
+};
+
+/// Starts and stops an element's sound.
+class AudioIconRenderer : public IconButtonRenderer {
+public:
+    static constexpr const char* MusicNote = "\uF001";
+
+    AudioIconRenderer(const PlaybackElement& element, const RenderContext& context)
+        : IconButtonRenderer(element, context, "audio-icon", MusicNote)
+    {
+        _root->AddClass("player-audio-icon");
+    }
+};
+
+} // namespace ViviruZI::Player

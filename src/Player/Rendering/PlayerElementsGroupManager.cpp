@@ -1,0 +1,96 @@
+#include "Player/Rendering/PlayerElementsGroupManager.h"
+
+#include "Engine/Math/Rotations.h"
+#include "Player/Controllers/ElementController.h"
+#include "Player/Media/Flat/FlatSceneGeometry.h"
+#include "Player/Rendering/ElementSizes.h"
+#include "Toolkit/Panels/Document.h"
+#include "Toolkit/Toolkit.h"
+
+namespace ViviruZI::Player {
+namespace {
+
+using namespace Toolkit;
+
+/// Room enough for any group to find its own size.
+constexpr Vec2 MeasuringSize{1144, 644};
+constexpr float PanelMargin = 40;
+
+} // namespace
+
+PlayerElementsGroupManager::PlayerElementsGroupManager(ElementController& elements, Engine::Node& sphereRoot,
+                                                       float sphereRadius, RenderContext context,
+                                                       const PivotConfigAsset& pivots)
+    : _elements(elements),
+      _sphereRoot(sphereRoot),
+      _sphereRadius(sphereRadius),
+      _context(std::move(context)),
+      _pivots(pivots)
+{
+}
+
+PlayerElementsGroupManager::~PlayerElementsGroupManager()
+{
+    ClearGroups();
+}
+
+void PlayerElementsGroupManager::LoadScene(const PlaybackScene& scene)
+{
+    ClearGroups();
+    _context.Projection = scene.Projection;
+    _elements.SetSceneHints(scene.HotspotHintEnabled, scene.HotspotHintAfter);
+    for (const auto& group : scene.Groups)
+        if (!group.Elements.empty())
+            CreateGroup(group);
+    if (_groupPanels.empty())
+        return;
+    RefreshFlatPlacement();
+    _elements.Play();
+    OnGroupsCreated.Raise();
+}
+
+void PlayerElementsGroupManager::ClearGroups()
+{
+    _elements.Clear();
+    for (const auto& panel : std::exchange(_groupPanels, {}))
+        if (panel.PivotParent)
+            panel.PivotParent->Destroy();
+}
+
+void PlayerElementsGroupManager::RefreshFlatPlacement()
+{
+    using namespace FlatSceneGeometry;
+    const float distance = Distance(_sphereRadius);
+    for (const auto& [pivot, document, renderer, uv] : _groupPanels) {
+        if (!uv || !document)
+            continue;
+        document->GetNode().SetLocalPose(
+            {SurfacePoint(uv->x, uv->y, distance), Engine::Euler(0, SurfaceYawDegrees(uv->x, distance))});
+        document->GetNode().SetLocalScale(PanelScaleFor(distance));
+    }
+}
+
+void PlayerElementsGroupManager::CreateGroup(const PlaybackGroup& group)
+{
+    auto& pivot = _sphereRoot->CreateChild("Pivot_" + group.GroupId);
+    auto& node = pivot.CreateChild("Group_" + group.GroupId);
+    auto& document = node.Add<Document>(PanelSettings::World(SphereFocalLength / _sphereRadius, MeasuringSize));
+    document.Root()->AddStyleSheet(StyleSheet::Load("styles/player/elements.css"));
+
+    GroupPanel panel{pivot, document, std::make_shared<GroupRenderer>(group, _pivots, _context, document.Root())};
+    // Twice the content, so that the pivot can be any point of it.
+    const Vec2 size = 2.0f * panel.Renderer->ContentSize() + PanelMargin;
+    document.Root()->Style().SetSize(size.x, size.y);
+
+    const auto [yaw, pitch] = group.Elements[panel.Renderer->PivotElementIndex()].Position;
+    if (_context.Projection == SceneProjection::Flat) {
+        panel.FlatUV = FlatSceneGeometry::ToSurfaceUV({yaw, pitch});
+    } else {
+        pivot.SetLocalRotation(Engine::Euler(-pitch, yaw));
+        node.SetLocalPosition({0, 0, _sphereRadius});
+    }
+    _elements.AddGroup(group, panel.Renderer);
+    _groupPanels.push_back(std::move(panel));
+}
+
+} // namespace ViviruZI::Player
