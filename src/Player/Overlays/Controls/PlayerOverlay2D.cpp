@@ -8,8 +8,13 @@ using Look = ControlButton::Look;
 
 namespace {
 
-/// On a narrower screen, full-size buttons would reach under the timer bar.
-constexpr float RoomyWidth = 1020;
+/// Keeps the bar out of the timer bar's way: first with smaller buttons, and where that is not enough by lifting it.
+void FitToWidth(const Toolkit::Ref<>& container)
+{
+    constexpr float RoomyWidth = 1040, NarrowWidth = 905;
+    container->SetClass("player-overlay--compact", container->Width() < RoomyWidth);
+    container->SetClass("player-overlay--lifted", container->Width() < NarrowWidth);
+}
 
 } // namespace
 
@@ -18,8 +23,7 @@ PlayerOverlay2D::PlayerOverlay2D(const Options& options)
 {
     _document.AddStyleSheet("player-overlay");
     const auto container = _document.Root()->Add().WithClass("player-overlay").Unpickable();
-    container->On<Toolkit::GeometryChangedEvent>(
-        [container] { container->SetClass("player-overlay--compact", container->Width() < RoomyWidth); });
+    container->On<Toolkit::GeometryChangedEvent>([container] { FitToWidth(container); });
 
     const auto bar = container->Add().WithClass("player-overlay__bar").Unpickable();
     _toggleBtn = bar->Add<ControlButton>("control-collapse", Look{OverlayIcons::ChevronRight});
