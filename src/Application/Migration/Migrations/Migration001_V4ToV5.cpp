@@ -2,20 +2,21 @@
 
 #include "Application/Migration/MigrationRunner.h"
 #include "Application/Migration/Migrations/V4Data.h"
-#include "Application/Migration/PreferenceFlag.h"
 #include "Application/Migration/ScenarioFolders.h"
 #include "Core/Files/Files.h"
 #include "Core/Files/SafeName.h"
 #include "Core/Log.h"
+#include "Core/Preferences.h"
 
 namespace ViviruZI::Application {
 namespace {
 
 using Path = std::filesystem::path;
 
-/// Version 4's own marker, whatever its value. It stays until the clean-up is complete, so that a second try still
-/// knows whose folders these are when the first has converted every telltale file.
-constexpr PreferenceFlag V4Marker{"V4MigrationFlag"};
+constexpr const char* V4MarkerKey = "V4MigrationFlag";
+/// The root in which version 4 data was found, until its clean-up is complete: a second try must still know whose
+/// folders these are when the first has converted every telltale file.
+constexpr const char* V4RootKey = "ViviruZI_V4DataRoot";
 
 StepResult Cleanup(const Path& basePath, const std::vector<const char*>& folders)
 {
@@ -41,8 +42,11 @@ StepResult Cleanup(const Path& basePath, const std::vector<const char*>& folders
 Task<> Migration001_V4ToV5::Execute(Path basePath)
 {
     const V4Data data(_adapters, basePath);
-    if (data.IsPresent())
-        V4Marker.Set();
+    auto& preferences = Preferences::Current();
+    if (data.IsPresent()) {
+        preferences.SetString(V4RootKey, basePath.string());
+        preferences.Flush();
+    }
 
     const auto tokens = data.MigrateTokens();
     const auto code = data.MigrateVerificationCode();
@@ -54,7 +58,7 @@ Task<> Migration001_V4ToV5::Execute(Path basePath)
 
     // The data root can be any folder, and in one that version 4 never used these names are somebody else's.
     std::vector<const char*> obsolete;
-    if (Preferences::Current().HasKey(V4Marker.Key)) {
+    if (preferences.GetString(V4RootKey) == basePath.string()) {
         if (!tokens.MustRetry && !code.MustRetry)
             obsolete.push_back(V4Data::ContextFolder);
         if (!attempts.MustRetry)
@@ -69,7 +73,8 @@ Task<> Migration001_V4ToV5::Execute(Path basePath)
               highscores.Converted, attempts.Converted, cleanup.Converted);
     if (tokens.MustRetry || code.MustRetry || highscores.MustRetry || attempts.MustRetry || cleanup.MustRetry)
         throw std::runtime_error("some version 4 data stays for the next start");
-    V4Marker.Clear();
+    preferences.DeleteKey(V4RootKey);
+    preferences.DeleteKey(V4MarkerKey);
 }
 
 FolderCounts Migration001_V4ToV5::MigrateScenarioManifests(const Path& basePath)
