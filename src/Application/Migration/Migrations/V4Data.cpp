@@ -102,7 +102,7 @@ StepResult V4Data::MigrateHighscores() const
 
 StepResult V4Data::MigrateVerificationCode() const
 {
-    const auto destination = Sealed(_basePath / "Cache" / "verificationCode.json");
+    const auto destination = Sealed(_basePath / CachedCodeFile);
     if (destination.Exists())
         return {};
 
@@ -116,7 +116,7 @@ StepResult V4Data::MigrateVerificationCode() const
         if (const auto failure = Failure("read local.json", error); failure.MustRetry)
             return failure;
     }
-    for (const char* key : {"VerificationCode", "verificationCode"}) {
+    for (const char* key : LegacyVerificationCodePrefsKeys) {
         if (code.empty()) {
             code = Preferences::Current().GetString(key);
             source = key;

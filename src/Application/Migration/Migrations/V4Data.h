@@ -5,6 +5,7 @@
 #include "Platform/Internal/Storage/SealedFile.h"
 #include "Platform/PlatformClient.h"
 
+#include <array>
 #include <filesystem>
 
 namespace ViviruZI::Application {
@@ -24,6 +25,9 @@ public:
 
     static constexpr const char* ContextFolder = "Context";
     static constexpr const char* AttemptsFolder = "Attempts";
+    /// Where a converted verification code waits for the storage service to pick it up.
+    static constexpr const char* CachedCodeFile = "Cache/verificationCode.json";
+    static constexpr std::array LegacyVerificationCodePrefsKeys{"VerificationCode", "verificationCode"};
 
     V4Data(Platform::PlatformAdapters adapters, Path basePath);
 

@@ -30,7 +30,7 @@ std::vector<std::string> BulletLines(std::string text)
         text = ReplaceAll(text, bullet, "");
 
     std::vector<std::string> lines;
-    for (const auto& piece : Split(text, "\n")) {
+    for (const auto& piece : Split(text, '\n')) {
         if (auto line = Trim(WithoutTags(piece)); !line.empty())
             lines.push_back(std::move(line));
     }
