@@ -34,9 +34,11 @@ public:
         _texts.emplace();
         Localization::LocalizationManager::ChangeCurrentLanguageWithLocale(_locale);
         if (DeviceDetect::IsVR())
-            Open<MigrationOverlay>(UI::ScreenMetrics::VRLayer, LegacyVRDataMover::IsApplicable, LegacyVRDataMover::RunAsync);
+            Open<MigrationOverlay>(UI::ScreenMetrics::VRLayer, LegacyVRDataMover::IsApplicable,
+                                   LegacyVRDataMover::RunAsync);
         else
-            Open<MobileMigrationOverlay>(DeviceDetect::IsTablet() ? UI::ScreenMetrics::Tablet : UI::ScreenMetrics::Phone,
+            Open<MobileMigrationOverlay>(DeviceDetect::IsTablet() ? UI::ScreenMetrics::Tablet
+                                                                  : UI::ScreenMetrics::Phone,
                                          MobileLegacyDataMover::IsApplicable, MobileLegacyDataMover::RunAsync);
     }
 
@@ -88,7 +90,8 @@ private:
     std::shared_ptr<MigrationCards> _overlay;
 };
 
-const RegisterTool<Migrate> registration("migrate", "Moves an older version's data from --internal-root to --data-root");
+const RegisterTool<Migrate> registration("migrate",
+                                         "Moves an older version's data from --internal-root to --data-root");
 
 } // namespace
 } // namespace ViviruZI::DevTools

@@ -78,7 +78,7 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     add("--settings", "FILE", _options.SettingsFile, "Runtime settings instead of those that ship with the player");
     add("--server", "URL", _options.ServerUrl, "The platform's GraphQL address");
     add("--data-root", "DIR", runtime.DataRoot, "Where scenarios, results and caches are kept");
-    add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage");
+    add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage; none by default");
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
 }
 
@@ -141,11 +141,12 @@ void CommandLine::ReadDevice()
 void CommandLine::FillInFolders()
 {
     const std::string name = Split(_parser->get_name(), ' ').front();
-    const auto fillIn = [&](path& folder, const char* defaultName) {
-        folder = Absolute(folder.empty() ? BaseFolder("XDG_DATA_HOME", ".local/share") / name / defaultName : folder);
-    };
-    fillIn(_options.Runtime.DataRoot, "files");
-    fillIn(_options.Runtime.InternalRoot, "internal");
+    Engine::RuntimeOptions& runtime = _options.Runtime;
+    if (runtime.DataRoot.empty())
+        runtime.DataRoot = BaseFolder("XDG_DATA_HOME", ".local/share") / name / "files";
+    runtime.DataRoot = Absolute(runtime.DataRoot);
+    if (!runtime.InternalRoot.empty())
+        runtime.InternalRoot = Absolute(runtime.InternalRoot);
     _options.ConfigDirectory = BaseFolder("XDG_CONFIG_HOME", ".config") / name;
 }
 

@@ -22,7 +22,8 @@ bool FullMove::IsApplicable() const
     }
     const auto internalPath = TryGetAndroidInternalDataPath(LogTag);
     if (!internalPath) {
-        Log::Warning("[{}] IsApplicable=false (JNI getFilesDir returned null — cannot inspect internal storage).", LogTag);
+        Log::Warning("[{}] IsApplicable=false (JNI getFilesDir returned null — cannot inspect internal storage).",
+                     LogTag);
         return false;
     }
 
@@ -62,7 +63,8 @@ Task<bool> FullMove::RunAsync(FullMove move, std::shared_ptr<MigrationCards> ove
               files.LargestBytes);
 
     const int64_t free = GetExternalFreeBytes(tag);
-    Log::Info("[{}] EXTERNAL free={} bytes, required={} bytes (max file + 1 GB buffer).", tag, free, files.RequiredBytes());
+    Log::Info("[{}] EXTERNAL free={} bytes, required={} bytes (max file + 1 GB buffer).", tag, free,
+              files.RequiredBytes());
     if (free < files.RequiredBytes()) {
         constexpr int64_t Mebibyte = 1 << 20;
         const auto neededMB = static_cast<int>((files.RequiredBytes() + Mebibyte - 1) / Mebibyte);

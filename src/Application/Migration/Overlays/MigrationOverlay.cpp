@@ -47,8 +47,10 @@ MigrationOverlay::MigrationOverlay()
 
     _errorCard = AddCard("migration-error");
     AddBody(_errorCard, L::Migration_Message_ErrorRetry());
-    AddPrimaryButton(_errorCard, L::Migration_Button_Retry(), [this] { _errorChoice.TrySetResult(ErrorChoice::Retry); });
-    AddSecondaryButton(_errorCard, L::Migration_Button_Timeout(), [this] { _errorChoice.TrySetResult(ErrorChoice::Skip); });
+    AddPrimaryButton(_errorCard, L::Migration_Button_Retry(),
+                     [this] { _errorChoice.TrySetResult(ErrorChoice::Retry); });
+    AddSecondaryButton(_errorCard, L::Migration_Button_Timeout(),
+                       [this] { _errorChoice.TrySetResult(ErrorChoice::Skip); });
 
     AddOfflineCard();
 }

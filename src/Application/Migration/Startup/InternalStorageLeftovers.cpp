@@ -19,7 +19,8 @@ using Path = std::filesystem::path;
 
 constexpr const char* DeviceRegistrationDir = "DeviceRegistration";
 constexpr const char* TokensFile = "Cache/tokens.json";
-constexpr std::array StateFiles{"Cache/verificationCode.json", TokensFile, "highscores.json", "scenario-languages.json"};
+constexpr std::array StateFiles{"Cache/verificationCode.json", TokensFile, "highscores.json",
+                                "scenario-languages.json"};
 constexpr std::array PendingAttemptsFiles{"PendingEvents/pending_attempts.json", "Cache/pending_attempts.json"};
 
 /// The files of one root that say who and what this device is.
@@ -32,7 +33,8 @@ struct DeviceState {
     {
         for (const auto& file : Files::ListFiles(root / DeviceRegistrationDir))
             Names.push_back(DeviceRegistrationDir / file.filename());
-        std::ranges::copy_if(StateFiles, std::back_inserter(Names), [&](auto name) { return Files::Exists(root / name); });
+        std::ranges::copy_if(StateFiles, std::back_inserter(Names),
+                             [&](auto name) { return Files::Exists(root / name); });
 
         const auto timeOf = [&](const Path& name) { return Files::ModificationTime(root / name); };
         std::ranges::stable_sort(Names, {}, timeOf);
@@ -76,8 +78,8 @@ Task<std::string> MergeAttemptsAsync(Platform::PlatformAdapters adapters, Path i
         if (!file.Exists())
             continue;
 
-        const auto storage =
-            std::make_shared<Platform::StorageService>(adapters.FileSystem, adapters.Logger, externalRoot, adapters.Sealer);
+        const auto storage = std::make_shared<Platform::StorageService>(adapters.FileSystem, adapters.Logger,
+                                                                        externalRoot, adapters.Sealer);
         try {
             co_await std::make_shared<Platform::AttemptQueue>(storage, adapters.Logger)->MergeFileAsync(file);
             outcome = "moved";

@@ -42,7 +42,8 @@ void RecoverSharedDeviceVerificationCode(const Platform::PlatformAdapters& adapt
         for (const char* legacyKey : V4Data::LegacyVerificationCodePrefsKeys)
             preferences.DeleteKey(legacyKey);
         preferences.Flush();
-        adapters.Logger->LogInfo("Recovered the shared-device verification code from the preference '{}' (one-shot)", key);
+        adapters.Logger->LogInfo("Recovered the shared-device verification code from the preference '{}' (one-shot)",
+                                 key);
         return;
     }
 }
