@@ -28,4 +28,14 @@ nuvaro_asset(${NUVARO_DEPS}/fontawesome/webfonts/fa-solid-900.ttf fonts/fa-solid
 nuvaro_asset(${NUVARO_DEPS}/fontawesome/LICENSE.txt licences/FontAwesome.txt)
 nuvaro_asset(${NUVARO_DEPS}/yoga/LICENSE licences/Yoga.txt)
 
-add_custom_target(assets DEPENDS ${built_assets})
+# The clip with which a trainee checks that the device plays 4K: the logo, swaying on a dark ground.
+set(logo ${CMAKE_BINARY_DIR}/${asset_folder}/images/brand/logo.png)
+set(test_clip ${CMAKE_BINARY_DIR}/${asset_folder}/videos/NuvaroLogo4K.mp4)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/${asset_folder}/videos)
+add_custom_command(OUTPUT ${test_clip} DEPENDS ${logo} VERBATIM
+    COMMAND ${FFMPEG} -v error -y -f lavfi -i color=0x26272C:3840x2160:d=2:r=24 -i ${logo}
+            -filter_complex "[1]scale=1100:-1[logo]$<SEMICOLON>[0][logo]overlay=(W-w)/2+500*sin(PI*t):(H-h)/2"
+            -c:v libx264 -preset ultrafast -pix_fmt yuv420p ${test_clip})
+install(FILES ${test_clip} DESTINATION ${asset_folder}/videos)
+
+add_custom_target(assets DEPENDS ${built_assets} ${test_clip})

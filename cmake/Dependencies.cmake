@@ -17,6 +17,7 @@ find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(FFMPEG ffmpeg REQUIRED)
 
 set(NUVARO_DEPS ${PROJECT_SOURCE_DIR}/build/deps)
 if(NOT EXISTS ${NUVARO_DEPS}/yoga OR NOT EXISTS ${NUVARO_DEPS}/fontawesome)

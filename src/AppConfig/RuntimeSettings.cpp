@@ -20,7 +20,7 @@ JsonMembers<RuntimeSettings> RuntimeSettings::JsonTable()
         {"streamKitEnterpriseAppId", &RuntimeSettings::StreamKitEnterpriseAppId},
         {"crashReportDsn", &RuntimeSettings::CrashReportDsn},
         {"termsUrl", &RuntimeSettings::TermsURL},
-        {"websiteUrl", &RuntimeSettings::WebsiteURL},
+        {"productWebsiteUrl", &RuntimeSettings::ProductWebsiteUrl},
         {"webPlayerUrl", &RuntimeSettings::WebPlayerURL},
         {"brandingType", &RuntimeSettings::BrandingType},
         {"themeTag", &RuntimeSettings::ThemeTag},

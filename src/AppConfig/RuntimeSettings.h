@@ -35,7 +35,7 @@ struct RuntimeSettings {
 
     // The pages that texts link to.
     std::string TermsURL;
-    std::string WebsiteURL;
+    std::string ProductWebsiteUrl;
     std::string WebPlayerURL;
 
     AppConfig::BrandingType BrandingType{};

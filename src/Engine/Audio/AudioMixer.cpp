@@ -129,8 +129,9 @@ void AudioMixer::Render(std::span<float> output)
     const std::scoped_lock lock(_mutex);
     for (AudioSource* source : _sources)
         source->MixInto(output);
+    const float volume = _listenerVolume;
     for (float& sample : output)
-        sample = std::clamp(sample, -1.0f, 1.0f);
+        sample = std::clamp(sample * volume, -1.0f, 1.0f);
     for (const AudioTap& tap : _taps)
         tap(output);
 }

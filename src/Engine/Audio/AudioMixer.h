@@ -36,6 +36,9 @@ public:
     /// Holds all sound and video while the application is in the background.
     void SetSuspended(bool suspended);
 
+    /// The gain of everything that is heard, from 0 to 1.
+    void SetListenerVolume(float volume) { _listenerVolume = volume; }
+
     /// The tap hears the output until the subscription ends, and is never called afterwards.
     Subscription AddTap(AudioTap tap);
 
@@ -56,6 +59,7 @@ private:
     double _deviceLead = 0;
     double _framesDue = 0;
     bool _suspended = false;
+    std::atomic<float> _listenerVolume = 1;
     std::atomic<std::int64_t> _renderedFrames = 0;
 
     std::mutex _mutex;

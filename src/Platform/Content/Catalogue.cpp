@@ -192,9 +192,16 @@ Task<std::vector<ScenarioWithStatus>> Catalogue::JoinWithLocalStateAsync(std::ve
 
 void Catalogue::Clear()
 {
+    ClearLists();
+    _storageService->ClearCache();
+}
+
+void Catalogue::ClearLists()
+{
     _currentContent = nullptr;
     _cleared.Renew();
-    _storageService->ClearCache();
+    for (const auto* key : {ListOf<ClientData>::Key, ListOf<CourseData>::Key, ListOf<ScenarioSummary>::Key})
+        _storageService->DeleteCachedDataAsync(key).Forget();
 }
 
 } // namespace ViviruZI::Platform

@@ -53,6 +53,8 @@ public:
 
     /// Forgets the snapshot and empties the disk cache.
     void Clear();
+    /// The same, but of the disk cache only its own lists go.
+    void ClearLists();
     /// Fires at the next `Clear`. What was asked for before it belongs to whoever was signed in then: do not keep it.
     CancellationToken UntilCleared() const { return _cleared.Token(); }
 

@@ -85,4 +85,9 @@ void ContentService::ClearContent()
     _catalogue->Clear();
 }
 
+void ContentService::ClearCatalogue()
+{
+    _catalogue->ClearLists();
+}
+
 } // namespace ViviruZI::Platform

@@ -39,6 +39,7 @@ public:
 
     std::shared_ptr<const ContentSnapshot> CurrentContent() const override;
     void ClearContent() override;
+    void ClearCatalogue() override;
 
 private:
     std::shared_ptr<Catalogue> _catalogue;

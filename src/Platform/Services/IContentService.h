@@ -39,6 +39,8 @@ public:
     virtual std::shared_ptr<const ContentSnapshot> CurrentContent() const = 0;
     /// Forgets the catalogue and empties the disk cache.
     virtual void ClearContent() = 0;
+    /// Forgets the catalogue alone, for a user who stays signed in: the session lies in the same cache.
+    virtual void ClearCatalogue() = 0;
 };
 
 } // namespace ViviruZI::Platform

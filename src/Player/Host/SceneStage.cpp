@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Shader.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Share.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Media/Flat/FlatBackgroundRenderer.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
@@ -20,13 +21,6 @@ using namespace Engine;
 constexpr float NadirAngleDegrees = 35;
 constexpr float DimSeconds = 0.35f;
 
-/// The stage is torn down after its nodes when the program quits, and must still be able to stop its players.
-template <typename T>
-std::shared_ptr<T> Keep(T& component)
-{
-    return std::static_pointer_cast<T>(component.shared_from_this());
-}
-
 } // namespace
 
 SceneStage::SceneStage(Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,
@@ -35,11 +29,11 @@ SceneStage::SceneStage(Node& sphereRoot, float sphereRadius, const PlaybackScena
 {
     auto& sphere = SphereScreen::CreateSphere(sphereRoot, sphereRadius);
     _sphereMaterial = sphere.GetMaterial();
-    _sphere = Keep(sphereRoot.Add<MediaController>(sphere));
+    _sphere = Share(sphereRoot.Add<MediaController>(sphere));
     _sphere->SetLogger(logger);
     _sphere->SetMediaFolderPath(scenario.MediaFolderPath);
 
-    _flat = Keep(sphereRoot.CreateChild("FlatBackgroundRoot").Add<FlatBackgroundRenderer>());
+    _flat = Share(sphereRoot.CreateChild("FlatBackgroundRoot").Add<FlatBackgroundRenderer>());
     _flat->Configure(FlatSceneGeometry::Distance(sphereRadius));
     _flat->SetMediaFolderPath(scenario.MediaFolderPath);
     _flat->SetAmbilightEnabled(!look);

@@ -39,8 +39,8 @@ public:
     /// Harmless when there is no host.
     virtual void ReleasePopupHost() = 0;
 
-    /// Shows the room or the virtual surroundings behind the menu. Switching the headset itself is the caller's job.
-    virtual void ApplyPassthroughVisuals(bool passthrough) = 0;
+    /// Changes between the room and the virtual surroundings behind a headset's menu, under a fade.
+    virtual void SwitchPassthrough(bool passthrough) = 0;
 };
 
 } // namespace ViviruZI::Application

@@ -18,10 +18,6 @@ public:
     /// Cancels the work of this showing and removes the panel. Harmless when already hidden.
     virtual void Hide() = 0;
 
-    /// The screen stays black until these complete. Only the player has anything to wait for.
-    virtual Task<> WaitForLoadAsync() { return CompletedTask(); }
-    virtual Task<> WaitForUnloadAsync() { return CompletedTask(); }
-
     /// The exit of a screen that lies over another.
     virtual Task<> AnimateDismissAsync() { return CompletedTask(); }
 

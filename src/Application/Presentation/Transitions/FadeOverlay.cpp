@@ -26,13 +26,13 @@ Task<> FadeOverlay::FadeToBlackAsync(float seconds, CancellationToken token)
 
 Task<> FadeOverlay::FadeFromBlackAsync(float seconds, CancellationToken token)
 {
+    _blackout->SetPickable(false);
     co_await NextFrame(token);
     const long firstFrame = Engine::Time::FrameCount();
     const auto start = Clock::Now();
     co_await AnimateAsync(seconds, LongestStep, [this](float done) { _blackout->Style().SetOpacity(1 - done); }, token);
     Log::Info("[FadeOverlay] FadeFromBlack completed: {} frames, {:.2f}s", Engine::Time::FrameCount() - firstFrame,
               ToSeconds(Clock::Now() - start));
-    _blackout->SetPickable(false);
 }
 
 } // namespace ViviruZI::Application

@@ -1,0 +1,128 @@
+#include "Application/Bootstrap/AppBootstrap.h"
+
+#include "AppConfig/FeaturesInitializer.h"
+#include "Application/Bootstrap/DeviceIdentity.h"
+#include "Application/ErrorReporting/CrashReportClient.h"
+#include "Application/ErrorReporting/CrashReportingConfig.h"
+#include "Application/ErrorReporting/SessionContextReporter.h"
+#include "BackgroundDownloader/Downloader.h"
+#include "Core/Crypto/FileKeyStore.h"
+#include "Core/Crypto/Sealer.h"
+#include "Core/Log.h"
+#include "Core/Text/Numbers.h"
+#include "Engine/Device/Device.h"
+#include "Platform/Adapters/ConsoleLoggerAdapter.h"
+#include "Platform/Adapters/CrashReportLoggerAdapter.h"
+#include "Platform/Adapters/FileTokenStorageAdapter.h"
+#include "Platform/Adapters/HttpClientAdapter.h"
+#include "Platform/Adapters/LocalFileSystemAdapter.h"
+#include "Platform/Adapters/NetworkCheckerAdapter.h"
+#include "Platform/Services/IContentService.h"
+#include "Platform/Services/IDeviceService.h"
+#include "Platform/Services/IDownloadService.h"
+#include "Utils/AppStorage.h"
+#include "Utils/DeviceDetect.h"
+#include "XR/Platform/HeadsetFeatures.h"
+
+namespace ViviruZI::Application {
+
+using namespace Platform;
+using Engine::Device;
+
+AppBootstrap::AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile)
+    : _runtimeSettings(std::move(settings)), _keyFile(std::move(keyFile))
+{
+}
+
+AppBootstrap::~AppBootstrap() = default;
+
+void AppBootstrap::Start()
+{
+    StartUpAsync().Forget();
+}
+
+void AppBootstrap::OnDestroy()
+{
+    _contextReporter.reset();
+    if (_published) {
+        _published->StopRemote();
+        _published->Device()->StopPolling();
+        _published->Content()->StopPolling();
+    }
+    if (_networkChecker)
+        _networkChecker->Dispose();
+}
+
+Task<> AppBootstrap::StartUpAsync()
+{
+    try {
+        _crashReports = CrashReportClient::Start(_runtimeSettings->CrashReportDsn,
+                                                 _runtimeSettings->ApplicationName + "@" + _runtimeSettings->Version,
+                                                 std::make_shared<HttpClientAdapter>());
+        co_await _storageGate->ResolveAsync(DestroyToken());
+        Log::Info("[Bootstrap] persistentDataPath='{}' dataRoot='{}'", Device::Current().PersistentDataPath().string(),
+                  Utils::AppStorage::Root().string());
+
+        StartFeatures();
+        BuildAdapters();
+        co_await InitializePlatformAsync(BuildConfig());
+    } catch (const std::exception& error) {
+        if (IsDestroyed())
+            co_return;
+        Log::Error("[Bootstrap] Start-up failed: {}", error.what());
+        _failure = error.what();
+    }
+}
+
+void AppBootstrap::StartFeatures()
+{
+    AppConfig::FeaturesInitializer features;
+    XR::OfferHeadsetFeatures(features);
+    features.Start(_runtimeSettings->Features, GetNode());
+}
+
+void AppBootstrap::BuildAdapters()
+{
+    _adapters.Logger = std::make_shared<CrashReportLoggerAdapter>(std::make_shared<ConsoleLoggerAdapter>());
+    _adapters.HttpClient = std::make_shared<HttpClientAdapter>();
+    _adapters.FileSystem = std::make_shared<LocalFileSystemAdapter>(Utils::AppStorage::Root());
+    _adapters.NetworkChecker = _networkChecker = NetworkCheckerAdapter::Create(_runtimeSettings->ServerURL);
+    _adapters.Downloader = std::make_shared<BackgroundDownloader::Downloader>();
+    _adapters.Sealer = std::make_shared<Sealer>(std::make_shared<FileKeyStore>(_keyFile));
+    _adapters.TokenStorage = std::make_shared<FileTokenStorageAdapter>(_adapters.FileSystem, _adapters.Sealer);
+}
+
+PlatformConfig AppBootstrap::BuildConfig() const
+{
+    return {.ApiUrl = _runtimeSettings->ServerURL,
+            .Device = BuildDeviceInfo(Utils::AppStorage::Root(), Device::Current().Info(), _runtimeSettings->Version),
+            .AppId = _runtimeSettings->AppId,
+            .AppSecret = _runtimeSettings->AppSecret,
+            .PreferDirectUrlForSubtitles = Utils::DeviceDetect::IsiOS(),
+            .RoleplayEnabled = true,
+            .AnonymousGroupNameEnabled = true,
+            .RedactSecretsInLog = !CrashReportingConfig::IsDebugBuild};
+}
+
+Task<> AppBootstrap::InitializePlatformAsync(PlatformConfig config)
+{
+    const auto platform = std::make_shared<PlatformClient>(_adapters, config);
+    CrashReportingConfig::SetGlobalTag("device.type", config.Device->Type);
+    CrashReportingConfig::SetGlobalTag("app.version", _runtimeSettings->Version);
+    CrashReportingConfig::SetGlobalTag("app.build", _runtimeSettings->BuildNumber);
+    CrashReportingConfig::SetGlobalTag("platform", Device::PlatformName);
+    _contextReporter = std::make_unique<SessionContextReporter>(platform);
+
+    co_await _networkChecker->WaitForFirstCheckAsync(2s);
+    const bool hasSession = co_await platform->InitializeAsync();
+    Log::Info("Platform initialized. Has session: {}", BoolText(hasSession));
+    co_await platform->Downloads()->ReconcileInterruptedDownloadsAsync();
+    co_await platform->Downloads()->CleanupTempFilesAsync();
+    DestroyToken().ThrowIfCancellationRequested();
+
+    platform->StartRemote();
+    _published = platform;
+    _contextReporter->UpdateContextSnapshot();
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "AppConfig/RuntimeSettings.h"
+#include "Application/Bootstrap/StorageGate.h"
+#include "Engine/Scene/Component.h"
+#include "Platform/PlatformClient.h"
+#include "Platform/PlatformConfig.h"
+
+namespace ViviruZI::Platform {
+class NetworkCheckerAdapter;
+}
+
+namespace ViviruZI::Application {
+
+class CrashReportClient;
+class SessionContextReporter;
+
+/// The composition root. It waits for storage, starts the features, builds the adapters, brings old data up to date
+/// and restores the session; only then does it publish the platform client.
+class AppBootstrap : public Engine::Component {
+public:
+    /// `keyFile` holds the key that seals credentials, and lies outside the data root.
+    AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile);
+    ~AppBootstrap() override;
+
+    /// Null until start-up has completed, and for good when it has failed.
+    const std::shared_ptr<Platform::PlatformClient>& GetPlatform() const { return _published; }
+    /// Why start-up has failed, if it has.
+    const std::optional<std::string>& Failure() const { return _failure; }
+    bool IsWaitingForStorage() const { return _storageGate->IsWaiting(); }
+
+    const std::shared_ptr<const AppConfig::RuntimeSettings>& RuntimeSettings() const { return _runtimeSettings; }
+    const Platform::PlatformAdapters& Adapters() const { return _adapters; }
+
+private:
+    void Start() override;
+    void OnDestroy() override;
+
+    Task<> StartUpAsync();
+    void StartFeatures();
+    void BuildAdapters();
+    Platform::PlatformConfig BuildConfig() const;
+    Task<> InitializePlatformAsync(Platform::PlatformConfig config);
+
+    std::shared_ptr<const AppConfig::RuntimeSettings> _runtimeSettings;
+    std::filesystem::path _keyFile;
+    std::shared_ptr<StorageGate> _storageGate = std::make_shared<StorageGate>();
+    std::shared_ptr<CrashReportClient> _crashReports;
+    Platform::PlatformAdapters _adapters;
+    std::shared_ptr<Platform::NetworkCheckerAdapter> _networkChecker;
+    std::unique_ptr<SessionContextReporter> _contextReporter;
+    std::shared_ptr<Platform::PlatformClient> _published;
+    std::optional<std::string> _failure;
+};
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ViviruZI::Application {
+
+struct MainSceneOptions {
+    /// Empty for the settings that ship with the player.
+    std::filesystem::path SettingsFile;
+    /// Empty for the address in the settings.
+    std::string ServerUrl;
+    /// Where the key that seals credentials is kept.
+    std::filesystem::path ConfigDirectory;
+};
+
+/// Puts the application into the running engine. Throws `std::runtime_error` when the settings cannot be read.
+void LoadMainScene(const MainSceneOptions& options);
+
+} // namespace ViviruZI::Application

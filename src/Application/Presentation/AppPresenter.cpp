@@ -1,0 +1,185 @@
+#include "Application/Presentation/AppPresenter.h"
+
+#include "Application/Bootstrap/AppBootstrap.h"
+#include "Application/DeepLink/DeepLinkSignIn.h"
+#include "Application/Presentation/Navigation/Navigator.h"
+#include "Application/Presentation/Navigation/PlayerMode.h"
+#include "Application/Presentation/Routing/AppLifecycle.h"
+#include "Application/Presentation/Routing/SDKEventRouter.h"
+#include "Application/Presentation/Routing/StartupRouter.h"
+#include "Application/Presentation/ScreenAssetsConfig.h"
+#include "Application/Presentation/Screens/Common/SessionFacts.h"
+#include "Application/Presentation/Services/ImageCache.h"
+#include "Application/Presentation/Services/StatusBarService.h"
+#include "Application/Presentation/Services/UserPreferences.h"
+#include "Application/Presentation/Shell/FlatShell.h"
+#include "Application/Presentation/Shell/MenuSurface.h"
+#include "Application/Presentation/Shell/StartupNotice.h"
+#include "Application/Presentation/Shell/VR/VRShell.h"
+#include "Application/Presentation/Transitions/OrientationManager.h"
+#include "Core/Async/Waits.h"
+#include "Core/Preferences.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Localization/LocalizationManager.h"
+#include "Platform/Services/IAuthService.h"
+#include "Platform/Services/IContentService.h"
+#include "Platform/Services/IDeviceService.h"
+#include "UI/Utils/BrandColors.h"
+#include "Utils/DeviceDetect.h"
+#include "Utils/VideoDecoderCapability.h"
+
+namespace ViviruZI::Application {
+namespace {
+
+using Engine::Device;
+using Utils::DeviceDetect::IsVR;
+
+std::unique_ptr<Localization::LocalizationManager> LoadTexts(const AppConfig::RuntimeSettings& settings)
+{
+    Utils::LanguageHelper::SetDeviceLanguage(
+        Utils::LocalizationConverter::GetSystemLanguageFromTwoLetterIsoCode(Device::Current().Info().LanguageCode));
+    auto texts = std::make_unique<Localization::LocalizationManager>();
+    texts->SetAddress("terms", settings.TermsURL);
+    texts->SetAddress("website", settings.ProductWebsiteUrl);
+    texts->SetAddress("web_player", settings.WebPlayerURL);
+    return texts;
+}
+
+} // namespace
+
+AppPresenter::AppPresenter(AppBootstrap& bootstrap) : _bootstrap(bootstrap) {}
+
+AppPresenter::~AppPresenter() = default;
+
+void AppPresenter::Awake()
+{
+    const auto& settings = *_bootstrap->RuntimeSettings();
+    _localization = LoadTexts(settings);
+    UI::BrandColors::Initialize(settings.PrimaryColor.DefaultColor, settings.SecondaryColor.DefaultColor,
+                                settings.WarningColor.DefaultColor);
+    OrientationManager::ApplyDefaultOrientation();
+
+    _menu = std::make_shared<MenuSurface>(std::make_shared<AndroidStatusBarService>(Device::Current().Android().Activity));
+    if (IsVR())
+        _shell = VRShell::Create(_menu, settings);
+    else
+        _shell = std::make_shared<FlatShell>(_menu);
+}
+
+void AppPresenter::Start()
+{
+    StartUpAsync().Forget();
+}
+
+void AppPresenter::OnApplicationPause(bool paused)
+{
+    if (_lifecycle)
+        paused ? _lifecycle->Pause() : _lifecycle->Resume();
+    // An application in the background may be ended without another word.
+    if (paused)
+        Preferences::Current().Flush();
+}
+
+void AppPresenter::OnDestroy()
+{
+    _subscriptions.Clear();
+    _deepLinkHandler.reset();
+    _eventRouter.reset();
+    _lifecycle.reset();
+    _notice.reset();
+    if (_navigator)
+        _navigator->TearDown();
+    if (_deps.ImageCache)
+        _deps.ImageCache->ClearMemoryCache();
+}
+
+Task<> AppPresenter::StartUpAsync()
+{
+    if (!co_await WaitForPlatformAsync())
+        co_return;
+    BuildServices();
+    BuildNavigation();
+    _shell->OnPlatformReady();
+    co_await PerformStartupAsync(_deps, DestroyToken());
+    DestroyToken().ThrowIfCancellationRequested();
+    _shell->Reveal();
+    ListenForLinks();
+}
+
+Task<bool> AppPresenter::WaitForPlatformAsync()
+{
+    while (!_bootstrap->GetPlatform()) {
+        if (const auto& failure = _bootstrap->Failure()) {
+            _notice = std::make_unique<StartupNotice>(StartupNotice::FailureNotice(_menu->Root(), *failure));
+            _shell->Reveal();
+            co_return false;
+        }
+        if (!_notice && _bootstrap->IsWaitingForStorage()) {
+            _notice = std::make_unique<StartupNotice>(StartupNotice::StorageWaitNotice(_menu->Root()));
+            _shell->Reveal();
+        } else if (_notice && !_bootstrap->IsWaitingForStorage()) {
+            co_await _shell->ConcealAsync();
+            _notice.reset();
+        }
+        co_await NextFrame(DestroyToken());
+    }
+    if (_notice)
+        co_await _shell->ConcealAsync();
+    DestroyToken().ThrowIfCancellationRequested();
+    _notice.reset();
+    co_return true;
+}
+
+void AppPresenter::BuildServices()
+{
+    _deps.Platform = _bootstrap->GetPlatform();
+    _deps.RuntimeSettings = _bootstrap->RuntimeSettings();
+    _deps.Logger = _bootstrap->Adapters().Logger;
+    _deps.ImageCache = std::make_shared<ImageCache>(_deps.Platform->Downloads());
+    _deps.Haptics = _shell->Haptics();
+    _deps.Audio = _shell->AudioFeedback();
+    _deps.UserPreferences = std::make_shared<UserPreferences>();
+    if (IsVR())
+        _deps.UserPreferences->SetQuality(MediaSize::VeryHigh);
+    else if (Utils::VideoDecoderCapability::ShouldForceNormalQuality())
+        _deps.UserPreferences->SetQuality(MediaSize::Normal);
+}
+
+void AppPresenter::BuildNavigation()
+{
+    const auto playerMode = std::make_shared<PlayerMode>(_menu->Root(), _shell, _deps.Haptics, _deps.Platform->Remote());
+    _navigator = std::make_shared<Navigator>(_menu, _shell, playerMode, [this](auto screen, const auto& param) {
+        return ScreenAssetsConfig::CreatePresenter(screen, param, _deps);
+    });
+    _deps.Navigator = _navigator.get();
+    _menu->BuildChrome(_deps.Platform->Session(), _deps.RuntimeSettings->Logo,
+                       [this] { _navigator->Push(AppScreen::Settings); });
+
+    _subscriptions += _shell->ViewRecentred.Subscribe([this] { _navigator->NotifyViewRecentred(); });
+    _subscriptions += _navigator->Resetting.Subscribe([this](AppScreen screen) {
+        if (screen == AppScreen::Welcome)
+            _deps.ImageCache->ClearMemoryCache();
+    });
+    _subscriptions += _navigator->LeavingPlayer.Subscribe([this] {
+        if (IsSessionOfType(*_deps.Platform, SessionType::Lms))
+            _deps.Platform->Auth()->UpdateSessionAsync(SessionEvent::Close).Forget();
+    });
+
+    _eventRouter = std::make_shared<SDKEventRouter>(_deps, _menu);
+    _eventRouter->Subscribe();
+    _lifecycle = std::make_unique<AppLifecycle>(_deps.Platform);
+}
+
+void AppPresenter::ListenForLinks()
+{
+    _deepLinkHandler = std::make_unique<DeepLinkHandler>();
+    _subscriptions += _deepLinkHandler->OnDeepLink.Subscribe(
+        [signIn = std::make_shared<DeepLinkSignIn>(_deps.Platform, _navigator)](const DeepLinkData& link) {
+            signIn->HandleDeepLinkAsync(link).Forget();
+        });
+    // The link that opened the application, or one that was handed to it while start-up ran.
+    _deepLinkHandler->Initialize(Device::Current().LaunchUrl());
+}
+
+} // namespace ViviruZI::Application

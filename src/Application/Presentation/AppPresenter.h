@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Application/Presentation/Navigation/PresenterDependencies.h"
+#include "Core/Async/Task.h"
+#include "Core/Event.h"
+#include "Engine/Scene/Component.h"
+
+namespace ViviruZI::Localization {
+class LocalizationManager;
+}
+
+namespace ViviruZI::Application {
+
+class AppBootstrap;
+class AppLifecycle;
+class DeepLinkHandler;
+class IShell;
+class MenuSurface;
+class Navigator;
+class SDKEventRouter;
+class StartupNotice;
+
+/// The front of everything that the user sees. It waits for the bootstrap, builds the shell and the navigator, opens
+/// the first screen, and from then on passes the application's life cycle to them.
+class AppPresenter : public Engine::Component {
+public:
+    explicit AppPresenter(AppBootstrap& bootstrap);
+    ~AppPresenter() override;
+
+private:
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    Task<> StartUpAsync();
+    /// False when the bootstrap has failed, which is then on the screen.
+    Task<bool> WaitForPlatformAsync();
+    void BuildServices();
+    void BuildNavigation();
+    void ListenForLinks();
+
+    Engine::Handle<AppBootstrap> _bootstrap;
+    std::unique_ptr<Localization::LocalizationManager> _localization;
+    std::shared_ptr<MenuSurface> _menu;
+    std::shared_ptr<IShell> _shell;
+    std::unique_ptr<StartupNotice> _notice;
+
+    PresenterDependencies _deps;
+    std::shared_ptr<Navigator> _navigator;
+    std::shared_ptr<SDKEventRouter> _eventRouter;
+    std::unique_ptr<AppLifecycle> _lifecycle;
+    std::unique_ptr<DeepLinkHandler> _deepLinkHandler;
+    Subscriptions _subscriptions;
+};
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,55 @@
+#include "Application/Presentation/Screens/Common/Catalogue.h"
+
+#include "Core/Async/Combinators.h"
+#include "Data/Lookup/ScenarioExtensions.h"
+#include "Platform/PlatformClient.h"
+#include "Platform/Services/IContentService.h"
+#include "Platform/Services/IDownloadService.h"
+
+#include <algorithm>
+
+namespace ViviruZI::Application {
+
+using Platform::ContentSnapshot;
+
+Task<Catalogue> LoadCatalogueAsync(std::shared_ptr<Platform::PlatformClient> platform, CancellationToken token)
+{
+    const auto content = platform->Content();
+    if (auto current = content->CurrentContent())
+        co_return current;
+
+    const auto clients = content->GetClientsAsync(token);
+    const auto courses = content->GetCoursesAsync(token);
+    const auto scenarios = content->GetScenariosAsync(token);
+    co_await WhenAll(clients, courses, scenarios);
+    auto listed = scenarios.Get();
+    if (!listed.IsSuccess)
+        co_return nullptr;
+
+    ContentSnapshot snapshot{.Clients = clients.Get().Value, .Courses = courses.Get().Value, .Scenarios = listed.Value};
+    snapshot.ScenariosWithStatus = co_await platform->Downloads()->GetScenariosWithStatusAsync(std::move(listed.Value));
+    co_return std::make_shared<const ContentSnapshot>(std::move(snapshot));
+}
+
+const ScenarioSummary* FindScenario(const ContentSnapshot& catalogue, const std::string& keyValue)
+{
+    for (const auto& entry : catalogue.ScenariosWithStatus) {
+        if (GetKey(entry.Scenario).Value == keyValue)
+            return &entry.Scenario;
+    }
+    return nullptr;
+}
+
+const ClientData* FindClient(const ContentSnapshot& catalogue, const std::optional<ClientRef>& client)
+{
+    const auto found = std::ranges::find(catalogue.Clients, IdOf(client), &ClientData::Id);
+    return client && found != catalogue.Clients.end() ? &*found : nullptr;
+}
+
+std::string ClientName(const ContentSnapshot& catalogue, const std::optional<ClientRef>& client)
+{
+    const auto* found = FindClient(catalogue, client);
+    return found ? found->AppTitle.value_or("") : "";
+}
+
+} // namespace ViviruZI::Application

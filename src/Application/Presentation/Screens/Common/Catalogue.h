@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Core/Async/Task.h"
+#include "Platform/Records/ContentRecords.h"
+
+namespace ViviruZI::Platform {
+class PlatformClient;
+}
+
+namespace ViviruZI::Application {
+
+using Catalogue = std::shared_ptr<const Platform::ContentSnapshot>;
+
+/// The content service's snapshot, or else the three lists fetched side by side. Null when the scenarios cannot be
+/// had; clients or courses that cannot count as none.
+Task<Catalogue> LoadCatalogueAsync(std::shared_ptr<Platform::PlatformClient> platform, CancellationToken token);
+
+// Null when there is no such entry.
+const ScenarioSummary* FindScenario(const Platform::ContentSnapshot& catalogue, const std::string& keyValue);
+const ClientData* FindClient(const Platform::ContentSnapshot& catalogue, const std::optional<ClientRef>& client);
+
+std::string ClientName(const Platform::ContentSnapshot& catalogue, const std::optional<ClientRef>& client);
+
+inline std::string IdOf(const std::optional<ClientRef>& client)
+{
+    return client ? client->Id : "";
+}
+
+} // namespace ViviruZI::Application

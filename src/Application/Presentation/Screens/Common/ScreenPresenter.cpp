@@ -1,0 +1,49 @@
+#include "Application/Presentation/Screens/Common/ScreenPresenter.h"
+
+#include "Engine/Graphics/Texture.h"
+#include "Utils/DeviceDetect.h"
+
+namespace ViviruZI::Application {
+
+void ScreenPresenter::Show(Toolkit::Ref<> container)
+{
+    Hide();
+    _showing = std::make_shared<Showing>(_deps, std::move(container));
+    OnShow();
+}
+
+void ScreenPresenter::Hide()
+{
+    if (const auto showing = std::exchange(_showing, nullptr)) {
+        showing->End();
+        OnHide();
+        DropPanel();
+    }
+}
+
+UI::Action ScreenPresenter::Back() const
+{
+    return [navigator = _deps.Navigator] { navigator->Pop(); };
+}
+
+UI::Action ScreenPresenter::Opening(AppScreen screen) const
+{
+    return [navigator = _deps.Navigator, screen] { navigator->Push(screen); };
+}
+
+UI::Action ScreenPresenter::Resetting(AppScreen screen) const
+{
+    return [navigator = _deps.Navigator, screen] { navigator->Reset(screen); };
+}
+
+UI::Picture ScreenPresenter::Branding(const std::string& name)
+{
+    const auto picture = name.empty() ? nullptr : Engine::Texture::FromAsset(name);
+    if (picture && Utils::DeviceDetect::IsVR()) {
+        picture->SetMipMapBias(-0.5f);
+        picture->SetAnisotropy(8);
+    }
+    return picture;
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,33 @@
+#include "Application/Presentation/Screens/Settings/EditProfilePresenter.h"
+
+#include "Core/Log.h"
+#include "Core/ScopeExit.h"
+#include "Platform/Services/IAuthService.h"
+#include "Platform/SessionState.h"
+
+namespace ViviruZI::Application {
+
+void EditProfilePresenter::OnShow()
+{
+    BuildPanel(UI::ScreenLayout::EditProfile, Back(), [this](const std::string& firstName, const std::string& lastName) {
+        Showing::Run(ConfirmAsync(firstName, lastName), "EditProfilePresenter: Exception — ").Forget();
+    });
+    const auto user = _deps.Platform->Session()->User().value_or(UserData());
+    _panel->SetData(user.FirstName, user.LastName);
+}
+
+Task<> EditProfilePresenter::ConfirmAsync(std::string firstName, std::string lastName)
+{
+    _panel->SetLoading(true);
+    ScopeExit unlock([panel = _panel] { panel->SetLoading(false); });
+    const auto result =
+        co_await _showing->Await(_deps.Platform->Auth()->UpdateProfileAsync(firstName, lastName, _showing->Token()));
+    if (result.IsSuccess) {
+        unlock.Dismiss();
+        _deps.Navigator->PopWhenIdle();
+    } else {
+        Log::Warning("EditProfilePresenter: Update failed — {}", result.Error);
+    }
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,25 @@
+#include "Application/Presentation/Screens/SignIn/AcceptTermsPresenter.h"
+
+#include "AppConfig/RuntimeSettings.h"
+#include "Core/Log.h"
+#include "Platform/Services/IAuthService.h"
+
+namespace ViviruZI::Application {
+
+void AcceptTermsPresenter::OnShow()
+{
+    BuildPanel(UI::ScreenLayout::AcceptTerms,
+               [this] { Showing::Run(AgreeAsync(), "AcceptTermsPresenter: Exception — ").Forget(); });
+    _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
+}
+
+Task<> AcceptTermsPresenter::AgreeAsync()
+{
+    const auto result = co_await _showing->Await(_deps.Platform->Auth()->AcceptTermsAsync(_showing->Token()));
+    if (result.IsSuccess)
+        _deps.Navigator->Reset(AppScreen::Home);
+    else
+        Log::Warning("AcceptTermsPresenter: Accept terms failed — {}", result.Error);
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,29 @@
+#include "Application/Presentation/Screens/SignIn/DemoPresenter.h"
+
+#include "AppConfig/RuntimeSettings.h"
+#include "Core/Log.h"
+#include "Engine/Device/Device.h"
+#include "Platform/Services/IAuthService.h"
+
+namespace ViviruZI::Application {
+
+void DemoPresenter::OnShow()
+{
+    BuildPanel(
+        UI::ScreenLayout::Demo, [this] { Showing::Run(OpenDemoAsync(), "DemoPresenter: Exception — ").Forget(); },
+        [this] { Engine::Device::Current().Android().Activity->OpenUrl(_deps.RuntimeSettings->ProductWebsiteUrl); }, Back());
+    _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
+}
+
+Task<> DemoPresenter::OpenDemoAsync()
+{
+    const auto signIn = co_await _showing->Await(_deps.Platform->Auth()->AuthenticateWithDemoAsync(_showing->Token()));
+    if (signIn.IsSuccess) {
+        _deps.Navigator->Reset(AppScreen::Home, "demo");
+    } else {
+        Log::Warning("DemoPresenter: Demo auth failed — {}", signIn.Error);
+        _panel->ReleaseOpenDemoButton();
+    }
+}
+
+} // namespace ViviruZI::Application

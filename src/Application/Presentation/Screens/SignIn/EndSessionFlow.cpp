@@ -1,0 +1,38 @@
+#include "Application/Presentation/Screens/SignIn/EndSessionFlow.h"
+
+#include "Application/Presentation/Navigation/INavigator.h"
+#include "Application/Presentation/Routing/StartupRouter.h"
+#include "Platform/PlatformClient.h"
+#include "Platform/Services/IAuthService.h"
+#include "Platform/Services/IDeviceService.h"
+#include "Utils/LocalPrefs.h"
+
+namespace ViviruZI::Application {
+
+Task<> EndSessionFlow::RunAsync(PresenterDependencies deps)
+{
+    deps.Platform->SignOut();
+    if (deps.Platform->Auth()->HasStoredVerificationCode())
+        ResetToStartupScreen(*deps.Navigator, co_await deps.Platform->Device()->CheckAndRestoreAsync());
+    else
+        deps.Navigator->Reset(AppScreen::Welcome);
+}
+
+Task<> SignOutFlow::RunAsync(PresenterDependencies deps)
+{
+    const auto result = co_await deps.Platform->Device()->HandleSignOutAsync();
+
+    using namespace Utils::LocalPrefs;
+    OrganizationsFilters::ClearAllOrganizationsFilter();
+    Variables::FiltersSortByType.Set(SortFilterType::Alphabetical);
+    Variables::FiltersShowType.Set(ShowFilterType::All);
+
+    if (result.Action == Platform::SignOutAction::ShowGroupSelection) {
+        deps.Navigator->Reset(AppScreen::GroupPanel, result.Device);
+    } else {
+        deps.Platform->SignOut();
+        deps.Navigator->Reset(AppScreen::Welcome);
+    }
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,79 @@
+#include "Application/Presentation/Screens/SignIn/FillCodePresenter.h"
+
+#include "AppConfig/RuntimeSettings.h"
+#include "Core/Log.h"
+#include "Core/ScopeExit.h"
+#include "Core/Text/Strings.h"
+#include "Localization/L.h"
+#include "Platform/Services/IAuthService.h"
+
+namespace ViviruZI::Application {
+namespace {
+
+constexpr size_t CodeLength = 6;
+constexpr auto NoticeDuration = 3000ms;
+
+} // namespace
+
+void FillCodePresenter::OnShow()
+{
+    _attempt = {};
+    BuildPanel(
+        UI::ScreenLayout::FillCode, [this](const std::string& code) { SignInAsync(code).Forget(); },
+        Opening(AppScreen::FillEmail), Back(), [haptics = _deps.Haptics] { haptics->PlayLight(); });
+    _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
+    _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkEnabled(online); });
+}
+
+void FillCodePresenter::OnHide()
+{
+    _attempt.Cancel();
+}
+
+Task<> FillCodePresenter::SignInAsync(std::string code)
+{
+    if (Utf16Length(code) != CodeLength) {
+        Log::Warning("FillCodePresenter: Invalid code length");
+        co_return;
+    }
+    // A code can be used once, so a second tap would fail and wipe the first one's success off the screen.
+    if (std::exchange(_isSigningIn, true))
+        co_return;
+    const ScopeExit done([this] { _isSigningIn = false; });
+
+    const auto token = _attempt.Token();
+    const auto onWaitingForConfirmation = [this] {
+        _attempt = {};
+        _deps.Navigator->NavigateTo(AppScreen::SharedDeviceWaiting);
+    };
+    try {
+        const auto signIn = co_await WithCancellation(
+            _deps.Platform->Auth()->AuthenticateWithCodeAsync(code, token, onWaitingForConfirmation), token);
+        if (!signIn.IsSuccess) {
+            _deps.Haptics->PlayError();
+            Log::Warning("FillCodePresenter: Auth failed — {}", signIn.Error);
+            Refuse(Contains(signIn.Error, "[RATE_LIMIT_EXCEEDED]") ? L::FillCode_Notification_TooManyAttempts()
+                                                                   : L::FillCode_Notification_WrongCode());
+            co_return;
+        }
+        _deps.Haptics->PlaySuccess();
+        if (signIn.Value.SessionType == SessionType::DeviceRegistration)
+            _deps.Navigator->Reset(AppScreen::SharedDeviceSuccess, signIn.Value);
+        else
+            _deps.Navigator->Reset(signIn.Value.RequiresTermsAcceptance ? AppScreen::AcceptTerms : AppScreen::Home);
+    } catch (const std::exception& error) {
+        token.ThrowIfCancellationRequested();
+        Log::Error("FillCodePresenter: Exception — {}", error.what());
+        Refuse("Something went wrong. Please try again.");
+    }
+}
+
+void FillCodePresenter::Refuse(std::string message)
+{
+    if (!_panel)
+        return;
+    _panel->ShowNotification(std::move(message), NoticeDuration);
+    _panel->ClearCode();
+}
+
+} // namespace ViviruZI::Application

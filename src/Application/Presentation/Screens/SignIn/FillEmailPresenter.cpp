@@ -1,0 +1,45 @@
+#include "Application/Presentation/Screens/SignIn/FillEmailPresenter.h"
+
+#include "AppConfig/RuntimeSettings.h"
+#include "Core/Log.h"
+#include "Platform/Services/IAuthService.h"
+#include "Utils/SystemLanguage.h"
+
+namespace ViviruZI::Application {
+namespace {
+
+/// The platform writes its e-mails in these languages.
+std::string EmailLocale()
+{
+    const auto code = Utils::LanguageHelper::Get2LetterISOCodeFromSystemLanguage();
+    return std::ranges::count(std::array{"NL", "FR", "DE", "IT", "PT", "ES"}, code) > 0 ? code : "EN";
+}
+
+} // namespace
+
+void FillEmailPresenter::OnShow()
+{
+    const auto submit = [this](const std::string& email) {
+        Showing::Run(SubmitAsync(email), "FillEmailPresenter: Exception — ").Forget();
+    };
+    BuildPanel(UI::ScreenLayout::FillEmail, submit, Back());
+    _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
+    _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkEnabled(online); });
+}
+
+Task<> FillEmailPresenter::SubmitAsync(std::string email)
+{
+    if (email.empty()) {
+        Log::Warning("FillEmailPresenter: Empty email");
+        co_return;
+    }
+    const auto theme = _deps.RuntimeSettings->ThemeTag;
+    const auto result = co_await _showing->Await(_deps.Platform->Auth()->RequestLoginByEmailAsync(
+        email, EmailLocale(), theme == AppConfig::Theme::NA ? "" : EnumName(theme), _showing->Token()));
+    if (result.IsSuccess)
+        _deps.Navigator->Push(AppScreen::EmailSent, email);
+    else
+        Log::Warning("FillEmailPresenter: Request failed — {}", result.Error);
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,50 @@
+#include "Application/Presentation/Screens/SignIn/WelcomePresenter.h"
+
+#include "AppConfig/RuntimeSettings.h"
+#include "Core/Log.h"
+#include "Data/Services/INetworkChecker.h"
+#include "Platform/Services/IAuthService.h"
+
+namespace ViviruZI::Application {
+
+void WelcomePresenter::OnShow()
+{
+    const auto& settings = *_deps.RuntimeSettings;
+    const bool isAnonymousBuild = settings.AccessType == AppConfig::AccessType::Anonymous;
+    BuildPanel(UI::ScreenLayout::Welcome, OpeningWithTick(AppScreen::FillCode),
+               settings.HasDemoAccess ? OpeningWithTick(AppScreen::Demo) : nullptr, Opening(AppScreen::Settings));
+    const bool isUpright = UI::CurrentFormFactor() == UI::FormFactor::Phone;
+    _panel->Configure(Branding(isUpright ? settings.CoverImagePortrait : settings.CoverImageLandscape),
+                      Branding(settings.LogoWithText));
+
+    if (!isAnonymousBuild)
+        return _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkButtonsEnabled(online); });
+    _panel->HideAllButtons();
+    if (!_deps.Platform->Network()->IsConnected())
+        _panel->ShowOfflineNotification();
+    _showing->FollowConnectivity([this](bool online) {
+        if (online && !_isAutoNavigating)
+            TryAnonymousLoginAsync().Forget();
+    });
+}
+
+UI::Action WelcomePresenter::OpeningWithTick(AppScreen screen) const
+{
+    return [haptics = _deps.Haptics, open = Opening(screen)] {
+        haptics->PlayLight();
+        open();
+    };
+}
+
+Task<> WelcomePresenter::TryAnonymousLoginAsync()
+{
+    _isAutoNavigating = true;
+    const auto signIn = co_await _deps.Platform->Auth()->AuthenticateWithAppCredentialAsync();
+    _isAutoNavigating = signIn.IsSuccess;
+    if (signIn.IsSuccess)
+        _deps.Navigator->Reset(AppScreen::Home);
+    else
+        Log::Warning("WelcomePresenter: Anonymous app login failed: {}", signIn.Error);
+}
+
+} // namespace ViviruZI::Application

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Application/Presentation/Screens/Common/ScreenPresenter.h"
+#include "UI/Screens/SignIn/WelcomePanel.h"
+
+namespace ViviruZI::Application {
+
+/// The first screen. In an anonymous build it has no buttons, and signs in by itself as soon as the device is online.
+class WelcomePresenter : public PanelPresenter<UI::WelcomePanel> {
+public:
+    using PanelPresenter::PanelPresenter;
+
+private:
+    void OnShow() override;
+    UI::Action OpeningWithTick(AppScreen screen) const;
+    Task<> TryAnonymousLoginAsync();
+
+    bool _isAutoNavigating = false;
+};
+
+} // namespace ViviruZI::Application
