@@ -4,7 +4,8 @@
 int main(int argc, char** argv)
 {
     using namespace ViviruZI;
-    Script::CommandLine commandLine("nuvaro-player", "Plays interactive training scenarios on a phone, a tablet or a headset.");
+    Script::CommandLine commandLine("nuvaro-player",
+                                    "Plays interactive training scenarios on a phone, a tablet or a headset.");
     return Script::RunProgram(commandLine, {argv + 1, argv + argc}, [](const Script::LaunchOptions& options) {
         Application::LoadMainScene({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
     });

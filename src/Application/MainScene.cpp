@@ -14,8 +14,8 @@ using namespace AppConfig;
 
 std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& options)
 {
-    const auto loaded =
-        RuntimeSettingsLoader::Load(options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath() : options.SettingsFile);
+    const auto loaded = RuntimeSettingsLoader::Load(options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath()
+                                                                                 : options.SettingsFile);
     if (!loaded.IsSuccess)
         throw std::runtime_error(loaded.Error);
 

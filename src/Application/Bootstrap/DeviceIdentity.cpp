@@ -79,7 +79,8 @@ Platform::DeviceInfo BuildDeviceInfo(const std::filesystem::path& dataRoot, cons
 
     using namespace Utils::DeviceDetect;
     const char* type = IsAndroid() || IsiOS() ? "Phone" : IsDesktop() ? "Desktop" : "Unknown";
-    return {.Id = resolved.Id, .Os = system.OperatingSystem, .Model = system.Model, .Type = type, .AppVersion = appVersion};
+    return {
+        .Id = resolved.Id, .Os = system.OperatingSystem, .Model = system.Model, .Type = type, .AppVersion = appVersion};
 }
 
 } // namespace ViviruZI::Application

@@ -34,8 +34,9 @@ Task<> StorageGate::ResolveAsync(CancellationToken token)
 {
     const auto simulatedWait = ReadSimulatedWait();
     if (simulatedWait > 0s) {
-        Log::Warning("[Storage] SIMULATED internal fallback (intent extra '{}'): the external storage answers after {}s",
-                     SimulateIntentExtra, simulatedWait.count());
+        Log::Warning(
+            "[Storage] SIMULATED internal fallback (intent extra '{}'): the external storage answers after {}s",
+            SimulateIntentExtra, simulatedWait.count());
     } else if (const auto folder = TryGetExternalFilesDir()) {
         Utils::AppStorage::SetRoot(*folder);
         co_return;

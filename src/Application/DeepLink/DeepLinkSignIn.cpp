@@ -54,7 +54,8 @@ Task<> DeepLinkSignIn::HandleDeepLinkAsync(DeepLinkData link)
     }
 
     const auto& session = *_platform->Session();
-    const bool isSameUser = session.User() && !link.Email.empty() && EqualsIgnoreCase(session.User()->Email, link.Email);
+    const bool isSameUser =
+        session.User() && !link.Email.empty() && EqualsIgnoreCase(session.User()->Email, link.Email);
     if (!isSameUser && session.IsAuthenticated())
         _platform->SignOut();
 

@@ -35,7 +35,9 @@ void SessionContextReporter::UpdateContextSnapshot()
     const auto& claims = session.Claims();
     const auto userId = session.User() ? session.User()->Id : claims ? claims->UserId : "";
     SetGlobalTag("user.id", userId.empty() ? std::nullopt : std::optional(userId));
-    SetContext("auth.state", !session.IsAuthenticated() ? "none" : session.IsAnonymous() ? "anonymous" : "authenticated");
+    SetContext("auth.state", !session.IsAuthenticated() ? "none"
+                             : session.IsAnonymous()    ? "anonymous"
+                                                        : "authenticated");
     SetContext("auth.accessMode", EnumName(session.AccessMode()));
     SetContext("auth.sessionType", claims && claims->SessionType ? EnumName(*claims->SessionType) : "none");
     SetContext("token.expiresInMin",

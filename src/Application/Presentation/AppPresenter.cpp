@@ -60,7 +60,8 @@ void AppPresenter::Awake()
                                 settings.WarningColor.DefaultColor);
     OrientationManager::ApplyDefaultOrientation();
 
-    _menu = std::make_shared<MenuSurface>(std::make_shared<AndroidStatusBarService>(Device::Current().Android().Activity));
+    _menu =
+        std::make_shared<MenuSurface>(std::make_shared<AndroidStatusBarService>(Device::Current().Android().Activity));
     if (IsVR())
         _shell = VRShell::Create(_menu, settings);
     else
@@ -148,7 +149,8 @@ void AppPresenter::BuildServices()
 
 void AppPresenter::BuildNavigation()
 {
-    const auto playerMode = std::make_shared<PlayerMode>(_menu->Root(), _shell, _deps.Haptics, _deps.Platform->Remote());
+    const auto playerMode =
+        std::make_shared<PlayerMode>(_menu->Root(), _shell, _deps.Haptics, _deps.Platform->Remote());
     _navigator = std::make_shared<Navigator>(_menu, _shell, playerMode, [this](auto screen, const auto& param) {
         return ScreenAssetsConfig::CreatePresenter(screen, param, _deps);
     });

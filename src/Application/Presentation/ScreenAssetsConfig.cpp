@@ -43,7 +43,8 @@ std::shared_ptr<IScreenPresenter> CreatePresenter(AppScreen screen, const Naviga
     case AppScreen::AcceptTerms: return make_shared<AcceptTermsPresenter>(deps);
     case AppScreen::SharedDeviceWaiting: return make_shared<SharedDeviceWaitingPresenter>(deps);
     case AppScreen::SharedDeviceSuccess:
-        return make_shared<SharedDeviceSuccessPresenter>(deps, Read<Platform::AuthInfo>(param).value_or(Platform::AuthInfo()).Device);
+        return make_shared<SharedDeviceSuccessPresenter>(
+            deps, Read<Platform::AuthInfo>(param).value_or(Platform::AuthInfo()).Device);
     case AppScreen::GroupPanel: return make_shared<SharedDeviceGroupPresenter>(deps, Read<DeviceData>(param));
     case AppScreen::Home: {
         const auto& claims = deps.Platform->Session()->Claims();
@@ -51,7 +52,8 @@ std::shared_ptr<IScreenPresenter> CreatePresenter(AppScreen screen, const Naviga
     }
     case AppScreen::CourseDetails: return make_shared<CourseDetailsPresenter>(deps, text);
     case AppScreen::ScenarioDetails:
-        return make_shared<ScenarioDetailsPresenter>(deps, Read<ScenarioDetailsLaunch>(param).value_or(ScenarioDetailsLaunch{text}));
+        return make_shared<ScenarioDetailsPresenter>(
+            deps, Read<ScenarioDetailsLaunch>(param).value_or(ScenarioDetailsLaunch{text}));
     case AppScreen::Settings: return make_shared<SettingsPresenter>(deps);
     case AppScreen::EditProfile: return make_shared<EditProfilePresenter>(deps);
     case AppScreen::Player:

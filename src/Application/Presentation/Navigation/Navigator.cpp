@@ -36,7 +36,9 @@ void Navigator::Entry::Hide() const
 
 Navigator::Navigator(std::shared_ptr<MenuSurface> menu, std::shared_ptr<IShell> shell,
                      std::shared_ptr<PlayerMode> playerMode, PresenterFactory createPresenter)
-    : _menu(std::move(menu)), _shell(std::move(shell)), _playerMode(std::move(playerMode)),
+    : _menu(std::move(menu)),
+      _shell(std::move(shell)),
+      _playerMode(std::move(playerMode)),
       _createPresenter(std::move(createPresenter))
 {
 }
@@ -233,7 +235,8 @@ Task<> Navigator::ReplaceAsync(Entry next, TransitionType type)
     const auto old = std::exchange(_current, next);
     const auto oldPanel = old.Root();
     ShowCurrent();
-    co_await ScreenTransition::TransitionAsync(_menu->ScreenContainer(), oldPanel, next.Root(), type, TransitionDuration);
+    co_await ScreenTransition::TransitionAsync(_menu->ScreenContainer(), oldPanel, next.Root(), type,
+                                               TransitionDuration);
     if (old.Presenter != _current.Presenter)
         old.Hide();
 }

@@ -13,7 +13,10 @@ namespace ViviruZI::Application {
 
 PlayerMode::PlayerMode(Toolkit::Ref<> menuRoot, std::shared_ptr<IShell> shell, std::shared_ptr<IHapticService> haptics,
                        std::shared_ptr<Platform::IRemoteSessionCoordinator> classroom)
-    : _menuRoot(std::move(menuRoot)), _shell(std::move(shell)), _haptics(std::move(haptics)), _classroom(std::move(classroom))
+    : _menuRoot(std::move(menuRoot)),
+      _shell(std::move(shell)),
+      _haptics(std::move(haptics)),
+      _classroom(std::move(classroom))
 {
 }
 

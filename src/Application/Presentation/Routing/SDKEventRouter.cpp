@@ -63,7 +63,8 @@ void SDKEventRouter::Subscribe()
         OnCohortChanged({}, device.CurrentDevice()->ActiveCohortDevice);
 }
 
-void SDKEventRouter::OnRegistrationChanged(DeviceRegistration oldMode, DeviceRegistration newMode, const DeviceData& device)
+void SDKEventRouter::OnRegistrationChanged(DeviceRegistration oldMode, DeviceRegistration newMode,
+                                           const DeviceData& device)
 {
     Log::Info("SDKEventRouter: Registration changed {} → {}", oldMode, newMode);
     _deps.Platform->Content()->StopPolling();

@@ -14,7 +14,8 @@ namespace {
 using Platform::DeviceStartupResult;
 using Platform::StartupAction;
 
-Task<DeviceStartupResult> SignInAnonymouslyAsync(std::shared_ptr<Platform::PlatformClient> platform, CancellationToken token)
+Task<DeviceStartupResult> SignInAnonymouslyAsync(std::shared_ptr<Platform::PlatformClient> platform,
+                                                 CancellationToken token)
 {
     if (!platform->Network()->IsConnected())
         co_return DeviceStartupResult::Login();
@@ -37,7 +38,8 @@ Task<> PerformStartupAsync(PresenterDependencies deps, CancellationToken token)
         result = co_await check;
     } catch (const std::exception& error) {
         token.ThrowIfCancellationRequested();
-        Log::Error("{} failed, falling back to Welcome: {}", isAnonymous ? "Anonymous startup" : "Startup", error.what());
+        Log::Error("{} failed, falling back to Welcome: {}", isAnonymous ? "Anonymous startup" : "Startup",
+                   error.what());
     }
     token.ThrowIfCancellationRequested();
     ResetToStartupScreen(*deps.Navigator, result);

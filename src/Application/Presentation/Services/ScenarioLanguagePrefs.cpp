@@ -17,7 +17,10 @@ struct ChoiceEntry {
     std::string Key;
     std::string Locale;
 
-    static JsonMembers<ChoiceEntry> JsonTable() { return {{"key", &ChoiceEntry::Key}, {"locale", &ChoiceEntry::Locale}}; }
+    static JsonMembers<ChoiceEntry> JsonTable()
+    {
+        return {{"key", &ChoiceEntry::Key}, {"locale", &ChoiceEntry::Locale}};
+    }
 };
 
 struct TextEntry {

@@ -1,7 +1,7 @@
 #include "Application/Presentation/Shell/FlatShell.h"
 
-#include "Application/Presentation/Shell/MenuSurface.h"
 #include "Application/Presentation/Services/DeviceHapticService.h"
+#include "Application/Presentation/Shell/MenuSurface.h"
 #include "Data/Services/NullFeedback.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Camera.h"

@@ -123,7 +123,10 @@ void MenuSurface::BuildVRChrome(const std::string& logo, std::function<void()> o
     });
 
     _screenContainer = wrapper->Add().WithName("vr-screen-container").Unpickable();
-    SpanWidth(_screenContainer, VRScrollMargin).SetTop(UI::VRTopBar::TotalHeight).SetBottom(0).SetAlignItems(Align::Center);
+    SpanWidth(_screenContainer, VRScrollMargin)
+        .SetTop(UI::VRTopBar::TotalHeight)
+        .SetBottom(0)
+        .SetAlignItems(Align::Center);
 
     _vrClassInformBanner = std::make_unique<UI::VRClassInformBanner>();
     SpanWidth(wrapper->Add(_vrClassInformBanner->Root()), 0).SetBottom(-ClassBannerDrop);

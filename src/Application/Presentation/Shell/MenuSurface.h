@@ -13,7 +13,7 @@ namespace ViviruZI::UI {
 class OfflineBanner;
 class VRClassInformBanner;
 class VRTopBar;
-}
+} // namespace ViviruZI::UI
 
 namespace ViviruZI::Application {
 

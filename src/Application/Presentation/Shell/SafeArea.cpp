@@ -1,8 +1,8 @@
 #include "Application/Presentation/Shell/SafeArea.h"
 
-#include "Toolkit/Panels/Document.h"
 #include "Application/Presentation/Transitions/ScreenTransition.h"
 #include "Engine/Device/Screen.h"
+#include "Toolkit/Panels/Document.h"
 #include "Toolkit/Toolkit.h"
 #include "Utils/DeviceDetect.h"
 

@@ -9,7 +9,8 @@ using namespace Toolkit;
 
 StartupNotice StartupNotice::StorageWaitNotice(const Ref<>& parent)
 {
-    return {parent, "storage-wait-notice-root", L::Startup_Title_WaitingForStorage(), L::Startup_Message_WaitingForStorage()};
+    return {parent, "storage-wait-notice-root", L::Startup_Title_WaitingForStorage(),
+            L::Startup_Message_WaitingForStorage()};
 }
 
 StartupNotice StartupNotice::FailureNotice(const Ref<>& parent, const std::string& reason)
@@ -17,7 +18,8 @@ StartupNotice StartupNotice::FailureNotice(const Ref<>& parent, const std::strin
     return {parent, "startup-failure-notice-root", "The app could not start", EscapeRichText(reason)};
 }
 
-StartupNotice::StartupNotice(const Ref<>& parent, std::string_view name, const std::string& title, const std::string& body)
+StartupNotice::StartupNotice(const Ref<>& parent, std::string_view name, const std::string& title,
+                             const std::string& body)
     : _root(parent->Add().WithName(name).WithClass("startup-notice"))
 {
     _root->AddStyleSheet(StyleSheet::Load("styles/startup-notice.css"));

@@ -13,7 +13,8 @@ public:
     static StartupNotice FailureNotice(const Toolkit::Ref<>& parent, const std::string& reason);
 
 private:
-    StartupNotice(const Toolkit::Ref<>& parent, std::string_view name, const std::string& title, const std::string& body);
+    StartupNotice(const Toolkit::Ref<>& parent, std::string_view name, const std::string& title,
+                  const std::string& body);
 
     Toolkit::Owned<> _root;
 };

@@ -27,7 +27,8 @@ void ShowAnotherDeviceCode(const std::shared_ptr<Showing>& showing, const std::s
 {
     const auto watched = std::make_shared<WatchedPopup>();
     const auto fetch = [=] {
-        Showing::Run(FetchAndSetCodeAsync(showing, *watched, scenarioId), presenterName + ": Failed to create session — ")
+        Showing::Run(FetchAndSetCodeAsync(showing, *watched, scenarioId),
+                     presenterName + ": Failed to create session — ")
             .Forget();
     };
     const auto popup = std::make_shared<UI::AnotherDevicePopup>(nullptr, fetch, showing->Dismissal());

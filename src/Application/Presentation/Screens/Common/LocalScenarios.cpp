@@ -41,7 +41,8 @@ CardDownloadState LocalScenarios::Badge(const ScenarioSummary& scenario) const
     const auto key = GetKey(scenario);
     if (const auto* download = ActiveDownload(key))
         return download->Status == DownloadStatus::Queued ? CardDownloadState::Queued : CardDownloadState::Downloading;
-    if (VrLegacyMigrationService::NeedsMigration(key) || (IsDownloaded(key) && IsOtherVersionDownloaded(*_downloads, scenario)))
+    if (VrLegacyMigrationService::NeedsMigration(key) ||
+        (IsDownloaded(key) && IsOtherVersionDownloaded(*_downloads, scenario)))
         return CardDownloadState::UpdateAvailable;
     return IsDownloaded(key) ? CardDownloadState::Downloaded : CardDownloadState::None;
 }

@@ -18,21 +18,25 @@ void QualityProbe::ShowPopup(Showing& showing, const UI::VideoQualityPopupData& 
 {
     const auto probe = std::make_shared<QualityProbe>(std::move(setup));
     UI::VideoQualityPopup::Actions actions{
-        .OnDone = [probe](UI::VideoQuality quality) {
-            UI::Notify(probe->_setup.OnChosen, quality == UI::VideoQuality::High ? MediaSize::High : MediaSize::Normal);
-        },
-        .OnConfirm4K = [probe](bool isSeen) {
-            probe->Stop();
-            if (!isSeen)
-                UI::Notify(probe->_setup.OnNotSeen);
-        },
+        .OnDone =
+            [probe](UI::VideoQuality quality) {
+                UI::Notify(probe->_setup.OnChosen,
+                           quality == UI::VideoQuality::High ? MediaSize::High : MediaSize::Normal);
+            },
+        .OnConfirm4K =
+            [probe](bool isSeen) {
+                probe->Stop();
+                if (!isSeen)
+                    UI::Notify(probe->_setup.OnNotSeen);
+            },
         .OnShowConfirmView = [probe] { probe->Start(); },
         .OnSelectionChanged = [haptics = showing.Deps.Haptics] { haptics->PlayRigid(); },
-        .OnDismiss = [probe, dismiss = showing.Dismissal()] {
-            probe->Stop();
-            dismiss();
-            UI::Notify(probe->_setup.OnClosed);
-        },
+        .OnDismiss =
+            [probe, dismiss = showing.Dismissal()] {
+                probe->Stop();
+                dismiss();
+                UI::Notify(probe->_setup.OnClosed);
+            },
     };
     const auto popup = std::make_shared<UI::VideoQualityPopup>(data, std::move(actions));
     probe->_popup = popup.get();
@@ -59,7 +63,8 @@ void QualityProbe::Start()
     try {
         _player = std::make_unique<Engine::VideoPlayer>();
         Player::AndroidVideoTexture::Configure(*_player);
-        _resolver = std::make_unique<Engine::VideoResolver>(*_player, std::make_shared<Engine::RenderTexture>(1920, 1080));
+        _resolver =
+            std::make_unique<Engine::VideoResolver>(*_player, std::make_shared<Engine::RenderTexture>(1920, 1080));
         _playerEvents = _player->Events.Subscribe([this](Engine::VideoEvent event) {
             if (event == Engine::VideoEvent::ReadyToPlay) {
                 _player->Play();

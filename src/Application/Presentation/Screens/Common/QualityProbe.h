@@ -7,7 +7,7 @@
 namespace ViviruZI::Engine {
 class VideoPlayer;
 class VideoResolver;
-}
+} // namespace ViviruZI::Engine
 
 namespace ViviruZI::Application {
 

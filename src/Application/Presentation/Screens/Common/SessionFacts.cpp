@@ -55,7 +55,8 @@ int GetHighscoreForDisplay(const PresenterDependencies& deps, const std::string&
     const auto& claims = deps.Platform->Session()->Claims();
     const bool isAnonymous =
         deps.RuntimeSettings->AccessType == AppConfig::AccessType::Anonymous || (claims && claims->IsAnonymous);
-    return std::max({0, LocalHighscoreHandler::GetHighScore(scenarioKey), isAnonymous ? 0 : serverHighscore.value_or(0)});
+    return std::max(
+        {0, LocalHighscoreHandler::GetHighScore(scenarioKey), isAnonymous ? 0 : serverHighscore.value_or(0)});
 }
 
 std::string FullName(const UserData& user)

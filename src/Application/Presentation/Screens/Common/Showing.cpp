@@ -7,7 +7,8 @@
 
 namespace ViviruZI::Application {
 
-Showing::Showing(PresenterDependencies deps, Toolkit::Ref<> container) : Deps(std::move(deps)), Container(std::move(container))
+Showing::Showing(PresenterDependencies deps, Toolkit::Ref<> container)
+    : Deps(std::move(deps)), Container(std::move(container))
 {
 }
 
@@ -64,11 +65,12 @@ void Showing::Choose(const UI::SelectorPopupData& choice, std::function<void(siz
         if (index >= 0 && index < count)
             onChosen(static_cast<size_t>(index));
     };
-    Open(std::make_shared<UI::SelectorPopup>(choice, UI::SelectorPopup::Actions{
-        .OnDone = onDone,
-        .OnSelectionChanged = [haptics = Deps.Haptics] { haptics->PlayRigid(); },
-        .OnDismiss = Dismissal(),
-    }));
+    Open(std::make_shared<UI::SelectorPopup>(
+        choice, UI::SelectorPopup::Actions{
+                    .OnDone = onDone,
+                    .OnSelectionChanged = [haptics = Deps.Haptics] { haptics->PlayRigid(); },
+                    .OnDismiss = Dismissal(),
+                }));
 }
 
 Task<bool> Showing::AskAsync(UI::ConfirmPopupData question)

@@ -28,25 +28,31 @@ void CourseDetailsPresenter::ForceRefreshPanel()
 
 void CourseDetailsPresenter::OnShow()
 {
-    BuildPanel(UI::ScreenLayout::CourseDetails, UI::CourseDetailsPanel::Actions{
-        .OnBack = Back(),
-        .OnScenarioClicked = [this](const std::string& key) { _deps.Navigator->Push(AppScreen::ScenarioDetails, key); },
-        .OnCourseDownload = [this] {
-            Showing::Run(DownloadCourseAsync(), "CourseDetailsPresenter: Course download failed — ").Forget();
-        },
-        .OnCourseCancelDownload = [this] { CancelCourseDownload(); },
-        .OnTabChanged = [this](UI::CourseDetailsTab) { _deps.Haptics->PlayLight(); },
-    });
+    BuildPanel(
+        UI::ScreenLayout::CourseDetails,
+        UI::CourseDetailsPanel::Actions{
+            .OnBack = Back(),
+            .OnScenarioClicked =
+                [this](const std::string& key) { _deps.Navigator->Push(AppScreen::ScenarioDetails, key); },
+            .OnCourseDownload =
+                [this] {
+                    Showing::Run(DownloadCourseAsync(), "CourseDetailsPresenter: Course download failed — ").Forget();
+                },
+            .OnCourseCancelDownload = [this] { CancelCourseDownload(); },
+            .OnTabChanged = [this](UI::CourseDetailsTab) { _deps.Haptics->PlayLight(); },
+        });
     ConnectPictures(*_panel, _deps.ImageCache);
 
     _showing->Listen(_deps.Platform->Content()->ContentUpdated, [this] { Reload(); });
     _showing->Listen(VrLegacyMigrationService::ScenarioMigrated(), [this] { Reload(); });
-    _showing->Listen(_deps.Platform->Downloads()->OnDownloadStateChanged, [this](const Platform::DownloadQueueEvent& change) {
-        if (change.Status == DownloadStatus::Downloading)
-            _panel->UpdateScenarioDownloadState(change.Key.Value, UI::CardDownloadState::Downloading, change.Progress);
-        else
-            Reload();
-    });
+    _showing->Listen(_deps.Platform->Downloads()->OnDownloadStateChanged,
+                     [this](const Platform::DownloadQueueEvent& change) {
+                         if (change.Status == DownloadStatus::Downloading)
+                             _panel->UpdateScenarioDownloadState(change.Key.Value, UI::CardDownloadState::Downloading,
+                                                                 change.Progress);
+                         else
+                             Reload();
+                     });
     Reload();
 }
 
@@ -106,10 +112,12 @@ std::vector<ScenarioSummary> CourseDetailsPresenter::MissingScenarios(const Loca
     return missing;
 }
 
-std::optional<UI::CourseDownloadCardData> CourseDetailsPresenter::BuildCourseDownloadCardData(const LocalScenarios& local) const
+std::optional<UI::CourseDownloadCardData>
+CourseDetailsPresenter::BuildCourseDownloadCardData(const LocalScenarios& local) const
 {
     using Card = UI::CourseDownloadCardData;
-    if (std::ranges::any_of(_courseScenarios, [&](const auto& scenario) { return local.ActiveDownload(GetKey(scenario)); }))
+    if (std::ranges::any_of(_courseScenarios,
+                            [&](const auto& scenario) { return local.ActiveDownload(GetKey(scenario)); }))
         return Card{L::CourseDetails_Message_Downloading(), L::CourseDetails_Button_CancelDownload(), true};
 
     const auto missing = MissingScenarios(local);
@@ -140,12 +148,14 @@ Task<> CourseDetailsPresenter::DownloadCourseAsync()
     const auto token = _queueing.Renew();
     for (const auto& scenario : _courseScenarios) {
         if (!IsSupported(scenario)) {
-            Log::Warning("CourseDetailsPresenter: skipping scenario {} — needs app scenario version {}, this build supports {}",
-                         scenario.Id, scenario.MinimalVersion, AppConfig::RuntimeSettings::ScenarioVersionSupported);
+            Log::Warning(
+                "CourseDetailsPresenter: skipping scenario {} — needs app scenario version {}, this build supports {}",
+                scenario.Id, scenario.MinimalVersion, AppConfig::RuntimeSettings::ScenarioVersionSupported);
         }
     }
     for (const auto& scenario : MissingScenarios(LocalScenarios(_deps.Platform->Downloads()))) {
-        auto full = co_await WithCancellation(_deps.Platform->Content()->GetScenarioByIdAsync(scenario.Id, token), token);
+        auto full =
+            co_await WithCancellation(_deps.Platform->Content()->GetScenarioByIdAsync(scenario.Id, token), token);
         if (full.IsSuccess)
             _deps.Platform->Downloads()->EnqueueDownload(std::move(full.Value), _deps.UserPreferences->Quality());
     }
@@ -162,7 +172,8 @@ void CourseDetailsPresenter::CancelCourseDownload()
 
 bool CourseDetailsPresenter::IsSupported(const ScenarioSummary& scenario) const
 {
-    return ScenarioCompatibility::IsSupported(scenario.MinimalVersion, AppConfig::RuntimeSettings::ScenarioVersionSupported);
+    return ScenarioCompatibility::IsSupported(scenario.MinimalVersion,
+                                              AppConfig::RuntimeSettings::ScenarioVersionSupported);
 }
 
 double CourseDetailsPresenter::TotalBytes(const std::vector<ScenarioSummary>& scenarios) const

@@ -18,7 +18,10 @@ public:
             _byDraft.try_emplace(entry.Scenario.DraftId, &entry.Scenario);
     }
 
-    bool IsPlayed(const ScenarioSummary& inCourse) const { return Find(inCourse).LastAttemptAt || inCourse.LastAttemptAt; }
+    bool IsPlayed(const ScenarioSummary& inCourse) const
+    {
+        return Find(inCourse).LastAttemptAt || inCourse.LastAttemptAt;
+    }
 
     const std::string& ImageUrl(const ScenarioSummary& inCourse) const
     {
@@ -47,7 +50,8 @@ void Sort(std::vector<const Record*>& records, SortFilterType order)
 
 bool Passes(const ScenarioSummary& scenario, const HomeFilters& filters, const LocalScenarios& local)
 {
-    const auto type = scenario.Kind == ScenarioKind::Roleplay ? ScenarioTypeFilter::Roleplay : ScenarioTypeFilter::Branching;
+    const auto type =
+        scenario.Kind == ScenarioKind::Roleplay ? ScenarioTypeFilter::Roleplay : ScenarioTypeFilter::Branching;
     if (filters.Hides(scenario.Client) || (filters.Type != ScenarioTypeFilter::All && filters.Type != type))
         return false;
     if (filters.Show == ShowFilterType::Downloaded)

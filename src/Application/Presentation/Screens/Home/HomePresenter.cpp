@@ -122,7 +122,9 @@ void HomePresenter::DetectSideloadedChanges()
     if (!_catalogue)
         return;
     const auto& downloads = *_deps.Platform->Downloads();
-    const auto isNew = [&](const ScenarioKey& key) { return !_local->IsDownloaded(key) && downloads.IsDownloaded(key); };
+    const auto isNew = [&](const ScenarioKey& key) {
+        return !_local->IsDownloaded(key) && downloads.IsDownloaded(key);
+    };
     if (std::ranges::any_of(downloads.GetDownloadedScenarioKeysFast(), isNew))
         Fill(*_catalogue);
 }
@@ -132,15 +134,17 @@ void HomePresenter::ShowFilterPopup()
     _deps.Haptics->PlayLight();
     auto data = HomeFilters::Stored().ToPopupData(_catalogue ? _catalogue->Clients : std::vector<ClientData>());
     data.ShowType |= _panel->ActiveTab() != UI::HomeTab::Courses && _hasRoleplayContent;
-    _showing->Open(std::make_shared<UI::FilterPopup>(std::move(data), UI::FilterPopup::Actions{
-        .OnDone = [this](const UI::FilterPopupData& result) {
-            HomeFilters::FromPopupData(result).Store();
-            Reload();
-        },
-        .OnSelectionChanged = [haptics = _deps.Haptics] { haptics->PlayRigid(); },
-        .OnPillChanged = [haptics = _deps.Haptics] { haptics->PlayLight(); },
-        .OnDismiss = _showing->Dismissal(),
-    }));
+    _showing->Open(std::make_shared<UI::FilterPopup>(
+        std::move(data), UI::FilterPopup::Actions{
+                             .OnDone =
+                                 [this](const UI::FilterPopupData& result) {
+                                     HomeFilters::FromPopupData(result).Store();
+                                     Reload();
+                                 },
+                             .OnSelectionChanged = [haptics = _deps.Haptics] { haptics->PlayRigid(); },
+                             .OnPillChanged = [haptics = _deps.Haptics] { haptics->PlayLight(); },
+                             .OnDismiss = _showing->Dismissal(),
+                         }));
 }
 
 void HomePresenter::OnCardClicked(const std::string& id)

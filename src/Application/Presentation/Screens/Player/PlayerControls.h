@@ -10,7 +10,7 @@ class PlayerCameraController;
 class PlayerOverlay2D;
 class PlayerOverlayVR;
 class PlayerSceneController;
-}
+} // namespace ViviruZI::Player
 
 namespace ViviruZI::Application {
 

@@ -34,8 +34,10 @@ constexpr auto PauseBeforeScore = 300ms;
 } // namespace
 
 PlayerPresenter::PlayerPresenter(PresenterDependencies deps, PlayerLaunchParams launch)
-    : ScreenPresenter(std::move(deps)), _launch(std::move(launch)),
-      _scenarioKey(ScenarioKey(_launch.Scenario->DraftId, _launch.Scenario->Testing).Value), _recording(_deps.Platform->Remote())
+    : ScreenPresenter(std::move(deps)),
+      _launch(std::move(launch)),
+      _scenarioKey(ScenarioKey(_launch.Scenario->DraftId, _launch.Scenario->Testing).Value),
+      _recording(_deps.Platform->Remote())
 {
 }
 
@@ -62,7 +64,8 @@ void PlayerPresenter::OnShow()
 {
     const auto& scenario = *_launch.Scenario;
     _placeholder = _showing->Container->Add().WithStyle("display: none");
-    Log::Info("[player] Playing scenario: {} (draftId={}, scenes={})", scenario.Name, scenario.DraftId, scenario.Scenes.size());
+    Log::Info("[player] Playing scenario: {} (draftId={}, scenes={})", scenario.Name, scenario.DraftId,
+              scenario.Scenes.size());
     SetCrashReportTags(true);
     try {
         LoadScene();
@@ -102,7 +105,8 @@ void PlayerPresenter::LoadScene()
         _savedCameraRotation = camera.Rotation();
         _look = Engine::Share(camera.Add<Player::PlayerCameraController>());
     }
-    _scene = Engine::Share(Player::PlayerSceneController::Load({_launch.Scenario, _launch.Config, _look.get(), _deps.Haptics, _deps.Logger}));
+    _scene = Engine::Share(Player::PlayerSceneController::Load(
+        {_launch.Scenario, _launch.Config, _look.get(), _deps.Haptics, _deps.Logger}));
     _sceneSubscriptions += _scene->OnScenarioEnded.Subscribe([this](const auto& result) { OnScenarioEnded(result); });
     _sceneSubscriptions += _scene->GetPlayerController().OnEventRecorded.Subscribe(
         [this](const EventInputData& event) { _deps.Platform->Events()->NotifyEventRecorded(event); });

@@ -11,7 +11,7 @@ class PlayerCameraController;
 class PlayerSceneController;
 class ScorePanel;
 struct ScorePanelData;
-}
+} // namespace ViviruZI::Player
 
 namespace ViviruZI::Application {
 

@@ -28,24 +28,27 @@ Task<> ScenarioDetailsPresenter::AnimateDismissAsync()
 
 void ScenarioDetailsPresenter::OnShow()
 {
-    BuildPanel(UI::ScreenLayout::ScenarioDetails, UI::ScenarioDetailsPanel::Actions{
-        .OnClose = Back(),
-        .OnDownload = WhenLoaded([this] { OnPrimaryAction(); }),
-        .OnCancelDownload = WhenLoaded([this] { _loaded->Download->Cancel(); }),
-        .OnDelete = WhenLoaded([this] {
-            Showing::Run(_loaded->Download->DeleteAsync(), "ScenarioDetailsPresenter: Delete failed — ").Forget();
-        }),
-        .OnQualitySettings = WhenLoaded([this] { ChooseScenarioQuality(_loaded->Scenario, _loaded->Download); }),
-        .OnPlayOnAnotherDevice = WhenLoaded([this] {
-            if (_loaded->PrimaryAction.IsCompleted())
-                ShowAnotherDeviceCode(_showing, "ScenarioDetailsPresenter", _loaded->Scenario->Summary.Id);
-        }),
-        .OnVoiceToggle = [this](bool enabled) {
-            _deps.UserPreferences->SetVoiceControlEnabled(enabled);
-            _deps.Haptics->PlayLight();
-        },
-        .OnLanguageSettings = WhenLoaded([this] { _loaded->Language->ShowPopup(); }),
-    });
+    BuildPanel(
+        UI::ScreenLayout::ScenarioDetails,
+        UI::ScenarioDetailsPanel::Actions{
+            .OnClose = Back(),
+            .OnDownload = WhenLoaded([this] { OnPrimaryAction(); }),
+            .OnCancelDownload = WhenLoaded([this] { _loaded->Download->Cancel(); }),
+            .OnDelete = WhenLoaded([this] {
+                Showing::Run(_loaded->Download->DeleteAsync(), "ScenarioDetailsPresenter: Delete failed — ").Forget();
+            }),
+            .OnQualitySettings = WhenLoaded([this] { ChooseScenarioQuality(_loaded->Scenario, _loaded->Download); }),
+            .OnPlayOnAnotherDevice = WhenLoaded([this] {
+                if (_loaded->PrimaryAction.IsCompleted())
+                    ShowAnotherDeviceCode(_showing, "ScenarioDetailsPresenter", _loaded->Scenario->Summary.Id);
+            }),
+            .OnVoiceToggle =
+                [this](bool enabled) {
+                    _deps.UserPreferences->SetVoiceControlEnabled(enabled);
+                    _deps.Haptics->PlayLight();
+                },
+            .OnLanguageSettings = WhenLoaded([this] { _loaded->Language->ShowPopup(); }),
+        });
     if (!Utils::DeviceDetect::IsVR())
         Root()->AddManipulator<UI::EdgeSwipeManipulator>(Back());
     Showing::Run(LoadScenarioAsync(), "ScenarioDetailsPresenter: Failed to load scenario — ").Forget();
@@ -73,7 +76,8 @@ Task<> ScenarioDetailsPresenter::LoadScenarioAsync()
     _deps.ImageCache->UpdateClients(catalogue->Clients);
 
     const auto scenario = std::make_shared<ScenarioOnScreen>(_showing, _panel, *summary);
-    _loaded = Loaded{scenario, std::make_shared<ScenarioDownload>(scenario), std::make_shared<ScenarioLanguageChoice>(scenario)};
+    _loaded = Loaded{scenario, std::make_shared<ScenarioDownload>(scenario),
+                     std::make_shared<ScenarioLanguageChoice>(scenario)};
     _loaded->Details = {.Id = scenario->Key.Value,
                         .ClientName = ClientName(*catalogue, summary->Client),
                         .Rating = GetHighscoreForDisplay(_deps, scenario->Key.Value, summary->Highscore),

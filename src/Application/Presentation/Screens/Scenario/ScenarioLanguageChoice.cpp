@@ -9,7 +9,8 @@
 namespace ViviruZI::Application {
 
 ScenarioLanguageChoice::ScenarioLanguageChoice(std::shared_ptr<ScenarioOnScreen> scenario)
-    : _scenario(std::move(scenario)), _offeredLocales(ScenarioLanguages::Offered(_scenario->Summary)),
+    : _scenario(std::move(scenario)),
+      _offeredLocales(ScenarioLanguages::Offered(_scenario->Summary)),
       _locale(ScenarioLanguages::Resolve(_scenario->Summary))
 {
 }
@@ -63,13 +64,14 @@ std::optional<ScenarioTexts> ScenarioLanguageChoice::CachedTexts() const
 Task<> ScenarioLanguageChoice::FetchLocalizedTextAsync(std::string scenarioId, std::string locale)
 {
     const auto& showing = *_scenario->Showing;
-    const auto fetched =
-        co_await showing.Await(showing.Deps.Platform->Content()->GetScenarioLocalizedAsync(scenarioId, locale, showing.Token()));
+    const auto fetched = co_await showing.Await(
+        showing.Deps.Platform->Content()->GetScenarioLocalizedAsync(scenarioId, locale, showing.Token()));
     if (!fetched.IsSuccess) {
         Log::Info("[roleplay] could not fetch {} in {}: {}", scenarioId, locale, fetched.Error);
         co_return;
     }
-    ScenarioLanguagePrefs::SetText(_scenario->Key.Value, locale, scenarioId, {fetched.Value.Name, fetched.Value.Description});
+    ScenarioLanguagePrefs::SetText(_scenario->Key.Value, locale, scenarioId,
+                                   {fetched.Value.Name, fetched.Value.Description});
     if (locale == _locale)
         TextsChanged.Raise();
 }

@@ -58,7 +58,8 @@ bool CheckVersion(ScenarioOnScreen& scenario, const ScenarioData& authored)
     constexpr int Supported = AppConfig::RuntimeSettings::ScenarioVersionSupported;
     scenario.IsVersionSupported = ScenarioCompatibility::IsSupported(authored.MinimalVersion, Supported);
     if (!scenario.IsVersionSupported) {
-        Log::Warning("[ScenarioDetails] launch refused after loading the full scenario — needs version {}, this build supports {}",
+        Log::Warning("[ScenarioDetails] launch refused after loading the full scenario — needs version {}, this build "
+                     "supports {}",
                      authored.MinimalVersion, Supported);
     }
     return scenario.IsVersionSupported;
@@ -130,11 +131,13 @@ PlaybackConfig BuildConfig(const ScenarioOnScreen& scenario, const ScenarioData&
             .UserId = user ? user->Id : "",
             .ClientId = IdOf(authored.Client),
             .BuyingClientId = IdOf(authored.BuyingClient),
-            .MpcGazeArrows = CurrentControl() == EventControl::Gaze && ClientExtensions::HasFeature(client, "MPC_ARROWS"),
+            .MpcGazeArrows =
+                CurrentControl() == EventControl::Gaze && ClientExtensions::HasFeature(client, "MPC_ARROWS"),
             .VoiceControlActive = voiceModel.has_value(),
             .VoiceModelPath = voiceModel.value_or(Path()),
-            .VoiceErrorText = voiceModel && !authored.Locale.empty() ? Localization::Translate(voiceError.Key, authored.Locale)
-                                                                     : voiceError(),
+            .VoiceErrorText = voiceModel && !authored.Locale.empty()
+                                  ? Localization::Translate(voiceError.Key, authored.Locale)
+                                  : voiceError(),
             .Locale = authored.Locale};
 }
 
@@ -152,8 +155,8 @@ Task<> LaunchPlayerAsync(Scenario scenario)
     const auto catalogue = deps.Platform->Content()->CurrentContent();
     const auto* listedClient = catalogue ? FindClient(*catalogue, authored->Client) : nullptr;
     const auto client = listedClient ? *listedClient : ClientData();
-    const auto playback = std::make_shared<PlaybackScenario>(
-        ScenarioConverter::Convert(*authored, scenario->GetEffectiveQuality(), ThemeColor(client, *deps.RuntimeSettings)));
+    const auto playback = std::make_shared<PlaybackScenario>(ScenarioConverter::Convert(
+        *authored, scenario->GetEffectiveQuality(), ThemeColor(client, *deps.RuntimeSettings)));
     playback->MediaFolderPath = scenario->Downloads().GetScenarioMediaPath(scenario->Key);
     if (!playback->HideNadir)
         playback->NadirLogoPath = co_await FetchNadirLogoAsync(scenario, client.LogoVrUrl);
@@ -167,8 +170,9 @@ Task<> LaunchPlayerAsync(Scenario scenario)
 
     // The screen is no longer current from the moment it starts to leave, well before it is hidden.
     if (!scenario->Showing->HasEnded() && deps.Navigator->CurrentScreen() == AppScreen::ScenarioDetails) {
-        deps.Navigator->Push(AppScreen::Player, PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
-                                                                   scenario->Summary.Highscore});
+        deps.Navigator->Push(AppScreen::Player,
+                             PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
+                                                scenario->Summary.Highscore});
     }
 }
 

@@ -21,9 +21,10 @@ ScenarioOnScreen::ScenarioOnScreen(std::shared_ptr<Application::Showing> showing
     constexpr int Supported = AppConfig::RuntimeSettings::ScenarioVersionSupported;
     IsVersionSupported = ScenarioCompatibility::IsSupported(Summary.MinimalVersion, Supported);
     if (!IsVersionSupported) {
-        Log::Warning("[ScenarioDetails] scenario {} needs app scenario version {}, this build supports {} — download and "
-                     "play refused",
-                     Summary.Id, Summary.MinimalVersion, Supported);
+        Log::Warning(
+            "[ScenarioDetails] scenario {} needs app scenario version {}, this build supports {} — download and "
+            "play refused",
+            Summary.Id, Summary.MinimalVersion, Supported);
     }
 }
 

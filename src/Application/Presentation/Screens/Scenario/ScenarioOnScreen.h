@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Data/Content/ScenarioKey.h"
 #include "Application/Presentation/Screens/Common/Showing.h"
 #include "Data/Content/ScenarioData.h"
+#include "Data/Content/ScenarioKey.h"
 #include "Data/Content/ScenarioSummary.h"
 #include "UI/Screens/Scenario/ScenarioDetailsPanel.h"
 

@@ -12,17 +12,20 @@ namespace {
 UI::VideoQualityPopupData Offer(const ScenarioOnScreen& scenario)
 {
     const bool isDownloaded = scenario.IsDownloaded();
-    return {.HighOption = {L::VideoQualityPopup_Label_SelectionHighQuality(), FormatScenarioSize(scenario.Summary, MediaSize::High),
+    return {.HighOption = {L::VideoQualityPopup_Label_SelectionHighQuality(),
+                           FormatScenarioSize(scenario.Summary, MediaSize::High),
                            L::VideoQualityPopup_Message_SelectionHighQuality()},
             .MediumOption = {L::VideoQualityPopup_Label_SelectionNormalQuality(),
                              FormatScenarioSize(scenario.Summary, MediaSize::Normal),
                              L::VideoQualityPopup_Message_SelectionNormalQuality()},
-            .CurrentQuality = scenario.GetEffectiveQuality() == MediaSize::High ? UI::VideoQuality::High : UI::VideoQuality::Medium,
+            .CurrentQuality =
+                scenario.GetEffectiveQuality() == MediaSize::High ? UI::VideoQuality::High : UI::VideoQuality::Medium,
             .SettingsCardText = isDownloaded ? L::VideoQualityPopup_Message_SelectionDescription() : "",
             .FooterText = isDownloaded ? "" : L::VideoQualityPopup_Message_SelectionBottom()};
 }
 
-Task<> ApplyAsync(std::shared_ptr<ScenarioOnScreen> scenario, std::shared_ptr<ScenarioDownload> download, MediaSize quality)
+Task<> ApplyAsync(std::shared_ptr<ScenarioOnScreen> scenario, std::shared_ptr<ScenarioDownload> download,
+                  MediaSize quality)
 {
     scenario->Deps.UserPreferences->SetQuality(quality);
     if (scenario->GetEffectiveQuality() == quality)
@@ -34,20 +37,25 @@ Task<> ApplyAsync(std::shared_ptr<ScenarioOnScreen> scenario, std::shared_ptr<Sc
 
 } // namespace
 
-void ChooseScenarioQuality(const std::shared_ptr<ScenarioOnScreen>& scenario, const std::shared_ptr<ScenarioDownload>& download)
+void ChooseScenarioQuality(const std::shared_ptr<ScenarioOnScreen>& scenario,
+                           const std::shared_ptr<ScenarioDownload>& download)
 {
     if (!scenario->Summary.Sizes || download->IsActive())
         return;
     const auto onChosen = [=](MediaSize quality) {
-        Showing::Run(ApplyAsync(scenario, download, quality), "ScenarioDetailsPresenter: Re-download failed — ").Forget();
+        Showing::Run(ApplyAsync(scenario, download, quality), "ScenarioDetailsPresenter: Re-download failed — ")
+            .Forget();
     };
     const auto onNotSeen = [=] {
-        scenario->Deps.UserPreferences->SetQuality(scenario->IsDownloaded() ? scenario->GetEffectiveQuality() : MediaSize::Normal);
+        scenario->Deps.UserPreferences->SetQuality(scenario->IsDownloaded() ? scenario->GetEffectiveQuality()
+                                                                            : MediaSize::Normal);
         download->Refresh();
     };
     QualityProbe::ShowPopup(*scenario->Showing, Offer(*scenario),
-                            {.PresenterName = "ScenarioDetailsPresenter", .Context = "4k-probe/details",
-                             .OnChosen = onChosen, .OnNotSeen = onNotSeen});
+                            {.PresenterName = "ScenarioDetailsPresenter",
+                             .Context = "4k-probe/details",
+                             .OnChosen = onChosen,
+                             .OnNotSeen = onNotSeen});
 }
 
 } // namespace ViviruZI::Application

@@ -48,8 +48,9 @@ void AddAccountCards(Cards& cards, const PlatformClient& platform)
 {
     if (IsPersonalSession(platform)) {
         const auto& user = *platform.Session()->User();
-        cards.push_back(UI::UserCardData{FullName(user), user.Email,
-                                         platform.Device()->CurrentRegistration() == DeviceRegistration::RegisteredGroup});
+        cards.push_back(
+            UI::UserCardData{FullName(user), user.Email,
+                             platform.Device()->CurrentRegistration() == DeviceRegistration::RegisteredGroup});
     }
     if (RegistrationOf(platform) != DeviceRegistration::Unregistered)
         cards.push_back(DescribeSharedDevice(*DeviceRecord(platform)));
@@ -80,7 +81,8 @@ void AddStorageCards(Cards& cards, const PlatformClient& platform)
     else
         cards.push_back(UI::StorageCardData{L::Settings_Message_StorageNoScenarios(), false, canDelete});
     if (const auto unavailable = StoredScenarios::Unavailable(platform); unavailable.Count() > 0)
-        cards.push_back(UI::UnavailableScenariosCardData{describe(L::Settings_Message_UnavailableScenarios, unavailable), canDelete});
+        cards.push_back(UI::UnavailableScenariosCardData{
+            describe(L::Settings_Message_UnavailableScenarios, unavailable), canDelete});
     if (platform.VoiceModels()->AnyModelsPresent())
         cards.push_back(UI::VoiceModelsCardData{});
 }
@@ -94,8 +96,8 @@ UI::SettingsPanelData BuildSettingsContent(const PresenterDependencies& deps)
     AddAccountCards(data.Cards, *deps.Platform);
     AddPreferenceCards(data.Cards, deps);
     AddStorageCards(data.Cards, *deps.Platform);
-    data.Cards.push_back(
-        UI::VersionCardData{settings.Version, fmt::format("{} ({})", settings.BuildNumber, settings.ScenarioVersionSupported)});
+    data.Cards.push_back(UI::VersionCardData{
+        settings.Version, fmt::format("{} ({})", settings.BuildNumber, settings.ScenarioVersionSupported)});
     return data;
 }
 

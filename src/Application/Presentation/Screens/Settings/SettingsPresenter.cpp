@@ -26,23 +26,29 @@ namespace Prefs = Utils::LocalPrefs::Variables;
 
 void SettingsPresenter::OnShow()
 {
-    BuildPanel(UI::ScreenLayout::Settings, UI::SettingsPanel::Actions{
-        .OnBack = Back(),
-        .OnEdit = Opening(AppScreen::EditProfile),
-        .OnSignOut = [this] { SignOutAsync().Forget(); },
-        .OnGetCode = [this] { ShowAnotherDeviceCode(_showing, "SettingsPresenter"); },
-        .OnVideoQualityChanged = [this](bool isHigh) { OnVideoQualityChanged(isHigh); },
-        .OnDeleteAllDownloads = [this] {
-            Showing::Run(DeleteAllDownloadsAsync(), "SettingsPresenter: Delete all downloads failed — ").Forget();
-        },
-        .OnDeleteUnavailable = [this] {
-            Showing::Run(DeleteUnavailableAsync(), "SettingsPresenter: Delete unavailable scenarios failed — ").Forget();
-        },
-        .OnDeleteVoiceModels = [this] { DeleteVoiceModelsAsync().Forget(); },
-        .OnGazeChanged = [this](bool controllerSelected) { OnGazeChanged(controllerSelected); },
-        .OnPassthroughChanged = [this](bool enabled) { OnPassthroughChanged(enabled); },
-        .OnChangeLanguage = [this] { OnChangeLanguage(); },
-    });
+    BuildPanel(UI::ScreenLayout::Settings,
+               UI::SettingsPanel::Actions{
+                   .OnBack = Back(),
+                   .OnEdit = Opening(AppScreen::EditProfile),
+                   .OnSignOut = [this] { SignOutAsync().Forget(); },
+                   .OnGetCode = [this] { ShowAnotherDeviceCode(_showing, "SettingsPresenter"); },
+                   .OnVideoQualityChanged = [this](bool isHigh) { OnVideoQualityChanged(isHigh); },
+                   .OnDeleteAllDownloads =
+                       [this] {
+                           Showing::Run(DeleteAllDownloadsAsync(), "SettingsPresenter: Delete all downloads failed — ")
+                               .Forget();
+                       },
+                   .OnDeleteUnavailable =
+                       [this] {
+                           Showing::Run(DeleteUnavailableAsync(),
+                                        "SettingsPresenter: Delete unavailable scenarios failed — ")
+                               .Forget();
+                       },
+                   .OnDeleteVoiceModels = [this] { DeleteVoiceModelsAsync().Forget(); },
+                   .OnGazeChanged = [this](bool controllerSelected) { OnGazeChanged(controllerSelected); },
+                   .OnPassthroughChanged = [this](bool enabled) { OnPassthroughChanged(enabled); },
+                   .OnChangeLanguage = [this] { OnChangeLanguage(); },
+               });
 
     // Rebuilding takes the cards from under a finger or a gaze, so it is kept for changes that they show.
     const auto& platform = *_deps.Platform;
@@ -51,8 +57,8 @@ void SettingsPresenter::OnShow()
             BuildAndSetData();
     });
     _showing->Listen(platform.Content()->ContentUpdated, [this] { BuildAndSetData(); });
-    _showing->Listen(platform.Device()->DeviceUpdated,
-                     [this, shown = std::make_shared<std::optional<DeviceData>>(DeviceRecord(platform))](const DeviceData& device) {
+    _showing->Listen(platform.Device()->DeviceUpdated, [this, shown = std::make_shared<std::optional<DeviceData>>(
+                                                                  DeviceRecord(platform))](const DeviceData& device) {
         if (std::exchange(*shown, device) != device)
             BuildAndSetData();
     });
@@ -68,7 +74,8 @@ Task<> SettingsPresenter::SignOutAsync()
 {
     if (_deps.Platform->Device()->CurrentRegistration() == DeviceRegistration::RegisteredGroup)
         _deps.Haptics->PlayLight();
-    else if (!co_await _showing->ConfirmAsync({.Title = L::Settings_Message_SignOutConfirm(), .ActionText = L::Settings_Button_UserSignOut()}))
+    else if (!co_await _showing->ConfirmAsync(
+                 {.Title = L::Settings_Message_SignOutConfirm(), .ActionText = L::Settings_Button_UserSignOut()}))
         co_return;
     co_await SignOutFlow::RunAsync(_deps);
 }
@@ -81,16 +88,17 @@ void SettingsPresenter::OnVideoQualityChanged(bool isHigh)
         return preferences->SetQuality(isHigh ? MediaSize::High : MediaSize::Normal);
 
     QualityProbe::ShowPopup(*_showing,
-        {.HighOption = {L::VideoQualityPopup_Label_SelectionHighQuality()},
-         .MediumOption = {L::VideoQualityPopup_Label_SelectionNormalQuality()}},
-        {.PresenterName = "SettingsPresenter",
-         .Context = "4k-probe/settings",
-         .TestOnly = true,
-         .OnChosen = [preferences](MediaSize quality) { preferences->SetQuality(quality); },
-         .OnClosed = [preferences, panel = std::weak_ptr(_panel)] {
-             if (const auto shown = panel.lock())
-                 shown->SetVideoQuality(preferences->Quality() == MediaSize::High);
-         }});
+                            {.HighOption = {L::VideoQualityPopup_Label_SelectionHighQuality()},
+                             .MediumOption = {L::VideoQualityPopup_Label_SelectionNormalQuality()}},
+                            {.PresenterName = "SettingsPresenter",
+                             .Context = "4k-probe/settings",
+                             .TestOnly = true,
+                             .OnChosen = [preferences](MediaSize quality) { preferences->SetQuality(quality); },
+                             .OnClosed =
+                                 [preferences, panel = std::weak_ptr(_panel)] {
+                                     if (const auto shown = panel.lock())
+                                         shown->SetVideoQuality(preferences->Quality() == MediaSize::High);
+                                 }});
 }
 
 void SettingsPresenter::OnChangeLanguage()
@@ -102,7 +110,8 @@ void SettingsPresenter::OnChangeLanguage()
         if (language.Id == Prefs::ApplicationLanguage.Get())
             choice.SelectedIndex = static_cast<int>(choice.Options.size());
         const bool followsDevice = language.Id == LocalizationManager::IdDeviceLanguage;
-        choice.Options.push_back(followsDevice ? L::Settings_Label_DeviceLanguage() : Localization::Translate(language.LocalizationKey));
+        choice.Options.push_back(followsDevice ? L::Settings_Label_DeviceLanguage()
+                                               : Localization::Translate(language.LocalizationKey));
     }
     _showing->Choose(choice, [this, languages](size_t index) {
         Prefs::ApplicationLanguage.Set(languages[index].Id);
@@ -128,10 +137,12 @@ void SettingsPresenter::OnPassthroughChanged(bool enabled)
 
 Task<> SettingsPresenter::DeleteAllDownloadsAsync()
 {
-    if (!co_await _showing->ConfirmAsync({.Title = L::Settings_Message_StorageConfirm(), .ActionText = L::Settings_Button_StorageDelete()}))
+    if (!co_await _showing->ConfirmAsync(
+            {.Title = L::Settings_Message_StorageConfirm(), .ActionText = L::Settings_Button_StorageDelete()}))
         co_return;
     VrLegacyMigrationService::WipeInternalStore();
-    co_await _showing->Await(DeleteStoredScenariosAsync(_deps.Platform, StoredScenarios::All(*_deps.Platform), _showing->Token()));
+    co_await _showing->Await(
+        DeleteStoredScenariosAsync(_deps.Platform, StoredScenarios::All(*_deps.Platform), _showing->Token()));
     BuildAndSetData();
 }
 

@@ -18,7 +18,8 @@ StoredScenarios StoredScenarios::All(const PlatformClient& platform)
     const auto queue = downloads.GetQueueSnapshot();
     StoredScenarios stored{downloads.GetDownloadedScenarioKeys(), VrLegacyMigrationService::PendingKeyValues()};
     std::erase_if(stored.Downloads, [&](const ScenarioKey& key) {
-        return !downloads.IsDownloaded(key) || std::ranges::count(queue, key, &Platform::DownloadQueueSnapshot::Key) > 0;
+        return !downloads.IsDownloaded(key) ||
+               std::ranges::count(queue, key, &Platform::DownloadQueueSnapshot::Key) > 0;
     });
     return stored;
 }
@@ -44,7 +45,8 @@ double StoredScenarios::Bytes(const PlatformClient& platform) const
     return static_cast<double>(bytes);
 }
 
-Task<> DeleteStoredScenariosAsync(std::shared_ptr<PlatformClient> platform, StoredScenarios scenarios, CancellationToken token)
+Task<> DeleteStoredScenariosAsync(std::shared_ptr<PlatformClient> platform, StoredScenarios scenarios,
+                                  CancellationToken token)
 {
     for (const auto& key : scenarios.LegacyKeys)
         VrLegacyMigrationService::DeleteScenario(key);

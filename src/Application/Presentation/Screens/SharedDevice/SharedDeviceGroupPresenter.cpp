@@ -20,7 +20,8 @@ void SharedDeviceGroupPresenter::OnShow()
     const auto signIn = [this](const std::string& userId) {
         Showing::Run(SignInAsync(userId), "SharedDeviceGroupPresenter: Login error — ").Forget();
     };
-    BuildPanel(UI::ScreenLayout::SharedDeviceGroup, signIn, Opening(AppScreen::Settings), [this] { OnGroupSelector(); });
+    BuildPanel(UI::ScreenLayout::SharedDeviceGroup, signIn, Opening(AppScreen::Settings),
+               [this] { OnGroupSelector(); });
     _panel->Configure(Branding(_deps.RuntimeSettings->Logo));
     BuildUserList();
     _showing->FollowConnectivity([this](bool online) { _panel->SetOffline(!online); });
@@ -38,7 +39,8 @@ void SharedDeviceGroupPresenter::BuildUserList()
     _panel->SetMultiGroup(_groups.size() > 1);
     if (_groups.empty())
         return _panel->SetData({.GroupName = "No groups"});
-    const auto stored = std::ranges::find(_groups, _deps.UserPreferences->SelectedGroupId().value_or(""), &GroupData::Id);
+    const auto stored =
+        std::ranges::find(_groups, _deps.UserPreferences->SelectedGroupId().value_or(""), &GroupData::Id);
     ShowGroup(stored == _groups.end() ? 0 : static_cast<size_t>(stored - _groups.begin()));
 }
 
@@ -68,7 +70,8 @@ Task<> SharedDeviceGroupPresenter::SignInAsync(std::string userId)
     if (std::exchange(_isProcessing, true))
         co_return;
     _panel->SetLoading(true);
-    const auto signIn = co_await _showing->Await(_deps.Platform->Device()->LoginWithGroupUserAsync(userId, _showing->Token()));
+    const auto signIn =
+        co_await _showing->Await(_deps.Platform->Device()->LoginWithGroupUserAsync(userId, _showing->Token()));
     if (signIn.IsSuccess)
         co_return _deps.Navigator->Reset(AppScreen::Home);
     Log::Warning("SharedDeviceGroupPresenter: Login failed — {}", signIn.Error);

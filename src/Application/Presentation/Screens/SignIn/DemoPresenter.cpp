@@ -11,7 +11,8 @@ void DemoPresenter::OnShow()
 {
     BuildPanel(
         UI::ScreenLayout::Demo, [this] { Showing::Run(OpenDemoAsync(), "DemoPresenter: Exception — ").Forget(); },
-        [this] { Engine::Device::Current().Android().Activity->OpenUrl(_deps.RuntimeSettings->ProductWebsiteUrl); }, Back());
+        [this] { Engine::Device::Current().Android().Activity->OpenUrl(_deps.RuntimeSettings->ProductWebsiteUrl); },
+        Back());
     _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
 }
 

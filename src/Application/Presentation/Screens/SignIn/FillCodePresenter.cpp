@@ -23,6 +23,8 @@ void FillCodePresenter::OnShow()
         Opening(AppScreen::FillEmail), Back(), [haptics = _deps.Haptics] { haptics->PlayLight(); });
     _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
     _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkEnabled(online); });
+    // Ready for typing, without a tap on the boxes first.
+    _panel->ClearCode();
 }
 
 void FillCodePresenter::OnHide()

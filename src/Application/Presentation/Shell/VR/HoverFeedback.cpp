@@ -23,7 +23,8 @@ HoverFeedback::HoverFeedback(std::shared_ptr<XR::XRHapticService> haptics, std::
 void HoverFeedback::RegisterVRHoverHaptics(const Ref<>& root)
 {
     const auto self = shared_from_this();
-    root->On<PointerMoveEvent>([self](PointerMoveEvent& event) { self->OnPointerOver(event.Target); }, Phase::TrickleDown);
+    root->On<PointerMoveEvent>([self](PointerMoveEvent& event) { self->OnPointerOver(event.Target); },
+                               Phase::TrickleDown);
     root->On<PointerLeaveEvent>([self] { self->Forget(); });
     root->On<ClickEvent>([self] { self->_audio->PlayClick(); }, Phase::TrickleDown);
 }
@@ -32,7 +33,8 @@ void HoverFeedback::OnPointerOver(const Ref<>& target)
 {
     const auto card = FindCardAncestor(target);
     const auto hovered = card ? card : target->Closest("Button");
-    if (hovered == _hovered || (card && card == _recentlyLeftCard && Clock::Now() - _recentlyLeftAt < RevertSuppression))
+    if (hovered == _hovered ||
+        (card && card == _recentlyLeftCard && Clock::Now() - _recentlyLeftAt < RevertSuppression))
         return;
     if (const auto left = FindCardAncestor(std::exchange(_hovered, hovered))) {
         _recentlyLeftCard = left;

@@ -55,9 +55,12 @@ std::shared_ptr<VRShell> VRShell::Create(std::shared_ptr<MenuSurface> menu, cons
 }
 
 VRShell::VRShell(std::shared_ptr<MenuSurface> menu, const AppConfig::RuntimeSettings& settings)
-    : _menu(std::move(menu)), _haptics(std::make_shared<XR::XRHapticService>()),
-      _audio(std::make_shared<XR::VRAudioFeedbackService>()), _hoverFeedback(std::make_shared<HoverFeedback>(_haptics, _audio)),
-      _environment(BuildVRSurroundings()), _transition(Camera::Main()->GetNode().Add<XR::VRPassthroughTransition>())
+    : _menu(std::move(menu)),
+      _haptics(std::make_shared<XR::XRHapticService>()),
+      _audio(std::make_shared<XR::VRAudioFeedbackService>()),
+      _hoverFeedback(std::make_shared<HoverFeedback>(_haptics, _audio)),
+      _environment(BuildVRSurroundings()),
+      _transition(Camera::Main()->GetNode().Add<XR::VRPassthroughTransition>())
 {
     _transition->SetLogo(Texture::FromAsset(settings.Logo));
     XR::VRCursor::SetPressColor(settings.SecondaryColor.DefaultColor);
@@ -178,8 +181,8 @@ void VRShell::PlacePanelInFrontOfCamera()
     const Vec3 facing = glm::dot(level, level) < 0.001f ? Axis::Forward : glm::normalize(level);
     const Vec3 position = head.Position() + facing * PanelDistance + Axis::Up * PanelHeightOffset;
     _menu->GetNode().SetLocalPose({position, LookRotation(facing)});
-    Log::Info("[AppPresenter] VR panel at ({:.2f}, {:.2f}, {:.2f}) (eye height {:.2f}m + offset {:.2f})", position.x, position.y,
-              position.z, head.Position().y, PanelHeightOffset);
+    Log::Info("[AppPresenter] VR panel at ({:.2f}, {:.2f}, {:.2f}) (eye height {:.2f}m + offset {:.2f})", position.x,
+              position.y, position.z, head.Position().y, PanelHeightOffset);
 }
 
 void VRShell::MakeInteractive(const Toolkit::Ref<>& root)

@@ -9,7 +9,7 @@ struct RuntimeSettings;
 namespace ViviruZI::XR {
 class VRPassthroughTransition;
 class XRHapticService;
-}
+} // namespace ViviruZI::XR
 
 namespace ViviruZI::Application {
 
@@ -20,7 +20,8 @@ class MenuSurface;
 /// popups are panels in front of it.
 class VRShell : public IShell, public std::enable_shared_from_this<VRShell> {
 public:
-    static std::shared_ptr<VRShell> Create(std::shared_ptr<MenuSurface> menu, const AppConfig::RuntimeSettings& settings);
+    static std::shared_ptr<VRShell> Create(std::shared_ptr<MenuSurface> menu,
+                                           const AppConfig::RuntimeSettings& settings);
     VRShell(std::shared_ptr<MenuSurface> menu, const AppConfig::RuntimeSettings& settings);
 
     std::shared_ptr<IHapticService> Haptics() const override;

@@ -18,7 +18,8 @@ Node& BuildVRSurroundings()
     auto& floor = Node::Create("VR Environment");
     floor.SetLocalRotation(Euler(90, 0));
     floor.SetLocalScale(FloorDiameter);
-    floor.Add<MeshRenderer>(Primitives::Quad(), Material::Create("FloorRings", RenderState::Transparent(RenderQueues::Geometry)));
+    floor.Add<MeshRenderer>(Primitives::Quad(),
+                            Material::Create("FloorRings", RenderState::Transparent(RenderQueues::Geometry)));
     return floor;
 }
 

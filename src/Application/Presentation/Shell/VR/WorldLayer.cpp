@@ -10,7 +10,8 @@ namespace ViviruZI::Application {
 using namespace Toolkit;
 
 WorldLayer::WorldLayer(std::string name, Engine::Node& anchor, LayerPlace place)
-    : OwnedDocument(std::move(name), PanelSettings::World(UI::ScreenMetrics::VRPixelsPerUnit, UI::ScreenMetrics::VRLayer),
+    : OwnedDocument(std::move(name),
+                    PanelSettings::World(UI::ScreenMetrics::VRPixelsPerUnit, UI::ScreenMetrics::VRLayer),
                     place.SortingOrder)
 {
     GetNode().SetLocalScale(VRPanelScale);
