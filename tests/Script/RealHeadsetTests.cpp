@@ -1,9 +1,10 @@
+#include "Core/Preferences.h"
 #include "Core/Support/Monado.h"
 #include "Engine/Headset/Headset.h"
 #include "Engine/Support/TestRuntime.h"
 #include "Toolkit/Panels/Document.h"
-#include "Toolkit/Panels/Pointer.h"
 #include "Toolkit/Toolkit.h"
+#include "XR/Rig/XRRig.h"
 
 namespace ViviruZI::Testing {
 namespace {
@@ -13,6 +14,7 @@ using namespace Toolkit;
 
 TEST(RealHeadset, AControllerOnMonadoClicksTheButtonThatItPointsAt)
 {
+    Preferences preferences;
     Monado monado;
     TestRuntime engine(RuntimeOptions{.Device = DeviceKind::Quest, .OpenXr = true});
     const ControllerState& controller = Headset::Current()->Controller(Hand::Right);
@@ -29,10 +31,7 @@ TEST(RealHeadset, AControllerOnMonadoClicksTheButtonThatItPointsAt)
             clicks.push_back(name);
         });
 
-    Pointer ray(Pointer::FirstRayId, PointerKind::Ray);
-    const auto pointing = engine.Runtime().OnUpdate.Subscribe([&] {
-        ray.Update(PointerAim::Along({controller.Aim.Position, controller.Aim.Forward()}), controller.Trigger.IsHeld);
-    });
+    XR::XRRig::Install(nullptr, false);
     engine.Step();
     monado.Right.Aim.Yaw = 14;
     monado.Right.Aim.Pitch = 14;

@@ -4,14 +4,16 @@
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Json/JsonValue.h"
 #include "Core/Log.h"
+#include "Core/Preferences.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Support/TestRuntime.h"
 #include "Toolkit/Panels/Document.h"
-#include "Toolkit/Panels/Pointer.h"
 #include "Toolkit/Toolkit.h"
+#include "XR/Cursor/VRCursor.h"
+#include "XR/Rig/XRRig.h"
 
 #include <sstream>
 
@@ -208,18 +210,30 @@ protected:
     HeadsetScriptTest() : ScriptTest(DeviceKind::Pico) {}
 };
 
-TEST_F(HeadsetScriptTest, ClickUsesTheControllerAndLookAtTheHead)
+TEST_F(HeadsetScriptTest, ClickUsesTheControllerAndLookAtTheGaze)
 {
-    const Ref<> button = AddButton(WorldRoot(70), "aside");
-    Pointer ray(Pointer::FirstRayId, PointerKind::Ray);
-    const auto pointing = engine.Runtime().OnUpdate.Subscribe([&] {
-        const ControllerState& controller = Headset::Current()->Controller(Hand::Right);
-        ray.Update(PointerAim::Along({controller.Aim.Position, controller.Aim.Forward()}), controller.Trigger.IsHeld);
-    });
-    EXPECT_EQ(Run("click #aside\ncontrollers off\nclick #aside\nlook-at #aside"), 0) << errors.str();
-    EXPECT_THAT(clicks, ElementsAre("aside"));
-    const Pose head = Headset::Current()->Head();
-    EXPECT_EQ(PickAcrossDocuments(PointerAim::Along({head.Position, head.Forward()})).value().Target, button);
+    const Preferences preferences;
+    XR::XRRig::Install(nullptr, false);
+    const Ref<> root = WorldRoot(70);
+    XR::VRCursor::Attach(root);
+    AddButton(root, "aside");
+    AddButton(root, "below");
+    EXPECT_EQ(Run("click #aside\ncontrollers off\nclick #aside\nwait #gaze-dot\n"
+                  "look-at #aside\nsleep 1.5\nlook-at #below\nsleep 2.1"),
+              0)
+        << errors.str();
+    EXPECT_THAT(clicks, ElementsAre("aside", "below"));
+}
+
+TEST_F(HeadsetScriptTest, TheMouseAimsTheControllerAtWhatIsUnderIt)
+{
+    const Preferences preferences;
+    XR::XRRig::Install(nullptr, false);
+    const Ref<> button = AddButton(WorldRoot(0), "ahead");
+    engine.Step();
+    const Vec2 pixel = Document::Of(button)->ScreenRect(button)->Center();
+    EXPECT_EQ(Run(fmt::format("tap {} {}", pixel.x, pixel.y)), 0) << errors.str();
+    EXPECT_THAT(clicks, ElementsAre("ahead"));
 }
 
 } // namespace

@@ -105,6 +105,17 @@ TEST_F(GazeTest, AHandlerMayThrowOrDestroyItsPanel)
     EXPECT_THAT(VRCursor::Roots(), IsEmpty());
 }
 
+TEST_F(GazeTest, APanelThatWasSwitchedOffCountsAgainWhenItIsBack)
+{
+    rig.GazeAt(button);
+    Node& panel = Document::Of(root)->GetNode();
+    panel.SetActive(false);
+    rig.Advance(3s);
+    EXPECT_EQ(clicks, 0);
+    panel.SetActive(true);
+    EXPECT_TRUE(DwellClicks(button, clicks));
+}
+
 TEST_F(GazeTest, ButtonsHearOfTheGazeOnlyOutsideARun)
 {
     std::vector<std::string> heard;

@@ -31,10 +31,12 @@ bool Register(std::vector<Ref<>>& list, const Ref<>& element)
     return true;
 }
 
-std::vector<Ref<>> Pruned(std::vector<Ref<>>& list)
+std::vector<Ref<>> OnPanels(std::vector<Ref<>>& list)
 {
-    std::erase_if(list, IsOffPanel);
-    return list;
+    std::erase_if(list, [](const Ref<>& element) { return !element; });
+    auto shown = list;
+    std::erase_if(shown, IsOffPanel);
+    return shown;
 }
 
 } // namespace
@@ -52,12 +54,12 @@ void AttachTiltedRegion(const Ref<>& region)
 
 std::vector<Ref<>> Roots()
 {
-    return Pruned(roots);
+    return OnPanels(roots);
 }
 
 std::vector<Ref<>> TiltedRegions()
 {
-    return Pruned(tiltedRegions);
+    return OnPanels(tiltedRegions);
 }
 
 void PushModal(const Ref<>& root)

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-/// The panels that the controller's cursor and the gaze work on. An element drops out when it leaves its panel.
+/// The panels that the controller's cursor and the gaze work on. An element counts only while it is on a panel.
 namespace ViviruZI::XR::VRCursor {
 
 inline constexpr Engine::Color NormalColor{1, 1, 1, 0.5f};
@@ -19,7 +19,7 @@ void Attach(const Toolkit::Ref<>& root);
 /// Registers an element that its style turns out of its panel's plane.
 void AttachTiltedRegion(const Toolkit::Ref<>& region);
 
-/// Those that are still on a panel, in the order of their registration.
+/// Those that are on a panel now, in the order of their registration.
 std::vector<Toolkit::Ref<>> Roots();
 std::vector<Toolkit::Ref<>> TiltedRegions();
 
