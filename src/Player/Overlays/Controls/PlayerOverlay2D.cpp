@@ -8,12 +8,13 @@ using Look = ControlButton::Look;
 
 namespace {
 
-/// Keeps the bar out of the timer bar's way: first with smaller buttons, and where that is not enough by lifting it.
+/// Keeps the bar out of the timer bar's way: with smaller buttons, or where that is not enough, at the top.
 void FitToWidth(const Toolkit::Ref<>& container)
 {
     constexpr float RoomyWidth = 1040, NarrowWidth = 905;
-    container->SetClass("player-overlay--compact", container->Width() < RoomyWidth);
-    container->SetClass("player-overlay--lifted", container->Width() < NarrowWidth);
+    const bool isNarrow = container->Width() < NarrowWidth;
+    container->SetClass("player-overlay--compact", !isNarrow && container->Width() < RoomyWidth);
+    container->SetClass("player-overlay--top", isNarrow);
 }
 
 } // namespace
