@@ -159,7 +159,7 @@ ScheduledItem Element::Schedule(std::chrono::milliseconds delay, std::chrono::mi
 
 std::vector<Element*> Element::Query(std::string_view selectorText, bool (*accepts)(const Element&), std::size_t limit)
 {
-    const Selector selector(selectorText);
+    const SelectorList selector(selectorText);
     std::vector<Element*> matches;
     std::vector<Element*> pending{this};
     while (!pending.empty() && matches.size() < limit) {
@@ -174,7 +174,7 @@ std::vector<Element*> Element::Query(std::string_view selectorText, bool (*accep
 
 Ref<> Element::Closest(std::string_view selectorText)
 {
-    const Selector selector(selectorText);
+    const SelectorList selector(selectorText);
     Element* element = this;
     while (element && !selector.Matches(*element, nullptr))
         element = element->_parent;

@@ -102,4 +102,17 @@ bool Selector::MatchesFrom(std::size_t index, const Element& element, const Elem
     return false;
 }
 
+SelectorList::SelectorList(std::string_view text)
+{
+    for (const auto selector : Css::Pieces(text, ","))
+        _selectors.emplace_back(selector);
+    if (_selectors.empty())
+        Css::Reject(text, "a selector");
+}
+
+bool SelectorList::Matches(const Element& element, const Element* root) const
+{
+    return std::ranges::any_of(_selectors, [&](const Selector& selector) { return selector.Matches(element, root); });
+}
+
 } // namespace ViviruZI::Toolkit

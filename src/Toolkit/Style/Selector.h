@@ -48,4 +48,16 @@ private:
     int _specificity = 0;
 };
 
+/// Selectors separated by commas, of which any may match.
+class SelectorList {
+public:
+    /// Throws `MarkupError`.
+    explicit SelectorList(std::string_view text);
+
+    bool Matches(const Element& element, const Element* root) const;
+
+private:
+    std::vector<Selector> _selectors;
+};
+
 } // namespace ViviruZI::Toolkit

@@ -39,10 +39,7 @@ std::vector<PickHit> HitsOnRoots(const Ray& ray, float reach)
 
 Ref<> CardOf(const Ref<>& element)
 {
-    Ref<> candidate = element;
-    while (candidate && !candidate->HasClass("scenario-card") && !candidate->HasClass("course-card"))
-        candidate = candidate->Parent();
-    return candidate ? candidate : nullptr;
+    return element ? element->Closest(".scenario-card, .course-card") : nullptr;
 }
 
 void MoveClass(std::string_view name, Ref<>& marked, const Ref<>& next)
