@@ -9,6 +9,7 @@ inline void Attach(const Ref<Button>& button, Action action)
 {
     button->OnClick([button, action = std::move(action)] {
         button->SetEnabled(false);
+        button->AddClass("btn--pressed");
         button->Style().SetOpacity(0.6f);
         Notify(action);
     });
@@ -18,6 +19,7 @@ inline void Attach(const Ref<Button>& button, Action action)
 inline void Release(const Ref<Button>& button, bool enabled = true)
 {
     button->SetEnabled(enabled);
+    button->RemoveClass("btn--pressed");
     button->Style().Clear(Property::Opacity);
 }
 
