@@ -5,6 +5,8 @@
 #include "Application/ErrorReporting/CrashReportClient.h"
 #include "Application/ErrorReporting/CrashReportingConfig.h"
 #include "Application/ErrorReporting/SessionContextReporter.h"
+#include "Application/Migration/MigrationRunner.h"
+#include "Application/Migration/Startup/StartupMigrations.h"
 #include "BackgroundDownloader/Downloader.h"
 #include "Core/Crypto/FileKeyStore.h"
 #include "Core/Crypto/Sealer.h"
@@ -65,6 +67,8 @@ Task<> AppBootstrap::StartUpAsync()
 
         StartFeatures();
         BuildAdapters();
+        co_await RunStartupMigrationsAsync(_adapters);
+        DestroyToken().ThrowIfCancellationRequested();
         co_await InitializePlatformAsync(BuildConfig());
     } catch (const std::exception& error) {
         if (IsDestroyed())
@@ -111,6 +115,7 @@ Task<> AppBootstrap::InitializePlatformAsync(PlatformConfig config)
     CrashReportingConfig::SetGlobalTag("app.version", _runtimeSettings->Version);
     CrashReportingConfig::SetGlobalTag("app.build", _runtimeSettings->BuildNumber);
     CrashReportingConfig::SetGlobalTag("platform", Device::PlatformName);
+    CrashReportingConfig::SetGlobalTag("migrated", MigrationRunner::MigratedFromV4() ? "true" : "false");
     _contextReporter = std::make_unique<SessionContextReporter>(platform);
 
     co_await _networkChecker->WaitForFirstCheckAsync(2s);

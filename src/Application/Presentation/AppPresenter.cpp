@@ -2,6 +2,8 @@
 
 #include "Application/Bootstrap/AppBootstrap.h"
 #include "Application/DeepLink/DeepLinkSignIn.h"
+#include "Application/Migration/Hooks/MigrationHooks.h"
+#include "Application/Migration/MigrationRunner.h"
 #include "Application/Presentation/Navigation/Navigator.h"
 #include "Application/Presentation/Navigation/PlayerMode.h"
 #include "Application/Presentation/Routing/AppLifecycle.h"
@@ -105,6 +107,8 @@ Task<> AppPresenter::StartUpAsync()
     co_await PerformStartupAsync(_deps, DestroyToken());
     DestroyToken().ThrowIfCancellationRequested();
     _shell->Reveal();
+    const bool isAnonymous = _deps.RuntimeSettings->AccessType == AppConfig::AccessType::Anonymous;
+    MigrationHooks{_bootstrap->Adapters(), _deps.Platform, _navigator, _menu, isAnonymous, DestroyToken()}.Start();
     ListenForLinks();
 }
 
@@ -162,6 +166,8 @@ void AppPresenter::BuildNavigation()
     _subscriptions += _navigator->Resetting.Subscribe([this](AppScreen screen) {
         if (screen == AppScreen::Welcome)
             _deps.ImageCache->ClearMemoryCache();
+        else if (screen == AppScreen::Home || screen == AppScreen::GroupPanel)
+            MigrationRunner::ClearMigrationOnlineSyncPending();
     });
     _subscriptions += _navigator->LeavingPlayer.Subscribe([this] {
         if (IsSessionOfType(*_deps.Platform, SessionType::Lms))

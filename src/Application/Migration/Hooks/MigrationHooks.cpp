@@ -1,0 +1,47 @@
+#include "Application/Migration/Hooks/MigrationHooks.h"
+
+#include "Application/Migration/Movers/LegacyVRDataMover.h"
+#include "Core/Json/EnumTable.h"
+#include "Core/Log.h"
+#include "Core/Text/Numbers.h"
+#include "Platform/Internal/Guarded.h"
+#include "Utils/DeviceDetect.h"
+
+namespace ViviruZI::Application {
+namespace {
+
+namespace DeviceDetect = Utils::DeviceDetect;
+
+Task<> RunLightMoveSafe(MigrationHooks hooks)
+{
+    const bool isVR = DeviceDetect::IsVR();
+    try {
+        Log::Info("[Migration] ShowMigrationPopupIfNeededAsync entered: DeviceDetect.Type={}, IsVR={}",
+                  DeviceDetect::Type(), BoolText(isVR));
+        const bool isApplicable = LegacyVRDataMover::IsLightMigrationApplicable();
+        if (isVR)
+            Log::Info("[Migration] LegacyVRDataMover.IsLightMigrationApplicable()={}", BoolText(isApplicable));
+        else
+            Log::Info("[Migration] aborting — DeviceDetect.IsVR()=false.");
+
+        if (isApplicable)
+            co_await MoveLightDataAndRestoreAsync(hooks);
+    } catch (const std::exception& error) {
+        hooks.Token.ThrowIfCancellationRequested();
+        Platform::LogFailure(*hooks.Adapters.Logger,
+                             fmt::format("[Migration] {} threw (would have been swallowed by fire-and-forget).",
+                                         isVR ? "ShowMigrationPopupIfNeededAsync" : "ShowMobileMigrationIfNeededAsync"),
+                             error);
+    }
+}
+
+} // namespace
+
+void MigrationHooks::Start() const
+{
+    Log::Info("[Migration] kicking off ShowMigrationPopupIfNeededAsync (fire-and-forget)");
+    RunLightMoveSafe(*this).Forget();
+    RetryDeviceRestoreOnIosIfNeeded(*this).Forget();
+}
+
+} // namespace ViviruZI::Application
