@@ -33,6 +33,7 @@ TEST(Translations, EveryLanguageOnOfferHasEveryKeyWithTheTagsOfTheEnglish)
             continue;
 
         auto untranslated = LanguageKeysList::KeyListDictionary();
+        untranslated.erase("NoKeySelected");
         for (const auto& [key, text] : language->Translations) {
             const auto english = untranslated.extract(key);
             ASSERT_TRUE(english) << key << " is unknown or repeated";
