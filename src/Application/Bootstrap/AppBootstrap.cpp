@@ -105,7 +105,7 @@ PlatformConfig AppBootstrap::BuildConfig() const
             .PreferDirectUrlForSubtitles = Utils::DeviceDetect::IsiOS(),
             .RoleplayEnabled = true,
             .AnonymousGroupNameEnabled = true,
-            .RedactSecretsInLog = !CrashReportingConfig::IsDebugBuild};
+            .RedactSecretsInLog = true};
 }
 
 Task<> AppBootstrap::InitializePlatformAsync(PlatformConfig config)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Core/Json/JsonValue.h"
+#include "Core/Support/LocalPlatform.h"
+#include "Core/Support/TempDirectory.h"
+#include "journeys/PlayerProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace ViviruZI::Testing {
+
+/// The player against the local platform, which offers "Hall" and "Yard", both in the course "Induction". Each is a
+/// question ("Left" is worth 10 points and three stars, "Right" nothing) and then a "Finish" button.
+///
+/// A journey fails when the player does not end in good order, or logs an error that it was not told to expect.
+class Journey : public ::testing::Test {
+protected:
+    Journey();
+    void TearDown() override;
+
+    /// Quits the player that is running, and starts one on the same data.
+    void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
+    void Quit();
+    void Do(std::string_view script) { _player->Do(script); }
+    void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }
+    void StorePreferences(const JsonObject& preferences) const;
+
+    /// From the welcome screen.
+    void EnterCode(std::string_view code);
+    /// From the welcome screen to Home.
+    void SignIn();
+    /// A new session's "code" and "link".
+    JsonValue NewSession(std::string_view options = "{}") const;
+
+    /// From Home.
+    void OpenScenario(std::string_view name = "Hall");
+    void Download();
+    /// From the details screen to the score card.
+    void Play(std::string_view answer = "Left");
+    /// From the score card to Home.
+    void LeaveRun();
+
+    /// Lets the player run until the condition holds, and throws when it has not after half a minute.
+    void WaitFor(const std::function<bool()>& condition);
+    /// The results that the platform has, once it has at least that many.
+    JsonValue WaitForAttempts(std::size_t count = 1);
+    JsonValue Admin(std::string_view path) const { return JsonValue::Parse(_platform.Get(path)); }
+    /// Every panel's root, as the script command `tree` gives them.
+    JsonValue Tree();
+    /// The names of a scenario's downloaded files.
+    std::vector<std::string> MediaFiles(const std::string& draftId = "1") const;
+
+    TempDirectory _content;
+    TempDirectory _home;
+    LocalPlatform _platform;
+    std::optional<PlayerProcess> _player;
+
+private:
+    std::vector<std::string> _expectedErrors;
+    bool _isHeadset = false;
+};
+
+} // namespace ViviruZI::Testing

@@ -1,0 +1,105 @@
+#include "journeys/Journey.h"
+
+#include <fmt/format.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+/// "START CHOICE:left ENDING"
+std::string EventsOf(const JsonValue& attempt)
+{
+    std::vector<std::string> events;
+    for (const auto& event : attempt["events"].AsArray())
+        events.push_back(event["kind"].ToText() + (event["answerId"].IsNull() ? "" : ":" + event["answerId"].ToText()));
+    return fmt::format("{}", fmt::join(events, " "));
+}
+
+class MainRoad : public Journey, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(MainRoad, FromTheFirstStartToADeliveredResult)
+{
+    const auto [device, control] = GetParam();
+    Start(device);
+    SignIn();
+    OpenScenario();
+    Download();
+    Play();
+    Do("wait text=Well done.");
+    LeaveRun();
+
+    const auto attempts = WaitForAttempts();
+    ASSERT_EQ(attempts.AsArray().size(), 1u);
+    EXPECT_EQ(attempts[0]["userId"].ToText(), "1");
+    EXPECT_EQ(attempts[0]["stars"].ToText(), "3");
+    EXPECT_EQ(EventsOf(attempts[0]), "START CHOICE:left CHOICE:finish ENDING");
+    EXPECT_EQ(attempts[0]["events"][0]["control"].ToText(), control);
+}
+
+INSTANTIATE_TEST_SUITE_P(On, MainRoad,
+                         ::testing::Values(std::pair{"phone", "TOUCH"}, std::pair{"tablet", "TOUCH"},
+                                           std::pair{"quest", "CONTROLLER"}, std::pair{"pico", "CONTROLLER"}),
+                         [](const auto& info) { return info.param.first; });
+
+TEST_F(Journey, TheMainRoadByGazeAlone)
+{
+    StorePreferences({{"UseController", 0}});
+    Start("quest", {NewSession()["link"].ToText()});
+    Do(R"(wait text=Hi Robin
+          look-at text=Scenarios
+          look-at text=Hall
+          look-at .gaze-card-cta
+          look-at text=Download scenario
+          wait text=Start scenario
+          look 0 40
+          look-at text=Start scenario
+          look-at #button-arrow-left
+          look-at text=Finish
+          look-at #score-close
+          wait text=Start scenario)");
+
+    const auto attempt = WaitForAttempts()[0];
+    EXPECT_EQ(EventsOf(attempt), "START CHOICE:left CHOICE:finish ENDING");
+    EXPECT_EQ(attempt["events"][0]["control"].ToText(), "GAZE");
+}
+
+TEST_F(Journey, ARunPlayedOfflineIsDeliveredAfterARestart)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("offline\n wait #offline-banner");
+    Play("Right");
+    Quit();
+    EXPECT_EQ(Admin("attempts").AsArray().size(), 0u);
+
+    Start();
+    Do("wait text=Hi Robin");
+    EXPECT_EQ(EventsOf(WaitForAttempts()[0]), "START CHOICE:right CHOICE:finish ENDING");
+}
+
+TEST_F(Journey, AStoppedRunAndItsRepeatAreTwoResults)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do(R"(click text=Start scenario
+          wait text=Left
+          pause
+          resume
+          click #control-close
+          wait text=You have stopped playing.
+          click #score-play-again
+          click text=Left
+          click text=Finish
+          wait text=Well done.)");
+
+    const auto attempts = WaitForAttempts(2);
+    EXPECT_EQ(EventsOf(attempts[0]), "START ABORT");
+    EXPECT_EQ(EventsOf(attempts[1]), "START CHOICE:left CHOICE:finish ENDING");
+}
+
+} // namespace
+
+} // namespace ViviruZI::Testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "journeys/Journey.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace ViviruZI::Testing {
+
+/// A journey that is decided by dice. It has a short form, and a long one for NUVARO_LONG=1; NUVARO_SEED changes the dice.
+class Ordeal : public Journey {
+protected:
+    static int Rounds(int inShortForm, int inLongForm) { return std::getenv("NUVARO_LONG") ? inLongForm : inShortForm; }
+
+    void Seed(unsigned seed)
+    {
+        const char* offset = std::getenv("NUVARO_SEED");
+        _dice.seed(seed + 1000 * static_cast<unsigned>(offset ? std::atoi(offset) : 0));
+    }
+
+    /// From 0 to `sides` - 1.
+    int Roll(int sides) { return static_cast<int>(_dice() % static_cast<unsigned>(sides)); }
+
+private:
+    std::mt19937 _dice;
+};
+
+} // namespace ViviruZI::Testing

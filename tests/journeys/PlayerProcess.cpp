@@ -1,0 +1,108 @@
+#include "journeys/PlayerProcess.h"
+
+#include "Core/Files/Assets.h"
+#include "Core/Files/Files.h"
+#include "Core/Text/Strings.h"
+
+#include <fmt/format.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ViviruZI::Testing {
+
+PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments) : _logFile(home / "player.log")
+{
+    arguments.insert(arguments.begin(), {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                         ProgramDirectory() / "nuvaro-player", "--headless", "--script", "-", "--data-root", home / "data"});
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int ends[2];
+    const int log = open(_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (log < 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0 || (_id = fork()) < 0)
+        throw std::system_error(errno, std::generic_category(), "Starting the player");
+    if (_id == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(ends[1], STDIN_FILENO);
+        dup2(ends[1], STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(log);
+    close(ends[1]);
+    _socket = ends[0];
+    const timeval patience{.tv_sec = 180, .tv_usec = 0};
+    setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+}
+
+PlayerProcess::~PlayerProcess()
+{
+    Kill();
+    close(_socket);
+}
+
+void PlayerProcess::Do(std::string_view script)
+{
+    Send(fmt::format("{}\necho done", script));
+    std::string output;
+    while (!output.ends_with("done\n")) {
+        char next = 0;
+        if (TEMP_FAILURE_RETRY(read(_socket, &next, 1)) != 1) {
+            Kill();
+            const auto log = Log();
+            throw std::runtime_error(fmt::format("The player stopped in:\n{}\nIts log ends with:\n{}", script,
+                                                 log.substr(log.size() - std::min<std::size_t>(log.size(), 6000))));
+        }
+        output += next;
+    }
+}
+
+void PlayerProcess::Send(std::string_view script)
+{
+    const auto lines = fmt::format("{}\n", script);
+    TEMP_FAILURE_RETRY(send(_socket, lines.data(), lines.size(), MSG_NOSIGNAL));
+}
+
+int PlayerProcess::Quit()
+{
+    if (_id < 0)
+        return -1;
+    shutdown(_socket, SHUT_WR);
+    int status = 0;
+    TEMP_FAILURE_RETRY(waitpid(_id, &status, 0));
+    _id = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void PlayerProcess::Kill()
+{
+    if (_id > 0)
+        kill(_id, SIGKILL);
+    Quit();
+}
+
+std::string PlayerProcess::Log() const
+{
+    return Files::ReadAll(_logFile);
+}
+
+std::vector<std::string> PlayerProcess::Complaints() const
+{
+    std::vector<std::string> complaints;
+    for (const auto& line : Split(Log(), '\n'))
+        if (line.starts_with("[ViviruZI][ERROR]") || line.find("runtime error:") != std::string::npos ||
+            line.find("Sanitizer") != std::string::npos)
+            complaints.emplace_back(line);
+    return complaints;
+}
+
+} // namespace ViviruZI::Testing

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ViviruZI::Testing {
+
+/// The real player, headless, acting out script commands as they are given. It never outlives this object.
+class PlayerProcess {
+public:
+    /// Its data, its preferences and its log are kept in `home`.
+    PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments);
+    PlayerProcess(const PlayerProcess&) = delete;
+    ~PlayerProcess();
+
+    /// Returns when the commands have been carried out. Throws with the end of the log when one has failed or hangs.
+    void Do(std::string_view script);
+    /// Gives the commands without waiting for them.
+    void Send(std::string_view script);
+
+    /// Ends the script, and gives the exit code.
+    int Quit();
+    void Kill();
+
+    int Id() const { return _id; }
+    std::string Log() const;
+    /// The errors that it has logged, and what the sanitizers have reported.
+    std::vector<std::string> Complaints() const;
+
+private:
+    std::filesystem::path _logFile;
+    int _id = -1;
+    /// Its standard input and output.
+    int _socket = -1;
+};
+
+} // namespace ViviruZI::Testing

@@ -1,0 +1,119 @@
+#include "journeys/Journey.h"
+
+namespace ViviruZI::Testing {
+namespace {
+
+TEST_F(Journey, AWrongCodeIsRefusedAndNewUsersAcceptTheTerms)
+{
+    ExpectErrorsAbout("code");
+    Start("phone");
+    EnterCode("999999");
+    Do(R"(wait #notification-label
+          type 700001
+          click #signin-button
+          click text=I agree
+          wait text=Hi Sam)");
+    EXPECT_EQ(Admin("users")[1]["hasAcceptedTermsOfUse"].ToText(), "True");
+}
+
+TEST_F(Journey, TheLinkInAnEmailSignsIn)
+{
+    Start("phone");
+    Do(R"(click text=Sign in
+          click #nocode-button
+          click #email-input)");
+    Do("type " + Admin("users")[0]["email"].ToText());
+    Do("click text=Send link\n wait text=Check your email");
+    Do("link " + Admin("outbox")[0]["link"].ToText());
+    Do("wait text=Hi Robin");
+}
+
+TEST_F(Journey, TheDemoOpensAndCloses)
+{
+    Start();
+    Do(R"(click #demo-button
+          click text=Open demo
+          click text=Sign out
+          wait #demo-button)");
+}
+
+TEST_F(Journey, AnAnonymousSessionPlaysWithoutAName)
+{
+    Start();
+    EnterCode("700003");
+    Do("wait text=Hi there");
+    OpenScenario();
+    Download();
+    Play();
+    EXPECT_NE(WaitForAttempts()[0]["userId"].ToText(), "1");
+}
+
+TEST_F(Journey, ALearningSystemsLinkOpensItsScenarioAndHearsOfTheRun)
+{
+    Start("tablet", {NewSession(R"({"type": "LMS", "scenarioIds": ["201"], "lmsName": "Campus"})")["link"].ToText()});
+    Download();
+    Play();
+    Do("click #score-close\n wait text=Start scenario");
+    EXPECT_EQ(WaitForAttempts()[0]["scenarioId"].ToText(), "201");
+
+    std::vector<std::string> updates;
+    const auto requests = Admin("requests");
+    for (const auto& request : requests.AsArray())
+        if (request["operation"].ToText() == "UpdateSession")
+            updates.push_back(request["variables"].Dump());
+    EXPECT_THAT(updates, ::testing::ElementsAre(::testing::HasSubstr("START"), ::testing::HasSubstr("CLOSE")));
+}
+
+TEST_F(Journey, ALinkDuringARunLeavesThePlayerAndTurnsThePhoneBack)
+{
+    Start("phone");
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("click text=Start scenario\n wait text=Left");
+    Do("link " + NewSession(R"({"userId": "3", "scenarioIds": ["201"]})")["link"].ToText());
+    Do("wait text=Download scenario\n wait-gone text=Left");
+
+    const auto screen = Tree()[0]["rect"];
+    EXPECT_LT(screen["width"].AsDouble(), screen["height"].AsDouble());
+}
+
+TEST_F(Journey, AGroupDeviceReportsEachRunUnderWhoeverPlayedIt)
+{
+    Start();
+    EnterCode("700004");
+    Do("click #continue-button");
+    const auto user = Admin("users")[0];
+    Do("click text=" + user["firstName"].ToText() + " " + user["lastName"].ToText());
+    OpenScenario();
+    Download();
+    Play();
+    LeaveRun();
+    EXPECT_EQ(WaitForAttempts()[0]["userId"].ToText(), "1");
+    Do("click text=Switch user\n wait #users-container");
+
+    Start();
+    Do("wait #users-container");
+    ExpectErrorsAbout("Shared-device DISCONNECTED");
+    _platform.Post("devices/latest/deregister");
+    Do("wait #demo-button");
+}
+
+TEST_F(Journey, SigningOutLastsOverARestart)
+{
+    Start("phone");
+    SignIn();
+    Start("phone");
+    Do(R"(wait text=Hi Robin
+          click #settings-button
+          click text=Sign out
+          wait text=Are you sure you want to sign out?
+          click text=Sign out
+          wait #demo-button)");
+    Start("phone");
+    Do("wait #demo-button");
+}
+
+} // namespace
+
+} // namespace ViviruZI::Testing
