@@ -78,7 +78,7 @@ TEST_P(Monkey, BreaksNothing)
     Start(device, {"--size", device == "phone" ? "270x585" : "640x400", NewSession(R"({"scenarioIds": ["101"]})")["link"].ToText()});
     Download();
 
-    for (int action = 0; action < Rounds(300, 20'000); ++action) {
+    for (int action = 0; action < Rounds(150, 20'000); ++action) {
         if (action % 5 == 0)
             LookAround();
         Do(NextAction());

@@ -7,10 +7,15 @@
 
 namespace ViviruZI::Testing {
 
-/// A journey that is decided by dice. It has a short form, and a long one for NUVARO_LONG=1; NUVARO_SEED changes the dice.
+/// A journey that is decided by dice, which NUVARO_SEED changes. NUVARO_LONG=1 gives it its long form, and
+/// NUVARO_LONG=0.25 a quarter of that.
 class Ordeal : public Journey {
 protected:
-    static int Rounds(int inShortForm, int inLongForm) { return std::getenv("NUVARO_LONG") ? inLongForm : inShortForm; }
+    static int Rounds(int inShortForm, int inLongForm)
+    {
+        const char* share = std::getenv("NUVARO_LONG");
+        return share ? static_cast<int>(std::atof(share) * inLongForm) : inShortForm;
+    }
 
     void Seed(unsigned seed)
     {
