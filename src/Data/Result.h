@@ -31,4 +31,4 @@ struct Result<void> {
     bool operator==(const Result&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -91,7 +91,7 @@ TEST_F(Journey, SettingsChangeTheProfileTheStorageAndTheLanguage)
           click .confirm-popup__action-btn
           wait text=You have no scenarios downloaded on this device.
           click #language-button
-          click text=Deutsch
+          click text=German
           click text=Done
           wait text=Einstellungen)");
     EXPECT_EQ(Admin("users")[0]["firstName"].ToText(), "Robina");

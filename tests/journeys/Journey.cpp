@@ -13,29 +13,32 @@ JsonValue Scene(const std::string& id, JsonArray elements)
     JsonArray qualities;
     for (const std::string quality : {"LOW", "MEDIUM", "HIGH"})
         qualities.push_back(JsonObject{{"quality", quality}, {"kind", "IMAGE_360"}, {"url", "room.png"}});
-    return JsonObject{{"id", id}, {"name", id}, {"video", JsonObject{{"id", id}, {"qualities", qualities}}}, {"elements", elements}};
+    return JsonObject{
+        {"id", id}, {"name", id}, {"video", JsonObject{{"id", id}, {"qualities", qualities}}}, {"elements", elements}};
 }
 
 JsonValue Scenario(const std::string& draftId, const std::string& name)
 {
     const auto choice = [](const char* id, const char* kind, const char* label, int points) -> JsonValue {
-        return JsonObject{{"id", id},       {"kind", kind},     {"label", label},     {"showLabel", true}, {"groupKind", "MPC"},
-                          {"groupUuid", "q"}, {"points", points}, {"linkToId", "end"}, {"anchorX", -10},    {"anchorY", 0}};
+        return JsonObject{{"id", id},           {"kind", kind},     {"label", label},   {"showLabel", true},
+                          {"groupKind", "MPC"}, {"groupUuid", "q"}, {"points", points}, {"linkToId", "end"},
+                          {"anchorX", -10},     {"anchorY", 0}};
     };
-    const JsonObject finish{{"id", "finish"}, {"kind", "BUTTON"}, {"label", "Finish"}, {"showLabel", true}, {"linkToEnding", true}, {"anchorX", 0}, {"anchorY", -15}};
-    return JsonObject{
-        {"id", draftId + "01"},
-        {"draftId", draftId},
-        {"name", name},
-        {"imageUrl", "room.png"},
-        {"directlyAccessible", true},
-        {"courseIds", JsonArray{"1"}},
-        {"startSceneId", "question"},
-        {"scoringSystem", JsonValue::Parse(R"({"kind": "ADD", "endingSettings": [
+    const JsonObject finish{{"id", "finish"},       {"kind", "BUTTON"}, {"label", "Finish"}, {"showLabel", true},
+                            {"linkToEnding", true}, {"anchorX", 0},     {"anchorY", -15}};
+    return JsonObject{{"id", draftId + "01"},
+                      {"draftId", draftId},
+                      {"name", name},
+                      {"imageUrl", "room.png"},
+                      {"directlyAccessible", true},
+                      {"courseIds", JsonArray{"1"}},
+                      {"startSceneId", "question"},
+                      {"scoringSystem", JsonValue::Parse(R"({"kind": "ADD", "endingSettings": [
             {"points": 0, "stars": 1, "description": "Try again."}, {"points": 10, "stars": 3, "description": "Well done."}]})")},
-        {"scenes", JsonArray{Scene("question", {choice("which", "QUESTION", "Which way?", 0), choice("left", "ANSWER", "Left", 10),
-                                                choice("right", "ANSWER", "Right", 0)}),
-                             Scene("end", {finish})}}};
+                      {"scenes", JsonArray{Scene("question", {choice("which", "QUESTION", "Which way?", 0),
+                                                              choice("left", "ANSWER", "Left", 10),
+                                                              choice("right", "ANSWER", "Right", 0)}),
+                                           Scene("end", {finish})}}};
 }
 
 const std::filesystem::path& WriteContent(const TempDirectory& content)
@@ -45,7 +48,8 @@ const std::filesystem::path& WriteContent(const TempDirectory& content)
         content.Write(fmt::format("{}/scenario.json", name), Scenario(draftId, name).Dump());
         content.Write(fmt::format("{}/room.png", name), room);
     }
-    content.Write("courses.json", R"([{"id": "1", "name": "Induction", "description": "Day one.", "client": {"id": "1"}}])");
+    content.Write("courses.json",
+                  R"([{"id": "1", "name": "Induction", "description": "Day one.", "client": {"id": "1"}}])");
     return content.Path();
 }
 
@@ -74,7 +78,8 @@ void Journey::Quit()
         EXPECT_EQ(_player->Quit(), 0) << _player->Log();
     }
     for (const auto& line : _player->Complaints())
-        if (std::ranges::none_of(_expectedErrors, [&](const auto& text) { return line.find(text) != std::string::npos; }))
+        if (std::ranges::none_of(_expectedErrors,
+                                 [&](const auto& text) { return line.find(text) != std::string::npos; }))
             ADD_FAILURE() << line;
     _player.reset();
 }
@@ -152,7 +157,8 @@ std::vector<std::string> Journey::MediaFiles(const std::string& draftId) const
 {
     std::vector<std::string> names;
     std::error_code missing;
-    for (const auto& file : std::filesystem::directory_iterator(_home / "data/Scenarios" / ("Scenario" + draftId) / "Media", missing))
+    for (const auto& file :
+         std::filesystem::directory_iterator(_home / "data/Scenarios" / ("Scenario" + draftId) / "Media", missing))
         names.push_back(file.path().filename());
     return names;
 }

@@ -52,7 +52,7 @@ TEST_F(Journey, TheMainRoadByGazeAlone)
           wait text=Start scenario
           look 0 40
           look-at text=Start scenario
-          look-at #button-arrow-left
+          look-at text=Left
           look-at text=Finish
           look-at #score-close
           wait text=Start scenario)");

@@ -23,7 +23,8 @@ protected:
 
     std::string NextAction()
     {
-        const auto [x, y] = _targets.empty() || Roll(8) == 0 ? Point{Roll(640), Roll(640)} : _targets[Roll(std::ssize(_targets))];
+        const auto [x, y] =
+            _targets.empty() || Roll(8) == 0 ? Point{Roll(640), Roll(640)} : _targets[Roll(std::ssize(_targets))];
         const int kind = Roll(400);
         if (kind < 2)
             return "link " + NewLink();
@@ -55,7 +56,8 @@ private:
         const auto& rect = element["rect"];
         const bool standsOut = !element["text"].ToText().empty() || element["type"].ToText() == "Button";
         if (standsOut && element["shown"].AsBool() && rect.IsObject())
-            _targets.emplace_back(rect["x"].AsInt() + rect["width"].AsInt() / 2, rect["y"].AsInt() + rect["height"].AsInt() / 2);
+            _targets.emplace_back(rect["x"].AsInt() + rect["width"].AsInt() / 2,
+                                  rect["y"].AsInt() + rect["height"].AsInt() / 2);
         for (const auto& child : element["children"].AsArray())
             CollectTargets(child);
     }
@@ -63,7 +65,9 @@ private:
     void OrderFault()
     {
         constexpr const char* Types[] = {"status", "error", "empty", "delay", "truncate", "drop", "drop-answer"};
-        const JsonValue fault = JsonObject{{Roll(3) == 0 ? "file" : "operation", "*"}, {"type", Types[Roll(std::ssize(Types))]}, {"count", 1 + Roll(2)}};
+        const JsonValue fault = JsonObject{{Roll(3) == 0 ? "file" : "operation", "*"},
+                                           {"type", Types[Roll(std::ssize(Types))]},
+                                           {"count", 1 + Roll(2)}};
         _platform.Post("faults", fault.Dump());
     }
 
@@ -75,7 +79,8 @@ TEST_P(Monkey, BreaksNothing)
     const std::string device = GetParam();
     Seed(static_cast<unsigned>(device.front()));
     ExpectErrorsAbout("[ViviruZI][ERROR]");
-    Start(device, {"--size", device == "phone" ? "270x585" : "640x400", NewSession(R"({"scenarioIds": ["101"]})")["link"].ToText()});
+    Start(device, {"--size", device == "phone" ? "270x585" : "640x400",
+                   NewSession(R"({"scenarioIds": ["101"]})")["link"].ToText()});
     Download();
 
     for (int action = 0; action < Rounds(150, 20'000); ++action) {
@@ -94,7 +99,8 @@ TEST_P(Monkey, BreaksNothing)
             EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr(defect)));
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Monkey, ::testing::Values("phone", "tablet", "quest"), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(On, Monkey, ::testing::Values("phone", "tablet", "quest"),
+                         [](const auto& info) { return info.param; });
 
 } // namespace
 

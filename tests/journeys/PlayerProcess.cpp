@@ -16,10 +16,13 @@
 
 namespace ViviruZI::Testing {
 
-PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments) : _logFile(home / "player.log")
+PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments)
+    : _logFile(home / "player.log")
 {
-    arguments.insert(arguments.begin(), {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                         ProgramDirectory() / "nuvaro-player", "--headless", "--script", "-", "--data-root", home / "data"});
+    arguments.insert(arguments.begin(),
+                     {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
+                      ProgramDirectory() / "nuvaro-player", "--headless", "--script", "-", "--data-root",
+                      home / "data"});
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

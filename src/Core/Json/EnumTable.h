@@ -27,7 +27,9 @@ public:
         /// Without a wire name, JSON has the member name.
         template <class Enum>
         Entry(Enum value, std::string_view name, std::string_view wireName = {})
-            : Value(static_cast<int>(value)), Name(name), WireName(wireName.empty() ? name : wireName) {}
+            : Value(static_cast<int>(value)), Name(name), WireName(wireName.empty() ? name : wireName)
+        {
+        }
 
         int Value;
         std::string_view Name;
@@ -62,40 +64,46 @@ concept NamedEnum = std::is_enum_v<T> && requires(T value) {
 };
 
 template <NamedEnum Enum>
-const EnumTable& EnumTableOf() {
+const EnumTable& EnumTableOf()
+{
     static const EnumTable table = DescribeEnum(Enum{});
     return table;
 }
 
 /// The member name, such as "TwoD". Formatting an enumerator with `{}` gives the same.
 template <NamedEnum Enum>
-std::string EnumName(Enum value) {
+std::string EnumName(Enum value)
+{
     return EnumTableOf<Enum>().Name(static_cast<int>(value));
 }
 
 /// The name that peers know, such as "TWOD".
 template <NamedEnum Enum>
-std::string WireName(Enum value) {
+std::string WireName(Enum value)
+{
     return EnumTableOf<Enum>().WireName(static_cast<int>(value));
 }
 
 template <NamedEnum Enum>
-bool IsDefined(Enum value) {
+bool IsDefined(Enum value)
+{
     return EnumTableOf<Enum>().IsDefined(static_cast<int>(value));
 }
 
 /// See `EnumTable::Parse`; wire names do not count.
 template <NamedEnum Enum>
-std::optional<Enum> ParseEnum(std::string_view text) {
+std::optional<Enum> ParseEnum(std::string_view text)
+{
     const std::optional<int> value = EnumTableOf<Enum>().Parse(text);
     return value ? std::optional(static_cast<Enum>(*value)) : std::nullopt;
 }
 
-}
+} // namespace ViviruZI::inline Core
 
 template <ViviruZI::NamedEnum Enum>
 struct fmt::formatter<Enum> : fmt::formatter<std::string_view> {
-    auto format(Enum value, fmt::format_context& context) const {
+    auto format(Enum value, fmt::format_context& context) const
+    {
         return fmt::formatter<std::string_view>::format(ViviruZI::EnumName(value), context);
     }
 };

@@ -22,23 +22,27 @@ namespace ViviruZI::inline Core::Json {
 
 /// Throws `JsonError` when the value does not fit. To accept a null, ask for a `std::optional<T>`.
 template <class T>
-T FromValue(const JsonValue& value) {
+T FromValue(const JsonValue& value)
+{
     return JsonConverter<T>::ReadJson(value);
 }
 
 template <class T>
-JsonValue ToValue(const T& value) {
+JsonValue ToValue(const T& value)
+{
     return JsonConverter<T>::WriteJson(value);
 }
 
 /// Throws `JsonError` when the text is not JSON or does not fit.
 template <class T>
-T Read(std::string_view text) {
+T Read(std::string_view text)
+{
     return FromValue<T>(JsonValue::Parse(text));
 }
 
 template <class T>
-std::optional<T> TryRead(std::string_view text) {
+std::optional<T> TryRead(std::string_view text)
+{
     try {
         return Read<T>(text);
     } catch (const JsonError&) {
@@ -47,8 +51,9 @@ std::optional<T> TryRead(std::string_view text) {
 }
 
 template <class T>
-std::string Write(const T& value, JsonFormat format = JsonFormat::Compact) {
+std::string Write(const T& value, JsonFormat format = JsonFormat::Compact)
+{
     return ToValue(value).Dump(format);
 }
 
-}
+} // namespace ViviruZI::inline Core::Json

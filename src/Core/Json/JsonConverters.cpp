@@ -4,7 +4,8 @@
 
 namespace ViviruZI::inline Core {
 
-float JsonConverter<float>::ReadJson(const JsonValue& value) {
+float JsonConverter<float>::ReadJson(const JsonValue& value)
+{
     const auto number = static_cast<float>(value.AsDouble());
     if (!std::isfinite(number)) {
         throw JsonError("The number does not fit a 32-bit float");
@@ -12,19 +13,22 @@ float JsonConverter<float>::ReadJson(const JsonValue& value) {
     return number;
 }
 
-std::string JsonConverter<std::string>::ReadJson(const JsonValue& value) {
+std::string JsonConverter<std::string>::ReadJson(const JsonValue& value)
+{
     return value.IsNumber() || value.IsNull() ? value.ToText() : value.AsString();
 }
 
-DateTime JsonConverter<DateTime>::ReadJson(const JsonValue& value) {
+DateTime JsonConverter<DateTime>::ReadJson(const JsonValue& value)
+{
     if (const std::optional<DateTime> time = DateTime::Parse(value.AsString())) {
         return *time;
     }
     throw JsonError("Expected a date and time");
 }
 
-JsonValue JsonConverter<DateTime>::WriteJson(const DateTime& value) {
+JsonValue JsonConverter<DateTime>::WriteJson(const DateTime& value)
+{
     return value.ToIso8601();
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -73,7 +73,8 @@ struct JsonConverter<Enum> {
 /// Null is no value. So is an empty string where a name or a date belongs.
 template <class T>
 struct JsonConverter<std::optional<T>> {
-    static std::optional<T> ReadJson(const JsonValue& value) {
+    static std::optional<T> ReadJson(const JsonValue& value)
+    {
         constexpr bool emptyIsAbsent = std::is_enum_v<T> || std::same_as<T, DateTime>;
         if (value.IsNull() || (emptyIsAbsent && value.IsString() && value.AsString().empty())) {
             return std::nullopt;
@@ -81,7 +82,8 @@ struct JsonConverter<std::optional<T>> {
         return JsonConverter<T>::ReadJson(value);
     }
 
-    static JsonValue WriteJson(const std::optional<T>& value) {
+    static JsonValue WriteJson(const std::optional<T>& value)
+    {
         return value ? JsonConverter<T>::WriteJson(*value) : JsonValue();
     }
 };
@@ -89,7 +91,8 @@ struct JsonConverter<std::optional<T>> {
 /// Null items are skipped.
 template <class T>
 struct JsonConverter<std::vector<T>> {
-    static std::vector<T> ReadJson(const JsonValue& value) {
+    static std::vector<T> ReadJson(const JsonValue& value)
+    {
         const JsonArray& array = value.AsArray();
         std::vector<T> items;
         for (std::size_t index = 0; index < array.size(); ++index) {
@@ -105,7 +108,8 @@ struct JsonConverter<std::vector<T>> {
         return items;
     }
 
-    static JsonValue WriteJson(const std::vector<T>& items) {
+    static JsonValue WriteJson(const std::vector<T>& items)
+    {
         JsonArray array;
         array.reserve(items.size());
         for (const T& item : items) {
@@ -118,7 +122,8 @@ struct JsonConverter<std::vector<T>> {
 /// An object with free keys. Null members are skipped.
 template <class T, class Compare>
 struct JsonConverter<std::map<std::string, T, Compare>> {
-    static std::map<std::string, T, Compare> ReadJson(const JsonValue& value) {
+    static std::map<std::string, T, Compare> ReadJson(const JsonValue& value)
+    {
         std::map<std::string, T, Compare> entries;
         for (const auto& [key, member] : value.AsObject()) {
             if (!member.IsNull()) {
@@ -128,7 +133,8 @@ struct JsonConverter<std::map<std::string, T, Compare>> {
         return entries;
     }
 
-    static JsonValue WriteJson(const std::map<std::string, T, Compare>& entries) {
+    static JsonValue WriteJson(const std::map<std::string, T, Compare>& entries)
+    {
         JsonObject object;
         for (const auto& [key, entry] : entries) {
             object.emplace_back(key, JsonConverter<T>::WriteJson(entry));
@@ -137,4 +143,4 @@ struct JsonConverter<std::map<std::string, T, Compare>> {
     }
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -30,4 +30,4 @@ private:
     std::string _message;
 };
 
-}
+} // namespace ViviruZI::inline Core

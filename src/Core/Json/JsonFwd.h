@@ -20,4 +20,4 @@ using JsonMembers = std::vector<JsonMember<Record>>;
 template <class T>
 struct JsonConverter;
 
-}
+} // namespace ViviruZI::inline Core

@@ -17,10 +17,15 @@ class JsonMember {
 public:
     template <class Field, class Converter = JsonConverter<Field>>
     JsonMember(std::string_view key, Field Record::* field, Converter = {})
-        : _key(key), _field(reinterpret_cast<AnyField>(field)), _read(&ReadField<Field, Converter>),
-          _write(&WriteField<Field, Converter>) {}
+        : _key(key),
+          _field(reinterpret_cast<AnyField>(field)),
+          _read(&ReadField<Field, Converter>),
+          _write(&WriteField<Field, Converter>)
+    {
+    }
 
-    void Read(const JsonValue& object, Record& record) const {
+    void Read(const JsonValue& object, Record& record) const
+    {
         const JsonValue* value = object.FindIgnoreCase(_key);
         if (!value || value->IsNull()) {
             return;
@@ -40,12 +45,14 @@ private:
     using AnyField = char Record::*;
 
     template <class Field, class Converter>
-    static void ReadField(const JsonValue& value, Record& record, AnyField field) {
+    static void ReadField(const JsonValue& value, Record& record, AnyField field)
+    {
         record.*reinterpret_cast<Field Record::*>(field) = Converter::ReadJson(value);
     }
 
     template <class Field, class Converter>
-    static JsonValue WriteField(const Record& record, AnyField field) {
+    static JsonValue WriteField(const Record& record, AnyField field)
+    {
         const Field& value = record.*reinterpret_cast<Field Record::*>(field);
         if constexpr (std::same_as<Converter, JsonConverter<Field>> && requires { value.capacity(); }) {
             if (value.empty()) {
@@ -72,7 +79,8 @@ concept JsonRecord = requires {
 
 template <JsonRecord Record>
 struct JsonConverter<Record> {
-    static Record ReadJson(const JsonValue& value) {
+    static Record ReadJson(const JsonValue& value)
+    {
         value.AsObject();
         Record record{};
         for (const JsonMember<Record>& member : Members()) {
@@ -81,7 +89,8 @@ struct JsonConverter<Record> {
         return record;
     }
 
-    static JsonValue WriteJson(const Record& record) {
+    static JsonValue WriteJson(const Record& record)
+    {
         JsonObject object;
         object.reserve(Members().size());
         for (const JsonMember<Record>& member : Members()) {
@@ -91,10 +100,11 @@ struct JsonConverter<Record> {
     }
 
 private:
-    static const JsonMembers<Record>& Members() {
+    static const JsonMembers<Record>& Members()
+    {
         static const JsonMembers<Record> members = Record::JsonTable();
         return members;
     }
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -12,14 +12,15 @@ namespace {
 using Document = nlohmann::ordered_json;
 
 /// The parser's own messages quote the text around the fault; ours give only its place.
-[[noreturn]] void ThrowSyntaxError(std::string_view text, std::size_t offset) {
+[[noreturn]] void ThrowSyntaxError(std::string_view text, std::size_t offset)
+{
     if (offset >= text.size()) {
         throw JsonError("Invalid JSON: the text ends unexpectedly");
     }
     const std::string_view before = text.substr(0, offset);
     const std::size_t lineStart = before.rfind('\n') + 1;
-    throw JsonError(
-        fmt::format("Invalid JSON at line {}, column {}", std::ranges::count(before, '\n') + 1, offset - lineStart + 1));
+    throw JsonError(fmt::format("Invalid JSON at line {}, column {}", std::ranges::count(before, '\n') + 1,
+                                offset - lineStart + 1));
 }
 
 /// Builds the value from the parser's events, which arrive without recursion however deep the text is.
@@ -32,7 +33,8 @@ public:
     bool null() override { return Add(nullptr); }
     bool boolean(bool value) override { return Add(value); }
     bool number_integer(std::int64_t value) override { return Add(value); }
-    bool number_unsigned(std::uint64_t value) override {
+    bool number_unsigned(std::uint64_t value) override
+    {
         return std::in_range<std::int64_t>(value) ? Add(value) : Add(static_cast<double>(value));
     }
     bool number_float(double value, const std::string&) override { return Add(value); }
@@ -40,7 +42,8 @@ public:
     bool binary(binary_t&) override { return false; }
 
     bool start_object(std::size_t) override { return Open(JsonObject()); }
-    bool key(std::string& name) override {
+    bool key(std::string& name) override
+    {
         _open.back().AsObject().emplace_back(std::move(name), nullptr);
         return true;
     }
@@ -48,12 +51,14 @@ public:
     bool start_array(std::size_t) override { return Open(JsonArray()); }
     bool end_array() override { return Close(); }
 
-    bool parse_error(std::size_t bytesRead, const std::string&, const Document::exception&) override {
+    bool parse_error(std::size_t bytesRead, const std::string&, const Document::exception&) override
+    {
         ThrowSyntaxError(_text, bytesRead - 1);
     }
 
 private:
-    bool Add(JsonValue value) {
+    bool Add(JsonValue value)
+    {
         if (_open.empty()) {
             _root = std::move(value);
         } else if (_open.back().IsArray()) {
@@ -64,7 +69,8 @@ private:
         return true;
     }
 
-    bool Open(JsonValue container) {
+    bool Open(JsonValue container)
+    {
         if (_open.size() == JsonValue::MaxDepth) {
             throw JsonError(fmt::format("Invalid JSON: nested more than {} levels deep", JsonValue::MaxDepth));
         }
@@ -72,7 +78,8 @@ private:
         return true;
     }
 
-    bool Close() {
+    bool Close()
+    {
         JsonValue container = std::move(_open.back());
         _open.pop_back();
         return Add(std::move(container));
@@ -83,7 +90,8 @@ private:
     JsonValue _root;
 };
 
-Document ToDocument(const JsonValue& value) {
+Document ToDocument(const JsonValue& value)
+{
     if (value.IsObject()) {
         Document object = Document::object();
         // Growing would copy the members, whose keys are constant, with all that they hold.
@@ -112,9 +120,10 @@ Document ToDocument(const JsonValue& value) {
     return value.IsNumber() ? Document(value.AsDouble()) : Document();
 }
 
-}
+} // namespace
 
-JsonValue JsonValue::Parse(std::string_view text) {
+JsonValue JsonValue::Parse(std::string_view text)
+{
     // The parser would take a NUL for the end of the text and accept whatever follows it.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         ThrowSyntaxError(text, nul);
@@ -124,7 +133,8 @@ JsonValue JsonValue::Parse(std::string_view text) {
     return builder.TakeRoot();
 }
 
-std::optional<JsonValue> JsonValue::TryParse(std::string_view text) {
+std::optional<JsonValue> JsonValue::TryParse(std::string_view text)
+{
     try {
         return Parse(text);
     } catch (const JsonError&) {
@@ -132,9 +142,10 @@ std::optional<JsonValue> JsonValue::TryParse(std::string_view text) {
     }
 }
 
-std::string JsonValue::Dump(JsonFormat format) const {
+std::string JsonValue::Dump(JsonFormat format) const
+{
     const int indent = format == JsonFormat::Indented ? 2 : -1;
     return ToDocument(*this).dump(indent, ' ', false, Document::error_handler_t::replace);
 }
 
-}
+} // namespace ViviruZI::inline Core

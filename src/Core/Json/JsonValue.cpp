@@ -11,26 +11,29 @@
 namespace ViviruZI::inline Core {
 namespace {
 
-const JsonValue& Null() {
+const JsonValue& Null()
+{
     static const JsonValue null;
     return null;
 }
 
 /// Keys are ASCII, and this runs for every missing member of every record: no need for Unicode folding.
-bool SameKeyIgnoringCase(std::string_view a, std::string_view b) {
+bool SameKeyIgnoringCase(std::string_view a, std::string_view b)
+{
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() && std::ranges::equal(a, b, {}, lower, lower);
 }
 
 /// The double with the same shortest decimal form, so that 0.1f is written as 0.1.
-double Widen(float number) {
+double Widen(float number)
+{
     const std::string text = fmt::format("{}", number);
     double wide = number;
     std::from_chars(text.data(), text.data() + text.size(), wide);
     return wide;
 }
 
-}
+} // namespace
 
 JsonValue::JsonValue() = default;
 JsonValue::JsonValue(std::nullptr_t) {}
@@ -48,52 +51,63 @@ JsonValue::JsonValue(JsonValue&& other) noexcept = default;
 JsonValue::~JsonValue() = default;
 
 // Both assignments go through a temporary, because `other` may be a part of this value.
-JsonValue& JsonValue::operator=(const JsonValue& other) {
+JsonValue& JsonValue::operator=(const JsonValue& other)
+{
     return *this = JsonValue(other);
 }
 
-JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept
+{
     auto taken = std::move(other._value);
     _value = std::move(taken);
     return *this;
 }
 
-bool JsonValue::IsNull() const {
+bool JsonValue::IsNull() const
+{
     return std::holds_alternative<std::monostate>(_value);
 }
 
-bool JsonValue::IsBool() const {
+bool JsonValue::IsBool() const
+{
     return std::holds_alternative<bool>(_value);
 }
 
-bool JsonValue::IsNumber() const {
+bool JsonValue::IsNumber() const
+{
     return IsInteger() || std::holds_alternative<double>(_value);
 }
 
-bool JsonValue::IsInteger() const {
+bool JsonValue::IsInteger() const
+{
     return std::holds_alternative<std::int64_t>(_value);
 }
 
-bool JsonValue::IsString() const {
+bool JsonValue::IsString() const
+{
     return std::holds_alternative<std::string>(_value);
 }
 
-bool JsonValue::IsArray() const {
+bool JsonValue::IsArray() const
+{
     return std::holds_alternative<JsonArray>(_value);
 }
 
-bool JsonValue::IsObject() const {
+bool JsonValue::IsObject() const
+{
     return std::holds_alternative<JsonObject>(_value);
 }
 
-bool JsonValue::AsBool() const {
+bool JsonValue::AsBool() const
+{
     if (!IsBool()) {
         ThrowExpected("a boolean");
     }
     return std::get<bool>(_value);
 }
 
-int JsonValue::AsInt() const {
+int JsonValue::AsInt() const
+{
     const std::int64_t number = AsInt64();
     if (!std::in_range<int>(number)) {
         throw JsonError("The number does not fit a 32-bit integer");
@@ -101,7 +115,8 @@ int JsonValue::AsInt() const {
     return static_cast<int>(number);
 }
 
-std::int64_t JsonValue::AsInt64() const {
+std::int64_t JsonValue::AsInt64() const
+{
     if (IsInteger()) {
         return std::get<std::int64_t>(_value);
     }
@@ -112,43 +127,50 @@ std::int64_t JsonValue::AsInt64() const {
     return static_cast<std::int64_t>(rounded);
 }
 
-double JsonValue::AsDouble() const {
+double JsonValue::AsDouble() const
+{
     if (!IsNumber()) {
         ThrowExpected("a number");
     }
     return IsInteger() ? static_cast<double>(std::get<std::int64_t>(_value)) : std::get<double>(_value);
 }
 
-const std::string& JsonValue::AsString() const {
+const std::string& JsonValue::AsString() const
+{
     if (!IsString()) {
         ThrowExpected("a string");
     }
     return std::get<std::string>(_value);
 }
 
-const JsonArray& JsonValue::AsArray() const {
+const JsonArray& JsonValue::AsArray() const
+{
     if (!IsArray()) {
         ThrowExpected("an array");
     }
     return std::get<JsonArray>(_value);
 }
 
-JsonArray& JsonValue::AsArray() {
+JsonArray& JsonValue::AsArray()
+{
     return const_cast<JsonArray&>(std::as_const(*this).AsArray());
 }
 
-const JsonObject& JsonValue::AsObject() const {
+const JsonObject& JsonValue::AsObject() const
+{
     if (!IsObject()) {
         ThrowExpected("an object");
     }
     return std::get<JsonObject>(_value);
 }
 
-JsonObject& JsonValue::AsObject() {
+JsonObject& JsonValue::AsObject()
+{
     return const_cast<JsonObject&>(std::as_const(*this).AsObject());
 }
 
-std::string JsonValue::ToText() const {
+std::string JsonValue::ToText() const
+{
     if (IsNull()) {
         return {};
     }
@@ -164,7 +186,8 @@ std::string JsonValue::ToText() const {
     return IsNumber() ? fmt::to_string(AsDouble()) : Dump();
 }
 
-const JsonValue* JsonValue::Find(std::string_view key) const {
+const JsonValue* JsonValue::Find(std::string_view key) const
+{
     if (const auto* members = std::get_if<JsonObject>(&_value)) {
         for (const auto& [name, value] : std::views::reverse(*members)) {
             if (name == key) {
@@ -175,7 +198,8 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
-const JsonValue* JsonValue::FindIgnoreCase(std::string_view key) const {
+const JsonValue* JsonValue::FindIgnoreCase(std::string_view key) const
+{
     if (const JsonValue* exact = Find(key)) {
         return exact;
     }
@@ -189,16 +213,19 @@ const JsonValue* JsonValue::FindIgnoreCase(std::string_view key) const {
     return nullptr;
 }
 
-const JsonValue& JsonValue::operator[](std::string_view key) const {
+const JsonValue& JsonValue::operator[](std::string_view key) const
+{
     const JsonValue* member = Find(key);
     return member ? *member : Null();
 }
 
-const JsonValue& JsonValue::operator[](std::size_t index) const {
+const JsonValue& JsonValue::operator[](std::size_t index) const
+{
     return IsArray() && index < AsArray().size() ? AsArray()[index] : Null();
 }
 
-void JsonValue::Set(std::string_view key, JsonValue value) {
+void JsonValue::Set(std::string_view key, JsonValue value)
+{
     if (IsNull()) {
         _value = JsonObject();
     }
@@ -209,24 +236,28 @@ void JsonValue::Set(std::string_view key, JsonValue value) {
     }
 }
 
-void JsonValue::Remove(std::string_view key) {
+void JsonValue::Remove(std::string_view key)
+{
     std::erase_if(AsObject(), [key](const auto& member) { return member.first == key; });
 }
 
-bool JsonValue::operator==(const JsonValue& other) const {
+bool JsonValue::operator==(const JsonValue& other) const
+{
     if (IsNumber() && other.IsNumber() && IsInteger() != other.IsInteger()) {
         return AsDouble() == other.AsDouble();
     }
     return _value == other._value;
 }
 
-void JsonValue::SetBool(bool value) {
+void JsonValue::SetBool(bool value)
+{
     _value = value;
 }
 
-void JsonValue::ThrowExpected(std::string_view expected) const {
+void JsonValue::ThrowExpected(std::string_view expected) const
+{
     static constexpr std::array kinds{"null", "a boolean", "a number", "a number", "a string", "an array", "an object"};
     throw JsonError(fmt::format("Expected {} but found {}", expected, kinds.at(_value.index())));
 }
 
-}
+} // namespace ViviruZI::inline Core

@@ -47,7 +47,8 @@ public:
 
     /// A template, so that pointers do not slip in as booleans.
     template <std::integral T>
-    JsonValue(T value) : JsonValue() {
+    JsonValue(T value) : JsonValue()
+    {
         if constexpr (std::same_as<T, bool>) {
             SetBool(value);
         } else {
@@ -56,7 +57,9 @@ public:
     }
 
     template <class T>
-    JsonValue(const std::optional<T>& value) : JsonValue(value ? JsonValue(*value) : JsonValue()) {}
+    JsonValue(const std::optional<T>& value) : JsonValue(value ? JsonValue(*value) : JsonValue())
+    {
+    }
 
     JsonValue(const JsonValue& other);
     JsonValue(JsonValue&& other) noexcept;
@@ -115,4 +118,4 @@ private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, JsonArray, JsonObject> _value;
 };
 
-}
+} // namespace ViviruZI::inline Core

@@ -6,16 +6,28 @@
 
 namespace ViviruZI::inline Data {
 
-JsonMembers<ClientRef> ClientRef::JsonTable() {
-return {{"id", &ClientRef::Id}};
+JsonMembers<ClientRef> ClientRef::JsonTable()
+{
+    return {{"id", &ClientRef::Id}};
 }
 
-JsonMembers<ClientData> ClientData::JsonTable() {
-return {{"id", &ClientData::Id}, {"appTitle", &ClientData::AppTitle}, {"appDescription", &ClientData::AppDescription}, {"logoMobileUrl", &ClientData::LogoMobileUrl}, {"logoVrUrl", &ClientData::LogoVrUrl}, {"primaryColor", &ClientData::PrimaryColor}, {"secondaryColor", &ClientData::SecondaryColor}, {"features", &ClientData::Features},};
+JsonMembers<ClientData> ClientData::JsonTable()
+{
+    return {
+        {"id", &ClientData::Id},
+        {"appTitle", &ClientData::AppTitle},
+        {"appDescription", &ClientData::AppDescription},
+        {"logoMobileUrl", &ClientData::LogoMobileUrl},
+        {"logoVrUrl", &ClientData::LogoVrUrl},
+        {"primaryColor", &ClientData::PrimaryColor},
+        {"secondaryColor", &ClientData::SecondaryColor},
+        {"features", &ClientData::Features},
+    };
 }
 
-bool ClientExtensions::HasFeature(const ClientData& client, std::string_view feature) {
-return std::ranges::find(client.Features, feature) != client.Features.end();
+bool ClientExtensions::HasFeature(const ClientData& client, std::string_view feature)
+{
+    return std::ranges::find(client.Features, feature) != client.Features.end();
 }
 
-}
+} // namespace ViviruZI::inline Data

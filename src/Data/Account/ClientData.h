@@ -39,4 +39,4 @@ bool HasFeature(const ClientData& client, std::string_view feature);
 
 }
 
-}
+} // namespace ViviruZI::inline Data

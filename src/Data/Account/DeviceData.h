@@ -60,4 +60,4 @@ struct DeviceData {
     bool operator==(const DeviceData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -10,11 +10,13 @@ namespace ViviruZI::inline Data::JwtDecoder {
 namespace {
 
 /// The first name wins whenever it is present, even with a null.
-std::string TextClaim(const JsonValue& payload, std::string_view name, std::string_view fallback) {
+std::string TextClaim(const JsonValue& payload, std::string_view name, std::string_view fallback)
+{
     return payload[payload.Contains(name) ? name : fallback].ToText();
 }
 
-bool FlagClaim(const JsonValue& payload, std::string_view name) {
+bool FlagClaim(const JsonValue& payload, std::string_view name)
+{
     const JsonValue* claim = payload.Find(name);
     if (!claim) {
         return false;
@@ -29,7 +31,8 @@ bool FlagClaim(const JsonValue& payload, std::string_view name) {
     return text == "true";
 }
 
-DateTime TimeClaim(const JsonValue& payload, std::string_view name) {
+DateTime TimeClaim(const JsonValue& payload, std::string_view name)
+{
     const JsonValue* claim = payload.Find(name);
     if (!claim) {
         return UnixTimeStampToDateTime(0);
@@ -37,7 +40,8 @@ DateTime TimeClaim(const JsonValue& payload, std::string_view name) {
     return UnixTimeStampToDateTime(claim->IsString() ? ParseInt64(claim->AsString()).value() : claim->AsInt64());
 }
 
-TokenClaims ReadClaims(const JsonValue& payload) {
+TokenClaims ReadClaims(const JsonValue& payload)
+{
     return {
         .UserId = TextClaim(payload, "user_id", "userId"),
         .DeviceId = TextClaim(payload, "device_id", "deviceId"),
@@ -45,7 +49,8 @@ TokenClaims ReadClaims(const JsonValue& payload) {
         .IsDemo = FlagClaim(payload, "demo"),
         .SessionType = ParseEnum<SessionType>(TextClaim(payload, "session_type", "sessionType")),
         .SessionId = TextClaim(payload, "session_id", "sessionId"),
-        .DeviceRegistration = ParseEnum<DeviceRegistration>(TextClaim(payload, "device_registration", "deviceRegistration")),
+        .DeviceRegistration =
+            ParseEnum<DeviceRegistration>(TextClaim(payload, "device_registration", "deviceRegistration")),
         .HostName = payload["iss"].ToText(),
         .Audience = payload["aud"].ToText(),
         .IssuedAt = TimeClaim(payload, "iat"),
@@ -53,9 +58,10 @@ TokenClaims ReadClaims(const JsonValue& payload) {
     };
 }
 
-}
+} // namespace
 
-std::optional<TokenClaims> Decode(std::string_view jwtToken) {
+std::optional<TokenClaims> Decode(std::string_view jwtToken)
+{
     const std::vector<std::string> segments = Split(jwtToken, '.');
     if (segments.size() != 3) {
         return std::nullopt;
@@ -68,7 +74,8 @@ std::optional<TokenClaims> Decode(std::string_view jwtToken) {
     }
 }
 
-std::string Base64UrlDecode(std::string_view input) {
+std::string Base64UrlDecode(std::string_view input)
+{
     static constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const std::string_view digits = input.substr(0, input.find_last_not_of('=') + 1);
     const std::size_t missingDigits = (4 - digits.size() % 4) % 4;
@@ -94,11 +101,12 @@ std::string Base64UrlDecode(std::string_view input) {
     return bytes;
 }
 
-DateTime UnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
+DateTime UnixTimeStampToDateTime(std::int64_t unixTimeStamp)
+{
     if (unixTimeStamp < DateTime::Min().ToUnixSeconds() || unixTimeStamp > DateTime::Max().ToUnixSeconds()) {
         throw std::out_of_range("The time stamp lies outside the years 1 to 9999");
     }
     return DateTime::FromUnixSeconds(unixTimeStamp);
 }
 
-}
+} // namespace ViviruZI::inline Data::JwtDecoder

@@ -22,4 +22,4 @@ DateTime UnixTimeStampToDateTime(std::int64_t unixTimeStamp);
 
 using Core::ParseEnum;
 
-}
+} // namespace ViviruZI::inline Data::JwtDecoder

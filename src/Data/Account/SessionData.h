@@ -46,4 +46,4 @@ struct SessionData {
     bool operator==(const SessionData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

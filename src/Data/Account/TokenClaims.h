@@ -30,4 +30,4 @@ struct TokenClaims {
     bool operator==(const TokenClaims&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

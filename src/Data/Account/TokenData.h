@@ -15,4 +15,4 @@ struct TokenData {
     bool operator==(const TokenData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -21,4 +21,4 @@ struct UserData {
     bool operator==(const UserData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

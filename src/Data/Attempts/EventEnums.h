@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "Core/Json/EnumTable.h"
 
 namespace ViviruZI::inline Data {
@@ -19,4 +18,4 @@ EnumTable DescribeEnum(EventQuality);
 enum class EventControl { Touch, Gaze, Mouse, Controller };
 EnumTable DescribeEnum(EventControl);
 
-}
+} // namespace ViviruZI::inline Data

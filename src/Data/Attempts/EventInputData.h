@@ -34,4 +34,4 @@ struct EventInputData {
     bool operator==(const EventInputData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

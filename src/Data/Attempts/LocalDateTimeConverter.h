@@ -17,4 +17,4 @@ struct LocalDateTimeConverter {
     static JsonValue WriteJson(DateTime time);
 };
 
-}
+} // namespace ViviruZI::inline Data

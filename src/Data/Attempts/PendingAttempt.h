@@ -25,4 +25,4 @@ struct PendingAttempt {
     bool operator==(const PendingAttempt&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -26,4 +26,4 @@ struct PendingAttemptInfo {
     std::chrono::duration<double> Age() const { return DateTime::UtcNow() - CreatedAt; }
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -1,11 +1,23 @@
 #pragma once
 
-
 #include "Core/Json/EnumTable.h"
 
 namespace ViviruZI::inline Data {
 
-enum class ElementKind { Question, Answer, Information, Hotspot, Direction, Button, Timer, Transition, Tooltip, MediaPanelButton, Slide, Audio };
+enum class ElementKind {
+    Question,
+    Answer,
+    Information,
+    Hotspot,
+    Direction,
+    Button,
+    Timer,
+    Transition,
+    Tooltip,
+    MediaPanelButton,
+    Slide,
+    Audio
+};
 EnumTable DescribeEnum(ElementKind);
 
 /// `Mpc` is a multiple-choice group.
@@ -44,23 +56,23 @@ EnumTable DescribeEnum(MediaSize);
 
 /// Never fails: an unknown name reads as `Latin`, and any number is kept.
 struct FontConverter {
-static Font ReadJson(const JsonValue& value);
-static JsonValue WriteJson(Font font);
+    static Font ReadJson(const JsonValue& value);
+    static JsonValue WriteJson(Font font);
 };
 
 /// Never fails: whatever is not exactly one member reads as `Normal`.
 struct MediaSizeConverter {
-static MediaSize ReadJson(const JsonValue& value);
-static JsonValue WriteJson(MediaSize size);
+    static MediaSize ReadJson(const JsonValue& value);
+    static JsonValue WriteJson(MediaSize size);
 };
 
 /// Never fails: whatever is not a member reads as `Branching`.
 struct ScenarioKindConverter {
-static ScenarioKind ReadJson(const JsonValue& value);
-static JsonValue WriteJson(ScenarioKind kind);
+    static ScenarioKind ReadJson(const JsonValue& value);
+    static JsonValue WriteJson(ScenarioKind kind);
 };
 
-}
+} // namespace ViviruZI::inline Data
 
 template <>
 struct ViviruZI::JsonConverter<ViviruZI::Font> : ViviruZI::FontConverter {};

@@ -25,4 +25,4 @@ struct CourseData {
     bool operator==(const CourseData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -68,4 +68,4 @@ struct ElementData {
     bool operator==(const ElementData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

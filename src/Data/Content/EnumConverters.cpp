@@ -6,26 +6,31 @@ namespace ViviruZI::inline Data {
 namespace {
 
 template <NamedEnum Enum>
-Enum MemberOr(const JsonValue& value, Enum fallback) {
+Enum MemberOr(const JsonValue& value, Enum fallback)
+{
     const std::optional<Enum> parsed = ParseEnum<Enum>(value.ToText());
     return parsed && IsDefined(*parsed) ? *parsed : fallback;
 }
 
-}
+} // namespace
 
-Font FontConverter::ReadJson(const JsonValue& value) {
+Font FontConverter::ReadJson(const JsonValue& value)
+{
     return ParseEnum<Font>(value.ToText()).value_or(Font::Latin);
 }
 
-JsonValue FontConverter::WriteJson(Font font) {
+JsonValue FontConverter::WriteJson(Font font)
+{
     return EnumName(font);
 }
 
-MediaSize MediaSizeConverter::ReadJson(const JsonValue& value) {
+MediaSize MediaSizeConverter::ReadJson(const JsonValue& value)
+{
     return MemberOr(value, MediaSize::Normal);
 }
 
-JsonValue MediaSizeConverter::WriteJson(MediaSize size) {
+JsonValue MediaSizeConverter::WriteJson(MediaSize size)
+{
     int rest = static_cast<int>(size);
     std::vector<std::string> names;
     for (const MediaSize flag : {MediaSize::Normal, MediaSize::High, MediaSize::VeryHigh}) {
@@ -37,12 +42,14 @@ JsonValue MediaSizeConverter::WriteJson(MediaSize size) {
     return rest == 0 && !names.empty() ? Join(names, ", ") : EnumName(size);
 }
 
-ScenarioKind ScenarioKindConverter::ReadJson(const JsonValue& value) {
+ScenarioKind ScenarioKindConverter::ReadJson(const JsonValue& value)
+{
     return MemberOr(value, ScenarioKind::Branching);
 }
 
-JsonValue ScenarioKindConverter::WriteJson(ScenarioKind kind) {
+JsonValue ScenarioKindConverter::WriteJson(ScenarioKind kind)
+{
     return WireName(kind);
 }
 
-}
+} // namespace ViviruZI::inline Data

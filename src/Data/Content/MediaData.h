@@ -115,4 +115,4 @@ struct ScenarioSizeData {
     bool operator==(const ScenarioSizeData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -4,9 +4,10 @@
 
 namespace ViviruZI::inline Data::ScenarioCompatibility {
 
-bool IsSupported(std::string_view minimalVersion, int supportedVersion) {
+bool IsSupported(std::string_view minimalVersion, int supportedVersion)
+{
     const std::optional<int> required = ParseInt(minimalVersion);
     return !required || supportedVersion >= *required;
 }
 
-}
+} // namespace ViviruZI::inline Data::ScenarioCompatibility

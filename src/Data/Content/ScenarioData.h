@@ -49,4 +49,4 @@ struct ScenarioData {
     bool operator==(const ScenarioData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

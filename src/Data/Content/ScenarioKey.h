@@ -11,7 +11,9 @@ namespace ViviruZI::inline Data {
 struct ScenarioKey {
     ScenarioKey() = default;
     ScenarioKey(std::string draftId, bool testing)
-        : DraftId(std::move(draftId)), Testing(testing), Value(testing ? DraftId + 'T' : DraftId) {}
+        : DraftId(std::move(draftId)), Testing(testing), Value(testing ? DraftId + 'T' : DraftId)
+    {
+    }
 
     std::string DraftId;
     bool Testing = false;
@@ -20,4 +22,4 @@ struct ScenarioKey {
     auto operator<=>(const ScenarioKey&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -63,4 +63,4 @@ struct ScenarioLocalizedText {
     bool operator==(const ScenarioLocalizedText&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -41,4 +41,4 @@ struct SceneData {
     bool operator==(const SceneData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

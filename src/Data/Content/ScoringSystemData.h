@@ -31,4 +31,4 @@ struct ScoringSystemData {
     bool operator==(const ScoringSystemData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -14,4 +14,4 @@ inline constexpr double MinCosine = 0.0872;
 /// Nothing for fewer than three vertices, or when they spread too far around the viewer.
 std::optional<HotspotPolygon> Project(const std::vector<HotspotPoint>& points);
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::PolygonProjection

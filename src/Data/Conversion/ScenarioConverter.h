@@ -15,4 +15,4 @@ PlaybackScenario Convert(const ScenarioData& scenario, MediaSize mediaSize, std:
 /// The element's attachment is the hotspot itself, and not something to show beside it.
 bool AttachmentIsHotspotPicture(const ElementData& element);
 
-}
+} // namespace ViviruZI::inline Data::inline Conversion::ScenarioConverter

@@ -4,7 +4,8 @@
 
 namespace ViviruZI::inline Data::inline ElementExtensions {
 
-SlideType GetSlideType(const ElementData& element) {
+SlideType GetSlideType(const ElementData& element)
+{
     if (element.Kind != ElementKind::Slide) {
         return SlideType::NotASlide;
     }
@@ -17,8 +18,9 @@ SlideType GetSlideType(const ElementData& element) {
     return IsVideo(*element.FlatAttachment) ? SlideType::Video : SlideType::Image;
 }
 
-std::string ToReadableString(ElementKind kind) {
+std::string ToReadableString(ElementKind kind)
+{
     return kind == ElementKind::MediaPanelButton ? "Media Panel Button" : EnumName(kind);
 }
 
-}
+} // namespace ViviruZI::inline Data::inline ElementExtensions

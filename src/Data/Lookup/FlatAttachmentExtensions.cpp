@@ -6,21 +6,27 @@
 
 namespace ViviruZI::inline Data::inline FlatAttachmentExtensions {
 
-bool IsImage(const FlatAttachmentData& attachment) {
-    return IsBlank(attachment.Kind) ? attachment.Duration == "0" : attachment.Kind == NuvaroConstants::FlatAttachmentImage;
+bool IsImage(const FlatAttachmentData& attachment)
+{
+    return IsBlank(attachment.Kind) ? attachment.Duration == "0"
+                                    : attachment.Kind == NuvaroConstants::FlatAttachmentImage;
 }
 
-bool IsVideo(const FlatAttachmentData& attachment) {
-    return IsBlank(attachment.Kind) ? attachment.Duration != "0" : attachment.Kind == NuvaroConstants::FlatAttachmentVideo;
+bool IsVideo(const FlatAttachmentData& attachment)
+{
+    return IsBlank(attachment.Kind) ? attachment.Duration != "0"
+                                    : attachment.Kind == NuvaroConstants::FlatAttachmentVideo;
 }
 
-bool IsAudio(const FlatAttachmentData& attachment) {
+bool IsAudio(const FlatAttachmentData& attachment)
+{
     return attachment.Kind == NuvaroConstants::FlatAttachmentAudio;
 }
 
-const FlatAttachmentVariantData* GetVariant(const FlatAttachmentData& attachment, std::string_view kind) {
+const FlatAttachmentVariantData* GetVariant(const FlatAttachmentData& attachment, std::string_view kind)
+{
     const auto variant = std::ranges::find(attachment.Variants, kind, &FlatAttachmentVariantData::Kind);
     return variant == attachment.Variants.end() ? nullptr : &*variant;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline FlatAttachmentExtensions

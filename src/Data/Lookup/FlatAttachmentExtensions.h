@@ -18,8 +18,9 @@ const FlatAttachmentVariantData* GetVariant(const FlatAttachmentData& attachment
 
 /// The content-delivery address of any downloadable record when it has one, else its plain address.
 template <class Downloadable>
-std::string GetBestUrl(const Downloadable& item) {
+std::string GetBestUrl(const Downloadable& item)
+{
     return IsBlank(item.CdnUrl) ? item.Url : item.CdnUrl;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline FlatAttachmentExtensions

@@ -25,4 +25,4 @@ std::string FlatSubtitleFileName(std::string_view attachmentId, std::string_view
 
 std::string PdfImageFileName(int pageNumber);
 
-}
+} // namespace ViviruZI::inline Data::MediaNaming

@@ -17,4 +17,4 @@ inline constexpr std::string_view VariantAudio = "AUDIO";
 /// The client feature that puts gaze arrows on multiple-choice groups.
 inline constexpr std::string_view FeatureMpcArrows = "MPC_ARROWS";
 
-}
+} // namespace ViviruZI::inline Data::NuvaroConstants

@@ -7,7 +7,8 @@
 namespace ViviruZI::inline Data::inline ScenarioExtensions {
 namespace {
 
-double SizeAt(const std::optional<std::vector<ScenarioSizeData>>& sizes, MediaSize mediaSize) {
+double SizeAt(const std::optional<std::vector<ScenarioSizeData>>& sizes, MediaSize mediaSize)
+{
     if (!sizes) {
         return 0;
     }
@@ -15,38 +16,46 @@ double SizeAt(const std::optional<std::vector<ScenarioSizeData>>& sizes, MediaSi
     return size == sizes->end() ? 0 : size->ByteSize;
 }
 
-}
+} // namespace
 
-ScenarioKey GetKey(const ScenarioData& scenario) {
+ScenarioKey GetKey(const ScenarioData& scenario)
+{
     return {scenario.DraftId, scenario.Testing.value_or(false)};
 }
 
-ScenarioKey GetKey(const ScenarioSummary& scenario) {
+ScenarioKey GetKey(const ScenarioSummary& scenario)
+{
     return {scenario.DraftId, scenario.Testing.value_or(false)};
 }
 
-const SceneData* GetSceneById(const ScenarioData& scenario, std::string_view sceneId) {
+const SceneData* GetSceneById(const ScenarioData& scenario, std::string_view sceneId)
+{
     const auto scene = std::ranges::find_if(scenario.Scenes, [&](const SceneData& each) { return each.Id == sceneId; });
     return scene == scenario.Scenes.end() ? nullptr : &*scene;
 }
 
-const SceneData* GetStartScene(const ScenarioData& scenario) {
+const SceneData* GetStartScene(const ScenarioData& scenario)
+{
     return GetSceneById(scenario, scenario.StartSceneId);
 }
 
-double GetSizeForMediaSize(const ScenarioData& scenario, MediaSize mediaSize) {
+double GetSizeForMediaSize(const ScenarioData& scenario, MediaSize mediaSize)
+{
     return SizeAt(scenario.Sizes, mediaSize);
 }
 
-double GetSizeForMediaSize(const ScenarioSummary& scenario, MediaSize mediaSize) {
+double GetSizeForMediaSize(const ScenarioSummary& scenario, MediaSize mediaSize)
+{
     return SizeAt(scenario.Sizes, mediaSize);
 }
 
-bool HasScoring(const ScenarioData& scenario) {
+bool HasScoring(const ScenarioData& scenario)
+{
     return !scenario.ScoringSystem || scenario.ScoringSystem->Kind != ScoringSystemKind::Disabled;
 }
 
-StarRating GetStarsForPoints(const std::optional<ScoringSystemData>& scoring, int points) {
+StarRating GetStarsForPoints(const std::optional<ScoringSystemData>& scoring, int points)
+{
     if (!scoring || !scoring->EndingSettings) {
         return {};
     }
@@ -63,11 +72,13 @@ StarRating GetStarsForPoints(const std::optional<ScoringSystemData>& scoring, in
     return best ? StarRating{best->Stars, best->Description} : StarRating{0, scoring->NoStarDescription};
 }
 
-StarRating GetStarsForPoints(const ScenarioData& scenario, int points) {
+StarRating GetStarsForPoints(const ScenarioData& scenario, int points)
+{
     return GetStarsForPoints(scenario.ScoringSystem, points);
 }
 
-std::vector<VideoData> GetAllVideos(const ScenarioData& scenario) {
+std::vector<VideoData> GetAllVideos(const ScenarioData& scenario)
+{
     std::vector<VideoData> videos;
     for (const SceneData& scene : scenario.Scenes) {
         if (scene.Video && std::ranges::find(videos, *scene.Video) == videos.end()) {
@@ -77,7 +88,8 @@ std::vector<VideoData> GetAllVideos(const ScenarioData& scenario) {
     return videos;
 }
 
-std::vector<ElementData> GetAllElements(const ScenarioData& scenario) {
+std::vector<ElementData> GetAllElements(const ScenarioData& scenario)
+{
     std::vector<ElementData> elements;
     for (const SceneData& scene : scenario.Scenes) {
         elements.insert(elements.end(), scene.Elements.begin(), scene.Elements.end());
@@ -85,7 +97,8 @@ std::vector<ElementData> GetAllElements(const ScenarioData& scenario) {
     return elements;
 }
 
-std::vector<FlatAttachmentData> GetAllFlatAttachments(const ScenarioData& scenario) {
+std::vector<FlatAttachmentData> GetAllFlatAttachments(const ScenarioData& scenario)
+{
     std::vector<FlatAttachmentData> attachments;
     for (const ElementData& element : GetAllElements(scenario)) {
         if (element.FlatAttachment) {
@@ -95,4 +108,4 @@ std::vector<FlatAttachmentData> GetAllFlatAttachments(const ScenarioData& scenar
     return attachments;
 }
 
-}
+} // namespace ViviruZI::inline Data::inline ScenarioExtensions

@@ -42,4 +42,4 @@ std::vector<ElementData> GetAllElements(const ScenarioData& scenario);
 /// The attachments of the elements, repeats included.
 std::vector<FlatAttachmentData> GetAllFlatAttachments(const ScenarioData& scenario);
 
-}
+} // namespace ViviruZI::inline Data::inline ScenarioExtensions

@@ -7,18 +7,21 @@
 
 namespace ViviruZI::inline Data::inline SceneExtensions {
 
-bool HasAutomaticTransition(const SceneData& scene) {
+bool HasAutomaticTransition(const SceneData& scene)
+{
     return std::ranges::find(scene.Elements, ElementKind::Transition, &ElementData::Kind) != scene.Elements.end();
 }
 
-SceneProjection GetProjection(const SceneData& scene) {
+SceneProjection GetProjection(const SceneData& scene)
+{
     return EqualsIgnoreCase(scene.Projection, "FLAT") ? SceneProjection::Flat : SceneProjection::Sphere;
 }
 
-bool HasUsableFlatBackground(const SceneData& scene) {
+bool HasUsableFlatBackground(const SceneData& scene)
+{
     return GetProjection(scene) == SceneProjection::Flat && scene.FlatBackground &&
            !scene.FlatBackground->Variants.empty() &&
            !EqualsIgnoreCase(scene.FlatBackground->Kind, NuvaroConstants::FlatAttachmentAudio);
 }
 
-}
+} // namespace ViviruZI::inline Data::inline SceneExtensions

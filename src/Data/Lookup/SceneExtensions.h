@@ -10,4 +10,4 @@ SceneProjection GetProjection(const SceneData& scene);
 /// A flat scene whose background has a rendition and is not a sound.
 bool HasUsableFlatBackground(const SceneData& scene);
 
-}
+} // namespace ViviruZI::inline Data::inline SceneExtensions

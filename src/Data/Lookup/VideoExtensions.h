@@ -23,4 +23,4 @@ bool IsImage(const VideoData& video);
 bool IsVideo(const VideoData& video);
 bool Is360(const VideoData& video);
 
-}
+} // namespace ViviruZI::inline Data::inline VideoExtensions

@@ -56,4 +56,4 @@ struct HotspotData {
     bool operator==(const HotspotData&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

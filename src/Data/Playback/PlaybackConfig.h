@@ -24,4 +24,4 @@ struct PlaybackConfig {
     std::string Locale;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -83,4 +83,4 @@ struct PlaybackElement {
     std::optional<AudioData> Audio;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "Core/Json/EnumTable.h"
 
 namespace ViviruZI::inline Data {
@@ -27,4 +26,4 @@ EnumTable DescribeEnum(SlideType);
 enum class FlatMediaType { Image, Video, Audio };
 EnumTable DescribeEnum(FlatMediaType);
 
-}
+} // namespace ViviruZI::inline Data

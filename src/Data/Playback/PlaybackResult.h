@@ -20,4 +20,4 @@ struct PlaybackResult {
     std::string ScenarioDraftId;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -38,4 +38,4 @@ struct PlaybackScenario {
     PlaybackTheme Theme;
 };
 
-}
+} // namespace ViviruZI::inline Data

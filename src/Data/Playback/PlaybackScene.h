@@ -71,4 +71,4 @@ struct PlaybackScene {
     std::vector<PlaybackGroup> Groups;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -36,4 +36,4 @@ struct PlaybackSlide {
     std::optional<PdfPagesData> PdfPages;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -76,4 +76,4 @@ public:
     Event<const std::string&> DiagnosticEvent;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "Core/Json/EnumTable.h"
 
 namespace ViviruZI::inline Data {
@@ -9,4 +8,4 @@ namespace ViviruZI::inline Data {
 enum class NetState { Idle, Connecting, Connected, Disconnecting, Error };
 EnumTable DescribeEnum(NetState);
 
-}
+} // namespace ViviruZI::inline Data

@@ -34,4 +34,4 @@ public:
     void SetPlayerMode(bool) override {}
 };
 
-}
+} // namespace ViviruZI::inline Data

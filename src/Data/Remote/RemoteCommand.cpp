@@ -6,7 +6,8 @@
 namespace ViviruZI::inline Data {
 namespace {
 
-std::optional<RemoteCommand> ReadStart(const JsonValue& data) {
+std::optional<RemoteCommand> ReadStart(const JsonValue& data)
+{
     const std::string scenarioId = data[data.Contains("ScenarioId") ? "ScenarioId" : "scenarioId"].ToText();
     if (scenarioId.empty()) {
         return std::nullopt;
@@ -15,9 +16,10 @@ std::optional<RemoteCommand> ReadStart(const JsonValue& data) {
     return StartScenarioCommand{scenarioId, recording.IsBool() && recording.AsBool()};
 }
 
-}
+} // namespace
 
-std::optional<RemoteCommand> ReadRemoteCommand(std::string_view text) {
+std::optional<RemoteCommand> ReadRemoteCommand(std::string_view text)
+{
     if (text.empty()) {
         return std::nullopt;
     }
@@ -38,4 +40,4 @@ std::optional<RemoteCommand> ReadRemoteCommand(std::string_view text) {
     return std::nullopt;
 }
 
-}
+} // namespace ViviruZI::inline Data

@@ -29,4 +29,4 @@ using RemoteCommand = std::variant<StartScenarioCommand, StopScenarioCommand, Pi
 /// command; a text that is not a JSON object throws `JsonError`.
 std::optional<RemoteCommand> ReadRemoteCommand(std::string_view text);
 
-}
+} // namespace ViviruZI::inline Data

@@ -9,4 +9,4 @@ inline constexpr std::string_view DeviceState = "DeviceState";
 inline constexpr std::string_view AttemptState = "AttemptState";
 inline constexpr std::string_view ActivityState = "ActivityState";
 
-}
+} // namespace ViviruZI::inline Data::RemoteEventNames

@@ -47,4 +47,4 @@ struct RoleplayStart {
 enum class RoleplayEndReason { PersonaEnded, TimeUp, TraineeLeft, SilenceTimeout, ConnectionLost };
 EnumTable DescribeEnum(RoleplayEndReason);
 
-}
+} // namespace ViviruZI::inline Data

@@ -19,4 +19,4 @@ struct RoleplayBriefing {
     bool operator==(const RoleplayBriefing&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -20,6 +20,6 @@ inline constexpr std::string_view FaultText = "could not start";
 /// Reads the failure text of a start request.
 RoleplayRefusal Classify(std::string_view error);
 
-}
+} // namespace RoleplayErrors
 
-}
+} // namespace ViviruZI::inline Data

@@ -32,4 +32,4 @@ struct RoleplayResult {
     bool operator==(const RoleplayResult&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

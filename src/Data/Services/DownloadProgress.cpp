@@ -2,7 +2,8 @@
 
 namespace ViviruZI::inline Data {
 
-EnumTable DescribeEnum(DownloadStatus) {
+EnumTable DescribeEnum(DownloadStatus)
+{
     using enum DownloadStatus;
     return {"DownloadStatus",
             {
@@ -15,4 +16,4 @@ EnumTable DescribeEnum(DownloadStatus) {
             }};
 }
 
-}
+} // namespace ViviruZI::inline Data

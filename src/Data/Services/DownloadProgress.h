@@ -24,4 +24,4 @@ struct DownloadProgress {
     bool operator==(const DownloadProgress&) const = default;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -11,4 +11,4 @@ public:
     virtual void PlayClick() = 0;
 };
 
-}
+} // namespace ViviruZI::inline Data

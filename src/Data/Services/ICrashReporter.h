@@ -22,4 +22,4 @@ public:
     virtual void CaptureMessage(std::string_view message, std::string_view level) = 0;
 };
 
-}
+} // namespace ViviruZI::inline Data

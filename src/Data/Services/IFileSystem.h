@@ -31,7 +31,7 @@ public:
     virtual Task<> WriteTextAsync(std::filesystem::path path, std::string content, CancellationToken token) = 0;
     virtual Task<std::vector<std::uint8_t>> ReadBytesAsync(std::filesystem::path path, CancellationToken token) = 0;
     virtual Task<> WriteBytesAsync(std::filesystem::path path, std::vector<std::uint8_t> data,
-                                       CancellationToken token) = 0;
+                                   CancellationToken token) = 0;
 
     /// False also when the check itself fails.
     virtual bool DirectoryExists(const std::filesystem::path& path) const = 0;
@@ -48,11 +48,12 @@ public:
 
     /// A part that is itself absolute restarts the path.
     template <class... Parts>
-    static std::filesystem::path CombinePath(const std::filesystem::path& first, const Parts&... parts) {
+    static std::filesystem::path CombinePath(const std::filesystem::path& first, const Parts&... parts)
+    {
         return (first / ... / parts);
     }
 
     static std::filesystem::path GetDirectoryName(const std::filesystem::path& path) { return path.parent_path(); }
 };
 
-}
+} // namespace ViviruZI::inline Data

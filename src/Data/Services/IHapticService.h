@@ -15,4 +15,4 @@ public:
     virtual void PlayError() = 0;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -50,4 +50,4 @@ public:
     Task<HttpResponse> DownloadBinaryAsync(std::string url, HttpHeaders headers, CancellationToken token);
 };
 
-}
+} // namespace ViviruZI::inline Data

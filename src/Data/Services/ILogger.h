@@ -25,24 +25,28 @@ public:
     void LogError(std::string_view message) { Log(LogLevel::Error, message); }
 
     template <class First, class... Rest>
-    void LogDebug(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest) {
+    void LogDebug(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest)
+    {
         LogDebug(fmt::format(format, first, rest...));
     }
 
     template <class First, class... Rest>
-    void LogInfo(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest) {
+    void LogInfo(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest)
+    {
         LogInfo(fmt::format(format, first, rest...));
     }
 
     template <class First, class... Rest>
-    void LogWarning(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest) {
+    void LogWarning(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest)
+    {
         LogWarning(fmt::format(format, first, rest...));
     }
 
     template <class First, class... Rest>
-    void LogError(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest) {
+    void LogError(fmt::format_string<const First&, const Rest&...> format, const First& first, const Rest&... rest)
+    {
         LogError(fmt::format(format, first, rest...));
     }
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -15,4 +15,4 @@ public:
     Event<bool> OnConnectivityChanged;
 };
 
-}
+} // namespace ViviruZI::inline Data

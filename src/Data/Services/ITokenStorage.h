@@ -20,4 +20,4 @@ public:
     virtual bool HasTokens() const = 0;
 };
 
-}
+} // namespace ViviruZI::inline Data

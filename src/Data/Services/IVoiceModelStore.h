@@ -28,4 +28,4 @@ public:
     virtual void DeleteAllModels() = 0;
 };
 
-}
+} // namespace ViviruZI::inline Data

@@ -15,4 +15,4 @@ public:
     void DeleteAllModels() override {}
 };
 
-}
+} // namespace ViviruZI::inline Data

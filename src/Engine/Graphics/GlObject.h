@@ -12,7 +12,8 @@ public:
     GlObject() = default;
     explicit GlObject(GlKind kind);
     GlObject(GlObject&& other) noexcept { Swap(other); }
-    GlObject& operator=(GlObject other) noexcept {
+    GlObject& operator=(GlObject other) noexcept
+    {
         Swap(other);
         return *this;
     }
@@ -27,7 +28,8 @@ public:
     static void ForgetContext();
 
 private:
-    void Swap(GlObject& other) noexcept {
+    void Swap(GlObject& other) noexcept
+    {
         std::swap(_kind, other._kind);
         std::swap(_id, other._id);
         std::swap(_context, other._context);

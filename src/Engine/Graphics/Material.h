@@ -60,7 +60,8 @@ private:
     using Value = std::variant<int, float, Vec2, Vec3, Vec4, Color, Mat4, std::shared_ptr<Texture>>;
 
     void Set(const std::string& name, Value value);
-    template <typename T> T Get(const std::string& name, T fallback) const;
+    template <typename T>
+    T Get(const std::string& name, T fallback) const;
 
     std::shared_ptr<Shader> _shader;
     RenderState _state;

@@ -10,7 +10,9 @@ void RequestRedraw();
 bool TakeRedrawRequest();
 
 /// Assigns a value that shows in the picture, and asks for a redraw only if it really changed.
-template <typename T> bool SetVisibleState(T& field, const T& value) {
+template <typename T>
+bool SetVisibleState(T& field, const T& value)
+{
     if (field == value)
         return false;
     field = value;

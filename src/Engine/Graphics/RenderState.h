@@ -25,8 +25,12 @@ struct RenderState {
     bool DepthWrite = true;
 
     /// Behind everything, at no cost in depth testing.
-    static constexpr RenderState Background() { return {RenderQueues::Background, BlendMode::Opaque, {}, false, false}; }
-    static constexpr RenderState Transparent(int queue = RenderQueues::Transparent) {
+    static constexpr RenderState Background()
+    {
+        return {RenderQueues::Background, BlendMode::Opaque, {}, false, false};
+    }
+    static constexpr RenderState Transparent(int queue = RenderQueues::Transparent)
+    {
         return {queue, BlendMode::Alpha, {}, true, false};
     }
     /// In front of everything in the world, whatever its depth and sorting order.

@@ -18,7 +18,8 @@ struct ButtonState {
     bool WasReleasedThisFrame = false;
 
     /// Drivers call this exactly once a frame.
-    void Update(bool held) {
+    void Update(bool held)
+    {
         WasPressedThisFrame = held && !IsHeld;
         WasReleasedThisFrame = !held && IsHeld;
         IsHeld = held;

@@ -23,10 +23,14 @@ public:
     /// The node at a path of names that starts with a root's.
     Node* Find(std::string_view path) const { return _world->Find(path); }
 
-    template <typename T> std::vector<T*> FindAll(Search search = Search::ActiveOnly) const {
+    template <typename T>
+    std::vector<T*> FindAll(Search search = Search::ActiveOnly) const
+    {
         return _world->AllInChildren<T>(search);
     }
-    template <typename T> T* FindFirst(Search search = Search::ActiveOnly) const {
+    template <typename T>
+    T* FindFirst(Search search = Search::ActiveOnly) const
+    {
         return _world->GetInChildren<T>(search);
     }
 
