@@ -1,6 +1,7 @@
 #include "Player/PlayerSceneController.h"
 
 #include "Core/Text/Numbers.h"
+#include "Data/Services/NullFeedback.h"
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/Host/Captions.h"
@@ -45,6 +46,8 @@ PlayerSceneController& PlayerSceneController::Load(Setup setup)
 
 PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(setup))
 {
+    if (!_setup.Haptics)
+        _setup.Haptics = std::make_shared<NullHapticService>();
     const auto& themeColor = _setup.Scenario->Theme.PrimaryColor;
     _primaryColor = ParseHexColor(themeColor.empty() ? DefaultPrimaryColor : themeColor);
 }

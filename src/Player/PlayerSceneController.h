@@ -29,6 +29,7 @@ public:
         PlaybackConfig Config;
         /// Turns the view of a phone or a tablet. Without it the run is a headset's.
         PlayerCameraController* CameraController = nullptr;
+        /// May be null.
         std::shared_ptr<IHapticService> Haptics;
         std::shared_ptr<ILogger> Logger;
     };

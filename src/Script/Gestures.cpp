@@ -72,10 +72,15 @@ Task<bool> TurnFlatView(Vec2 angles)
     Vec2 mouse = input.Mouse().Position;
     input.Post(MouseButtonEvent{MouseButton::Right, true, mouse});
     co_await Frames();
+    Vec2 sense(-1, 1);
     for (int step = 0; step < 10 && glm::length(remaining()) > 0.1f; ++step) {
-        mouse += remaining() * Vec2(-1, 1) / DegreesPerMousePixel;
+        const Vec2 before = remaining();
+        mouse += before * sense / DegreesPerMousePixel;
         input.Post(MouseMoveEvent{mouse});
         co_await Frames();
+        // Some cameras follow the mouse instead of dragging the picture along.
+        if (glm::length(remaining()) > glm::length(before) + 1)
+            sense = -sense;
     }
     input.Post(MouseButtonEvent{MouseButton::Right, false, mouse});
     co_await Frames();

@@ -173,23 +173,21 @@ void SceneStage::LoadSphereScene(const PlaybackScene& scene, std::function<void(
 
 void SceneStage::LoadFlatScene(const PlaybackScene& scene, std::function<void()> onReady)
 {
-    const auto& background = scene.FlatBackground;
-    // A video without a poster has nothing to show until it runs.
-    if (background && background->IsVideo && background->ThumbnailRelativePath.empty())
-        _sphere->Pause();
-    else
-        HideSphere();
+    _sphere->Pause();
     SetStereoState(false);
     FaceFlatSceneToUser();
     if (_framing)
         _framing->Apply();
 
-    _flat->LoadScene(background, scene.VideoLoopTime, [this, onReady, load = _load.Token()] {
+    _flat->LoadScene(scene.FlatBackground, scene.VideoLoopTime, [this, onReady, load = _load.Token()] {
         if (load.IsCancellationRequested())
             return;
         HideSphere();
         onReady();
     });
+    // A video without a poster has nothing to show until it runs.
+    if (_flat->IsVisible())
+        HideSphere();
 }
 
 void SceneStage::HandOverToSphere()

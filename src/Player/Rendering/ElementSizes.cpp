@@ -69,6 +69,12 @@ Vec2 GetPlaceholderSize(const PlaybackElement& element, const PixelScale& scale)
     return {100, 40};
 }
 
+Vec2 PanelSizeFor(Vec2 contentSize)
+{
+    constexpr float Margin = 40;
+    return 2.0f * contentSize + Margin;
+}
+
 bool IsWide(const PlaybackElement& element)
 {
     return element.Label && element.Label->Size == ElementSize::Wide;

@@ -25,6 +25,9 @@ private:
 /// An element's nominal size in pixels. Text may make it taller.
 Engine::Vec2 GetPlaceholderSize(const PlaybackElement& element, const PixelScale& scale);
 
+/// Twice the content and a margin, so that the pivot can be any point of it.
+Engine::Vec2 PanelSizeFor(Engine::Vec2 contentSize);
+
 bool IsWide(const PlaybackElement& element);
 /// Width over height, and 16:9 while either is unknown.
 float AspectOf(int width, int height);

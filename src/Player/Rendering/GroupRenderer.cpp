@@ -62,6 +62,9 @@ GroupRenderer::GroupRenderer(const PlaybackGroup& group, const PivotConfigAsset&
     if (auto* panel = _root->GetPanel())
         panel->UpdateLayout();
     _contentSize = {_root->Width(), _root->Height()};
+    // A turned hotspot reaches out of its box, and the gaze finds nothing outside the panel.
+    for (const auto& visual : _elementVisuals)
+        _contentSize = glm::max(_contentSize, visual->PanelBounds().Size());
     SetOpacity(0);
 }
 

@@ -6,6 +6,11 @@ namespace ViviruZI::Player {
 
 using Engine::Vec2;
 
+Vec2 PivotConfigAsset::PivotEntry::PointIn(Vec2 size) const
+{
+    return Vec2(static_cast<int>(Horizontal), static_cast<int>(Vertical)) / 2.0f * size + Offset;
+}
+
 const PivotConfigAsset& PivotConfigAsset::Standard()
 {
     using enum PlayerElementType;
@@ -41,9 +46,7 @@ Vec2 PivotCalculator::ComputeTranslateOffset(Vec2 groupSize, const Engine::Rect&
 {
     if (!entry)
         return Vec2(0);
-    const Vec2 fraction = Vec2(static_cast<int>(entry->Horizontal), static_cast<int>(entry->Vertical)) / 2.0f;
-    const Vec2 point = Vec2(pivotBox.X, pivotBox.Y) + fraction * Vec2(pivotBox.Width, pivotBox.Height);
-    return groupSize / 2.0f - (point + entry->Offset);
+    return groupSize / 2.0f - (pivotBox.Position() + entry->PointIn(pivotBox.Size()));
 }
 
 } // namespace ViviruZI::Player

@@ -19,6 +19,9 @@ struct PivotConfigAsset {
         VerticalAnchor Vertical = VerticalAnchor::Center;
         Engine::Vec2 Offset{0};
         int Priority = 0;
+
+        /// The pivot point of an element of that size, from its top left corner.
+        Engine::Vec2 PointIn(Engine::Vec2 size) const;
     };
 
     /// What marks a spot in the picture wins over the text that goes with it, and a bubble points with its tip.

@@ -14,7 +14,6 @@ using namespace Toolkit;
 
 /// Room enough for any group to find its own size.
 constexpr Vec2 MeasuringSize{1144, 644};
-constexpr float PanelMargin = 40;
 
 } // namespace
 
@@ -78,8 +77,7 @@ void PlayerElementsGroupManager::CreateGroup(const PlaybackGroup& group)
     document.Root()->AddStyleSheet(StyleSheet::Load("styles/player/elements.css"));
 
     GroupPanel panel{pivot, document, std::make_shared<GroupRenderer>(group, _pivots, _context, document.Root())};
-    // Twice the content, so that the pivot can be any point of it.
-    const Vec2 size = 2.0f * panel.Renderer->ContentSize() + PanelMargin;
+    const Vec2 size = PanelSizeFor(panel.Renderer->ContentSize());
     document.Root()->Style().SetSize(size.x, size.y);
 
     const auto [yaw, pitch] = group.Elements[panel.Renderer->PivotElementIndex()].Position;

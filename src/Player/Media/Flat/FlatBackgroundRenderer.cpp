@@ -40,7 +40,6 @@ void FlatBackgroundRenderer::LoadScene(const std::optional<FlatBackground>& back
     }
 
     _screen->Reshape(_distance);
-    _screen->SetVisible(true);
 
     const auto path = PlayerMediaFiles::ResolvePath(_mediaFolderPath, background->RelativePath);
     std::error_code missing;
@@ -59,6 +58,7 @@ void FlatBackgroundRenderer::LoadScene(const std::optional<FlatBackground>& back
     } else {
         LoadImage(path);
     }
+    _screen->SetVisible(true);
     AnnounceReady(onReady, true);
 }
 
@@ -160,8 +160,10 @@ void FlatBackgroundRenderer::LoadImage(const std::filesystem::path& path)
 void FlatBackgroundRenderer::ShowPoster(const std::filesystem::path& path)
 {
     try {
-        if (auto poster = Files::Exists(path) ? ReadPicture(path) : nullptr)
+        if (auto poster = Files::Exists(path) ? ReadPicture(path) : nullptr) {
             _screen->ShowImage(std::move(poster));
+            _screen->SetVisible(true);
+        }
     } catch (const FileError& error) {
         Log::Warning("[FlatBackgroundRenderer] Could not read poster '{}': {}", path.string(), error.what());
     }
@@ -193,6 +195,7 @@ void FlatBackgroundRenderer::CompleteReveal()
     _screen->ShowImage(nullptr);
     if (const VideoFrame* frame = _video.GetPlayer().Frame())
         _screen->ShowFrame(*frame);
+    _screen->SetVisible(true);
     AnnounceReady(reveal.OnReady, _video.HasEnded());
 }
 

@@ -45,6 +45,8 @@ public:
     /// Linear gain from 0 to 1, for this scene and those to come.
     void SetVolume(float volume) { _video.GetPlayer().SetVolume(volume); }
 
+    /// A hidden screen comes up with the first picture that a scene has for it.
+    bool IsVisible() const { return _screen->IsVisible(); }
     void SetVisible(bool visible) { _screen->SetVisible(visible); }
     void SetAmbilightEnabled(bool enabled) { _screen->SetGlowEnabled(enabled); }
 

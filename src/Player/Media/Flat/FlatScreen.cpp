@@ -68,6 +68,11 @@ void FlatScreen::ShowImage(std::shared_ptr<Texture> image)
     _material->SetMainTexture(std::move(image));
 }
 
+bool FlatScreen::IsVisible() const
+{
+    return _node && _node->IsActiveSelf();
+}
+
 void FlatScreen::SetVisible(bool visible)
 {
     if (_node)

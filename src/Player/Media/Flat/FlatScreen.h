@@ -27,6 +27,7 @@ public:
     void ShowImage(std::shared_ptr<Engine::Texture> image);
     void ShowFrame(const Engine::VideoFrame& frame) { _planes.Show(frame, *_material); }
 
+    bool IsVisible() const;
     void SetVisible(bool visible);
     void SetGlowEnabled(bool enabled);
     void UpdateGlow(float deltaTime);

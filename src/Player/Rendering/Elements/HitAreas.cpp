@@ -9,6 +9,24 @@ bool HitArea::IsHitAt(Vec2 localPoint) const
     return Width() <= 0 || Height() <= 0 || Covers(localPoint / Vec2(Width(), Height()));
 }
 
+EllipseHitArea::EllipseHitArea(Engine::Color fill, Engine::Color outline, float outlineWidth)
+{
+    AddDrawing([this, fill, outline, outlineWidth](Toolkit::Painter& painter) {
+        // How far along its tangent a control point lies, for a quarter of a circle.
+        constexpr float Handle = 0.5522848f;
+        const Vec2 centre = Layout().Size() / 2.0f;
+        const Vec2 radii = glm::max(centre - outlineWidth / 2, Vec2(0));
+        const auto at = [&](Vec2 onCircle) { return centre + onCircle * radii; };
+        Vec2 from(1, 0);
+        painter.BeginPath().MoveTo(at(from));
+        for (const Vec2 to : {Vec2(0, 1), Vec2(-1, 0), Vec2(0, -1), Vec2(1, 0)}) {
+            painter.BezierTo(at(from + Handle * to), at(to + Handle * from), at(to));
+            from = to;
+        }
+        painter.ClosePath().Fill(fill).Stroke({.Tint = outline, .Width = outlineWidth});
+    });
+}
+
 bool EllipseHitArea::Covers(Vec2 point) const
 {
     const Vec2 fromCentre = point * 2.0f - 1.0f;

@@ -18,7 +18,12 @@ private:
     virtual bool Covers(Engine::Vec2 point) const = 0;
 };
 
+/// It paints itself, because rounded corners would make a long box a capsule.
 class EllipseHitArea : public HitArea {
+public:
+    EllipseHitArea(Engine::Color fill, Engine::Color outline, float outlineWidth);
+
+private:
     bool Covers(Engine::Vec2 point) const override;
 };
 

@@ -13,15 +13,13 @@ namespace {
 
 using namespace Toolkit;
 
-constexpr float PolygonOutlineWidth = 3;
+constexpr float OutlineWidth = 3;
 constexpr float PolygonWideShapeWarningDegrees = 35;
 constexpr float FillAlpha = 0.5f;
 
 Ref<> MakeEllipse(Color color)
 {
-    const auto area = Make<EllipseHitArea>();
-    area->Style().SetBorderRadius(Percent(50)).SetBorderColor(color).SetBackgroundColor(color.WithAlpha(FillAlpha));
-    return area;
+    return Make<EllipseHitArea>(color.WithAlpha(FillAlpha), color, OutlineWidth);
 }
 
 Ref<> MakePolygon(const std::string& id, const HotspotPolygon& polygon, Color color)
@@ -30,7 +28,7 @@ Ref<> MakePolygon(const std::string& id, const HotspotPolygon& polygon, Color co
         Log::Warning("[HotspotRenderer] polygon hotspot {} spans {:.0f} degrees. One flat plane holds it, but it sits "
                      "measurably off the sphere at the edges — worth knowing if it looks detached from what it traces.",
                      id, 2 * polygon.MaxVertexAngleDegrees);
-    return Make<PolygonHitArea>(polygon, color.WithAlpha(FillAlpha), color, PolygonOutlineWidth)
+    return Make<PolygonHitArea>(polygon, color.WithAlpha(FillAlpha), color, OutlineWidth)
         .WithClass("player-hotspot--polygon");
 }
 
