@@ -16,19 +16,32 @@ TEST_F(Journey, ACourseDownloadsAllOfItsScenarios)
     Do("wait-gone #dl-card-btn\n click text=Yard\n wait text=Start scenario");
 }
 
-TEST_F(Journey, ARepublishedScenarioIsUpdatedAndPlays)
+TEST_F(Journey, ACourseLeavesOutWhatThisVersionCannotPlay)
+{
+    _platform.Post("scenarios/Hall/republish", R"({"minimalVersion": "99"})");
+    Start("phone");
+    SignIn();
+    Do("click text=Induction\n click text=Download course\n wait-log Successfully downloaded scenario: 2");
+    EXPECT_THAT(MediaFiles("1"), ::testing::IsEmpty());
+}
+
+TEST_F(Journey, ARepublishedScenarioIsUpdatedInTheQualityThatItHad)
 {
     Start();
     SignIn();
     OpenScenario();
     Download();
     const auto newId = JsonValue::Parse(_platform.Post("scenarios/Hall/republish"))["id"].ToText();
+    Quit();
+    StorePreferences({{"SelectedMediaSize", "High"}});
 
     Start();
     OpenScenario();
     Do("click text=Update scenario");
     Play();
     EXPECT_EQ(WaitForAttempts()[0]["scenarioId"].ToText(), newId);
+    EXPECT_THAT(MediaFiles(), ::testing::Each(HasSubstr("normal")));
+    EXPECT_THAT(_player->Log(), Not(HasSubstr("-high.")));
 }
 
 TEST_F(Journey, AChangeOfQualityReplacesTheDownload)
@@ -44,6 +57,24 @@ TEST_F(Journey, AChangeOfQualityReplacesTheDownload)
     WaitFor([&] { return ::testing::Value(MediaFiles(), Contains(HasSubstr("high"))); });
     Play();
     EXPECT_THAT(MediaFiles(), Not(Contains(HasSubstr("normal"))));
+}
+
+TEST_F(Journey, AChangeOfQualityThatCannotStartKeepsTheDownload)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    const auto before = MediaFiles();
+    Do(R"(click #quality-btn
+          click text=High quality
+          click text=Done
+          wait text=Yes
+          offline
+          wait #offline-banner
+          click text=Yes)");
+    Play();
+    EXPECT_EQ(MediaFiles(), before);
 }
 
 TEST_F(Journey, AFailedDownloadSaysSoAndCanBeTriedAgain)

@@ -78,6 +78,19 @@ TEST_F(Journey, ARunPlayedOfflineIsDeliveredAfterARestart)
     EXPECT_EQ(EventsOf(WaitForAttempts()[0]), "START CHOICE:right CHOICE:finish ENDING");
 }
 
+TEST_F(Journey, ALinkDuringTheFadeToTheScoreLosesNeitherTheResultNorTheScreen)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    const auto link = NewSession(R"({"userId": "3"})")["link"].ToText();
+    Do("click text=Start scenario\n click text=Left\n click text=Finish\n link " + link);
+    OpenScenario("Yard");
+    Download();
+    EXPECT_EQ(WaitForAttempts()[0]["userId"].ToText(), "1");
+}
+
 TEST_F(Journey, AStoppedRunAndItsRepeatAreTwoResults)
 {
     Start();

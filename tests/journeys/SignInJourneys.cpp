@@ -1,3 +1,5 @@
+#include "Core/Files/Assets.h"
+#include "Core/Files/Files.h"
 #include "journeys/Journey.h"
 
 namespace ViviruZI::Testing {
@@ -97,6 +99,29 @@ TEST_F(Journey, AGroupDeviceReportsEachRunUnderWhoeverPlayedIt)
     ExpectErrorsAbout("Shared-device DISCONNECTED");
     _platform.Post("devices/latest/deregister");
     Do("wait #demo-button");
+}
+
+TEST_F(Journey, ATraineeStaysSignedInWhenTheDeviceIsDeregistered)
+{
+    ExpectErrorsAbout("Shared-device DISCONNECTED");
+    Start();
+    EnterCode("700006");
+    Do("click #continue-button");
+    SignIn();
+    _platform.Post("devices/latest/deregister");
+    Do("wait-log user still logged in");
+
+    Start();
+    Do("wait text=Hi Robin");
+}
+
+TEST_F(Journey, AStartThatFailsSaysWhy)
+{
+    ExpectErrorsAbout("Start-up failed");
+    auto settings = JsonValue::Parse(Files::ReadAll(AssetPath("settings/RuntimeSettings.json")));
+    settings.Set("features", JsonArray{"Teleport"});
+    Start("phone", {"--settings", _home.Write("settings.json", settings.Dump())});
+    WaitFor([&] { return Tree().Dump().find("Teleport") != std::string::npos; });
 }
 
 TEST_F(Journey, SigningOutLastsOverARestart)

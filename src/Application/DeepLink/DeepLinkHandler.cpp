@@ -77,12 +77,11 @@ std::string EmailOf(std::string_view query)
 
 } // namespace
 
-void DeepLinkHandler::Initialize(const std::string& pendingUrl)
+void DeepLinkHandler::Initialize()
 {
     auto& device = Engine::Device::Current();
     _activations = device.OnDeepLinkActivated.Subscribe([this](const std::string& url) { OnUrlReceived(url); });
-    // A link that arrived while the application was starting is newer than the one that started it.
-    if (const auto url = device.LaunchUrl().empty() ? pendingUrl : device.LaunchUrl(); !url.empty())
+    if (const auto url = device.LaunchUrl(); !url.empty())
         OnUrlReceived(url);
 }
 

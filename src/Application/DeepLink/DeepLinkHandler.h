@@ -22,7 +22,7 @@ public:
     Event<const DeepLinkData&> OnDeepLink;
 
     /// Handles the link that the application was opened with, and from then on those that are handed to it.
-    void Initialize(const std::string& pendingUrl);
+    void Initialize();
 
     static std::optional<DeepLinkData> Parse(std::string_view url);
     /// The address without its code, port, user, query and fragment.

@@ -186,8 +186,7 @@ void AppPresenter::ListenForLinks()
         [signIn = std::make_shared<DeepLinkSignIn>(_deps.Platform, _navigator)](const DeepLinkData& link) {
             signIn->HandleDeepLinkAsync(link).Forget();
         });
-    // The link that opened the application, or one that was handed to it while start-up ran.
-    _deepLinkHandler->Initialize(Device::Current().LaunchUrl());
+    _deepLinkHandler->Initialize();
 }
 
 } // namespace ViviruZI::Application

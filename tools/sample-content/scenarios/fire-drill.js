@@ -72,8 +72,8 @@ export const fireDrill = (landmarks) =>
     clientId: '2',
     scoringSystem: a.scoring('ADD', 'In a real fire this would have gone badly. Try again.', [
       [50, 1, 'You got out, with luck on your side.'],
-      [75, 2, 'A good drill, with one slip.'],
-      [100, 3, 'Calm, quick and correct.'],
+      [75, 3, 'A good drill, with one slip.'],
+      [100, 5, 'Calm, quick and correct.'],
     ]),
     scenes: [...firePoint(landmarks), ...evacuation(landmarks)],
   });

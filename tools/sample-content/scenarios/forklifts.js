@@ -48,11 +48,10 @@ export const forklifts = () =>
     cover: 'forkliftPhoto',
     createdAt: '2025-02-17T09:00:00Z',
     courseIds: ['1'],
-    voiceEnabled: true,
     scoringSystem: a.scoring('SUBTRACT', 'Too many risks. Try again.', [
-      [0, 3, 'No mistakes. Drivers will be glad to work with you.'],
-      [mistake, 2, 'One mistake. On the floor, one can be enough.'],
-      [2 * mistake, 1, 'Two mistakes. Go through it once more.'],
+      [0, 5, 'No mistakes. Drivers will be glad to work with you.'],
+      [mistake, 4, 'One mistake. On the floor, one can be enough.'],
+      [2 * mistake, 3, 'Two mistakes. Go through it once more.'],
     ]),
     scenes: scenes(),
   });

@@ -111,8 +111,8 @@ export const safetyWalk = (landmarks) =>
     pdf: handbookDocument,
     scoringSystem: a.scoring('ADD', 'Read the handbook and try again.', [
       [60, 1, 'You found the hazards, but took risks of your own.'],
-      [80, 2, 'Nearly there: one choice put you at risk.'],
-      [100, 3, 'A faultless walk. You are ready for the floor.'],
+      [80, 3, 'Nearly there: one choice put you at risk.'],
+      [100, 5, 'A faultless walk. You are ready for the floor.'],
     ]),
     scenes: [...lobby(landmarks), ...crossing(), ...aisle(landmarks), dock()],
   });

@@ -28,8 +28,8 @@ export const draft = ({ spill }) =>
     createdAt: '2024-11-18T09:00:00Z',
     testing: true,
     scoringSystem: a.scoring('ADD', 'Try again.', [
-      [10, 1, 'You found it.'],
-      [20, 3, 'Found and made safe.'],
+      [10, 2, 'You found it.'],
+      [20, 5, 'Found and made safe.'],
     ]),
     scenes: [
       a.scene(

@@ -77,8 +77,11 @@ void FillCodePanel::OnCodeChanged()
 {
     const bool hasGrown = GetCode().size() > _lastDigitCount;
     ShowCode();
-    if (GetCode().size() == CodeLength)
+    if (GetCode().size() == CodeLength) {
         _input->Blur();
+        // So that Enter signs in.
+        _signIn->Focus();
+    }
     if (hasGrown)
         Notify(_onDigitEntered);
 }

@@ -12,6 +12,12 @@ FillEmailPanel::FillEmailPanel(const Template& layout, TextCallback onSubmit, Ac
 
     SetDescription(L::FillEmail_Message());
     _submit = SetMainButton("#submit-button", L::FillEmail_Button(), [=] { Notify(onSubmit, input->Value()); });
+    input->On<Toolkit::KeyDownEvent>(
+        [this](const Toolkit::KeyDownEvent& event) {
+            if (event.Key == Engine::Key::Enter && _submit->IsEnabled())
+                _submit->Send(Toolkit::SubmitEvent{});
+        },
+        Toolkit::Phase::TrickleDown);
     OnClick("#back-button", std::move(onBack));
 }
 
