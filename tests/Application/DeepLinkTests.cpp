@@ -29,7 +29,8 @@ TEST(DeepLink, IsAnAbsoluteAddressThatEndsInACode)
 
 TEST(DeepLink, IsLoggedWithoutItsSecrets)
 {
-    const auto logged = DeepLinkHandler::Redact("https://robin:hunter2@nuvaro.example:8443/login/" + Code + "?email=robin#hunter2");
+    const auto logged =
+        DeepLinkHandler::Redact("https://robin:hunter2@nuvaro.example:8443/login/" + Code + "?email=robin#hunter2");
     EXPECT_TRUE(logged.starts_with("https://nuvaro.example/login/")) << logged;
     for (const auto& secret : {Code, std::string("robin"), std::string("hunter2")})
         EXPECT_EQ(logged.find(secret), std::string::npos) << logged;

@@ -48,7 +48,8 @@ TEST_F(StoredState, HighscoresOnlyRiseAndThoseMovedInLateSurviveTheNextSave)
     _root.Write("highscores.json", R"({"entries": [{"key": "1", "score": 1}, {"key": "old", "score": 5}]})");
     SetHighScore("2", 0);
 
-    EXPECT_THAT((std::array{GetHighScore("1"), GetHighScore("2"), GetHighScore("old")}), ::testing::ElementsAre(3, 0, 5));
+    EXPECT_THAT((std::array{GetHighScore("1"), GetHighScore("2"), GetHighScore("old")}),
+                ::testing::ElementsAre(3, 0, 5));
     EXPECT_THAT(Files::ReadAll(_root / "highscores.json"), ::testing::HasSubstr("old"));
 }
 
