@@ -95,7 +95,7 @@ export const scoring = (kind, noStarDescription, bands) => ({
   endingSettings: bands.map(([points, stars, description]) => ({ points, stars, description })),
 });
 
-export const unscored = { kind: 'DISABLED', endingSettings: [] };
+export const unscored = { kind: 'DISABLED', noStarDescription: 'Thank you for taking part.', endingSettings: [] };
 
 export function scenario(draftId, { clientId = '1', cover, scenes, ...members }) {
   return {

@@ -10,7 +10,7 @@ function scenes() {
   return [
     a.scene('footage', 'Camera footage', clip('camera'), [a.element('TRANSITION', undefined, { to: 'review' })]),
     a.scene('review', 'What went wrong?', photo('crossingPhoto'), [
-      a.question(onScreen([0.5, 0.3]), 'What should the driver have done at the crossing?', [
+      a.question(onScreen([0.42, 0.32]), 'What should the driver have done at the crossing?', [
         ['Slow down and sound the horn', 'lane'],
         ['Nothing: the lane is for forklifts', 'blind-corner', mistake],
         ['Lift the load to see under it', 'blind-corner', mistake],

@@ -33,7 +33,7 @@ function crossing() {
       'crossing',
       'The crossing',
       'crossing',
-      [a.question([0, 10], 'You hear a forklift as you reach the crossing. What do you do?', answers, { fadeIn: 5.5 })],
+      [a.question([-9, 4], 'You hear a forklift as you reach the crossing. What do you do?', answers, { fadeIn: 5.5 })],
       a.looping,
     ),
     a.scene(

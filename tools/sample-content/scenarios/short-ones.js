@@ -44,7 +44,7 @@ export const draft = ({ spill }) =>
         'The first step',
         'aisle',
         [
-          a.question([0, 10], 'A drum is leaking oil. What comes first?', [
+          a.question([-11, 4], 'A drum is leaking oil. What comes first?', [
             ['Keep people away from it', 'safe', 10],
             ['Go and fetch a mop', 'slip'],
           ]),

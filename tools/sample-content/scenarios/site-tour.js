@@ -36,7 +36,7 @@ function scenes({ firstAid, lobbyDoor, blockedExit, packingBench, assemblySign, 
       [
         a.direction('Out to the yard', dock.direction(yardDoor.centre), 'yard'),
         a.tooltip('Orders are packed here', dock.direction(packingBench.centre)),
-        a.tooltip('The fire point is behind you', [8, 14], { flatAttachment: photo('firePointPhoto') }),
+        a.tooltip('The fire point is behind you', [2, 4], { flatAttachment: photo('firePointPhoto') }),
         a.backgroundSound('hall', 60),
       ],
       a.facing(dock.direction(yardDoor.centre)[0] / 2),
