@@ -33,6 +33,8 @@ TEST_P(MainRoad, FromTheFirstStartToADeliveredResult)
     EXPECT_EQ(attempts[0]["stars"].ToText(), "3");
     EXPECT_EQ(EventsOf(attempts[0]), "START CHOICE:left CHOICE:finish ENDING");
     EXPECT_EQ(attempts[0]["events"][0]["control"].ToText(), control);
+    for (const char* secret : {"\"123456\"", "eyJhbGci"})
+        EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr(secret)));
 }
 
 INSTANTIATE_TEST_SUITE_P(On, MainRoad,
