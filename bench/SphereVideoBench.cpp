@@ -1,5 +1,5 @@
 // Plays a 360-degree video once on the sphere, in a 1280 x 720 window, and prints how many of its frames were drawn.
-// bench/video-against-mpv runs it beside mpv.
+// bench/run runs it beside mpv.
 
 #include "Core/Async/MainLoop.h"
 #include "Engine/Media/VideoPlayer.h"

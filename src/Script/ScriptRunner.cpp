@@ -69,6 +69,7 @@ const std::map<std::string, std::string> Usages{
     {"tap", "X Y"},        {"drag", "X1 Y1 X2 Y2"}, {"type", "TEXT"},      {"screenshot", "FILE.png"},
     {"tree", "FILE.json"}, {"offline", ""},         {"online", ""},        {"pause", ""},
     {"resume", ""},        {"link", "URL"},         {"echo", "TEXT"},      {"quit", ""},
+    {"frames", ""},
 };
 
 Task<> WaitFor(Target target)
@@ -114,6 +115,7 @@ ScriptRunner::ScriptRunner(ScriptSource source, std::ostream& output, std::ostre
 Task<int> ScriptRunner::Run()
 {
     Runtime& runtime = Runtime::Current();
+    _meter.emplace();
     int exitCode = 0;
     for (int lineNumber = 0; exitCode == 0;) {
         co_await Frames();
@@ -172,6 +174,8 @@ Task<> ScriptRunner::Execute(const std::string& line)
         Device::Current().ActivateDeepLink(arguments.Required());
     else if (name == "echo")
         _output << arguments.Text() << std::endl;
+    else if (name == "frames")
+        _output << _meter->TakeReading() << std::endl;
     else if (name == "quit")
         Runtime::Current().Quit();
     return CompletedTask();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Core/Async/Task.h"
+#include "Script/FrameMeter.h"
 #include "Script/LogWatcher.h"
 #include "Script/ScriptSource.h"
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace ViviruZI::Script {
 
@@ -26,6 +28,7 @@ private:
     std::ostream& _output;
     std::ostream& _errors;
     LogWatcher _log;
+    std::optional<FrameMeter> _meter;
 };
 
 } // namespace ViviruZI::Script

@@ -32,6 +32,13 @@ private:
 } // namespace
 } // namespace ViviruZI
 
+/// The thread sanitizer cannot see the reference counts inside libraries that were built without it: those of a text
+/// that copies of an exception share, and those of the software renderer's fences.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:std::runtime_error::~runtime_error\nrace:swrast_dri.so";
+}
+
 /// Set NUVARO_TEST_LOG to see the log as it is written.
 int main(int argc, char** argv)
 {

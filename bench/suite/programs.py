@@ -1,0 +1,59 @@
+"""The benchmark programs in bench/, which each measure one part on its own."""
+
+import json
+import re
+from statistics import median
+
+from . import rig
+from .application import video_rows
+from .rig import Row
+
+
+def output_of(program, *arguments):
+    return rig.measure([rig.PROGRAMS / program, *arguments]).output
+
+
+def numbers(pattern, text):
+    return [float(number) for number in re.findall(pattern, text)]
+
+
+def cpu_times(program, options):
+    """The median of each case of a Google Benchmark program, by its name."""
+    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.2",
+                                  f"--benchmark_repetitions={options.runs + 2}",
+                                  "--benchmark_enable_random_interleaving"))
+    return {case["run_name"]: case["cpu_time"] for case in report["benchmarks"]
+            if case.get("aggregate_name") == "median"}
+
+
+def sphere(options):
+    clip = rig.clip(options.seconds)
+    ours, theirs = [], []
+    with rig.scratch() as folder:
+        for _ in range(options.runs):
+            ours.append(rig.measure([rig.PROGRAMS / "SphereVideoBench", clip, folder]))
+            theirs.append(rig.measure(rig.mpv(clip, "--really-quiet")))
+    yield from video_rows("4K on the sphere alone", ours, [int(run.output) for run in ours], theirs, options.seconds)
+
+
+def download(_):
+    output = output_of("DownloadBench")
+    yield Row("1 GiB download against curl and sync", median(numbers(r"downloader ([\d.]+) s", output)),
+              median(numbers(r"sync ([\d.]+) s", output)), "s", 1.25)
+    yield Row("1 GiB download: memory growth", numbers(r"grew by (\S+)", output)[0], unit="MB", at_most=32)
+
+
+def scenario(options):
+    times = cpu_times("ScenarioBench", options)
+    small, large = (times[f"Read/{scenes}"] + times[f"Convert/{scenes}"] for scenes in (20, 200))
+    yield Row("Reading and converting: 200 scenes against 20", large, small, "ms")
+
+
+def scroll(options):
+    times = cpu_times("ScrollBench", options)
+    yield Row("List alone: 5,000 items against 50", times["ScrollingFrame/5000"], times["ScrollingFrame/50"], "us", 1.2)
+
+
+def scenes(_):
+    readings = numbers(r"changes: (\S+)", output_of("SceneChangeBench"))
+    yield Row("Memory: scene change 200 against 20", readings[-1], readings[0], "MB", 1.05)
