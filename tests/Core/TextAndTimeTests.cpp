@@ -2,7 +2,9 @@
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
 #include "Core/Time/DateTime.h"
+#include "Core/Time/ShortTime.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +72,14 @@ TEST(NumbersTest, RoundsHalfToEvenAndParsesWholeTextsOnly)
     EXPECT_EQ(ParseDouble("-1.5e1"), -15.0);
     for (const char* text : {"", "1.5", "12px", "+-1", "2147483648"})
         EXPECT_EQ(ParseInt(text), std::nullopt) << text;
+}
+
+TEST(ShortTimeTest, FollowsTheLocale)
+{
+    const CivilTime time{.Hour = 15, .Minute = 5};
+    EXPECT_THAT(FormatShortTime(time, "en_US"), testing::MatchesRegex("3:05.+PM"));
+    for (const char* locale : {"en_GB", "de_DE", "en_US_POSIX"})
+        EXPECT_EQ(FormatShortTime(time, locale), "15:05") << locale;
 }
 
 } // namespace

@@ -43,6 +43,23 @@ TEST(CourseDetails, TheDownloadCardFadesAwayUnlessAnotherReplacesIt)
     EXPECT_FALSE(course.Shows("#dl-card"));
 }
 
+TEST(CourseDetails, OnlyATitleThatIsTooLongForOneLineGetsTwo)
+{
+    Course course;
+    const auto linesOf = [&](const char* title) {
+        course.Panel->SetCourseData({.Title = title});
+        course.Ui.Frame();
+        const auto label = course.Get("#title-label").As<Label>();
+        const float height = label->MeasureText(title, label->Width()).y;
+        EXPECT_LE(height, label->Height());
+        return std::round(height / label->MeasureText("A").y);
+    };
+
+    EXPECT_EQ(linesOf("Recognising, reporting and preventing hazards on the loading dock"), 2);
+    EXPECT_EQ(linesOf("Fire safety"), 1);
+    EXPECT_FALSE(course.Shows(".course-details__title--long"));
+}
+
 TEST(CourseDetails, TheDescriptionRowHoldsAllOfItsText)
 {
     std::string text;

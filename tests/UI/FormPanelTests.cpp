@@ -160,6 +160,34 @@ TEST(SharedDevice, TheWaitingDotsRiseInTurn)
     EXPECT_THAT(raised, ElementsAre("dot-0", "dot-1", "dot-2", "", "dot-0"));
 }
 
+TEST(Settings, EachCardReportsItsOwnAction)
+{
+    ViewFixture view;
+    const auto panel = view.Show<SettingsPanel>(ScreenLayout::Settings,
+                                                SettingsActions{.OnEdit = view.Record("edit"),
+                                                                .OnGetCode = view.Record("code"),
+                                                                .OnDeleteAllDownloads = view.Record("all"),
+                                                                .OnDeleteUnavailable = view.Record("unavailable"),
+                                                                .OnDeleteVoiceModels = view.Record("voice"),
+                                                                .OnGazeChanged = view.Record("controller"),
+                                                                .OnPassthroughChanged = view.Record("passthrough"),
+                                                                .OnChangeLanguage = view.Record("language")});
+    const std::pair<SettingsCardData, std::string> cards[] = {{UserCardData{}, "edit"},
+                                                              {AnotherDeviceCardData{}, "code"},
+                                                              {StorageCardData{"", true, true}, "all"},
+                                                              {UnavailableScenariosCardData{"", true}, "unavailable"},
+                                                              {VoiceModelsCardData{}, "voice"},
+                                                              {GazeCardData{false}, "controller true"},
+                                                              {PassthroughCardData{true}, "passthrough false"},
+                                                              {LanguageCardData{}, "language"}};
+    for (const auto& [card, call] : cards) {
+        panel->SetData({.Cards = {card}});
+        view.Ui.Frame();
+        view.Ui.Tap(".settings-card Button");
+        EXPECT_THAT(std::exchange(view.Calls, {}), ElementsAre(call));
+    }
+}
+
 TEST(Settings, KeepsItsPositionAndReportsOnlyTheUsersChanges)
 {
     ViewFixture view;

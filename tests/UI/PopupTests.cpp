@@ -100,6 +100,17 @@ TEST_F(Popups, TheSelectorReportsItsChoiceOnlyOnDone)
     EXPECT_THAT(Calls, ElementsAre("changed", "done 1"));
 }
 
+TEST_F(Popups, ASelectorWithMoreOptionsThanFitKeepsThemAllWithinReach)
+{
+    Open<SelectorPopup>(SelectorPopupData{.Title = "Group", .Options = {60, "Shift"}},
+                        SelectorPopup::Actions{.OnDone = Record("done")});
+    const Ref<> last = Ui.Root()->FindAll(".selectable-item").back();
+    Get(".selector-popup__list").As<ScrollView>()->ScrollTo(last);
+    Ui.Tap(last);
+    Ui.Tap(".selector-popup__done-btn");
+    EXPECT_THAT(Calls, ElementsAre("done 59"));
+}
+
 TEST_F(Popups, TheFilterAppliesItsChoicesOnATapBesideIt)
 {
     std::vector<FilterPopupData> results;

@@ -36,8 +36,13 @@ protected:
         view.Ui.GetPanel().Paint();
 
         for (const auto& button : screen->Root()->template FindAll<Button>()) {
-            if (button->IsDisplayed())
-                EXPECT_GE(std::min(button->Width(), button->Height()), 16) << button->Name();
+            if (!button->IsDisplayed())
+                continue;
+            EXPECT_GE(std::min(button->Width(), button->Height()), 16) << button->Name();
+            if (button->IsEnabled() && !button->Closest("ScrollView")) {
+                const Vec2 middle = button->LocalToPanel(button->Layout().Size() / 2.0f);
+                EXPECT_TRUE(button->Contains(view.Ui.GetPanel().Pick(middle))) << button->Name() << " is covered";
+            }
         }
         screen->Remove();
     }

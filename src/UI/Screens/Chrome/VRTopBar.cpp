@@ -2,7 +2,7 @@
 
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
-#include "Core/Time/DateTime.h"
+#include "Core/Time/ShortTime.h"
 #include "UI/Screens/Home/Greeting.h"
 #include "UI/Utils/Icons.h"
 #include "UI/Utils/PictureSlot.h"
@@ -84,7 +84,7 @@ void VRTopBar::UpdateBattery(float level)
 
 void VRTopBar::UpdateClock()
 {
-    SetText("#top-bar-clock", DateTime::UtcNow().Format("HH:mm", DateTime::Zone::Local));
+    SetText("#top-bar-clock", FormatShortTime(DateTime::UtcNow().ToCivil(DateTime::Zone::Local)));
 }
 
 void VRTopBar::ShowOffline(bool offline)

@@ -78,7 +78,8 @@ void CourseDetailsPanel::RegisterHeadRows()
             TextDirection::SetText(row->Get<Label>("#client-name"), _course->ClientName);
             LoadClientLogo();
         });
-    _list.RegisterItemType("title", TitleHeight, LabelMaker("title-label", "course-details__title"), BindAuthoredText);
+    _list.RegisterItemType("title", TitleHeight, LabelMaker("title-label", "course-details__title"),
+                           [this](const Ref<>& label, const std::any&) { BindTitle(label.As<Label>()); });
     _list.RegisterItemType(
         "tabs", TabStrip::RowHeight, [this] { return TabStrip::MakeRow(Tabs()); },
         [this](const Ref<>& row, const std::any&) { UpdateTabs(row); });
@@ -97,6 +98,16 @@ void CourseDetailsPanel::RegisterHeadRows()
             return notice;
         },
         [](const Ref<>& notice, const std::any& text) { BindAuthoredText(notice->ChildAt(0), text); });
+}
+
+/// The row's height is fixed, so a title that is too long for one line gets two smaller ones.
+void CourseDetailsPanel::BindTitle(const Ref<Label>& label) const
+{
+    constexpr std::string_view LongClass = "course-details__title--long";
+
+    TextDirection::SetText(label, _course->Title);
+    label->RemoveClass(LongClass);
+    label->SetClass(LongClass, label->MeasureText(_course->Title).x > _measureLabel->Width());
 }
 
 Ref<> CourseDetailsPanel::MakeClientRow()
@@ -123,7 +134,7 @@ void CourseDetailsPanel::RegisterAboutRows()
 
     _measureLabel = _list.Root()->Viewport()->Add<Label>().WithClass("course-details__measure").Unpickable();
     _measureLabel->On<GeometryChangedEvent>([this](const GeometryChangedEvent& event) {
-        if (event.New.Width != event.Old.Width && _activeTab == CourseDetailsTab::About)
+        if (event.New.Width != event.Old.Width)
             RebuildItemList();
     });
 }
@@ -252,7 +263,7 @@ void CourseDetailsPanel::RebuildItemList()
         if (const auto& card = _course->CourseDownloadCard; card && card->IsNotification)
             items.push_back({"vr-storage-notice", card->Description});
     } else {
-        items = {{"client-row"}, {"title", _course->Title}, {"tabs"}};
+        items = {{"client-row"}, {"title"}, {"tabs"}};
         if (_shownCard)
             items.push_back({"course-download-card"});
     }

@@ -43,6 +43,7 @@ private:
     void RegisterAboutRows();
     void RegisterCards();
     Ref<> MakeClientRow();
+    void BindTitle(const Ref<Label>& label) const;
 
     void OnDownloadButton(bool isDownloading) const;
     void LoadClientLogo();
@@ -54,7 +55,7 @@ private:
     Actions _actions;
     std::optional<FadingHeader> _header;
     std::optional<PictureSlot> _clientLogo;
-    /// Styled and as wide as the description, to measure it without laying it out.
+    /// Styled and as wide as the description, to measure texts without laying them out.
     Ref<Label> _measureLabel;
 
     /// Shared with picture loads, which store what they get in it.
