@@ -168,10 +168,13 @@ void PaintBox(UiMesh& mesh, const ComputedStyle& style, Vec2 size)
     const auto shape = RoundedRect::BorderOf(style, size);
     if (style.BoxShadow.Tint.A > 0)
         PaintShadow(mesh, shape, style.BoxShadow);
-    if (style.BackgroundColor.A > 0)
-        AppendShape(mesh.Use(), shape, style.BackgroundColor, mesh.GetResolution());
 
     const auto& backdrop = style.BackgroundImage;
+    // A colour under an opaque gradient would show only as a fringe along the smoothed edge.
+    const bool isColorCovered =
+        backdrop.Ramp && std::ranges::all_of(backdrop.Ramp->Stops, [](const auto& stop) { return stop.Tint.A >= 1; });
+    if (style.BackgroundColor.A > 0 && !isColorCovered)
+        AppendShape(mesh.Use(), shape, style.BackgroundColor, mesh.GetResolution());
     if (backdrop.Ramp)
         PaintGradient(mesh, shape, *backdrop.Ramp);
     else if (const auto picture =
