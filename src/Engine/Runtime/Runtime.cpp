@@ -16,6 +16,10 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Window/Window.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ViviruZI::Engine {
 
 namespace {
@@ -42,6 +46,17 @@ std::unique_ptr<Headset> OpenHeadset(const RuntimeOptions& options, Window& wind
     return std::make_unique<SimulatedHeadset>(window, input);
 }
 
+/// Left alone, glibc learns to serve blocks of up to 32 MB from its heaps, where pictures and video frames of many
+/// sizes leave holes that add up over a long run. Fixed limits make each a mapping of its own, which is given back
+/// whole.
+void KeepPicturesOffTheHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+#endif
+}
+
 template <typename... Args>
 void Raise(std::string_view name, const Event<Args...>& event, Args... args)
 {
@@ -62,6 +77,7 @@ Runtime::Runtime(MainLoop& loop, RuntimeOptions options, std::shared_ptr<Window>
       _scene(std::make_unique<Scene>())
 {
     current = this;
+    KeepPicturesOffTheHeap();
     CreateCamera();
     Connect();
     if (!_options.Headless)
