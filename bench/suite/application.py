@@ -13,7 +13,10 @@ def video_rows(name, ours, shown, theirs, seconds):
               median(run.cpu_seconds for run in theirs), "s", 0.9)
     yield Row(f"{name}: peak memory against mpv", median(run.peak_mb for run in ours),
               median(run.peak_mb for run in theirs), "MB", 1.1)
-    yield Row(f"{name}: frames drawn of the clip's", median(shown), seconds * rig.FRAME_RATE, at_least=0.98)
+    frames = seconds * rig.FRAME_RATE
+    yield Row(f"{name}: frames drawn", median(shown), frames, at_least=0.98)
+    # On a busy machine mpv saves time by dropping frames, and the CPU times are then not of the same work.
+    yield Row(f"{name}: frames that mpv drew", frames - median(run.output for run in theirs), frames)
 
 
 def playback(options):
@@ -35,7 +38,7 @@ def playback(options):
                 shown.append(player.frames()[0] * options.seconds / (time.monotonic() - start))
                 player.do("wait text=Finish")
                 ours.append(rig.Usage(player.cpu_seconds() - before, player.memory_mb("VmHWM"), ""))
-            theirs.append(rig.measure(rig.mpv(clip, "--really-quiet")))
+            theirs.append(rig.measure_mpv(clip))
     yield from video_rows("4K in the player", ours, shown, theirs, options.seconds)
 
 
@@ -102,7 +105,11 @@ def catalogue(options):
         server.post("faults", file="cover.jpg", type="delay", milliseconds=delay)
         player.sign_in()
         player.do("wait .scenario-card", "sleep 2")
-        yield Row("Longest frame against a late picture's delay", swipe(player, [down] * 20)[1], delay, "ms", 0.2)
+        arriving = swipe(player, [down] * 20)[1]
+        player.do("sleep 3", up, down, "sleep 2")
+        present = swipe(player, [up, down] * 10)[1]
+    yield Row("Longest frame against a late picture's delay", arriving, delay, "ms", 0.2)
+    yield Row("Longest frame: pictures arriving against present", arriving, present, "ms")
 
 
 def memory(_):

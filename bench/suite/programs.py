@@ -32,7 +32,7 @@ def sphere(options):
     with rig.scratch() as folder:
         for _ in range(options.runs):
             ours.append(rig.measure([rig.PROGRAMS / "SphereVideoBench", clip, folder]))
-            theirs.append(rig.measure(rig.mpv(clip, "--really-quiet")))
+            theirs.append(rig.measure_mpv(clip))
     yield from video_rows("4K on the sphere alone", ours, [int(run.output) for run in ours], theirs, options.seconds)
 
 

@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -43,9 +44,12 @@ def virtual_screen():
         os.environ.update(DISPLAY=":" + server.stdout.readline().strip(), SDL_VIDEODRIVER="x11",
                           SDL_AUDIODRIVER="dummy", LANGUAGE="en", LC_ALL="C.UTF-8")
         os.environ.pop("WAYLAND_DISPLAY", None)
-        yield
-        server.terminate()
-        server.wait()
+        try:
+            yield
+        finally:
+            # A server that is killed leaves its lock file behind.
+            server.terminate()
+            server.wait()
 
 
 def generated(name, *ffmpeg_arguments):
@@ -74,14 +78,21 @@ def mpv(video, *options):
             "--vf=lavfi=[v360=e:flat:w=1280:h=720]", *options, video]
 
 
-def measure(command):
-    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+def measure(command, stderr=subprocess.DEVNULL):
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=stderr, text=True)
     output = process.stdout.read()
     _, status, usage = os.wait4(process.pid, 0)
     # A benchmark ends with 1 when it misses its target, which the table shows.
     if os.waitstatus_to_exitcode(status) not in (0, 1):
-        raise RuntimeError(f"{command[0]} failed")
+        raise RuntimeError(f"{command[0]} failed; run it on its own to see why")
     return Usage(usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024, output)
+
+
+def measure_mpv(video):
+    """Its output is the number of frames that it dropped."""
+    run = measure(mpv(video, "--msg-level=all=no,statusline=status", "--term-status-msg=dropped ${frame-drop-count}"),
+                  subprocess.STDOUT)
+    return run._replace(output=int(re.findall(r"dropped (\d+)", run.output)[-1]))
 
 
 class Platform:

@@ -63,8 +63,9 @@ float MaxAnisotropy()
 Texture::Texture(int width, int height, PixelFormat format, TextureOptions options)
     : _object(GlKind::Texture), _format(format), _options(options)
 {
-    Allocate({width, height});
+    // A driver that knows the filter sets aside room for the mip-maps at once, instead of moving the picture later.
     ApplyOptions();
+    Allocate({width, height});
 }
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions options)

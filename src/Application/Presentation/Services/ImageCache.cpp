@@ -1,5 +1,6 @@
 #include "Application/Presentation/Services/ImageCache.h"
 
+#include "Core/Async/Waits.h"
 #include "Core/Async/WorkerPool.h"
 #include "Core/Crypto/Hashes.h"
 #include "Core/Log.h"
@@ -65,10 +66,13 @@ Task<ImageCache::Picture> ImageCache::LoadImageAsync(std::string url, std::strin
                 co_return nullptr;
             file = downloaded.Value;
         }
+        const auto place = co_await _decoding.AcquireAsync();
         const auto image = co_await RunOnWorker([file] { return Engine::Image::Load(file); });
         if (!image)
             co_return nullptr;
 
+        const auto turn = co_await _uploading.AcquireAsync();
+        co_await NextFrame();
         const auto picture = Engine::Texture::FromImage(
             *image,
             {.MipMaps = true, .Filter = Engine::TextureFilter::Trilinear, .Anisotropy = 8, .MipMapBias = -0.5f});

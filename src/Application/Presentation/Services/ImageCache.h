@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Async/AsyncSemaphore.h"
 #include "Core/Async/Task.h"
 #include "Data/Account/ClientData.h"
 
@@ -52,6 +53,10 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> _memoryCache;
     std::unordered_map<std::string, Task<Picture>> _pendingLoads;
     std::unordered_map<std::string, std::string> _logoUrlsByClient;
+    /// Bounds the decoded pictures that wait in memory for their turn.
+    AsyncSemaphore _decoding{4};
+    /// Making a texture takes part of a frame, so pictures that arrive together get a frame each.
+    AsyncSemaphore _uploading;
 };
 
 } // namespace ViviruZI::Application
