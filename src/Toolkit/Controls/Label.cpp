@@ -12,7 +12,7 @@ Label::Label(std::string text)
     Parts().OnTextChanged();
 
     On<ClickEvent>([this](const ClickEvent& click) {
-        if (click.PointerId == NoPointer || !Core::Contains(Text(), "<link"))
+        if (click.PointerId == NoPointer || !ContainsIgnoreCase(Text(), "<link"))
             return;
         const auto placed = Parts().Text->Place(Resolved(), ContentBox());
         LinkClickEvent event;

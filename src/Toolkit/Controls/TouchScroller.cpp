@@ -16,6 +16,18 @@ constexpr float RestingSpeed = 20;
 /// How much of its speed a glide keeps after a second.
 constexpr float Retention = 0.05f;
 
+/// Whether a scroll view inside `view` is being dragged already, or lies under the finger and scrolls the same way.
+bool BelongsToInnerView(const ScrollView& view, const UiPointerEvent& event)
+{
+    for (auto element = event.Target; element && element.Get() != &view; element = element->Parent()) {
+        const auto inner = element.As<ScrollView>();
+        if (inner && inner->MaxOffset() > 0 &&
+            (inner->Axis() == view.Axis() || inner->HasPointerCapture(event.PointerId)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TouchScroller::RegisterCallbacksOnTarget()
@@ -41,7 +53,8 @@ void TouchScroller::OnPointerMove(PointerMoveEvent& event)
         return;
     const Vec2 position = Oriented(event), travel = glm::abs(position - _start);
     if (!_isDragging) {
-        if (travel.x < DragThreshold || travel.x < travel.y || _view.MaxOffset() <= 0)
+        if (travel.x < DragThreshold || travel.x < travel.y || _view.MaxOffset() <= 0 ||
+            BelongsToInnerView(_view, event))
             return;
         _isDragging = true;
         _recent = {{event.Timestamp, _start.x + std::copysign(DragThreshold, position.x - _start.x)}};

@@ -29,14 +29,17 @@ void ElementParts::OnTextChanged()
     Owner.Repaint();
 }
 
-void ElementParts::InvalidatePicture() const
+void ElementParts::InvalidatePicture()
 {
     Panel* panel = Owner.GetPanel();
-    if (!panel || panel->NeedsPaint())
+    if (!panel)
         return;
-    for (const Element* above = Parent(); above; above = above->Parts().Parent())
+    Painted.IsStale = true;
+    for (const Element* above = Parent(); above; above = above->Parts().Parent()) {
         if (above->Parts().Style.Computed().Display == Display::None)
             return;
+        above->Parts().Painted.HasStaleDescendant = true;
+    }
     panel->InvalidatePicture();
 }
 

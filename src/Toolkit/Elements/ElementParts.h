@@ -4,6 +4,7 @@
 #include "Toolkit/Events/HandlerList.h"
 #include "Toolkit/Layout/LayoutNode.h"
 #include "Toolkit/Paint/ElementMeshes.h"
+#include "Toolkit/Paint/PaintedBatches.h"
 #include "Toolkit/Style/ElementStyle.h"
 #include "Toolkit/Text/TextContent.h"
 
@@ -26,7 +27,7 @@ struct ElementParts {
     void OnStyleChanged(unsigned effects);
     void OnTextChanged();
     /// Has the panel drawn again, unless the element lies in a part that is not displayed.
-    void InvalidatePicture() const;
+    void InvalidatePicture();
 
     Element& Owner;
     InlineStyle Inline;
@@ -34,6 +35,7 @@ struct ElementParts {
     LayoutNode Node;
     HandlerList Handlers;
     ElementMeshes Meshes;
+    PaintedBatches Painted;
     /// Only labels have one.
     std::unique_ptr<TextContent> Text;
     std::vector<std::shared_ptr<Manipulator>> Manipulators;

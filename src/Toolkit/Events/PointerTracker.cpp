@@ -72,13 +72,15 @@ void PointerTracker::Release(State& pointer, const Ref<>& under)
     if (!std::exchange(pointer.IsDown, false))
         return;
     const auto receiver = Receiver(pointer, under);
+    // Sliding off a button abandons the press; it does not click what surrounds the button.
+    const bool isAbandoned = pointer.Captor && !pointer.Captor->Contains(under);
     const auto pressed = SetChain(pointer, &State::Pressed, nullptr, States::Active);
     Deliver(receiver, EventOf<PointerUpEvent>(pointer));
     SetCaptor(pointer.Id, nullptr);
 
     const auto common =
         std::ranges::find_if(pressed, [&](const Ref<>& element) { return element && element->Contains(under); });
-    if (common != pressed.end() && (*common)->GetPanel() == &_panel && (*common)->IsEnabled())
+    if (!isAbandoned && common != pressed.end() && (*common)->GetPanel() == &_panel && (*common)->IsEnabled())
         Deliver(*common, EventOf<ClickEvent>(pointer));
 }
 

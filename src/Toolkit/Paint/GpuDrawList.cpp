@@ -46,16 +46,26 @@ GpuDrawList::GpuDrawList()
     }
 }
 
+void GpuDrawList::Upload(const DrawList& list)
+{
+    const auto bytes = [](size_t vertices) { return static_cast<GLsizeiptr>(vertices * sizeof(UiVertex)); };
+    const size_t count = list.Vertices.size();
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices.Id());
+    if (std::exchange(_revision, list.Revision) != list.Revision || count > _capacity) {
+        _capacity = 2 * count;
+        _uploaded = 0;
+        glBufferData(GL_ARRAY_BUFFER, bytes(_capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (const size_t first = std::exchange(_uploaded, count); first < count)
+        glBufferSubData(GL_ARRAY_BUFFER, bytes(first), bytes(count - first), list.Vertices.data() + first);
+}
+
 void GpuDrawList::Draw(const DrawList& list, const Mat4& panelToClip)
 {
     if (list.Batches.empty())
         return;
     glBindVertexArray(_layout.Id());
-    if (std::exchange(_revision, list.Revision) != list.Revision) {
-        glBindBuffer(GL_ARRAY_BUFFER, _vertices.Id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(UiVertex)),
-                     list.Vertices.data(), GL_DYNAMIC_DRAW);
-    }
+    Upload(list);
     const Texture& glyphs = GlyphAtlas::Shared().Upload();
     RenderState{.Blend = BlendMode::Premultiplied, .DepthTest = false, .DepthWrite = false}.Apply(false);
 

@@ -40,26 +40,69 @@ bool IsInside(const std::vector<Edge>& edges, Vec2 point)
     return winding != 0;
 }
 
-/// The heights between which no edge starts, ends or crosses another.
-std::vector<float> Levels(const std::vector<Edge>& edges)
+/// The same outline in pieces that do not cross, so that each has one filling on either side.
+std::vector<Edge> SplitAtCrossings(const std::vector<Edge>& edges)
 {
-    std::vector<float> levels;
-    for (auto edge = edges.begin(); edge != edges.end(); ++edge) {
-        levels.push_back(edge->From.y);
-        const Vec2 along = edge->To - edge->From;
-        for (auto other = edges.begin(); other != edge; ++other) {
-            const Vec2 otherAlong = other->To - other->From, apart = other->From - edge->From;
+    std::vector<Edge> pieces;
+    for (const auto& edge : edges) {
+        const Vec2 along = edge.To - edge.From;
+        std::vector<float> cuts;
+        for (const auto& other : edges) {
+            const Vec2 otherAlong = other.To - other.From, apart = other.From - edge.From;
             const float turn = Cross(along, otherAlong);
             if (turn == 0)
                 continue;
             const float here = Cross(apart, otherAlong) / turn, there = Cross(apart, along) / turn;
             if (here > 0 && here < 1 && there > 0 && there < 1)
-                levels.push_back(edge->From.y + along.y * here);
+                cuts.push_back(here);
         }
+        std::ranges::sort(cuts);
+        Vec2 from = edge.From;
+        for (const float cut : cuts) {
+            pieces.push_back({from, edge.From + along * cut});
+            from = pieces.back().To;
+        }
+        pieces.push_back({from, edge.To});
     }
+    return pieces;
+}
+
+/// The heights between which no edge starts or ends.
+std::vector<float> Levels(const std::vector<Edge>& edges)
+{
+    std::vector<float> levels;
+    for (const auto& edge : edges)
+        levels.push_back(edge.From.y);
     std::ranges::sort(levels);
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return levels;
+}
+
+/// Fades the colour out over a pixel wherever an edge parts the inside from the outside.
+void AppendFringe(std::vector<UiVertex>& out, const std::vector<Edge>& edges, float pixel, Color color)
+{
+    struct Border : Edge {
+        Vec2 Outwards;
+    };
+    std::vector<Border> borders;
+    for (const auto& edge : edges) {
+        if (edge.From == edge.To)
+            continue;
+        const Vec2 middle = (edge.From + edge.To) / 2.0f, left = LeftOf(glm::normalize(edge.To - edge.From)) * pixel;
+        const bool isLeftInside = IsInside(edges, middle + left * 0.1f);
+        if (isLeftInside != IsInside(edges, middle - left * 0.1f))
+            borders.push_back({edge, isLeftInside ? -left : left});
+    }
+    const auto solid = [color](Vec2 point) { return UiVertex::At(point, color); };
+    const auto clear = [color](Vec2 point) { return UiVertex::At(point, color, 0); };
+    for (const auto& border : borders) {
+        const Vec2 from = border.From, to = border.To;
+        AppendQuad(out, solid(from), solid(to), clear(to + border.Outwards), clear(from + border.Outwards));
+        // At a convex corner the two fringes leave a wedge open.
+        const auto next = std::ranges::find(borders, to, &Border::From);
+        if (next != borders.end() && glm::dot(next->Outwards, to - from) > 0)
+            out.insert(out.end(), {solid(to), clear(to + border.Outwards), clear(to + next->Outwards)});
+    }
 }
 
 void AppendRow(std::vector<UiVertex>& out, const std::vector<Edge>& edges, float top, float bottom, Color color)
@@ -85,6 +128,7 @@ void AppendRow(std::vector<UiVertex>& out, const std::vector<Edge>& edges, float
 /// A cut across a stroke: where it passes, and the way to its two edges in half-widths.
 struct Section {
     Vec2 Center, Left, Right;
+    float Coverage = 1;
 };
 
 class Stroker {
@@ -99,10 +143,15 @@ public:
     /// `outwards` leads away from the stroke.
     void AddEnd(Vec2 point, Vec2 outwards, bool isStart)
     {
-        const int steps = _style.Cap == LineCap::Round ? StepsFor(Engine::Pi / 2) : 0;
+        if (_style.Cap == LineCap::Butt) {
+            const Vec2 left = LeftOf(isStart ? -outwards : outwards);
+            const Section end{point, left, -left}, faded{point + outwards * (_pixel * 0.75f), left, -left, 0};
+            _sections.insert(_sections.end(), {isStart ? faded : end, isStart ? end : faded});
+            return;
+        }
+        const int steps = StepsFor(Engine::Pi / 2);
         for (int step = 0; step <= steps; ++step) {
-            const float fromTip =
-                steps == 0 ? 1 : static_cast<float>(isStart ? step : steps - step) / static_cast<float>(steps);
+            const float fromTip = static_cast<float>(isStart ? step : steps - step) / static_cast<float>(steps);
             const float angle = fromTip * Engine::Pi / 2 * (isStart ? 1 : -1);
             _sections.push_back({point, Turned(outwards, angle), Turned(outwards, -angle)});
         }
@@ -132,8 +181,8 @@ public:
         const float solid = (width - _pixel) / 2, faded = (width + _pixel) / 2;
         const auto across = [&](const Section& at) {
             return std::array{UiVertex::At(at.Center + at.Left * faded, _style.Tint, 0),
-                              UiVertex::At(at.Center + at.Left * solid, _style.Tint, coverage),
-                              UiVertex::At(at.Center + at.Right * solid, _style.Tint, coverage),
+                              UiVertex::At(at.Center + at.Left * solid, _style.Tint, coverage * at.Coverage),
+                              UiVertex::At(at.Center + at.Right * solid, _style.Tint, coverage * at.Coverage),
                               UiVertex::At(at.Center + at.Right * faded, _style.Tint, 0)};
         };
         for (size_t next = 1; next < _sections.size(); ++next) {
@@ -161,23 +210,12 @@ void FillPath(UiMesh& mesh, std::span<const Contour> path, Color color)
         for (size_t point = 0; point < contour.Points.size() && contour.Points.size() > 2; ++point)
             edges.push_back({contour.Points[point], contour.Points[(point + 1) % contour.Points.size()]});
     }
+    edges = SplitAtCrossings(edges);
     auto& out = mesh.Use();
     const auto levels = Levels(edges);
     for (size_t next = 1; next < levels.size(); ++next)
         AppendRow(out, edges, levels[next - 1], levels[next], color);
-
-    const float pixel = mesh.GetResolution().Pixel();
-    for (const auto& [from, to] : edges) {
-        if (from == to)
-            continue;
-        const Vec2 middle = (from + to) / 2.0f, left = LeftOf(glm::normalize(to - from)) * pixel;
-        const bool isLeftInside = IsInside(edges, middle + left * 0.1f);
-        if (isLeftInside == IsInside(edges, middle - left * 0.1f))
-            continue;
-        const Vec2 outwards = isLeftInside ? -left : left;
-        AppendQuad(out, UiVertex::At(from, color), UiVertex::At(to, color), UiVertex::At(to + outwards, color, 0),
-                   UiVertex::At(from + outwards, color, 0));
-    }
+    AppendFringe(out, edges, mesh.GetResolution().Pixel(), color);
 }
 
 void StrokeContour(UiMesh& mesh, const Contour& contour, const StrokeStyle& style)

@@ -7,22 +7,39 @@
 
 namespace ViviruZI::Toolkit {
 
-TreePainter::TreePainter(DrawList& list, Resolution resolution, std::optional<Vec2> visible)
-    : _list(list), _resolution(resolution)
-{
-    if (visible)
-        PushClip({{-1, -1, visible->x + 2, visible->y + 2}}, {}, resolution);
-}
-
 void TreePainter::Paint(Element& root)
 {
     root.Parts().Style.RefreshSubtree();
-    PaintSubtree(root, {});
+    const bool startsOver = !_list.IsReusableFor(_view) || root.Parts().Painted.IsStale;
+    startsOver ? _list.Reset() : _list.Batches.clear();
+    if (_view.Visible)
+        PushClip({{-1, -1, _view.Visible->x + 2, _view.Visible->y + 2}}, {}, _view.At);
+    PaintSubtree(root, {.IsStale = startsOver});
+    _list.PaintedFor = _view;
+    if (startsOver)
+        _list.FreshSize = _list.Vertices.size() + _list.Clips.size();
+}
+
+void TreePainter::ReuseSubtree(const Element& element)
+{
+    const auto& parts = element.Parts();
+    for (const auto& batch : parts.Painted.Own)
+        _list.AddBatch(batch);
+    if (parts.Painted.IncludesChildren)
+        for (const Element* child : parts.Children())
+            ReuseSubtree(*child);
 }
 
 void TreePainter::PaintSubtree(Element& element, const Placement& parent)
 {
     auto& parts = element.Parts();
+    auto& painted = parts.Painted;
+    const bool isStale = std::exchange(painted.IsStale, false) || parent.IsStale;
+    if (!std::exchange(painted.HasStaleDescendant, false) && !isStale)
+        return ReuseSubtree(element);
+    painted.Own.clear();
+    painted.IncludesChildren = false;
+
     const auto& style = parts.Style.Computed();
     const float opacity = parent.Opacity * std::min(style.Opacity, 1.0f);
     if (style.Display == Display::None || opacity <= 0)
@@ -30,7 +47,7 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
 
     // Edges round by their place in the whole layout, so neighbours meet; scrolling rounds apart, so sizes hold still.
     const Rect& box = element.Layout();
-    const auto snap = [this](Vec2 point) { return Vec2(_resolution.Snap(point.x), _resolution.Snap(point.y)); };
+    const auto snap = [this](Vec2 point) { return Vec2(_view.At.Snap(point.x), _view.At.Snap(point.y)); };
     const Vec2 laidOutAt = parent.LaidOutAt + box.Position();
     const Vec2 offset = snap(laidOutAt) - snap(parent.LaidOutAt);
     const Vec2 size = snap(laidOutAt + box.Size()) - snap(laidOutAt);
@@ -38,7 +55,7 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
     const Placement placement{parent.ToPanel * (toParent.IsShift()
                                                     ? Transform(offset + snap(toParent.Shift() - box.Position()))
                                                     : Transform(offset - box.Position()) * toParent),
-                              laidOutAt, opacity};
+                              laidOutAt, opacity, isStale};
     const auto resolution = ResolutionUnder(placement.ToPanel);
     if (!(resolution.Scale > 0))
         return;
@@ -59,7 +76,7 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
         const auto& mesh = parts.Meshes.Refresh(element, size, resolution);
         if (!mesh.Runs().empty() && FindCuts(parts.Meshes.Bounds(), placement.ToPanel)) {
             for (const auto& run : mesh.Runs())
-                Append(run, placement);
+                Append(run, placement, painted.Own);
         }
     }
     if (clipsOwnText)
@@ -67,6 +84,7 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
 
     if (parts.Children().empty())
         return;
+    painted.IncludesChildren = true;
     if (clips)
         PushClip(RoundedRect::ClipOf(style, size), placement.ToPanel, resolution);
     for (Element* child : parts.Children())
@@ -78,11 +96,11 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
 Resolution TreePainter::ResolutionUnder(const Transform& toPanel) const
 {
     if (toPanel.IsShift())
-        return _resolution;
+        return _view.At;
     // In steps of half an octave, so that an animated scale seldom needs a new mesh.
     const float scale =
         std::max(glm::length(toPanel.ApplyToVector({1, 0, 0})), glm::length(toPanel.ApplyToVector({0, 1, 0})));
-    return {scale > 0.01f ? _resolution.Scale * std::exp2(std::round(2 * std::log2(std::min(scale, 16.0f))) / 2) : 0,
+    return {scale > 0.01f ? _view.At.Scale * std::exp2(std::round(2 * std::log2(std::min(scale, 16.0f))) / 2) : 0,
             false};
 }
 
@@ -144,7 +162,7 @@ bool TreePainter::FindCuts(const Rect& bounds, const Transform& toPanel)
     return true;
 }
 
-void TreePainter::Append(const UiMesh::Run& run, const Placement& placement)
+void TreePainter::Append(const UiMesh::Run& run, const Placement& placement, std::vector<DrawList::Batch>& batches)
 {
     auto& out = _list.Vertices;
     const size_t first = out.size();
@@ -171,10 +189,8 @@ void TreePainter::Append(const UiMesh::Run& run, const Placement& placement)
 
     if (out.size() == first)
         return;
-    auto& batches = _list.Batches;
-    if (batches.empty() || batches.back().With != run.With || batches.back().Clips != _cuttingCorners)
-        batches.push_back({run.With, _cuttingCorners, first});
-    batches.back().Count = out.size() - batches.back().First;
+    batches.push_back({run.With, _cuttingCorners, first, out.size() - first});
+    _list.AddBatch(batches.back());
 }
 
 } // namespace ViviruZI::Toolkit

@@ -12,9 +12,9 @@ namespace ViviruZI::Toolkit {
 /// here, so that clipping needs no change of state on the GPU and works at any angle.
 class TreePainter {
 public:
-    /// What lies outside `visible` is left out.
-    TreePainter(DrawList& list, Resolution resolution, std::optional<Vec2> visible);
+    TreePainter(DrawList& list, const DrawList::View& view) : _list(list), _view(view) {}
 
+    /// Brings the list up to date, keeping the triangles of whatever has not changed.
     void Paint(Element& root);
 
 private:
@@ -23,6 +23,8 @@ private:
         /// Where layout alone has put the element, which decides how its edges round to pixels.
         Vec2 LaidOutAt{0};
         float Opacity = 1;
+        /// The element or one above it has changed.
+        bool IsStale = false;
     };
 
     struct Clip {
@@ -32,14 +34,15 @@ private:
     };
 
     void PaintSubtree(Element& element, const Placement& parent);
+    void ReuseSubtree(const Element& element);
     Resolution ResolutionUnder(const Transform& toPanel) const;
     void PushClip(const RoundedRect& shape, const Transform& toPanel, const Resolution& resolution);
     /// Which sides and corners cut into a box. False when nothing of it is left.
     bool FindCuts(const Rect& bounds, const Transform& toPanel);
-    void Append(const UiMesh::Run& run, const Placement& placement);
+    void Append(const UiMesh::Run& run, const Placement& placement, std::vector<DrawList::Batch>& batches);
 
     DrawList& _list;
-    Resolution _resolution;
+    DrawList::View _view;
     std::vector<Clip> _clips;
     std::vector<HalfSpace> _cuttingSides;
     DrawList::ClipSet _cuttingCorners{};

@@ -42,6 +42,7 @@ void Panel::SetActive(bool active)
     if (!_root)
         return;
     _root->Parts().SetPanel(active ? this : nullptr);
+    _drawList->PaintedFor.reset();
     _needsPaint = true;
     if (!active) {
         _pointers->ExitAll();
@@ -174,9 +175,10 @@ const DrawList& Panel::Paint()
     GlyphAtlas::Shared().EmptyIfFull();
     if (!std::exchange(_needsPaint, false) && !_drawList->IsOutdated())
         return *_drawList;
-    _drawList->Reset();
     if (IsRunning())
-        TreePainter(*_drawList, {_pixelScale, _isOnGrid}, _isOnGrid ? _size : std::nullopt).Paint(*_root);
+        TreePainter(*_drawList, {{_pixelScale, _isOnGrid}, _isOnGrid ? _size : std::nullopt}).Paint(*_root);
+    else
+        _drawList->Reset();
     ++Work.DrawListsBuilt;
     return *_drawList;
 }

@@ -56,6 +56,8 @@ private:
         if (open == std::string_view::npos || close == std::string_view::npos || text[close] != '}')
             throw MarkupError(_file, LineOf(text), "a rule is selectors and a block in braces");
 
+        if (Css::Pieces(text.substr(0, open), ",").empty())
+            throw MarkupError(_file, LineOf(text), "a rule needs a selector");
         auto body = std::make_shared<RuleBody>();
         for (const auto declaration : Css::Pieces(text.substr(open + 1, close - open - 1), ";"))
             At(declaration, [&](int line) { ReadDeclaration(declaration, line, *body); });

@@ -15,6 +15,11 @@ constexpr size_t LongestTag = 2048;
 constexpr size_t DeepestNesting = 32;
 constexpr float LargestSize = 400;
 
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string Sanitized(std::string_view text)
 {
     auto characters = ToCodePoints(ReplaceAll(text, "\r\n", "\n"));
@@ -86,7 +91,9 @@ public:
             const auto tag = close != None && markup[close] == '>' ? markup.substr(0, close) : "";
             if (EqualsIgnoreCase(tag, "noparse")) {
                 constexpr std::string_view End = "</noparse>";
-                const auto literal = markup.substr(0, markup.find(End, close)).substr(close + 1);
+                const auto rest = markup.substr(close + 1);
+                const auto end = std::ranges::search(rest, End, {}, AsciiLower).begin();
+                const std::string_view literal(rest.begin(), end);
                 _result.Text += literal;
                 markup.remove_prefix(std::min(close + 1 + literal.size() + End.size(), markup.size()));
             } else if (Handle(tag)) {

@@ -92,7 +92,7 @@ public:
         }
     }
 
-    void AppendLines(TextBlock& block, float width, int maxLines) const
+    void Break(float width, int maxLines)
     {
         const bool wraps = _style.WhiteSpace == WhiteSpace::Normal;
         if (std::isfinite(width) && (wraps || maxLines > 0)) {
@@ -103,6 +103,19 @@ public:
             pango_layout_set_ellipsize(Layout(), PANGO_ELLIPSIZE_END);
             pango_layout_set_height(Layout(), wraps ? -maxLines : -1);
         }
+    }
+
+    int LineCount() const { return pango_layout_get_line_count(Layout()); }
+
+    /// For the last paragraph shown when others follow, of which Pango knows nothing.
+    void EndInEllipsis()
+    {
+        const auto content = std::string(pango_layout_get_text(Layout())) + "…";
+        pango_layout_set_text(Layout(), content.data(), static_cast<int>(content.size()));
+    }
+
+    void AppendLines(TextBlock& block) const
+    {
         float indent = 0;
         for (const GSList* node = pango_layout_get_lines_readonly(Layout()); node; node = node->next) {
             auto line = ReadLine(*static_cast<PangoLayoutLine*>(node->data), std::exchange(indent, _indent));
@@ -202,7 +215,11 @@ TextBlock TextBlock::Shape(const RichText& text, const ComputedStyle& style, flo
         if (maxLines > 0 && linesLeft <= 0)
             break;
         const size_t end = std::min(text.Text.find('\n', start), text.Text.size());
-        Paragraph(text, start, end, style).AppendLines(block, width, std::max(linesLeft, 0));
+        Paragraph paragraph(text, start, end, style);
+        paragraph.Break(width, std::max(linesLeft, 0));
+        if (maxLines > 0 && paragraph.LineCount() == linesLeft && !IsBlank(std::string_view(text.Text).substr(end)))
+            paragraph.EndInEllipsis();
+        paragraph.AppendLines(block);
         start = end + 1;
     }
     return block;

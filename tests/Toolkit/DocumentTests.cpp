@@ -1,0 +1,219 @@
+#include "Core/Support/LogCapture.h"
+#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Texture.h"
+#include "Engine/Math/Rotations.h"
+#include "Engine/Scene/Node.h"
+#include "Engine/Support/TestRuntime.h"
+#include "Toolkit/Panels/Document.h"
+#include "Toolkit/Toolkit.h"
+
+namespace ViviruZI::Toolkit {
+namespace {
+
+using namespace testing;
+using Engine::Node;
+using Testing::IsColor;
+
+/// The real engine on a black screen of 200 by 100.
+struct DocumentTest : Test {
+    ~DocumentTest() override { EXPECT_THAT(Logged.Errors(), IsEmpty()); }
+
+    static Document& AddDocument(PanelSettings settings = {}, int sortingOrder = 0)
+    {
+        return Node::Create("Document").Add<Document>(settings, sortingOrder);
+    }
+
+    Engine::Image Draw()
+    {
+        App.Step();
+        return App.Capture();
+    }
+
+    Testing::LogCapture Logged;
+    std::vector<std::string> Heard;
+    Testing::TestRuntime App{Engine::DeviceKind::Tablet, Engine::PixelSize(200, 100)};
+};
+
+TEST_F(DocumentTest, DocumentsAreDrawnAndPickedBySortingOrderThenCreationAndLetTouchesThrough)
+{
+    const auto add = [&](const std::string& color, float width, int sortingOrder) {
+        const auto root = AddDocument({}, sortingOrder).Root();
+        const auto box = root->Add().WithStyle("height: 100%; background: " + color);
+        box->Style().SetWidth(width);
+        box->On<ClickEvent>([this, color] { Heard.push_back(color); });
+    };
+    add("red", 50, 1);
+    add("lime", 150, 0);
+    add("blue", 100, 0);
+    const auto picture = Draw();
+    EXPECT_THAT(picture.At(25, 50), IsColor(255, 0, 0));
+    EXPECT_THAT(picture.At(75, 50), IsColor(0, 0, 255));
+    for (const float x : {25.0f, 75.0f, 125.0f, 175.0f})
+        App.Tap({x, 50});
+    EXPECT_THAT(Heard, ElementsAre("red", "blue", "lime"));
+}
+
+TEST_F(DocumentTest, AScaledPanelDrawsBordersRoundedClipsAndOpacityInScreenPixels)
+{
+    const auto root = AddDocument(PanelSettings::ScaledScreen({100, 999}, 0)).Root().WithStyle("flex-direction: row");
+    root->Add()
+        .WithStyle("width: 50px; border-radius: 20px; overflow: hidden; opacity: 0.5")
+        ->Add()
+        .WithStyle("width: 70px; height: 50px; background: white");
+    root->Add().WithStyle("width: 40px; margin-left: 10px; border: 5px solid red; background: blue");
+    const auto picture = Draw();
+    EXPECT_THAT(picture.At(50, 50), IsColor(128, 128, 128));
+    EXPECT_THAT(picture.At(4, 4), IsColor(0, 0, 0));
+    EXPECT_THAT(picture.At(101, 50), IsColor(0, 0, 0));
+    EXPECT_THAT(picture.At(129, 50), IsColor(255, 0, 0));
+    EXPECT_THAT(picture.At(130, 50), IsColor(0, 0, 255));
+}
+
+TEST_F(DocumentTest, PicturesAreFittedUprightAndShowTheirLatestPixels)
+{
+    Engine::Image image(20, 20, {0, 0, 255, 255});
+    std::ranges::fill(image.Pixels().first(20 * 4), Engine::Color32{255, 0, 0, 255});
+    const auto texture = Engine::Texture::FromImage(image);
+    auto& style = AddDocument().Root()->Style().SetBackgroundImage(texture);
+    EXPECT_THAT(Draw().At(10, 5), IsColor(255, 0, 0));
+    style.SetBackgroundSize(BackgroundSize::Contain);
+    EXPECT_THAT(Draw().At(10, 5), IsColor(0, 0, 0));
+    EXPECT_THAT(Draw().At(100, 5), IsColor(255, 0, 0));
+    style.SetBackgroundSize(BackgroundSize::Cover);
+    EXPECT_THAT(Draw().At(10, 5), IsColor(0, 0, 255));
+
+    texture->Upload(Engine::Image(20, 20, {0, 255, 0, 255}).Pixels().data());
+    EXPECT_THAT(Draw().At(10, 5), IsColor(0, 255, 0));
+}
+
+TEST_F(DocumentTest, PathsFillByTheNonZeroRuleAndStrokesCoverEachPixelOnce)
+{
+    AddDocument().Root()->AddDrawing([](Painter& painter) {
+        for (const auto inner : {ArcDirection::Clockwise, ArcDirection::CounterClockwise}) {
+            const Vec2 center(inner == ArcDirection::Clockwise ? 25 : 75, 50);
+            painter.BeginPath().Arc(center, 20, 0, 360).ClosePath().Arc(center, 10, 0, 360, inner).ClosePath();
+            painter.Fill({1, 1, 1, 0.5f});
+        }
+        painter.BeginPath().MoveTo({120, 30}).LineTo({170, 30}).LineTo({170, 80});
+        painter.Stroke({{1, 1, 1, 0.5f}, 20, LineCap::Round, LineJoin::Round});
+    });
+    const auto picture = Draw();
+    for (const auto& [x, y] : {std::pair(25, 50), {10, 50}, {60, 50}, {113, 30}, {166, 34}, {174, 26}})
+        EXPECT_THAT(picture.At(x, y), IsColor(128, 128, 128)) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair(75, 50), {111, 21}, {179, 21}})
+        EXPECT_THAT(picture.At(x, y), IsColor(0, 0, 0)) << x << ", " << y;
+    const auto acrossTheEdge = {picture.At(38, 63).R, picture.At(38, 64).R, picture.At(39, 64).R};
+    EXPECT_THAT(acrossTheEdge, Contains(AllOf(Gt(20), Lt(108)))) << "the edge is smoothed";
+}
+
+TEST_F(DocumentTest, AnOutlineThatCrossesItselfIsSmoothedOnBothSidesOfTheCrossing)
+{
+    AddDocument().Root()->AddDrawing([](Painter& painter) {
+        painter.MoveTo({0, 10}).LineTo({200, 90}).LineTo({200, 10}).LineTo({0, 90}).Fill({1, 1, 1, 1});
+    });
+    const auto picture = Draw();
+    for (const int left : {20, 160}) {
+        const auto edge = picture.Cropped(left, 0, 20, 50);
+        EXPECT_THAT(edge.Pixels(), Contains(Field(&Engine::Color32::R, AllOf(Gt(50), Lt(200))))) << left;
+    }
+}
+
+TEST_F(DocumentTest, WhatOverflowsASlantedWorldPanelAndTurnsInDepthIsPickedWhereItIsDrawn)
+{
+    auto& document = AddDocument(PanelSettings::World(100, Vec2(10, 10)));
+    const auto* camera = Engine::Camera::Main();
+    document.GetNode().SetPosition(camera->GetNode().TransformPoint({0, 0, 2}));
+    document.GetNode().SetRotation(Engine::Euler(0, 20));
+    const auto wing =
+        document.Root()
+            ->Add<Button>("", [&] { Heard.push_back("wing"); })
+            .WithStyle("position: absolute; left: 50px; top: -45px; width: 100px; height: 100px; background: red;"
+                       "rotate: y -30deg; transform-origin: left");
+    const auto picture = Draw();
+
+    const Vec2 center = *camera->WorldToScreen(document.LocalToWorld(wing, {50, 50}));
+    EXPECT_NEAR(document.Raycast(camera->ScreenToRay(center)).value().Local.x, 50, 0.1);
+    int drawn = 0;
+    for (int x = 100; x < 200; ++x) {
+        const bool isPicked = document.Raycast(camera->ScreenToRay({static_cast<float>(x) + 0.5f, 50.5f})).has_value();
+        drawn += isPicked;
+        EXPECT_NEAR(picture.At(x, 50).R, isPicked ? 255 : 0, 160) << x;
+    }
+    EXPECT_GT(drawn, 30);
+    App.Tap(center);
+    EXPECT_THAT(Heard, ElementsAre("wing"));
+}
+
+TEST_F(DocumentTest, RepaintingOnlyWhatHasChangedLooksLikePaintingEverything)
+{
+    auto& document = AddDocument();
+    const auto root = document.Root().WithStyle("flex-direction: row; color: white");
+    const auto list = root->Add<ScrollView>().WithStyle("width: 90px; border-radius: 30px; overflow: hidden");
+    std::vector<Ref<Label>> rows;
+    for (int row = 0; row < 12; ++row)
+        rows.push_back(list->Add<Label>(std::to_string(row)).WithStyle("background: blue"));
+    const auto side = root->Add<Label>(std::string(60, 'x'));
+    const std::function<void()> changes[] = {
+        [&] { rows[0]->SetText("Changed"); },
+        [&] { rows[1]->Detach(); },
+        [&] { list->SetOffset(500); },
+        [&] { rows[9]->Add().WithStyle("height: 20px; background: red"); },
+        [&] { list->Style().SetOpacity(0); },
+        [&] { rows[10]->SetText("Faded"); },
+        [&] { list->Style().SetOpacity(0.5f); },
+        [&] { list->SetDisplayed(false); },
+        [&] { rows[8]->Style().SetBackgroundColor({0, 1, 0, 1}); },
+        [&] { list->SetDisplayed(true); },
+        [&] { side->SendToBack(); },
+    };
+    Draw();
+    for (int step = 0; const auto& change : changes) {
+        change();
+        const auto patched = Draw();
+        document.GetNode().SetActive(false);
+        document.GetNode().SetActive(true);
+        EXPECT_TRUE(std::ranges::equal(patched.Pixels(), Draw().Pixels())) << "change " << step;
+        ++step;
+    }
+}
+
+TEST_F(DocumentTest, AnyHandlerMayDestroyItsOwnDocument)
+{
+    const auto destroyOn = [&]<class E>(const E&) {
+        SCOPED_TRACE(typeid(E).name());
+        const Engine::Handle<Document> document(AddDocument());
+        const auto field = document->Root()->Add<TextField>().WithStyle("height: 100px");
+        field->On<E>([document] { document->GetNode().Destroy(); });
+        App.Step();
+        App.Drag({10, 10}, {30, 10}, 2);
+        App.Type("a");
+        App.StepFrames(2);
+        EXPECT_FALSE(document);
+        EXPECT_FALSE(field);
+    };
+    std::apply([&](const auto&... events) { (destroyOn(events), ...); },
+               std::tuple(GeometryChangedEvent(), PointerEnterEvent(), FocusInEvent(), PointerDownEvent(),
+                          PointerMoveEvent(), PointerUpEvent(), PointerCaptureLostEvent(), ClickEvent(),
+                          PointerLeaveEvent(), TextInputEvent(), ChangeEvent<std::string>("")));
+
+    auto& document = AddDocument();
+    const auto root = document.Root();
+    root->NextTick([&] { document.GetNode().Destroy(); });
+    App.StepFrames(2);
+    EXPECT_FALSE(root);
+}
+
+TEST_F(DocumentTest, TextIsCutAndPastedThroughTheClipboard)
+{
+    auto& document = AddDocument();
+    const auto field = document.Root()->Add<TextField>();
+    field->SetValue("abc");
+    field->SetMaxLength(5);
+    field->Focus();
+    for (const auto key : {Engine::Key::A, Engine::Key::X, Engine::Key::V, Engine::Key::V})
+        document.GetPanel().SendKey(key, {.Control = true});
+    EXPECT_EQ(field->Value(), "abcab");
+}
+
+} // namespace
+} // namespace ViviruZI::Toolkit
