@@ -54,6 +54,12 @@ def scroll(options):
     yield Row("List alone: 5,000 items against 50", times["ScrollingFrame/5000"], times["ScrollingFrame/50"], "us", 1.2)
 
 
+def toolkit(options):
+    times = cpu_times("ToolkitBench", options)
+    yield Row("5,000 elements: unchanged against a full pass", times["UnchangedTree"], times["FullPass"], "us", 0.0001)
+    yield Row("5,000 elements: one label against a full pass", times["OneLabelChanged"], times["FullPass"], "us", 0.05)
+
+
 def scenes(_):
     readings = numbers(r"changes: (\S+)", output_of("SceneChangeBench"))
     yield Row("Memory: scene change 200 against 20", readings[-1], readings[0], "MB", 1.05)
