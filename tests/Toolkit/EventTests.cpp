@@ -207,6 +207,20 @@ TEST_F(EventTest, AnElementWithoutParentOrOwnerLastsUntilTheEndOfTheFrame)
     EXPECT_THROW(Ok->Add(View), std::logic_error);
 }
 
+TEST_F(EventTest, ACancelledItemMayHoldTheLastOwnerOfATreeWithScheduledWork)
+{
+    auto view = std::make_shared<Owned<>>(Card->Add());
+    const Ref<> tree = *view;
+    auto holder = Ok->After(1s, [view = std::move(view)] {});
+    Ok->NextTick(Note("before"));
+    tree->NextTick(Note("destroyed"));
+    holder.Cancel();
+    Ok->NextTick(Note("after"));
+    Ui.Frame();
+    EXPECT_FALSE(tree);
+    EXPECT_THAT(Heard, ElementsAre("before", "after"));
+}
+
 TEST_F(EventTest, ScheduledItemsWaitWhileDetachedAndEndWhenCancelled)
 {
     const Owned<> owner(Card);

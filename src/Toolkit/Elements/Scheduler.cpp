@@ -36,7 +36,12 @@ void Scheduler::Suspend(ScheduledWork& work)
 void Scheduler::Tick()
 {
     const auto now = Clock::Now();
+    // Freeing an action may destroy elements, which suspend their own work, so it waits until the list is in order.
+    std::vector<std::shared_ptr<ScheduledWork>> over;
+    std::ranges::copy_if(_waiting, std::back_inserter(over), [](const auto& work) { return work->IsOver; });
     std::erase_if(_waiting, [](const auto& work) { return work->IsOver; });
+    over.clear();
+
     std::vector<std::shared_ptr<ScheduledWork>> due;
     std::ranges::copy_if(_waiting, std::back_inserter(due), [&](const auto& work) { return work->Due <= now; });
     std::ranges::stable_sort(due, {}, [](const auto& work) { return work->Due; });
