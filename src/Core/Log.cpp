@@ -22,15 +22,12 @@ Listeners& AllListeners()
     return *listeners;
 }
 
-std::atomic<bool> debugEnabled = true;
 std::atomic<bool> consoleEnabled = true;
 
 } // namespace
 
 void Write(Level level, std::string_view message)
 {
-    if (level == Level::Debug && !debugEnabled)
-        return;
     static constexpr std::array names{"DEBUG", "INFO", "WARN", "ERROR", "DIAG"};
     const auto line = fmt::format("[ViviruZI][{}] {}\n", names[static_cast<size_t>(level)], message);
 
@@ -54,11 +51,6 @@ Subscription Listen(Listener listener)
     });
 }
 
-void SetDebugEnabled(bool enabled)
-{
-    debugEnabled = enabled;
-}
-
 void SetConsoleEnabled(bool enabled)
 {
     consoleEnabled = enabled;
@@ -77,8 +69,7 @@ std::string Describe(const std::exception_ptr& error)
 
 void Detail::WriteFormatted(Level level, fmt::string_view format, fmt::format_args args)
 {
-    if (level != Level::Debug || debugEnabled)
-        Write(level, fmt::vformat(format, args));
+    Write(level, fmt::vformat(format, args));
 }
 
 } // namespace ViviruZI::inline Core::Log

@@ -21,8 +21,6 @@ void Write(Level level, std::string_view message);
 using Listener = std::function<void(Level level, std::string_view line)>;
 Subscription Listen(Listener listener);
 
-/// Debug lines are dropped unless this is on.
-void SetDebugEnabled(bool enabled);
 /// Tests switch standard error off and show the lines of a failed test only.
 void SetConsoleEnabled(bool enabled);
 

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Texture.h"
 
 #include <fstream>
 
@@ -33,7 +34,7 @@ Task<> MemoryLogger::LogPeriodically()
         co_await Delay(_interval, DestroyToken());
         const auto heap = ::mallinfo2();
         Log::Info("[mem-state] Total:{}MB Heap:{}MB GFX:{}MB RAM:{}MB", ResidentBytes() >> 20,
-                  (heap.uordblks + heap.hblkhd) >> 20, size_t{0} >> 20,
+                  (heap.uordblks + heap.hblkhd) >> 20, Engine::Texture::TotalBytes() >> 20,
                   Engine::Device::Current().Info().MemoryMegabytes);
     }
 }

@@ -27,7 +27,6 @@ public:
     bool operator==(const Task&) const = default;
 
     bool IsCompleted() const { return !_state || _state->IsCompleted; }
-    bool IsCompletedSuccessfully() const { return IsCompleted() && !(_state && _state->Error); }
     bool IsCanceled() const { return _state && _state->IsCompleted && _state->IsCanceled(); }
 
     /// The value of a completed task, or its error thrown.

@@ -25,11 +25,6 @@ bool FileError::IsNotFound() const
     return code().value() == ENOENT || code().value() == ENOTDIR;
 }
 
-bool FileError::IsDiskFull() const
-{
-    return code().value() == ENOSPC || code().value() == EDQUOT;
-}
-
 namespace Files {
 namespace {
 

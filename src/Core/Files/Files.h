@@ -19,7 +19,6 @@ class FileError : public std::system_error {
 public:
     FileError(int errorNumber, std::string_view action, const std::filesystem::path& path);
     bool IsNotFound() const;
-    bool IsDiskFull() const;
 };
 
 /// File operations that report failure by `FileError`. They block, and any thread may call them.

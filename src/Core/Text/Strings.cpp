@@ -100,11 +100,6 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view start)
     return ToUpper(text).starts_with(ToUpper(start));
 }
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view end)
-{
-    return ToUpper(text).ends_with(ToUpper(end));
-}
-
 int CompareForDisplay(std::string_view left, std::string_view right)
 {
     UErrorCode status = U_ZERO_ERROR;

@@ -21,7 +21,6 @@ bool EqualsIgnoreCase(std::string_view left, std::string_view right);
 bool Contains(std::string_view text, std::string_view part);
 bool ContainsIgnoreCase(std::string_view text, std::string_view part);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view start);
-bool EndsWithIgnoreCase(std::string_view text, std::string_view end);
 
 /// Negative, zero or positive by the order of a dictionary, for lists that people read.
 int CompareForDisplay(std::string_view left, std::string_view right);

@@ -139,11 +139,6 @@ int64_t DateTime::ToUnixSeconds() const
     return chrono::floor<chrono::seconds>(_ticks - UnixEpoch).count();
 }
 
-int64_t DateTime::ToUnixMilliseconds() const
-{
-    return chrono::floor<chrono::milliseconds>(_ticks - UnixEpoch).count();
-}
-
 CivilTime DateTime::ToCivil(Zone zone) const
 {
     const int offset = zone == Zone::Local ? LocalOffsetMinutes(*this) : 0;

@@ -38,9 +38,6 @@ public:
     static std::optional<DateTime> Parse(std::string_view text, Zone whenUnmarked = Zone::Utc);
 
     int64_t ToUnixSeconds() const;
-    int64_t ToUnixMilliseconds() const;
-    /// Since the start of the year 1.
-    constexpr int64_t TickCount() const { return _ticks.count(); }
     CivilTime ToCivil(Zone zone = Zone::Utc) const;
 
     /// "2024-03-01T09:30:00.25Z", with as many digits of the fraction as are needed.

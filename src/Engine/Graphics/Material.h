@@ -50,7 +50,6 @@ public:
     void SetMainTexture(std::shared_ptr<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
     void SetMainTextureTransform(Vec2 scale, Vec2 offset) { SetVector("_MainTex_ST", Vec4(scale, offset)); }
 
-    bool HasKeyword(const std::string& keyword) const { return _keywords.contains(keyword); }
     void SetKeyword(const std::string& keyword, bool enabled);
 
     /// Makes the program current with every uniform and texture in place; the render state is the caller's to apply.

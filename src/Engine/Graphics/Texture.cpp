@@ -13,6 +13,8 @@ namespace ViviruZI::Engine {
 
 namespace {
 
+std::int64_t totalBytes = 0;
+
 struct GlFormat {
     GLint Internal;
     GLenum Layout;
@@ -121,6 +123,16 @@ std::shared_ptr<Texture> Texture::Black()
     return black;
 }
 
+Texture::~Texture()
+{
+    totalBytes -= Bytes();
+}
+
+std::int64_t Texture::TotalBytes()
+{
+    return totalBytes;
+}
+
 int Texture::MaxSize()
 {
     GLint size = 0;
@@ -184,11 +196,18 @@ Image Texture::Read() const
 
 void Texture::Allocate(PixelSize size)
 {
+    totalBytes -= Bytes();
     _size = glm::clamp(size, 1, MaxSize());
+    totalBytes += Bytes();
     const GlFormat format = Describe(_format);
     glBindTexture(GL_TEXTURE_2D, Id());
     glTexImage2D(GL_TEXTURE_2D, 0, format.Internal, _size.x, _size.y, 0, format.Layout, GL_UNSIGNED_BYTE, nullptr);
     ContentChanged();
+}
+
+std::int64_t Texture::Bytes() const
+{
+    return std::int64_t{_size.x} * _size.y * Describe(_format).BytesPerPixel;
 }
 
 void Texture::ContentChanged()

@@ -32,7 +32,7 @@ public:
     Texture(int width, int height, PixelFormat format = PixelFormat::Rgba8, TextureOptions options = {});
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
-    virtual ~Texture() = default;
+    virtual ~Texture();
 
     /// A picture larger than the GPU allows is scaled down to fit.
     static std::shared_ptr<Texture> FromImage(const Image& image, TextureOptions options = {});
@@ -44,6 +44,8 @@ public:
     static std::shared_ptr<Texture> Black();
 
     static int MaxSize();
+    /// What all textures take, without their mip-maps.
+    static std::int64_t TotalBytes();
 
     int Width() const { return _size.x; }
     int Height() const { return _size.y; }
@@ -73,6 +75,7 @@ protected:
 
 private:
     void ApplyOptions();
+    std::int64_t Bytes() const;
 
     GlObject _object;
     PixelSize _size{0};

@@ -63,7 +63,6 @@ public:
     static void SetClipboardText(const std::string& text);
 
     void Post(InputEvent event) { _queue.push_back(std::move(event)); }
-    bool HasPendingEvents() const { return !_queue.empty(); }
 
     /// Delivers what was posted. A press or a release is the last event of its frame, so that polling sees each.
     void BeginFrame(PixelSize screenSize);

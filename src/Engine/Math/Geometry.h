@@ -28,8 +28,6 @@ struct Ray {
 
     Vec3 At(float distance) const { return Origin + Direction * distance; }
 
-    /// How far ahead the ray meets a plane, from either side; nothing when it is parallel or points away.
-    std::optional<float> DistanceToPlane(Vec3 pointOnPlane, Vec3 normal) const;
 };
 
 struct Pose {

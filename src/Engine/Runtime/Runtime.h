@@ -81,7 +81,6 @@ public:
     long FramesDrawn() const { return _framesDrawn; }
 
     const RuntimeOptions& Options() const { return _options; }
-    Window& GetWindow() const { return *_window; }
     const FrameClock& GetFrameClock() const { return *_clock; }
     Input& GetInput() const { return *_input; }
     Device& GetDevice() const { return *_device; }

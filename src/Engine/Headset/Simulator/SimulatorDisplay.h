@@ -19,7 +19,6 @@ public:
 
     bool ShowsBothEyes() const { return _showsBothEyes; }
     void SetShowsBothEyes(bool both);
-    bool ShowsRoom() const { return _showsRoom; }
     void SetShowsRoom(bool shown);
 
     void Draw(const Pose& head, float fieldOfView, const Headset::DrawEye& draw);
