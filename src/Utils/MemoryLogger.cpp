@@ -4,7 +4,6 @@
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Texture.h"
-#include "Engine/Graphics/Texture.h"
 
 #include <fstream>
 

@@ -27,7 +27,6 @@ struct Ray {
     Vec3 Direction{0, 0, 1};
 
     Vec3 At(float distance) const { return Origin + Direction * distance; }
-
 };
 
 struct Pose {
