@@ -1,12 +1,17 @@
 #include "Engine/Media/VideoPlayer.h"
 
 #include "Core/Files/Files.h"
+#include "Core/ScopeExit.h"
 #include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
+#include "Engine/Audio/AudioMixer.h"
 #include "Engine/Support/TestMedia.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <numbers>
 
 namespace ViviruZI::Engine {
@@ -250,6 +255,47 @@ TEST_F(VideoPlayerTest, NinePlayersRunAtOnceAndHandlersMayDestroyOrReopenThem)
     EXPECT_TRUE(others.empty());
     EXPECT_THAT(events, ElementsAre(ReadyToPlay, FirstFrameReady, Started, FinishedPlaying, Closing, ReadyToPlay));
     EXPECT_EQ(player.Frame(), nullptr);
+}
+
+TEST_F(VideoPlayerTest, ASoundCardTakesTheSoundOnItsOwnThreadThroughSeeksPausesAndAClose)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioMixer::Instance().OpenDevice());
+    const ScopeExit close([] {
+        AudioMixer::Instance().CloseDevice();
+        unsetenv("SDL_AUDIODRIVER");
+    });
+    std::atomic<float> peak = 0;
+    const auto tap = AudioMixer::Instance().AddTap([&](std::span<const float> block) {
+        float loudest = 0;
+        for (const float sample : block)
+            loudest = std::max(loudest, std::abs(sample));
+        peak = loudest;
+    });
+    // The card plays in real time, and the clock moves only a little while it waits.
+    const auto hear = [&](bool tone) {
+        loop.RunUntil(
+            [&] {
+                SettleMedia();
+                return (peak > 0.4f) == tone;
+            },
+            5ms);
+    };
+
+    player.SetLoopStart(3.5);
+    Open(NumberedClip(6, "aevalsrc=0.5*sin(2*PI*440*t)*gte(t\\,3):s=48000"), true);
+    player.Seek(3.5);
+    hear(true);
+    player.Seek(0.5);
+    hear(false);
+    player.Seek(3.5);
+    hear(true);
+    player.Pause();
+    hear(false);
+    player.Play();
+    hear(true);
+    player.Close();
+    hear(false);
 }
 
 } // namespace
