@@ -5,6 +5,7 @@
 #include "Engine/Graphics/Primitives.h"
 #include "Engine/Graphics/RenderTexture.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
+#include "Engine/Media/VideoPlayer.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestMedia.h"
 #include "Engine/Support/TestRuntime.h"
@@ -127,6 +128,40 @@ TEST(Rendering, OnlyFramesThatChangedAreDrawn)
         EXPECT_EQ(framesDrawnAfter(change), 1);
         EXPECT_EQ(framesDrawnAfter(change), 0) << "the same value again";
     }
+}
+
+TEST(Rendering, APlayingVideoSetsThePaceOfOtherChangesUnlessTheUserIsAtTheControls)
+{
+    TestRuntime engine(RuntimeOptions{.Size = SmallScreen});
+    MeshRenderer& quad = AddQuad({0, 0, 2}, Red);
+    VideoPlayer video;
+    video.Open(NumberedClip(4), true);
+    engine.RunUntil([&] { return video.IsPlaying(); });
+
+    // The quad moves at every step, four times as often as the video's pictures come.
+    float x = 0;
+    const auto framesDrawnAndDelivered = [&] {
+        const long drawn = engine.Runtime().FramesDrawn();
+        const auto delivered = video.FrameCount();
+        for (int step = 0; step < 40; ++step) {
+            quad.GetNode().SetPosition({x += 0.001f, 0, 2});
+            engine.Step(10ms);
+        }
+        return std::pair(engine.Runtime().FramesDrawn() - drawn, static_cast<long>(video.FrameCount() - delivered));
+    };
+
+    const auto [paced, delivered] = framesDrawnAndDelivered();
+    EXPECT_GE(delivered, 8);
+    EXPECT_GE(paced, delivered);
+    EXPECT_LE(paced, delivered + 2);
+
+    engine.Press({100, 50});
+    EXPECT_EQ(framesDrawnAndDelivered().first, 40) << "while a finger is down";
+    engine.Release();
+
+    video.Pause();
+    engine.Step();
+    EXPECT_EQ(framesDrawnAndDelivered().first, 40) << "while the video is paused";
 }
 
 TEST(Rendering, ABrokenShaderIsReportedByNameAndTheRestIsDrawn)

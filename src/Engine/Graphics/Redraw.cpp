@@ -13,6 +13,11 @@ void RequestRedraw()
     redrawRequested = true;
 }
 
+bool IsRedrawRequested()
+{
+    return redrawRequested;
+}
+
 bool TakeRedrawRequest()
 {
     return std::exchange(redrawRequested, false);

@@ -6,7 +6,9 @@ namespace ViviruZI::Engine {
 /// and textures call it themselves; anything that draws by its own means must. Main thread only.
 void RequestRedraw();
 
-/// For the frame loop: whether a redraw was requested since the last call.
+/// For the frame loop: whether a redraw was requested since the last call of `TakeRedrawRequest`, which also forgets
+/// the request.
+bool IsRedrawRequested();
 bool TakeRedrawRequest();
 
 /// Assigns a value that shows in the picture, and asks for a redraw only if it really changed.

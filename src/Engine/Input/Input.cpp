@@ -38,6 +38,7 @@ void Input::BeginFrame(PixelSize screenSize)
     for (Touch& touch : _touches)
         touch.Phase = TouchPhase::Stationary;
 
+    _delivered = !_queue.empty();
     while (!_queue.empty()) {
         const InputEvent event = std::move(_queue.front());
         _queue.pop_front();
@@ -45,6 +46,12 @@ void Input::BeginFrame(PixelSize screenSize)
         if (PressesOrReleases(event))
             break;
     }
+}
+
+bool Input::IsEngaged() const
+{
+    return _delivered || !_touches.empty() || !_keysDown.empty() ||
+           std::ranges::find(_mouse.Buttons, true) != _mouse.Buttons.end();
 }
 
 void Input::ReleaseAll()

@@ -70,6 +70,9 @@ public:
     /// Cancels every touch and lets go of every button and key, as when the application is paused.
     void ReleaseAll();
 
+    /// Whether this frame delivered an event, or a finger, a button or a key is held: the user is doing something.
+    bool IsEngaged() const;
+
 private:
     void Handle(const PointerEvent& event);
     void Handle(const MouseMoveEvent& event);
@@ -81,6 +84,7 @@ private:
 
     bool _mouseIsFinger;
     bool _mouseIsPinching = false;
+    bool _delivered = false;
     Vec2 _screenSize{0};
     std::deque<InputEvent> _queue;
     std::vector<Touch> _touches;

@@ -20,6 +20,8 @@ std::vector<VideoPlayer*>& LivePlayers()
     return players;
 }
 
+std::uint64_t allFramesDelivered = 0;
+
 /// Brings what was announced up to date, and says whether the state has just come about.
 bool Rose(bool& announced, bool state)
 {
@@ -173,6 +175,22 @@ bool VideoPlayer::AnyActive()
         LivePlayers(), [](const VideoPlayer* player) { return player->_playback && player->_playback->IsActive(); });
 }
 
+std::optional<double> VideoPlayer::PlayingFramePeriod()
+{
+    std::optional<double> shortest;
+    for (const VideoPlayer* player : LivePlayers()) {
+        const MediaInfo* info = player->Info();
+        if (player->IsPlaying() && info && info->HasVideo && info->FrameRate > 0)
+            shortest = std::min(shortest.value_or(1 / info->FrameRate), 1 / info->FrameRate);
+    }
+    return shortest;
+}
+
+std::uint64_t VideoPlayer::AllFramesDelivered()
+{
+    return allFramesDelivered;
+}
+
 bool VideoPlayer::AllCaughtUp()
 {
     return std::ranges::all_of(
@@ -193,6 +211,7 @@ void VideoPlayer::Update()
     if (const auto frame = _playback->TakeFrame()) {
         _frame = frame;
         ++_frameCount;
+        ++allFramesDelivered;
         FrameDelivered.Raise(*frame);
     }
 

@@ -126,6 +126,11 @@ public:
     /// Whether some player is playing, or still has something to deliver.
     static bool AnyActive();
 
+    /// The time between two pictures of the fastest video that is playing, in seconds; none while none plays.
+    static std::optional<double> PlayingFramePeriod();
+    /// How many pictures all players have delivered together.
+    static std::uint64_t AllFramesDelivered();
+
     /// Whether no player is behind its playhead. Whoever steps the clock by hand waits for this between steps.
     static bool AllCaughtUp();
 

@@ -1,6 +1,7 @@
 #include "Engine/Runtime/Runtime.h"
 
 #include "Core/Async/MainLoop.h"
+#include "Core/Time/Clock.h"
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Device/Simulated/SimulatedMotion.h"
@@ -229,7 +230,7 @@ void Runtime::RunFrame()
 void Runtime::Draw()
 {
     const bool toWindow = !_headset || _headset->DrawsToWindow();
-    if (toWindow && (!TakeRedrawRequest() || _options.DrawOnlyForCapture))
+    if (toWindow && (!IsRedrawRequested() || _options.DrawOnlyForCapture || WaitsForVideo()))
         return;
     if (toWindow) {
         DrawPicture();
@@ -240,6 +241,18 @@ void Runtime::Draw()
     // Drawing uploads to textures and draws into them, which is no reason to draw again.
     TakeRedrawRequest();
     ++_framesDrawn;
+    _lastDrawn = Clock::Now();
+    _videoFramesDrawn = VideoPlayer::AllFramesDelivered();
+}
+
+/// On a phone or a tablet a playing video sets the pace, for a 4K picture costs much to draw: a change that comes
+/// between two of its pictures waits for the next one, unless the user is at the controls or it has waited long.
+bool Runtime::WaitsForVideo() const
+{
+    const auto period = VideoPlayer::PlayingFramePeriod();
+    if (_headset || !period || _input->IsEngaged() || VideoPlayer::AllFramesDelivered() != _videoFramesDrawn)
+        return false;
+    return Clock::Now() - _lastDrawn < FromSeconds(1.5 * *period);
 }
 
 void Runtime::DrawPicture()

@@ -96,6 +96,7 @@ private:
     void FollowDevice();
     void RunFrame();
     void Draw();
+    bool WaitsForVideo() const;
     void DrawPicture();
 
     MainLoop& _loop;
@@ -113,6 +114,8 @@ private:
     std::optional<int> _exitCode;
     Duration _framePeriod = FromSeconds(1.0 / 60);
     long _framesDrawn = 0;
+    TimePoint _lastDrawn{};
+    std::uint64_t _videoFramesDrawn = 0;
     bool _paused = false;
     bool _focused = true;
     bool _hasShutDown = false;

@@ -20,7 +20,7 @@ MeshRenderer& SphereScreen::CreateSphere(Node& parent, float radius)
     Node& node = parent.CreateChild("Sphere");
     node.SetLocalScale(2 * radius);
     // The shader maps every pixel by its own direction, so the mesh only has to be round enough for depth.
-    return node.Add<MeshRenderer>(Primitives::Sphere(32, 16), std::move(material));
+    return node.Add<MeshRenderer>(Primitives::Sphere(16, 8), std::move(material));
 }
 
 SphereScreen::SphereScreen(MeshRenderer& sphere) : _sphere(sphere), _material(sphere.GetMaterial())
