@@ -1,9 +1,9 @@
 #include "UI/Screens/Home/HomePanel.h"
 
+#include "Toolkit/Text/Icons.h"
 #include "UI/Cards/CourseCard.h"
 #include "UI/Cards/ScenarioCard.h"
 #include "UI/Screens/Home/Greeting.h"
-#include "UI/Utils/Icons.h"
 #include "UI/Utils/Tween.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ Ref<> HomePanel::MakeTabsRow()
 {
     const Ref<> row = TabStrip::MakeRow(Tabs());
     const auto filter = row->Add<Button>("", _actions.OnFilter).WithName("filter-btn").WithClass("filter-btn");
-    filter->Add<Label>(Icons::Sliders).WithClass("filter-btn__icon icon");
+    filter->Add<Label>(Toolkit::Icons::Sliders).WithClass("filter-btn__icon icon");
     filter->Add().WithName("filter-dot").WithClass("filter-btn__dot");
     return row;
 }

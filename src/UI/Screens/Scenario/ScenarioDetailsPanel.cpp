@@ -2,9 +2,9 @@
 
 #include "Core/Async/Waits.h"
 #include "Localization/L.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Components/StarRating.h"
 #include "UI/Utils/DragScrollManipulator.h"
-#include "UI/Utils/Icons.h"
 #include "UI/Utils/PictureSlot.h"
 #include "UI/Utils/RichTextHelper.h"
 #include "UI/Utils/ScrollPaging.h"
@@ -82,7 +82,7 @@ void ScenarioDetailsPanel::RestructureAsCard()
     bottomGroup->Detach();
 
     _card->Add(Get("#close-button"));
-    SetText(".scenario-details__close-icon", Icons::Close);
+    SetText(".scenario-details__close-icon", Toolkit::Icons::Close);
     _entrance = backdrop->After(EntranceDelay, [this] { SetCardClass("--visible", true); });
 }
 
