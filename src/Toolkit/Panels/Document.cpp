@@ -36,13 +36,6 @@ Document* Document::Of(const Ref<>& element)
     return element && element->GetPanel() ? element->GetPanel()->GetDocument() : nullptr;
 }
 
-void Document::SetSettings(const PanelSettings& settings)
-{
-    _settings = settings;
-    FitPanel();
-    Engine::RequestRedraw();
-}
-
 Mat4 Document::PanelToWorld() const
 {
     const Vec2 size = Root() ? Root()->Layout().Size() : Vec2(0);
@@ -155,7 +148,7 @@ void Document::FitPanel()
     if (_settings.IsWorld())
         return _panel.SetSize(_settings.WorldSize);
     const auto& screen = Engine::Screen::Current();
-    _panel.SetPixelScale(_settings.ScaleOn(screen.Size(), screen.Dpi()));
+    _panel.SetPixelScale(_settings.ScaleOn(screen.Size()));
     _panel.SetSize(Vec2(screen.Size()) / _panel.PixelScale());
 }
 

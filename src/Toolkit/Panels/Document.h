@@ -32,7 +32,6 @@ public:
     Panel& GetPanel() { return _panel; }
 
     const PanelSettings& Settings() const { return _settings; }
-    void SetSettings(const PanelSettings& settings);
 
     /// Off makes every pointer pass through the whole document.
     bool ReceivesInput() const { return _receivesInput; }
