@@ -45,15 +45,6 @@ public:
 
     /// The bytes available on the volume that holds the path; -1 when that cannot be determined.
     virtual std::int64_t GetAvailableFreeSpace(const std::filesystem::path& path) const = 0;
-
-    /// A part that is itself absolute restarts the path.
-    template <class... Parts>
-    static std::filesystem::path CombinePath(const std::filesystem::path& first, const Parts&... parts)
-    {
-        return (first / ... / parts);
-    }
-
-    static std::filesystem::path GetDirectoryName(const std::filesystem::path& path) { return path.parent_path(); }
 };
 
 } // namespace ViviruZI::inline Data

@@ -44,10 +44,6 @@ public:
     /// Completes when the changes of screen that have been asked for so far are over.
     Task<> WhenIdleAsync();
 
-    /// Take the current screen off, and put it back, without navigating.
-    void SuspendCurrentScreen();
-    void ResumeCurrentScreen();
-
     void NotifyViewRecentred();
     /// Hides every screen for good.
     void TearDown();
