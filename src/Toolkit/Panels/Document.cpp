@@ -1,8 +1,8 @@
 #include "Toolkit/Panels/Document.h"
 
 #include "Engine/Device/Screen.h"
-#include "Engine/Graphics/Camera.h"
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Events/Picker.h"
 #include "Toolkit/Layout/Transform.h"

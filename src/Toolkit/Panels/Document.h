@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Drawable.h"
+#include "Engine/Graphics/Rendering/Drawable.h"
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Panels/PanelSettings.h"

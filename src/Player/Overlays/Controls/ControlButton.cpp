@@ -1,6 +1,6 @@
 #include "Player/Overlays/Controls/ControlButton.h"
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Toolkit/Text/Icons.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "Player/Overlays/Controls/PlayerOverlayVR.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Node.h"

@@ -10,7 +10,7 @@
 #include "Core/Text/Numbers.h"
 #include "Data/Content/ScenarioKey.h"
 #include "Engine/Audio/AudioMixer.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Share.h"
 #include "Localization/L.h"
 #include "Platform/Services/IAuthService.h"
