@@ -2,7 +2,7 @@
 
 #include "Core/Text/Numbers.h"
 #include "Data/Services/NullFeedback.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/Host/Captions.h"
 #include "Player/Host/ElementMedia.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Text/Strings.h"
 #include "Engine/Device/Screen.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Math/Scalars.h"

@@ -1,6 +1,6 @@
 #include "Script/Sighting.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Headset.h"
 #include "Toolkit/Controls/ScrollView.h"
 #include "Toolkit/Panels/Document.h"

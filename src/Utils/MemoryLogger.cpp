@@ -3,7 +3,7 @@
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #include "Core/Support/LogCapture.h"
 #include "Engine/Device/Simulated/SimulatedServices.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Scene/Node.h"

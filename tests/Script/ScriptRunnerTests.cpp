@@ -6,7 +6,7 @@
 #include "Core/Log.h"
 #include "Core/Preferences.h"
 #include "Engine/Device/Device.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Support/TestRuntime.h"

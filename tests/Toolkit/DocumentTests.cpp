@@ -1,6 +1,6 @@
 #include "Core/Support/LogCapture.h"
-#include "Engine/Graphics/Camera.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Rotations.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestRuntime.h"

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "UI/Screens/Course/CourseDetailsPanel.h"
 #include "UI/Screens/Scenario/ScenarioDetailsPanel.h"
 #include "UI/Support/ViewFixture.h"

@@ -1,5 +1,5 @@
 #include "Core/Support/LogCapture.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "UI/Screens/Chrome/VRTopBar.h"
 #include "UI/Screens/Course/CourseDetailsPanel.h"
 #include "UI/Screens/Home/HomePanel.h"

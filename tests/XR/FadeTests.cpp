@@ -1,5 +1,5 @@
 #include "Core/Support/LogCapture.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "XR/Fades/VRFade.h"
 #include "XR/Fades/VRPassthroughTransition.h"
 #include "XR/Support/TestRig.h"

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Scene.h"
 #include "Toolkit/Panels/Document.h"
 #include "XR/Cursor/VRCursor.h"

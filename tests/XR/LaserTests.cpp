@@ -1,5 +1,5 @@
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/MeshRenderer.h"
+#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Scene/Scene.h"
 #include "XR/Rays/LaserGeometry.h"
 #include "XR/Support/TestRig.h"

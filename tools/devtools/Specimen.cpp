@@ -1,10 +1,10 @@
 #include "Tool.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Redraw.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Headset/Headset.h"
 #include "Engine/Math/Rotations.h"
 #include "Engine/Scene/Node.h"

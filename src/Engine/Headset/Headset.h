@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Event.h"
-#include "Engine/Graphics/Frustum.h"
+#include "Engine/Graphics/Rendering/Frustum.h"
 #include "Engine/Headset/TrackingState.h"
 
 #include <functional>

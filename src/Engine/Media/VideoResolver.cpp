@@ -1,7 +1,7 @@
 #include "Engine/Media/VideoResolver.h"
 
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Media/VideoPlayer.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "Engine/Media/VideoTexture.h"
 
-#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/Rendering/Material.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Media/VideoFrame.h"
 
 #include <memory>

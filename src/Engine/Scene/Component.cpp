@@ -1,6 +1,6 @@
 #include "Engine/Scene/Component.h"
 
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Guarded.h"
 #include "Engine/Scene/Scene.h"
 

@@ -1,9 +1,9 @@
 #include "Engine/Window/Window.h"
 
 #include "Core/ScopeExit.h"
-#include "Engine/Graphics/Framebuffers.h"
-#include "Engine/Graphics/Redraw.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/Framebuffers.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Window/Drivers.h"
 #include "Engine/Window/SdlInput.h"

@@ -1,7 +1,7 @@
 #include "Player/Camera/PlayerCameraController.h"
 
 #include "Engine/Device/Device.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Math/Rotations.h"
 #include "Engine/Math/Scalars.h"
@@ -52,15 +52,6 @@ void SwitchGyroscope(bool on)
 bool PlayerCameraController::HasGyroscope() const
 {
     return Device::Current().Gyroscope() != nullptr;
-}
-
-void PlayerCameraController::SetLookEnabled(bool enabled)
-{
-    _lookEnabled = enabled;
-    if (!enabled) {
-        _momentum = {};
-        _drag.reset();
-    }
 }
 
 void PlayerCameraController::SetLookBounds(float yawDegrees, float pitchDegrees)
@@ -122,8 +113,6 @@ void PlayerCameraController::OnDisable()
 void PlayerCameraController::Update()
 {
     StepFov();
-    if (!_lookEnabled)
-        return;
     bool hasTurned = StepMouse() || StepTouch();
     if (!_drag) {
         hasTurned = hasTurned || StepGyroscope();

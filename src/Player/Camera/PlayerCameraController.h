@@ -26,7 +26,6 @@ public:
 
     bool HasGyroscope() const;
     void SetGyroEnabled(bool enabled) { _gyroEnabled = enabled && HasGyroscope(); }
-    void SetLookEnabled(bool enabled);
 
     /// How far the view may turn from straight ahead, either way.
     void SetLookBounds(float yawDegrees, float pitchDegrees);
@@ -80,7 +79,6 @@ private:
     std::optional<FovAnimation> _fovAnimation;
     float _baseFieldOfView = 0;
     bool _gyroEnabled = false;
-    bool _lookEnabled = true;
 };
 
 } // namespace ViviruZI::Player

@@ -1,6 +1,6 @@
 #include "Player/Host/FlatFraming.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"

@@ -5,23 +5,17 @@
 #include "Toolkit/Controls/ValueChanges.h"
 #include "Toolkit/Events/Clickable.h"
 #include "Toolkit/Panels/Panel.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Toolkit {
 
 Dropdown::Dropdown(std::vector<std::string> choices, int index)
     : _choices(std::move(choices)), _current(Add<Label>().WithClass("dropdown__current").Unpickable())
 {
-    Add<Label>("\uF078").WithClass("dropdown__arrow").Unpickable();
+    Add<Label>(Icons::ChevronDown).WithClass("dropdown__arrow").Unpickable();
     SetFocusable(true);
     AddManipulator<Clickable>([this] { Open(); });
     SetIndexWithoutNotify(index);
-}
-
-void Dropdown::SetChoices(std::vector<std::string> choices)
-{
-    _choices = std::move(choices);
-    _overlay.Reset();
-    SetIndexWithoutNotify(0);
 }
 
 void Dropdown::SetIndex(int index)

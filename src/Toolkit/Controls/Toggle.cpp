@@ -3,12 +3,13 @@
 #include "Toolkit/Controls/Label.h"
 #include "Toolkit/Controls/ValueChanges.h"
 #include "Toolkit/Events/Clickable.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Toolkit {
 
 Toggle::Toggle(std::string caption, bool value)
 {
-    Add<Label>("\uF00C").WithClass("toggle__box").Unpickable();
+    Add<Label>(Icons::Check).WithClass("toggle__box").Unpickable();
     Add<Label>(std::move(caption)).WithClass("toggle__caption").Unpickable();
     SetFocusable(true);
     AddManipulator<Clickable>([this] { SetValue(!_value); });

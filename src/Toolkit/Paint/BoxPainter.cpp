@@ -1,6 +1,6 @@
 #include "Toolkit/Paint/BoxPainter.h"
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Math/Scalars.h"
 #include "Toolkit/Paint/RoundedRect.h"
 

@@ -1,8 +1,8 @@
 #include "Toolkit/Paint/GpuDrawList.h"
 
-#include "Engine/Graphics/RenderState.h"
-#include "Engine/Graphics/Shader.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/RenderState.h"
+#include "Engine/Graphics/Gl/Shader.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Toolkit/Paint/DrawList.h"
 #include "Toolkit/Text/GlyphAtlas.h"
 

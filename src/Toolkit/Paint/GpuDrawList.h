@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/GlObject.h"
+#include "Engine/Graphics/Gl/GlObject.h"
 #include "Engine/Math/Vectors.h"
 
 namespace ViviruZI::Toolkit {

@@ -1,8 +1,8 @@
 #include "Toolkit/Panels/Document.h"
 
 #include "Engine/Device/Screen.h"
-#include "Engine/Graphics/Camera.h"
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Events/Picker.h"
 #include "Toolkit/Layout/Transform.h"
@@ -34,13 +34,6 @@ std::vector<Document*> Document::All()
 Document* Document::Of(const Ref<>& element)
 {
     return element && element->GetPanel() ? element->GetPanel()->GetDocument() : nullptr;
-}
-
-void Document::SetSettings(const PanelSettings& settings)
-{
-    _settings = settings;
-    FitPanel();
-    Engine::RequestRedraw();
 }
 
 Mat4 Document::PanelToWorld() const
@@ -155,7 +148,7 @@ void Document::FitPanel()
     if (_settings.IsWorld())
         return _panel.SetSize(_settings.WorldSize);
     const auto& screen = Engine::Screen::Current();
-    _panel.SetPixelScale(_settings.ScaleOn(screen.Size(), screen.Dpi()));
+    _panel.SetPixelScale(_settings.ScaleOn(screen.Size()));
     _panel.SetSize(Vec2(screen.Size()) / _panel.PixelScale());
 }
 

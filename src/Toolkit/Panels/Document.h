@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Drawable.h"
+#include "Engine/Graphics/Rendering/Drawable.h"
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Panels/PanelSettings.h"
@@ -32,7 +32,6 @@ public:
     Panel& GetPanel() { return _panel; }
 
     const PanelSettings& Settings() const { return _settings; }
-    void SetSettings(const PanelSettings& settings);
 
     /// Off makes every pointer pass through the whole document.
     bool ReceivesInput() const { return _receivesInput; }

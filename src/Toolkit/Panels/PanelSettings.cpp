@@ -4,14 +4,12 @@
 
 namespace ViviruZI::Toolkit {
 
-float PanelSettings::ScaleOn(Vec2 screenSize, float screenDpi) const
+float PanelSettings::ScaleOn(Vec2 screenSize) const
 {
+    if (Mode != Modes::ScaledToScreen)
+        return Scale;
     const Vec2 fit = glm::max(screenSize, 1.0f) / ReferenceSize;
-    switch (Mode) {
-    case Modes::ScaledToScreen: return Scale * std::pow(fit.x, 1 - Match) * std::pow(fit.y, Match);
-    case Modes::PhysicalSize: return Scale * screenDpi / ReferenceDpi;
-    default: return Scale;
-    }
+    return Scale * std::pow(fit.x, 1 - Match) * std::pow(fit.y, Match);
 }
 
 } // namespace ViviruZI::Toolkit

@@ -8,7 +8,7 @@ namespace ViviruZI::Toolkit {
 
 /// How a document's pixels map to the screen or the world. Make one with a named constructor.
 struct PanelSettings {
-    enum class Modes { ConstantPixels, ScaledToScreen, PhysicalSize, World };
+    enum class Modes { ConstantPixels, ScaledToScreen, World };
 
     /// On the screen, `scale` screen pixels to a panel pixel.
     static PanelSettings Screen(float scale = 1) { return {.Mode = Modes::ConstantPixels, .Scale = scale}; }
@@ -17,8 +17,6 @@ struct PanelSettings {
     {
         return {.Mode = Modes::ScaledToScreen, .ReferenceSize = referenceSize, .Match = match};
     }
-    /// On the screen, `dpi` panel pixels to an inch.
-    static PanelSettings PhysicalScreen(float dpi = 96) { return {.Mode = Modes::PhysicalSize, .ReferenceDpi = dpi}; }
     /// In the world, centred on the document's scene object and read when looking along its forward axis. The root's
     /// own width and height win over `size`; with neither, the root fits its content.
     static PanelSettings World(float pixelsPerUnit, std::optional<Vec2> size = {})
@@ -28,13 +26,12 @@ struct PanelSettings {
 
     bool IsWorld() const { return Mode == Modes::World; }
     /// Screen pixels to a panel pixel.
-    float ScaleOn(Vec2 screenSize, float screenDpi) const;
+    float ScaleOn(Vec2 screenSize) const;
 
     Modes Mode = Modes::ConstantPixels;
     float Scale = 1;
     Vec2 ReferenceSize{960, 540};
     float Match = 0;
-    float ReferenceDpi = 96;
     float PixelsPerUnit = 100;
     std::optional<Vec2> WorldSize{};
 };

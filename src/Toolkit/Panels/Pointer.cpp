@@ -1,6 +1,6 @@
 #include "Toolkit/Panels/Pointer.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Headset.h"
 #include "Toolkit/Events/Picker.h"
 #include "Toolkit/Events/PointerTracker.h"

@@ -40,19 +40,16 @@ public:
     InlineStyle& SetWidth(Length value) { return Set(Property::Width, value); }
     InlineStyle& SetHeight(Length value) { return Set(Property::Height, value); }
     InlineStyle& SetMinWidth(Length value) { return Set(Property::MinWidth, value); }
-    InlineStyle& SetMinHeight(Length value) { return Set(Property::MinHeight, value); }
     InlineStyle& SetMaxWidth(Length value) { return Set(Property::MaxWidth, value); }
     InlineStyle& SetMaxHeight(Length value) { return Set(Property::MaxHeight, value); }
     InlineStyle& SetAspectRatio(float value) { return Set(Property::AspectRatio, value); }
 
     InlineStyle& SetFlexDirection(FlexDirection value) { return Set(Property::FlexDirection, Keyword(value)); }
-    InlineStyle& SetFlexWrap(FlexWrap value) { return Set(Property::FlexWrap, Keyword(value)); }
     InlineStyle& SetFlexGrow(float value) { return Set(Property::FlexGrow, value); }
     InlineStyle& SetFlexShrink(float value) { return Set(Property::FlexShrink, value); }
     InlineStyle& SetFlexBasis(Length value) { return Set(Property::FlexBasis, value); }
     InlineStyle& SetAlignItems(Align value) { return Set(Property::AlignItems, Keyword(value)); }
     InlineStyle& SetAlignSelf(Align value) { return Set(Property::AlignSelf, Keyword(value)); }
-    InlineStyle& SetAlignContent(Align value) { return Set(Property::AlignContent, Keyword(value)); }
     InlineStyle& SetJustifyContent(Justify value) { return Set(Property::JustifyContent, Keyword(value)); }
     InlineStyle& SetGap(float value) { return Set(Property::Gap, value); }
 
@@ -68,39 +65,19 @@ public:
     InlineStyle& SetPaddingLeft(Length value) { return Set(Property::PaddingLeft, value); }
 
     InlineStyle& SetBorderWidth(float value) { return Set(Property::BorderWidth, value); }
-    InlineStyle& SetBorderTopWidth(float value) { return Set(Property::BorderTopWidth, value); }
-    InlineStyle& SetBorderRightWidth(float value) { return Set(Property::BorderRightWidth, value); }
-    InlineStyle& SetBorderBottomWidth(float value) { return Set(Property::BorderBottomWidth, value); }
-    InlineStyle& SetBorderLeftWidth(float value) { return Set(Property::BorderLeftWidth, value); }
     InlineStyle& SetBorderColor(Color value) { return Set(Property::BorderColor, value); }
-    InlineStyle& SetBorderTopColor(Color value) { return Set(Property::BorderTopColor, value); }
-    InlineStyle& SetBorderRightColor(Color value) { return Set(Property::BorderRightColor, value); }
-    InlineStyle& SetBorderBottomColor(Color value) { return Set(Property::BorderBottomColor, value); }
-    InlineStyle& SetBorderLeftColor(Color value) { return Set(Property::BorderLeftColor, value); }
     InlineStyle& SetBorderRadius(Length value) { return Set(Property::BorderRadius, value); }
-    InlineStyle& SetBorderTopLeftRadius(Length value) { return Set(Property::BorderTopLeftRadius, value); }
-    InlineStyle& SetBorderTopRightRadius(Length value) { return Set(Property::BorderTopRightRadius, value); }
-    InlineStyle& SetBorderBottomRightRadius(Length value) { return Set(Property::BorderBottomRightRadius, value); }
-    InlineStyle& SetBorderBottomLeftRadius(Length value) { return Set(Property::BorderBottomLeftRadius, value); }
 
     InlineStyle& SetBackgroundColor(Color value) { return Set(Property::BackgroundColor, value); }
     InlineStyle& SetBackgroundSize(BackgroundSize value) { return Set(Property::BackgroundSize, Keyword(value)); }
-    InlineStyle& SetBackgroundTint(Color value) { return Set(Property::BackgroundTint, value); }
-    InlineStyle& SetBoxShadow(Shadow value) { return Set(Property::BoxShadow, value); }
     InlineStyle& SetOverflow(Overflow value) { return Set(Property::Overflow, Keyword(value)); }
     InlineStyle& SetVisibility(Visibility value) { return Set(Property::Visibility, Keyword(value)); }
     InlineStyle& SetOpacity(float value) { return Set(Property::Opacity, value); }
 
     InlineStyle& SetColor(Color value) { return Set(Property::Color, value); }
     InlineStyle& SetFontSize(float value) { return Set(Property::FontSize, value); }
-    InlineStyle& SetFontWeight(float value) { return Set(Property::FontWeight, value); }
-    InlineStyle& SetFontStyle(FontStyle value) { return Set(Property::FontStyle, Keyword(value)); }
-    InlineStyle& SetLetterSpacing(float value) { return Set(Property::LetterSpacing, value); }
-    InlineStyle& SetLineHeight(Length value) { return Set(Property::LineHeight, value); }
     InlineStyle& SetTextAlign(TextAlign value) { return Set(Property::TextAlign, Keyword(value)); }
     InlineStyle& SetVerticalAlign(VerticalAlign value) { return Set(Property::VerticalAlign, Keyword(value)); }
-    InlineStyle& SetWhiteSpace(WhiteSpace value) { return Set(Property::WhiteSpace, Keyword(value)); }
-    InlineStyle& SetTextOverflow(TextOverflow value) { return Set(Property::TextOverflow, Keyword(value)); }
     InlineStyle& SetDirection(WritingDirection value) { return Set(Property::Direction, Keyword(value)); }
 
     InlineStyle& SetSize(Length width, Length height) { return SetWidth(width).SetHeight(height); }
@@ -117,10 +94,6 @@ public:
     {
         return Set(Property::BackgroundImage, Backdrop{std::move(picture), nullptr});
     }
-    InlineStyle& SetBackgroundGradient(Gradient ramp)
-    {
-        return Set(Property::BackgroundImage, Backdrop{nullptr, std::make_shared<Gradient>(std::move(ramp))});
-    }
     InlineStyle& SetTranslate(Length x, Length y) { return Set(Property::Translate, LengthPair{x, y}); }
     InlineStyle& SetScale(float factor) { return SetScale(factor, factor); }
     InlineStyle& SetScale(float x, float y) { return Set(Property::Scale, Vec2{x, y}); }
@@ -128,7 +101,6 @@ public:
     {
         return Set(Property::Rotate, Rotation{degrees, axis});
     }
-    InlineStyle& SetTransformOrigin(Length x, Length y) { return Set(Property::TransformOrigin, LengthPair{x, y}); }
     /// An empty list switches the sheets' transitions off.
     InlineStyle& SetTransitions(std::vector<Transition> list) { return Set(Property::Transition, std::move(list)); }
 

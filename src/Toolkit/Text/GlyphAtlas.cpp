@@ -1,6 +1,6 @@
 #include "Toolkit/Text/GlyphAtlas.h"
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 
 #include <pango/pangocairo.h>
 

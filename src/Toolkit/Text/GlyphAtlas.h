@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/GlObject.h"
+#include "Engine/Graphics/Gl/GlObject.h"
 #include "Toolkit/Text/TextBlock.h"
 
 #include <map>

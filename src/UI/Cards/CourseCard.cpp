@@ -1,7 +1,7 @@
 #include "UI/Cards/CourseCard.h"
 
 #include "Localization/L.h"
-#include "UI/Utils/Icons.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Utils/TextDirection.h"
 
 #include <fmt/format.h>
@@ -13,7 +13,7 @@ CourseCard::CourseCard(FormFactor form, TextCallback onClicked) : CatalogueCard(
     _title = Add<Label>().WithName("card-title").WithClass("course-card__title");
     _pill = Add<Label>().WithName("card-pill").WithClass("course-card__pill");
     _download = Add().WithName("download").WithClass("course-card__download");
-    _download->Add<Label>(Icons::ArrowDown).WithClass("course-card__download-icon icon");
+    _download->Add<Label>(Toolkit::Icons::ArrowDown).WithClass("course-card__download-icon icon");
     AddHoverOutline(form);
 }
 

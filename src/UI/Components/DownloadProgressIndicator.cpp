@@ -1,15 +1,15 @@
 #include "UI/Components/DownloadProgressIndicator.h"
 
 #include "Engine/Math/Scalars.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Utils/BrandColors.h"
-#include "UI/Utils/Icons.h"
 
 namespace ViviruZI::UI {
 
 DownloadProgressIndicator::DownloadProgressIndicator()
 {
     AddClass("scenario-card__download");
-    _icon = Add<Label>(Icons::ArrowDown).WithClass("scenario-card__download-icon icon");
+    _icon = Add<Label>(Toolkit::Icons::ArrowDown).WithClass("scenario-card__download-icon icon");
     AddDrawing([this](Toolkit::Painter& painter) { DrawRing(painter); });
 }
 
@@ -22,7 +22,7 @@ void DownloadProgressIndicator::SetState(CardDownloadState state, float progress
     const Color disc = hasUpdate ? Engine::Colors::White : BrandColors::Secondary;
     SetDisplayed(state != CardDownloadState::None);
     Style().SetBackgroundColor(ShowsRing() ? Engine::Colors::Clear : disc);
-    _icon->SetText(hasUpdate ? Icons::Refresh : Icons::ArrowDown);
+    _icon->SetText(hasUpdate ? Toolkit::Icons::Refresh : Toolkit::Icons::ArrowDown);
     _icon->SetDisplayed(!ShowsRing());
     Repaint();
 }

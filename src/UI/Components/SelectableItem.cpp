@@ -1,6 +1,6 @@
 #include "UI/Components/SelectableItem.h"
 
-#include "UI/Utils/Icons.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::UI {
 
@@ -16,7 +16,7 @@ SelectableItem::SelectableItem(std::string text, bool selected, Action onClicked
 Ref<> SelectableItem::MakeCheckCircle()
 {
     const Ref<> circle = Make().WithClass("selectable-item__circle");
-    circle->Add<Label>(Icons::Check).WithClass("selectable-item__check icon");
+    circle->Add<Label>(Toolkit::Icons::Check).WithClass("selectable-item__check icon");
     return circle;
 }
 

@@ -1,6 +1,6 @@
 #include "UI/Components/StarRating.h"
 
-#include "UI/Utils/Icons.h"
+#include "Toolkit/Text/Icons.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +13,7 @@ void StarRating::Show(const Ref<>& row, const std::string& starClass, int rating
     row->SetDisplayed(rating >= 1);
     for (std::size_t i = 0; i < StarCount; ++i) {
         if (row->ChildCount() == i)
-            row->Add<Label>(Icons::Star)
+            row->Add<Label>(Toolkit::Icons::Star)
                 .WithName(fmt::format("star-{}", i))
                 .WithClass(starClass + " icon")
                 .Unpickable();

@@ -1,7 +1,7 @@
 #include "UI/Components/VRScrollButtons.h"
 
+#include "Toolkit/Text/Icons.h"
 #include "UI/Utils/DragScrollManipulator.h"
-#include "UI/Utils/Icons.h"
 #include "UI/Utils/ScrollPaging.h"
 
 namespace ViviruZI::UI {
@@ -31,7 +31,8 @@ VRScrollButtons::VRScrollButtons(Callback<float> onPage)
 Ref<Button> VRScrollButtons::AddButton(const std::string& direction, Action action)
 {
     const auto button = Add<Button>("", std::move(action)).WithName("page-" + direction).WithClass("vr-scroll-btn");
-    button->Add<Label>(Icons::ArrowLeft).WithClass("icon vr-scroll-btn__icon vr-scroll-btn__icon--" + direction);
+    button->Add<Label>(Toolkit::Icons::ArrowLeft)
+        .WithClass("icon vr-scroll-btn__icon vr-scroll-btn__icon--" + direction);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Text/Strings.h"
 #include "Localization/L.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/RichTextHelper.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ void FilterPopup::AddOrganizations(FormFactor form)
     const Ref<> shadow = AddPart(scroll->Viewport(), "scroll-shadow").Unpickable();
     scroll->OnScroll([shadow](float offset) { shadow->SetClass("filter-popup__scroll-shadow--visible", offset > 0); });
     if (form == FormFactor::VR)
-        _scrollButtons = Container()->Add(VRScrollButtons::For(scroll));
+        Container()->Add(VRScrollButtons::For(scroll));
 }
 
 void FilterPopup::ToggleOrg(std::size_t index)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "UI/Components/SelectableItem.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Popups/Popup.h"
 #include "UI/Utils/FormFactor.h"
 
@@ -43,7 +42,6 @@ public:
 
     void Done();
     /// Only on a headset, and only with organisations to choose from.
-    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     void AddPillSection(std::string title, const std::vector<std::string>& options, int& index);
@@ -57,7 +55,6 @@ private:
     Actions _actions;
     std::vector<Ref<SelectableItem>> _orgItems;
     Ref<Label> _toggleLabel;
-    Ref<VRScrollButtons> _scrollButtons;
 };
 
 } // namespace ViviruZI::UI

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "UI/Cards/CatalogueCard.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/ScreenPanel.h"
 #include "UI/Utils/FormFactor.h"
 #include "UI/Utils/VirtualScrollView.h"
@@ -23,7 +22,6 @@ public:
     void ForceRefresh() { _list.ForceRefresh(); }
 
     /// Only on a headset.
-    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
     const VirtualScrollView& List() const { return _list; }
 
 protected:
@@ -37,7 +35,6 @@ protected:
     VirtualScrollView _list;
 
 private:
-    Ref<VRScrollButtons> _scrollButtons;
 };
 
 } // namespace ViviruZI::UI

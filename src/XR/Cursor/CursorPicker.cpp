@@ -1,6 +1,6 @@
 #include "XR/Cursor/CursorPicker.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Toolkit/Panels/Document.h"
 #include "XR/Cursor/PanelHits.h"
 #include "XR/Cursor/VRCursor.h"

@@ -1,6 +1,7 @@
 #include "XR/Gaze/VRGazeCardOverlay.h"
 
 #include "Toolkit/Controls/Label.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::XR::VRGazeCardOverlay {
 namespace {
@@ -9,7 +10,6 @@ using namespace Toolkit;
 
 constexpr std::string_view CtaIconClass = "gaze-card-cta__icon";
 constexpr std::chrono::milliseconds FadeMs{180};
-constexpr const char* IconGlyph = "\uF35D";
 
 Ref<> activeCard;
 
@@ -24,7 +24,7 @@ Ref<> BuildOverlay(const Ref<>& card)
 {
     auto overlay = Make().WithName(OverlayClass).WithClass(OverlayClass);
     const auto button = overlay->Add().WithName(CtaClass).WithClass(CtaClass);
-    button->Add<Label>(IconGlyph).WithName("gaze-card-cta-icon").WithClass(CtaIconClass).Unpickable();
+    button->Add<Label>(Icons::ExternalLink).WithName("gaze-card-cta-icon").WithClass(CtaIconClass).Unpickable();
     button->On<ClickEvent>([card](ClickEvent& event) {
         event.StopPropagation();
         card->Send(ClickEvent{});

@@ -1,7 +1,7 @@
 #include "XR/Gaze/VRGazeManager.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Runtime/Runtime.h"
 #include "XR/Gaze/GazeCursor.h"
 #include "XR/Gaze/GazeDwell.h"

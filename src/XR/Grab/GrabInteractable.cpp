@@ -1,6 +1,6 @@
 #include "XR/Grab/GrabInteractable.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "XR/Grab/GrabTransformers.h"
 
 #include <cmath>

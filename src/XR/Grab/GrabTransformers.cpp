@@ -1,6 +1,6 @@
 #include "XR/Grab/GrabTransformers.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 
 #include <algorithm>
 

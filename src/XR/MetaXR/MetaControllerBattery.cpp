@@ -1,9 +1,9 @@
 #include "XR/MetaXR/MetaControllerBattery.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Primitives.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Runtime/Time.h"
 #include "XR/Models/ModelBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "XR/Models/ModelBuilder.h"
 
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Primitives.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
+#include "Engine/Graphics/Rendering/Material.h"
 
 namespace ViviruZI::XR {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Graphics/Mesh.h"
-#include "Engine/Graphics/MeshRenderer.h"
-#include "Engine/Graphics/RenderState.h"
+#include "Engine/Graphics/Gl/RenderState.h"
+#include "Engine/Graphics/Meshes/Mesh.h"
+#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Scene/Node.h"
 
 namespace ViviruZI::XR {

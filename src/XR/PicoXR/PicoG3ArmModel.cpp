@@ -1,7 +1,7 @@
 #include "XR/PicoXR/PicoG3ArmModel.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "XR/PicoXR/PicoDeviceDetect.h"
 #include "XR/Platform/XRPlatformRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Mesh.h"
+#include "Engine/Graphics/Meshes/Mesh.h"
 
 #include <vector>
 

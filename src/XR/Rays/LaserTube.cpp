@@ -1,9 +1,9 @@
 #include "XR/Rays/LaserTube.h"
 
 #include "Core/Text/Numbers.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "XR/Input/InputModeService.h"
 #include "XR/Models/ModelBuilder.h"
 #include "XR/Rays/LaserGeometry.h"

@@ -1,6 +1,6 @@
 #include "XR/Rig/XRRig.h"
 
-#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Runtime/Runtime.h"
 #include "XR/Cursor/VRCursorManager.h"
 #include "XR/Gaze/VRGazeManager.h"

@@ -1,7 +1,7 @@
 #include "Engine/Media/VideoResolver.h"
 
-#include "Engine/Graphics/RenderTexture.h"
-#include "Engine/Graphics/Shader.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Gl/Shader.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Support/TestMedia.h"
 #include "Engine/Support/TestRuntime.h"

@@ -1,7 +1,7 @@
 #include "Player/Camera/PlayerCameraController.h"
 
 #include "Engine/Device/Device.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"

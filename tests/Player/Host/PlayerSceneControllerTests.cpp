@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Scene.h"

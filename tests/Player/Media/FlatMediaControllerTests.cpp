@@ -1,6 +1,6 @@
 #include "Player/Media/Lanes/FlatMediaController.h"
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Player/Media/Lanes/AudioWaveform.h"
 #include "Player/Media/Lanes/FlatMediaLetterbox.h"
 #include "Player/Media/SceneMediaFixture.h"

@@ -1,7 +1,7 @@
 #include "Player/Media/Sphere/MediaController.h"
 
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Player/Media/SceneMediaFixture.h"
 #include "Player/Media/Sphere/NadirDisc.h"

@@ -3,7 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Support/LogCapture.h"
 #include "Data/Services/ILogger.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestMedia.h"
 #include "Engine/Support/TestRuntime.h"

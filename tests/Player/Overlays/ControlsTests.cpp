@@ -2,7 +2,7 @@
 #include "Player/Overlays/Controls/PlayerOverlay2D.h"
 #include "Player/Overlays/Controls/PlayerOverlayVR.h"
 #include "Player/Overlays/OverlayFixture.h"
-#include "Player/Overlays/OverlayIcons.h"
+#include "Toolkit/Text/Icons.h"
 #include "XR/Gaze/VRGazeManager.h"
 
 namespace ViviruZI::Player {
@@ -68,8 +68,8 @@ TEST_F(ControlBarTest, EachButtonReportsItsPressAndShowsItsState)
     EXPECT_EQ(The("#control-gyro")->Resolved().BackgroundColor, Yellow);
     EXPECT_EQ(The("#control-mute")->Resolved().BackgroundColor, Yellow);
     EXPECT_EQ(The("#control-subtitles")->Resolved().BackgroundColor, Engine::Colors::White);
-    EXPECT_EQ(TextOf("#control-mute > Label"), OverlayIcons::VolumeMute);
-    EXPECT_EQ(TextOf("#control-zoom > Label"), OverlayIcons::ZoomOut);
+    EXPECT_EQ(TextOf("#control-mute > Label"), Toolkit::Icons::VolumeMute);
+    EXPECT_EQ(TextOf("#control-zoom > Label"), Toolkit::Icons::ZoomOut);
 
     notes.clear();
     Click("#control-mute");
@@ -77,7 +77,7 @@ TEST_F(ControlBarTest, EachButtonReportsItsPressAndShowsItsState)
     engine.Advance(200ms);
     EXPECT_THAT(notes, ElementsAre("mute off"));
     EXPECT_NE(The("#control-mute")->Resolved().BackgroundColor, Yellow);
-    EXPECT_EQ(TextOf("#control-zoom > Label"), OverlayIcons::ZoomIn);
+    EXPECT_EQ(TextOf("#control-zoom > Label"), Toolkit::Icons::ZoomIn);
 }
 
 TEST_F(ControlBarTest, ACollapsedOrHiddenBarTakesNoPresses)
@@ -203,7 +203,7 @@ TEST_F(LookDownMenuTest, TheScenesButtonsComeAndGo)
     Click("#control-curvature");
     EXPECT_FALSE(menu->ScreenCurved());
     menu->ResetCurvature();
-    EXPECT_EQ(TextOf("#control-curvature > Label"), OverlayIcons::ScreenCurved);
+    EXPECT_EQ(TextOf("#control-curvature > Label"), Toolkit::Icons::ScreenCurved);
     Click("#control-curvature");
     EXPECT_THAT(notes, ElementsAre("visible on", "stereo off", "curved off", "curved off"));
 }

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Support/TestMedia.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 #include "Player/Support/Authoring.h"

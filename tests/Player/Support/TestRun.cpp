@@ -1,7 +1,7 @@
 #include "Player/Support/TestRun.h"
 
 #include "Core/Files/Files.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Media/AndroidVideoTexture.h"

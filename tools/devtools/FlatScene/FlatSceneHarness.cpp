@@ -5,7 +5,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Data/Conversion/ScenarioConverter.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"

@@ -2,7 +2,7 @@
 
 #include "SampleContent.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Toolkit/Panels/Document.h"
 #include "UI/Utils/ScreenMetrics.h"
 #include "UI/Utils/Theme.h"

@@ -1,6 +1,6 @@
 #include "SampleContent.h"
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 
 #include <fmt/format.h>
 

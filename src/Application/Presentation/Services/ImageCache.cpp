@@ -4,8 +4,8 @@
 #include "Core/Async/WorkerPool.h"
 #include "Core/Crypto/Hashes.h"
 #include "Core/Log.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Texture.h"
 #include "Platform/Services/IDownloadService.h"
 
 namespace ViviruZI::Application {

@@ -4,7 +4,7 @@
 #include "Application/Presentation/Shell/MenuSurface.h"
 #include "Data/Services/NullFeedback.h"
 #include "Engine/Device/Device.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 
 namespace ViviruZI::Application {
 namespace {

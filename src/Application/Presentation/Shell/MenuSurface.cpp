@@ -4,7 +4,7 @@
 #include "Application/Presentation/Shell/VR/WorldLayer.h"
 #include "Application/Presentation/Transitions/ScreenTransition.h"
 #include "Engine/Device/Device.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Platform/SessionState.h"
 #include "Toolkit/Toolkit.h"
 #include "UI/Screens/Chrome/OfflineBanner.h"

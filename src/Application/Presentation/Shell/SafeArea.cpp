@@ -15,7 +15,7 @@ SafeArea SafeArea::Of(const Toolkit::Document& document)
     constexpr float StatusBarDp = 24, BaselineDpi = 160;
     const auto& screen = Engine::Screen::Current();
     const auto safe = screen.SafeArea();
-    const float scale = document.Settings().ScaleOn(screen.Size(), screen.Dpi());
+    const float scale = document.Settings().ScaleOn(screen.Size());
     // The gesture bar is drawn over the screen, so half of its band is room enough.
     return {.Top = StatusBarDp * screen.Dpi() / BaselineDpi / scale,
             .Bottom = (static_cast<float>(screen.Height()) - safe.Y - safe.Height) / scale / 2};

@@ -6,6 +6,7 @@
 #include "Core/ScopeExit.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Time.h"
+#include "Toolkit/Text/Icons.h"
 #include "Toolkit/Toolkit.h"
 
 namespace ViviruZI::Application {
@@ -33,7 +34,7 @@ RotateDeviceOverlay::RotateDeviceOverlay(const std::string& message, std::shared
     const auto wrapper = content->Add().WithClass("rotate-device__phone-wrapper");
     _phoneContainer = wrapper->Add().WithClass("rotate-device__phone-container");
     _phoneContainer->Add().WithClass("rotate-device__phone").Unpickable();
-    _checkIcon = wrapper->Add<Label>("\uF00C").WithClass("rotate-device__check").Unpickable();
+    _checkIcon = wrapper->Add<Label>(Icons::Check).WithClass("rotate-device__check").Unpickable();
     content->Add<Label>(message).WithClass("rotate-device__message").Unpickable();
 }
 

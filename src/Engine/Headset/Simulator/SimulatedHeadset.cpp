@@ -1,6 +1,6 @@
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Headset/Simulator/SimulatorControls.h"
 
 #include "Engine/Device/Screen.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Math/Rotations.h"

@@ -1,9 +1,9 @@
 #include "Engine/Headset/Simulator/SimulatorDisplay.h"
 
-#include "Engine/Graphics/Framebuffers.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Redraw.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/Framebuffers.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Math/Rotations.h"
 #include "Engine/Window/Window.h"
 

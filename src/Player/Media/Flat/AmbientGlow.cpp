@@ -1,10 +1,10 @@
 #include "Player/Media/Flat/AmbientGlow.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/MeshRenderer.h"
-#include "Engine/Graphics/Primitives.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
 

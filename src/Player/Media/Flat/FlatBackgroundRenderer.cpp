@@ -3,8 +3,8 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Texture.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/Media/PlayerMediaFiles.h"
 

@@ -1,9 +1,9 @@
 #include "Player/Media/Flat/FlatScreen.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Mesh.h"
-#include "Engine/Graphics/MeshRenderer.h"
+#include "Engine/Graphics/Meshes/Mesh.h"
+#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 

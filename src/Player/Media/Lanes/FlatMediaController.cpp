@@ -2,7 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Player/Media/AndroidVideoTexture.h"
 

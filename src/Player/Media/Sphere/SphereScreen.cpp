@@ -1,9 +1,9 @@
 #include "Player/Media/Sphere/SphereScreen.h"
 
 #include "Core/Log.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Primitives.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Scene/Node.h"
 

@@ -1,6 +1,6 @@
 #include "Player/Overlays/Captions/HeadFollower.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Node.h"
 
 #include <cmath>

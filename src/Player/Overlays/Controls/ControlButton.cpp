@@ -1,7 +1,7 @@
 #include "Player/Overlays/Controls/ControlButton.h"
 
-#include "Engine/Graphics/Texture.h"
-#include "Player/Overlays/OverlayIcons.h"
+#include "Engine/Graphics/Gl/Texture.h"
+#include "Toolkit/Text/Icons.h"
 
 #include <fmt/format.h>
 
@@ -9,17 +9,17 @@ namespace ViviruZI::Player {
 
 ControlButton::Look ControlButton::Muted(Engine::Color fill)
 {
-    return {.Glyph = OverlayIcons::VolumeMute, .Fill = fill};
+    return {.Glyph = Toolkit::Icons::VolumeMute, .Fill = fill};
 }
 
 ControlButton::Look ControlButton::Unmuted()
 {
-    return {.Glyph = OverlayIcons::VolumeUp};
+    return {.Glyph = Toolkit::Icons::VolumeUp};
 }
 
 ControlButton::Look ControlButton::Subtitles(bool enabled)
 {
-    return {.Glyph = OverlayIcons::ClosedCaptioning,
+    return {.Glyph = Toolkit::Icons::ClosedCaptioning,
             .Fill = enabled ? std::optional(Engine::Colors::White) : std::nullopt};
 }
 

@@ -1,6 +1,6 @@
 #include "Player/Overlays/Controls/PlayerOverlay2D.h"
 
-#include "Player/Overlays/OverlayIcons.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Player {
 
@@ -27,7 +27,7 @@ PlayerOverlay2D::PlayerOverlay2D(const Options& options)
     container->On<Toolkit::GeometryChangedEvent>([container] { FitToWidth(container); });
 
     const auto bar = container->Add().WithClass("player-overlay__bar").Unpickable();
-    _toggleBtn = bar->Add<ControlButton>("control-collapse", Look{OverlayIcons::ChevronRight});
+    _toggleBtn = bar->Add<ControlButton>("control-collapse", Look{Toolkit::Icons::ChevronRight});
     _toggleBtn->OnClick([this] { ToggleCollapsed(); });
     _buttonGroup = bar->Add().WithClass("player-overlay__button-group").Unpickable();
     AddButtons(options);
@@ -39,7 +39,7 @@ void PlayerOverlay2D::AddButtons(const Options& options)
         return _buttonGroup->Add<ControlButton>(name, look);
     };
 
-    add("control-replay", {OverlayIcons::Replay})->Raises(OnReplayScene);
+    add("control-replay", {Toolkit::Icons::Replay})->Raises(OnReplayScene);
     if (options.HasGyro) {
         _gyroBtn = add("control-gyro");
         _gyroBtn->Toggles(options.StartGyroEnabled, {.Picture = "gyro-on"},
@@ -52,21 +52,21 @@ void PlayerOverlay2D::AddButtons(const Options& options)
         add("control-subtitles")
             ->Toggles(options.StartSubtitlesEnabled, ControlButton::Subtitles(true), ControlButton::Subtitles(false),
                       OnToggleSubtitles);
-    _zoomBtn = add("control-zoom", {OverlayIcons::ZoomIn});
+    _zoomBtn = add("control-zoom", {Toolkit::Icons::ZoomIn});
     _zoomBtn->OnClick([this] {
         SetZoomState(!_isZoomed);
         OnToggleZoom.Raise();
     });
     if (options.HasPdf)
-        add("control-document", {OverlayIcons::Document})->Raises(OnOpenPdf);
-    add("control-close", {OverlayIcons::Close})->Raises(OnClose);
+        add("control-document", {Toolkit::Icons::Document})->Raises(OnOpenPdf);
+    add("control-close", {Toolkit::Icons::Close})->Raises(OnClose);
 }
 
 void PlayerOverlay2D::SetZoomState(bool isZoomed)
 {
     _isZoomed = isZoomed;
     if (_zoomBtn)
-        _zoomBtn->Show({isZoomed ? OverlayIcons::ZoomOut : OverlayIcons::ZoomIn});
+        _zoomBtn->Show({isZoomed ? Toolkit::Icons::ZoomOut : Toolkit::Icons::ZoomIn});
 }
 
 void PlayerOverlay2D::SetGyroButtonVisible(bool visible)
@@ -88,7 +88,7 @@ void PlayerOverlay2D::ToggleCollapsed()
     // The buttons fade before they are out of the way, and one of them ends the run.
     for (const auto& button : _buttonGroup->Children())
         button->SetPickable(!_isCollapsed);
-    _toggleBtn->Show({_isCollapsed ? OverlayIcons::ChevronLeft : OverlayIcons::ChevronRight});
+    _toggleBtn->Show({_isCollapsed ? Toolkit::Icons::ChevronLeft : Toolkit::Icons::ChevronRight});
     OnToggleCollapsed.Raise(_isCollapsed);
 }
 

@@ -1,11 +1,11 @@
 #include "Player/Overlays/Controls/PlayerOverlayVR.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Overlays/Controls/ButtonFan.h"
-#include "Player/Overlays/OverlayIcons.h"
+#include "Toolkit/Text/Icons.h"
 #include "XR/Cursor/VRCursor.h"
 
 namespace ViviruZI::Player {
@@ -34,7 +34,7 @@ void PlayerOverlayVR::Init(const Options& options)
     _fan = root->Add<ButtonFan>();
     if (!options.CloseOnly)
         AddSceneButtons(options);
-    AddButton("control-close", {OverlayIcons::Close})->Raises(OnClose);
+    AddButton("control-close", {Toolkit::Icons::Close})->Raises(OnClose);
 
     XR::VRCursor::Attach(root);
     SetOpacity(0);
@@ -42,9 +42,9 @@ void PlayerOverlayVR::Init(const Options& options)
 
 void PlayerOverlayVR::AddSceneButtons(const Options& options)
 {
-    AddButton("control-replay", {OverlayIcons::Replay})->Raises(OnReplayScene);
+    AddButton("control-replay", {Toolkit::Icons::Replay})->Raises(OnReplayScene);
     if (options.HasPdf)
-        AddButton("control-document", {OverlayIcons::Document})->Raises(OnOpenPdf);
+        AddButton("control-document", {Toolkit::Icons::Document})->Raises(OnOpenPdf);
     AddButton("control-mute", {})
         ->Toggles(options.StartMuted, ControlButton::Muted(options.MutedBgColor), ControlButton::Unmuted(),
                   OnToggleMute);
@@ -59,7 +59,7 @@ void PlayerOverlayVR::AddSceneButtons(const Options& options)
                         OnToggleStereo);
     _stereoBtn->SetDisplayed(false);
 
-    _curvatureBtn = AddButton("control-curvature", {OverlayIcons::ScreenCurved});
+    _curvatureBtn = AddButton("control-curvature", {Toolkit::Icons::ScreenCurved});
     _curvatureBtn->OnClick([this] {
         SetScreenCurved(!_screenCurved);
         OnToggleScreenCurved.Raise(_screenCurved);
@@ -105,7 +105,7 @@ void PlayerOverlayVR::SetScreenCurved(bool curved)
 {
     _screenCurved = curved;
     if (_curvatureBtn)
-        _curvatureBtn->Show({curved ? OverlayIcons::ScreenCurved : OverlayIcons::ScreenFlat});
+        _curvatureBtn->Show({curved ? Toolkit::Icons::ScreenCurved : Toolkit::Icons::ScreenFlat});
 }
 
 void PlayerOverlayVR::Dispose()

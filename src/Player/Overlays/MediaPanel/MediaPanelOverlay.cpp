@@ -1,6 +1,6 @@
 #include "Player/Overlays/MediaPanel/MediaPanelOverlay.h"
 
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Node.h"
 #include "XR/Cursor/VRCursor.h"
 

@@ -3,9 +3,9 @@
 #include "Player/Media/Lanes/ElementAudioController.h"
 #include "Player/Media/Lanes/FlatMediaController.h"
 #include "Player/Overlays/MediaPanel/Slides/ISlideRenderer.h"
-#include "Player/Overlays/OverlayIcons.h"
 #include "Toolkit/Controls/Label.h"
 #include "Toolkit/Events/Clickable.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Utils/ScrollPaging.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ Ref<> SlideCarousel::BuildPanel()
     const auto panel = Make().WithClass("media-panel");
     const auto row = panel->Add().WithClass("media-panel__content-row");
     _prevButton = AddButton(row->Add().WithClass("media-panel__left-nav"), "media-previous", ArrowButton,
-                            OverlayIcons::ChevronLeft, [this] { PreviousSlide(); });
+                            Icons::ChevronLeft, [this] { PreviousSlide(); });
     _card = row->Add().WithClass("media-panel__card vr-pick-clip");
     _card->Style().SetWidth(_cardWidth);
     _slideContainer = _card->Add().WithClass("media-panel__slide-container");
@@ -115,13 +115,13 @@ Ref<> SlideCarousel::BuildPanel()
 void SlideCarousel::AddRightColumn(const Ref<>& row)
 {
     const auto column = row->Add().WithClass("media-panel__right-nav");
-    AddButton(column, "media-close", CloseButton, OverlayIcons::Close, [this] { CloseByUser(); });
-    _nextButton = AddButton(column, "media-next", ArrowButton, OverlayIcons::ChevronRight, [this] { NextSlide(); });
+    AddButton(column, "media-close", CloseButton, Icons::Close, [this] { CloseByUser(); });
+    _nextButton = AddButton(column, "media-next", ArrowButton, Icons::ChevronRight, [this] { NextSlide(); });
 
     _scrollNav = column->Add().WithClass("media-panel__scroll-nav");
-    AddButton(_scrollNav, "media-scroll-up", ScrollButton, OverlayIcons::ChevronUp, [this] { ScrollDocument(-1); });
+    AddButton(_scrollNav, "media-scroll-up", ScrollButton, Icons::ChevronUp, [this] { ScrollDocument(-1); });
     _scrollNav->Add().WithClass("media-panel__scroll-divider");
-    AddButton(_scrollNav, "media-scroll-down", ScrollButton, OverlayIcons::ChevronDown, [this] { ScrollDocument(1); });
+    AddButton(_scrollNav, "media-scroll-down", ScrollButton, Icons::ChevronDown, [this] { ScrollDocument(1); });
 }
 
 void SlideCarousel::LoadSlide(std::size_t index)

@@ -2,7 +2,7 @@
 
 #include "Core/Async/Waits.h"
 #include "Engine/Runtime/Time.h"
-#include "Player/Overlays/OverlayIcons.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Utils/BrandColors.h"
 #include "UI/Utils/TextDirection.h"
 
@@ -33,7 +33,7 @@ Task<> FadeIn(Ref<> root, float duration)
 
 Ref<> AddStar(const Ref<>& parent, std::string_view starClass, bool filled)
 {
-    return parent->Add<Label>(OverlayIcons::Star)
+    return parent->Add<Label>(Icons::Star)
         .WithClass(starClass)
         .WithClass(filled ? "score-panel__star--filled" : "score-panel__star--empty")
         .Unpickable();

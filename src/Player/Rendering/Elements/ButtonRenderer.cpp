@@ -1,5 +1,7 @@
 #include "Player/Rendering/Elements/ButtonRenderer.h"
 
+#include "Toolkit/Text/Icons.h"
+
 namespace ViviruZI::Player {
 
 using namespace Toolkit;
@@ -12,7 +14,7 @@ ButtonRenderer::ButtonRenderer(const PlaybackElement& element, float width, cons
         Tint(hasGazeArrow ? _root->Add().WithClass("player-button-static") : _root.WithClass("player-button"), context);
     face->Style().SetWidth(width);
     if (element.Action.Type == ElementActionType::OpenMediaPanel)
-        face->Add<Label>("\uF15C").WithClass("player-button__icon");
+        face->Add<Label>(Icons::Document).WithClass("player-button__icon");
     else
         face->Add<Label>(Text()).WithClass("player-button__label");
     if (!hasGazeArrow) {
@@ -23,7 +25,7 @@ ButtonRenderer::ButtonRenderer(const PlaybackElement& element, float width, cons
     _root->Style().SetFlexDirection(FlexDirection::Row).SetAlignItems(Align::FlexStart);
     const auto arrow =
         Tint(_root->Add().WithName("button-arrow-" + element.Id).WithClass("player-button-arrow"), context);
-    arrow->Add<Label>("\uF061").WithClass("player-button__icon");
+    arrow->Add<Label>(Icons::ArrowRight).WithClass("player-button__icon");
     ActivateOnClick(arrow);
 }
 

@@ -3,8 +3,8 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Texture.h"
 #include "Player/Media/Lanes/FlatMediaLetterbox.h"
 #include "Player/Rendering/Elements/HitAreas.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Player/Rendering/Elements/ElementRenderer.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Player {
 
@@ -20,10 +21,8 @@ protected:
 /// Starts and stops an element's sound.
 class AudioIconRenderer : public IconButtonRenderer {
 public:
-    static constexpr const char* MusicNote = "\uF001";
-
     AudioIconRenderer(const PlaybackElement& element, const RenderContext& context)
-        : IconButtonRenderer(element, context, "audio-icon", MusicNote)
+        : IconButtonRenderer(element, context, "audio-icon", Toolkit::Icons::MusicNote)
     {
         _root->AddClass("player-audio-icon");
     }

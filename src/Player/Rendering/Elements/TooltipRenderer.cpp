@@ -4,14 +4,15 @@
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Data/Lookup/MediaNaming.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Texture.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/Media/Lanes/AudioWaveform.h"
 #include "Player/Media/Lanes/ElementAudioController.h"
 #include "Player/Media/Lanes/FlatMediaController.h"
 #include "Player/Media/Lanes/FlatMediaLetterbox.h"
 #include "Player/Rendering/ElementSizes.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Player {
 namespace {
@@ -21,7 +22,6 @@ using namespace Toolkit;
 constexpr float ArrowWidth = 20;
 constexpr float ArrowHeight = 14;
 constexpr float ArrowRadius = 2;
-constexpr const char* PlayGlyph = "\uF04B";
 constexpr Color MissingImageColor{0.2f, 0.2f, 0.2f, 1};
 constexpr Color MissingThumbnailColor{0.1f, 0.1f, 0.1f, 1};
 
@@ -157,7 +157,7 @@ void TooltipRenderer::ShowAudioPlaying(bool isPlaying)
 Ref<> TooltipRenderer::AddPlayOverlay()
 {
     const auto overlay = _mediaContainer->Add().WithClass("player-tooltip__media-overlay");
-    overlay->Add<Label>(PlayGlyph).WithClass("player-tooltip__media-play");
+    overlay->Add<Label>(Icons::Play).WithClass("player-tooltip__media-play");
     return overlay;
 }
 

@@ -1,7 +1,7 @@
 #include "UI/Screens/Chrome/VRClassInformBanner.h"
 
 #include "Localization/L.h"
-#include "UI/Utils/Icons.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::UI {
 
@@ -11,7 +11,7 @@ VRClassInformBanner::VRClassInformBanner() : _root(Make().WithName("vr-class-inf
     _root->SetDisplayed(false);
 
     const Ref<> pill = _root->Add().WithName("vr-class-inform-banner__pill").WithClass("vr-class-inform-banner__pill");
-    pill->Add<Label>(Icons::ChalkboardUser).WithClass("vr-class-inform-banner__icon icon").Unpickable();
+    pill->Add<Label>(Toolkit::Icons::ChalkboardUser).WithClass("vr-class-inform-banner__icon icon").Unpickable();
     pill->Add<Label>(L::ClassBar_Message_ClassLabel()).WithClass("vr-class-inform-banner__label").Unpickable();
     pill->On<ClickEvent>([this] { Notify(OnClick); });
 }

@@ -3,8 +3,8 @@
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
 #include "Core/Time/ShortTime.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Screens/Home/Greeting.h"
-#include "UI/Utils/Icons.h"
 #include "UI/Utils/PictureSlot.h"
 
 #include <fmt/format.h>
@@ -19,12 +19,12 @@ constexpr Color LowBatteryColor{0.906f, 0.275f, 0.102f, 1};
 const char* BatteryIcon(float level)
 {
     if (level < 0 || level >= 0.75f)
-        return Icons::BatteryFull;
+        return Toolkit::Icons::BatteryFull;
     if (level >= 0.5f)
-        return Icons::BatteryThreeQuarters;
+        return Toolkit::Icons::BatteryThreeQuarters;
     if (level >= 0.25f)
-        return Icons::BatteryHalf;
-    return level >= 0.1f ? Icons::BatteryQuarter : Icons::BatteryEmpty;
+        return Toolkit::Icons::BatteryHalf;
+    return level >= 0.1f ? Toolkit::Icons::BatteryQuarter : Toolkit::Icons::BatteryEmpty;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "UI/Screens/Home/HomePanel.h"
 
+#include "Toolkit/Text/Icons.h"
 #include "UI/Cards/CourseCard.h"
 #include "UI/Cards/ScenarioCard.h"
 #include "UI/Screens/Home/Greeting.h"
-#include "UI/Utils/Icons.h"
 #include "UI/Utils/Tween.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ Ref<> HomePanel::MakeTabsRow()
 {
     const Ref<> row = TabStrip::MakeRow(Tabs());
     const auto filter = row->Add<Button>("", _actions.OnFilter).WithName("filter-btn").WithClass("filter-btn");
-    filter->Add<Label>(Icons::Sliders).WithClass("filter-btn__icon icon");
+    filter->Add<Label>(Toolkit::Icons::Sliders).WithClass("filter-btn__icon icon");
     filter->Add().WithName("filter-dot").WithClass("filter-btn__dot");
     return row;
 }
@@ -209,18 +209,6 @@ void HomePanel::ShowScenarioCards(std::vector<ScenarioCardData> scenarios)
     FadeInBottomBar();
 }
 
-void HomePanel::ShowTestCards(std::vector<ScenarioCardData> testScenarios)
-{
-    _testScenarios = std::move(testScenarios);
-    OnContentChanged();
-}
-
-void HomePanel::ShowCourseCards(std::vector<CourseCardData> courses)
-{
-    _courses = std::move(courses);
-    OnContentChanged();
-}
-
 void HomePanel::OnContentChanged()
 {
     AutoSelectTab();
@@ -315,14 +303,6 @@ void HomePanel::UpdateCardDownloadState(const std::string& scenarioId, CardDownl
     }
     if (const auto card = CardRows::FindCard<ScenarioCard>(_list, scenarioId))
         card->SetDownloadState(state, progress);
-}
-
-void HomePanel::UpdateCourseCardDownloaded(const std::string& courseId, bool downloaded)
-{
-    if (CourseCardData* record = FindRecord(_courses, courseId))
-        record->ShowDownloadIndicator = downloaded;
-    if (const auto card = CardRows::FindCard<CourseCard>(_list, courseId))
-        card->SetDownloaded(downloaded);
 }
 
 std::unordered_set<Picture> HomePanel::CollectInUseTextures() const

@@ -2,9 +2,10 @@
 
 #include "Core/Async/Waits.h"
 #include "Localization/L.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Components/StarRating.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/DragScrollManipulator.h"
-#include "UI/Utils/Icons.h"
 #include "UI/Utils/PictureSlot.h"
 #include "UI/Utils/RichTextHelper.h"
 #include "UI/Utils/ScrollPaging.h"
@@ -82,7 +83,7 @@ void ScenarioDetailsPanel::RestructureAsCard()
     bottomGroup->Detach();
 
     _card->Add(Get("#close-button"));
-    SetText(".scenario-details__close-icon", Icons::Close);
+    SetText(".scenario-details__close-icon", Toolkit::Icons::Close);
     _entrance = backdrop->After(EntranceDelay, [this] { SetCardClass("--visible", true); });
 }
 
@@ -112,11 +113,11 @@ void ScenarioDetailsPanel::SetUpScrolling()
         return;
     scroll->AddClass("vr-pick-clip");
     scroll->AddManipulator<DragScrollManipulator>();
-    _scrollButtons = Make<VRScrollButtons>([scroll](float direction) {
+    const Ref<VRScrollButtons> scrollButtons = Make<VRScrollButtons>([scroll](float direction) {
         ScrollPaging::AnimateScrollTo(scroll, scroll->Offset() + scroll->Viewport()->Height() * direction / 2);
     });
-    _scrollButtons->Follow(scroll);
-    _scrollButtons->PositionNextTo(Root(), _card);
+    scrollButtons->Follow(scroll);
+    scrollButtons->PositionNextTo(Root(), _card);
 }
 
 void ScenarioDetailsPanel::SetData(const ScenarioDetailsData& data)

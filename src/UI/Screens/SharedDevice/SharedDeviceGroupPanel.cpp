@@ -1,6 +1,7 @@
 #include "UI/Screens/SharedDevice/SharedDeviceGroupPanel.h"
 
 #include "Localization/L.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/PictureSlot.h"
 
 namespace ViviruZI::UI {
@@ -20,8 +21,8 @@ SharedDeviceGroupPanel::SharedDeviceGroupPanel(const Template& layout, TextCallb
     OnClick("#settings-button", std::move(onSettings));
 
     if (form == FormFactor::VR) {
-        _scrollButtons = VRScrollButtons::For(Get<ScrollView>("#group-scroll"), _users);
-        _scrollButtons->PositionNextTo(Root(), Get("#vr-content-frame"));
+        const Ref<VRScrollButtons> scrollButtons = VRScrollButtons::For(Get<ScrollView>("#group-scroll"), _users);
+        scrollButtons->PositionNextTo(Root(), Get("#vr-content-frame"));
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/ScreenPanel.h"
 #include "UI/Utils/FormFactor.h"
 
@@ -37,7 +36,6 @@ public:
     void SetOffline(bool offline);
 
     /// Only on a headset.
-    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     Ref<> MakeUserButton(const GroupUserItem& user) const;
@@ -45,7 +43,6 @@ private:
     TextCallback _onUserSelected;
     bool _isGrid;
     Ref<> _users;
-    Ref<VRScrollButtons> _scrollButtons;
     bool _isLoading = false;
     bool _isOffline = false;
 };

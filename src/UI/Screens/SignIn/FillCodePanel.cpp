@@ -1,8 +1,8 @@
 #include "UI/Screens/SignIn/FillCodePanel.h"
 
 #include "Localization/L.h"
+#include "Toolkit/Text/Icons.h"
 #include "UI/Utils/FormFactor.h"
-#include "UI/Utils/Icons.h"
 
 #include <fmt/format.h>
 
@@ -70,7 +70,9 @@ void FillCodePanel::AddNumpad()
         if (!GetCode().empty())
             _input->SetValue(GetCode().substr(0, GetCode().size() - 1));
     };
-    numpad->Add<Button>(Icons::DeleteLeft, deleteLast).WithName("key-back").WithClass("vr-numpad__key vr-back-icon");
+    numpad->Add<Button>(Toolkit::Icons::DeleteLeft, deleteLast)
+        .WithName("key-back")
+        .WithClass("vr-numpad__key vr-back-icon");
 }
 
 void FillCodePanel::OnCodeChanged()

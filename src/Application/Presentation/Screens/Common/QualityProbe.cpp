@@ -4,7 +4,7 @@
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Media/VideoResolver.h"
 #include "Player/Media/AndroidVideoTexture.h"

@@ -1,6 +1,6 @@
 #include "Application/Presentation/Screens/Common/ScreenPresenter.h"
 
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Utils/DeviceDetect.h"
 
 namespace ViviruZI::Application {

@@ -2,7 +2,7 @@
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Engine/Audio/AudioMixer.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Overlays/Controls/PlayerOverlay2D.h"
 #include "Player/Overlays/Controls/PlayerOverlayVR.h"

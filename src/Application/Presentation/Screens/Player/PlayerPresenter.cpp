@@ -10,7 +10,7 @@
 #include "Core/Text/Numbers.h"
 #include "Data/Content/ScenarioKey.h"
 #include "Engine/Audio/AudioMixer.h"
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Share.h"
 #include "Localization/L.h"
 #include "Platform/Services/IAuthService.h"
@@ -49,15 +49,6 @@ void PlayerPresenter::OnViewRecentred()
         _scene->OnViewRecentred();
     if (auto* card = Player::ScorePanelVR::Current())
         card->OnViewRecentred();
-}
-
-Task<> PlayerPresenter::AbortForRemoteTakeoverAsync()
-{
-    if (_controls) {
-        _suppressScorePanel = true;
-        _scene->Abort();
-    }
-    return _recording.StopAsync();
 }
 
 void PlayerPresenter::OnShow()
@@ -127,8 +118,6 @@ void PlayerPresenter::OnScenarioEnded(const PlaybackResult& result)
     if (result.Stars >= 0)
         LocalHighscoreHandler::SetHighScore(_scenarioKey, result.Stars);
     _controls.reset();
-    if (std::exchange(_suppressScorePanel, false))
-        return;
     _recording.StopAfterScore();
     ShowScorePanelAsync(result).Forget();
 }

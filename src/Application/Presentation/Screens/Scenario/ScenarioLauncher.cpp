@@ -9,6 +9,7 @@
 #include "Core/Log.h"
 #include "Data/Content/ScenarioCompatibility.h"
 #include "Data/Conversion/ScenarioConverter.h"
+#include "Data/Lookup/NuvaroConstants.h"
 #include "Data/Lookup/VideoExtensions.h"
 #include "Data/Services/IVoiceModelStore.h"
 #include "Localization/L.h"
@@ -131,8 +132,8 @@ PlaybackConfig BuildConfig(const ScenarioOnScreen& scenario, const ScenarioData&
             .UserId = user ? user->Id : "",
             .ClientId = IdOf(authored.Client),
             .BuyingClientId = IdOf(authored.BuyingClient),
-            .MpcGazeArrows =
-                CurrentControl() == EventControl::Gaze && ClientExtensions::HasFeature(client, "MPC_ARROWS"),
+            .MpcGazeArrows = CurrentControl() == EventControl::Gaze &&
+                             ClientExtensions::HasFeature(client, NuvaroConstants::FeatureMpcArrows),
             .VoiceControlActive = voiceModel.has_value(),
             .VoiceModelPath = voiceModel.value_or(Path()),
             .VoiceErrorText = voiceModel && !authored.Locale.empty()

@@ -5,8 +5,8 @@
 #include "Data/Lookup/MediaNaming.h"
 #include "Player/Media/Lanes/ElementAudioController.h"
 #include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
-#include "Player/Overlays/OverlayIcons.h"
 #include "Toolkit/Events/Clickable.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Player::MediaPanel {
 
@@ -34,7 +34,7 @@ void AudioSlideRenderer::Build(const PlaybackSlide& slide)
 
     _overlay = _root->Add().WithClass("media-panel__video-overlay media-panel__audio-overlay").Unpickable();
     _playIcon =
-        _overlay->Add<Label>(OverlayIcons::Play).WithClass("media-panel__video-play-icon media-panel__audio-play-icon");
+        _overlay->Add<Label>(Icons::Play).WithClass("media-panel__video-play-icon media-panel__audio-play-icon");
     _playIcon->AddManipulator<Clickable>([this] { Play(); });
     SlideParts::AddText(_root, "media-panel__media-title media-panel__audio-title", slide.Title);
 

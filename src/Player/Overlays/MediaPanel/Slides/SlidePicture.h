@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Async/Cancellation.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Toolkit/Elements/Element.h"
 
 #include <filesystem>

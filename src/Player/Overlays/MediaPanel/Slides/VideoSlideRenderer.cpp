@@ -4,8 +4,8 @@
 #include "Player/Media/Lanes/FlatMediaController.h"
 #include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
 #include "Player/Overlays/MediaPanel/Slides/SlidePicture.h"
-#include "Player/Overlays/OverlayIcons.h"
 #include "Toolkit/Events/Clickable.h"
+#include "Toolkit/Text/Icons.h"
 
 namespace ViviruZI::Player::MediaPanel {
 
@@ -16,7 +16,7 @@ void VideoSlideRenderer::Build(const PlaybackSlide& slide)
     _root = Make().WithClass("media-panel__slide-media media-panel__video-slide");
     const auto overlay = _root->Add().WithClass("media-panel__video-overlay").Unpickable();
     overlay->Style().SetOpacity(0);
-    overlay->Add<Label>(OverlayIcons::Play).WithClass("media-panel__video-play-icon").Unpickable();
+    overlay->Add<Label>(Icons::Play).WithClass("media-panel__video-play-icon").Unpickable();
     SlideParts::AddMediaTitle(_root, slide.Title);
     const auto bar = _root->Add().WithClass("media-panel__progress-bar").Unpickable();
     const auto fill = bar->Add().WithClass("media-panel__progress-fill").Unpickable();

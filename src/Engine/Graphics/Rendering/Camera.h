@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Frustum.h"
+#include "Engine/Graphics/Rendering/Frustum.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Geometry.h"
 #include "Engine/Scene/Component.h"

@@ -1,9 +1,9 @@
-#include "Engine/Graphics/SceneRenderer.h"
+#include "Engine/Graphics/Rendering/SceneRenderer.h"
 
-#include "Engine/Graphics/Camera.h"
-#include "Engine/Graphics/Drawable.h"
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Primitives.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
+#include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Graphics/Rendering/Drawable.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Scene/Guarded.h"
 #include "Engine/Scene/Scene.h"
 

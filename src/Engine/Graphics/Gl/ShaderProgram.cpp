@@ -1,4 +1,4 @@
-#include "Engine/Graphics/ShaderProgram.h"
+#include "Engine/Graphics/Gl/ShaderProgram.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Frustum.h"
+#include "Engine/Graphics/Rendering/Frustum.h"
 
 #include "Engine/Math/Scalars.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/ShaderProgram.h"
+#include "Engine/Graphics/Gl/ShaderProgram.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Primitives.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
 
 #include "Engine/Math/Rotations.h"
 #include "Engine/Math/Scalars.h"

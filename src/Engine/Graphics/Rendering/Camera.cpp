@@ -1,7 +1,7 @@
-#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 
 #include "Engine/Device/Screen.h"
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
 
 #include <algorithm>

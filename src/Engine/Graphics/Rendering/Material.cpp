@@ -1,7 +1,7 @@
-#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/Rendering/Material.h"
 
-#include "Engine/Graphics/Redraw.h"
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-#include "Engine/Graphics/Framebuffers.h"
+#include "Engine/Graphics/Gl/Framebuffers.h"
 
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Primitives.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
+#include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Math/Rotations.h"
 
 #include <epoxy/gl.h>

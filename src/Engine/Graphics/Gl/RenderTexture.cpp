@@ -1,7 +1,7 @@
-#include "Engine/Graphics/RenderTexture.h"
+#include "Engine/Graphics/Gl/RenderTexture.h"
 
-#include "Engine/Graphics/Framebuffers.h"
-#include "Engine/Graphics/Material.h"
+#include "Engine/Graphics/Gl/Framebuffers.h"
+#include "Engine/Graphics/Rendering/Material.h"
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Drawable.h"
+#include "Engine/Graphics/Rendering/Drawable.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "Engine/Graphics/Texture.h"
+#include "Engine/Graphics/Gl/Texture.h"
 
 #include "Core/Files/Assets.h"
-#include "Engine/Graphics/Framebuffers.h"
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Gl/Framebuffers.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 
 #include <epoxy/gl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Graphics/RenderState.h"
-#include "Engine/Graphics/Shader.h"
+#include "Engine/Graphics/Gl/RenderState.h"
+#include "Engine/Graphics/Gl/Shader.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Graphics/RenderState.h"
-#include "Engine/Graphics/RenderView.h"
+#include "Engine/Graphics/Gl/RenderState.h"
+#include "Engine/Graphics/Rendering/RenderView.h"
 #include "Engine/Scene/Component.h"
 
 namespace ViviruZI::Engine {

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/GlObject.h"
+#include "Engine/Graphics/Gl/GlObject.h"
 
 #include <epoxy/gl.h>
 

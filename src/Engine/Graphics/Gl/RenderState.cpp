@@ -1,4 +1,4 @@
-#include "Engine/Graphics/RenderState.h"
+#include "Engine/Graphics/Gl/RenderState.h"
 
 #include <epoxy/gl.h>
 

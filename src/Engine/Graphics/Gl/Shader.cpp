@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Shader.h"
+#include "Engine/Graphics/Gl/Shader.h"
 
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"

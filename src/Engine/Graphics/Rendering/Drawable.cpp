@@ -1,6 +1,6 @@
-#include "Engine/Graphics/Drawable.h"
+#include "Engine/Graphics/Rendering/Drawable.h"
 
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
 
 namespace ViviruZI::Engine {

@@ -1,6 +1,6 @@
-#include "Engine/Graphics/Mesh.h"
+#include "Engine/Graphics/Meshes/Mesh.h"
 
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 
 #include <epoxy/gl.h>
 

@@ -1,8 +1,8 @@
-#include "Engine/Graphics/MeshRenderer.h"
+#include "Engine/Graphics/Meshes/MeshRenderer.h"
 
-#include "Engine/Graphics/Material.h"
-#include "Engine/Graphics/Mesh.h"
-#include "Engine/Graphics/Redraw.h"
+#include "Engine/Graphics/Meshes/Mesh.h"
+#include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
 
 #include <epoxy/gl.h>
