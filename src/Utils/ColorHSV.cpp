@@ -62,6 +62,14 @@ ColorHSV ColorHSV::Slerp(ColorHSV start, ColorHSV end, float t)
     return blend;
 }
 
+float ColorHSV::InverseSlerp(ColorHSV current, ColorHSV start, ColorHSV end)
+{
+    if (std::min({current.s, current.v, start.s, start.v, end.s, end.v}) < 0)
+        return NAN;
+    const float whole = std::fmod(end.h - start.h, 1.0f);
+    return std::abs(whole) < 0.0001f ? 0 : std::fmod(current.h - start.h, 1.0f) / whole;
+}
+
 ColorHSV ColorHSV::operator/(float divisor) const
 {
     if (divisor == 0 || std::isnan(divisor))

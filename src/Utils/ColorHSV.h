@@ -17,6 +17,7 @@ struct ColorHSV {
     static ColorHSV FromColor(Engine::Color color);
     Engine::Color ToColor() const;
 
+    float HueAngle() const { return h * 360; }
     /// With the hue wrapped into one turn and the rest clamped.
     ColorHSV Normalized() const;
     std::string ToString() const;
@@ -24,6 +25,7 @@ struct ColorHSV {
     static ColorHSV Lerp(ColorHSV start, ColorHSV end, float t) { return start + (end - start) * t; }
     /// A blend in which a black or grey end, having no hue of its own, takes that of the other.
     static ColorHSV Slerp(ColorHSV start, ColorHSV end, float t);
+    static float InverseSlerp(ColorHSV current, ColorHSV start, ColorHSV end);
 
     ColorHSV operator+(ColorHSV other) const { return {h + other.h, s + other.s, v + other.v, a + other.a}; }
     ColorHSV operator-(ColorHSV other) const { return *this + other * -1; }

@@ -94,6 +94,7 @@ TEST(SignIn, OnlyWebLinksOpenInTheBrowser)
         std::optional<int> LaunchIntentExtra(const std::string&) const override { return {}; }
         Engine::AndroidBuild Build() const override { return {}; }
         void OpenUrl(const std::string& url) override { Opened.push_back(url); }
+        void OpenApplicationSettings() override {}
         void SetStatusBar(Engine::StatusBarStyle) override {}
 
         std::vector<std::string> Opened;

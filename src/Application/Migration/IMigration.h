@@ -13,6 +13,7 @@ public:
     virtual ~IMigration() = default;
 
     virtual int Version() const = 0;
+    virtual std::string Description() const = 0;
     /// Throws when it has to run again.
     virtual Task<> Execute(std::filesystem::path basePath) = 0;
 };

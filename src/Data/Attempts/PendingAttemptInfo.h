@@ -22,6 +22,8 @@ struct PendingAttemptInfo {
     bool LostReported = false;
 
     static PendingAttemptInfo Of(const PendingAttempt& attempt);
+
+    std::chrono::duration<double> Age() const { return DateTime::UtcNow() - CreatedAt; }
 };
 
 } // namespace ViviruZI::inline Data

@@ -18,4 +18,9 @@ SlideType GetSlideType(const ElementData& element)
     return IsVideo(*element.FlatAttachment) ? SlideType::Video : SlideType::Image;
 }
 
+std::string ToReadableString(ElementKind kind)
+{
+    return kind == ElementKind::MediaPanelButton ? "Media Panel Button" : EnumName(kind);
+}
+
 } // namespace ViviruZI::inline Data::inline ElementExtensions

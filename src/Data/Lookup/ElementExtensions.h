@@ -8,5 +8,6 @@
 namespace ViviruZI::inline Data::inline ElementExtensions {
 
 SlideType GetSlideType(const ElementData& element);
+std::string ToReadableString(ElementKind kind);
 
 } // namespace ViviruZI::inline Data::inline ElementExtensions

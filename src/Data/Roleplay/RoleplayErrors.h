@@ -15,6 +15,7 @@ namespace RoleplayErrors {
 inline constexpr std::string_view Unavailable = "ROLEPLAY_UNAVAILABLE";
 inline constexpr std::string_view BusyText = "slot is free";
 inline constexpr std::string_view NotAllowedText = "cannot be played";
+inline constexpr std::string_view FaultText = "could not start";
 
 /// Reads the failure text of a start request.
 RoleplayRefusal Classify(std::string_view error);

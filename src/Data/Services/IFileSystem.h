@@ -29,6 +29,7 @@ public:
     virtual Task<std::string> ReadTextAsync(std::filesystem::path path, CancellationToken token) = 0;
     /// Replaces the file in one step, through `<path>.<id>.tmp`: a reader sees the old or the new content.
     virtual Task<> WriteTextAsync(std::filesystem::path path, std::string content, CancellationToken token) = 0;
+    virtual Task<std::vector<std::uint8_t>> ReadBytesAsync(std::filesystem::path path, CancellationToken token) = 0;
     virtual Task<> WriteBytesAsync(std::filesystem::path path, std::vector<std::uint8_t> data,
                                    CancellationToken token) = 0;
 
@@ -44,6 +45,15 @@ public:
 
     /// The bytes available on the volume that holds the path; -1 when that cannot be determined.
     virtual std::int64_t GetAvailableFreeSpace(const std::filesystem::path& path) const = 0;
+
+    /// A part that is itself absolute restarts the path.
+    template <class... Parts>
+    static std::filesystem::path CombinePath(const std::filesystem::path& first, const Parts&... parts)
+    {
+        return (first / ... / parts);
+    }
+
+    static std::filesystem::path GetDirectoryName(const std::filesystem::path& path) { return path.parent_path(); }
 };
 
 } // namespace ViviruZI::inline Data

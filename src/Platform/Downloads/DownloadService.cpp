@@ -106,6 +106,12 @@ void DownloadService::Refuse(const ScenarioData& scenario, const char* error) co
     _context->FireEvent({.Key = GetKey(scenario), .Status = DownloadStatus::Failed, .Error = error});
 }
 
+void DownloadService::RetryDownload(const ScenarioKey& key)
+{
+    _context->Logger->LogWarning(
+        "RetryDownload called for {}, but scenario data is needed. Use EnqueueDownload instead.", key.Value);
+}
+
 void DownloadService::CancelDownload(const ScenarioKey& key)
 {
     _queue->Cancel(key);

@@ -34,6 +34,7 @@ public:
                                          ScenarioProgressHandler progress = {}, CancellationToken ct = {}) override;
     void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) override;
     void EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize) override;
+    void RetryDownload(const ScenarioKey& key) override;
     void CancelDownload(const ScenarioKey& key) override;
     std::vector<DownloadQueueSnapshot> GetQueueSnapshot() const override;
     bool HasFailedDownload(const ScenarioKey& key) const override;

@@ -29,6 +29,7 @@ public:
                                                  ScenarioProgressHandler progress = {}, CancellationToken ct = {}) = 0;
     virtual void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) = 0;
     virtual void EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize) = 0;
+    virtual void RetryDownload(const ScenarioKey& key) = 0;
     virtual void CancelDownload(const ScenarioKey& key) = 0;
     virtual std::vector<DownloadQueueSnapshot> GetQueueSnapshot() const = 0;
     virtual bool HasFailedDownload(const ScenarioKey& key) const = 0;

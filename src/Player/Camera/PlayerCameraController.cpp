@@ -54,6 +54,15 @@ bool PlayerCameraController::HasGyroscope() const
     return Device::Current().Gyroscope() != nullptr;
 }
 
+void PlayerCameraController::SetLookEnabled(bool enabled)
+{
+    _lookEnabled = enabled;
+    if (!enabled) {
+        _momentum = {};
+        _drag.reset();
+    }
+}
+
 void PlayerCameraController::SetLookBounds(float yawDegrees, float pitchDegrees)
 {
     _bounds = glm::max(Vec2(yawDegrees, pitchDegrees), Vec2(0));
@@ -113,6 +122,8 @@ void PlayerCameraController::OnDisable()
 void PlayerCameraController::Update()
 {
     StepFov();
+    if (!_lookEnabled)
+        return;
     bool hasTurned = StepMouse() || StepTouch();
     if (!_drag) {
         hasTurned = hasTurned || StepGyroscope();

@@ -26,6 +26,7 @@ public:
 
     bool HasGyroscope() const;
     void SetGyroEnabled(bool enabled) { _gyroEnabled = enabled && HasGyroscope(); }
+    void SetLookEnabled(bool enabled);
 
     /// How far the view may turn from straight ahead, either way.
     void SetLookBounds(float yawDegrees, float pitchDegrees);
@@ -79,6 +80,7 @@ private:
     std::optional<FovAnimation> _fovAnimation;
     float _baseFieldOfView = 0;
     bool _gyroEnabled = false;
+    bool _lookEnabled = true;
 };
 
 } // namespace ViviruZI::Player

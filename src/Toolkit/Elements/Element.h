@@ -149,6 +149,7 @@ public:
 
     /// A disabled subtree matches `:disabled` and gets no pointer, click or key events.
     void SetEnabled(bool enabled);
+    bool IsEnabledSelf() const { return _isEnabled; }
     /// False also when an ancestor is disabled.
     bool IsEnabled() const;
 

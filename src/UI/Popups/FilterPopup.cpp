@@ -2,7 +2,6 @@
 
 #include "Core/Text/Strings.h"
 #include "Localization/L.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/RichTextHelper.h"
 
 #include <algorithm>
@@ -84,7 +83,7 @@ void FilterPopup::AddOrganizations(FormFactor form)
     const Ref<> shadow = AddPart(scroll->Viewport(), "scroll-shadow").Unpickable();
     scroll->OnScroll([shadow](float offset) { shadow->SetClass("filter-popup__scroll-shadow--visible", offset > 0); });
     if (form == FormFactor::VR)
-        Container()->Add(VRScrollButtons::For(scroll));
+        _scrollButtons = Container()->Add(VRScrollButtons::For(scroll));
 }
 
 void FilterPopup::ToggleOrg(std::size_t index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Components/SelectableItem.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Popups/Popup.h"
 #include "UI/Utils/FormFactor.h"
 
@@ -42,6 +43,7 @@ public:
 
     void Done();
     /// Only on a headset, and only with organisations to choose from.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     void AddPillSection(std::string title, const std::vector<std::string>& options, int& index);
@@ -55,6 +57,7 @@ private:
     Actions _actions;
     std::vector<Ref<SelectableItem>> _orgItems;
     Ref<Label> _toggleLabel;
+    Ref<VRScrollButtons> _scrollButtons;
 };
 
 } // namespace ViviruZI::UI

@@ -1,7 +1,6 @@
 #include "UI/Screens/ListPanel.h"
 
 #include "UI/Cards/CardRows.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/UiGradientRamp.h"
 
 namespace ViviruZI::UI {
@@ -12,10 +11,9 @@ ListPanel::ListPanel(const Template& layout, FormFactor form) : ScreenPanel(layo
     CardRows::RegisterBottomSpacer(_list);
 
     if (IsVR()) {
-        const Ref<VRScrollButtons> scrollButtons =
-            Make<VRScrollButtons>([this](float direction) { _list.ScrollByPage(direction); });
-        scrollButtons->Follow(_list.Root());
-        scrollButtons->PositionNextTo(Root(), Get("#vr-content-frame"));
+        _scrollButtons = Make<VRScrollButtons>([this](float direction) { _list.ScrollByPage(direction); });
+        _scrollButtons->Follow(_list.Root());
+        _scrollButtons->PositionNextTo(Root(), Get("#vr-content-frame"));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Cards/CatalogueCard.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/ScreenPanel.h"
 #include "UI/Utils/FormFactor.h"
 #include "UI/Utils/VirtualScrollView.h"
@@ -22,6 +23,7 @@ public:
     void ForceRefresh() { _list.ForceRefresh(); }
 
     /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
     const VirtualScrollView& List() const { return _list; }
 
 protected:
@@ -35,6 +37,7 @@ protected:
     VirtualScrollView _list;
 
 private:
+    Ref<VRScrollButtons> _scrollButtons;
 };
 
 } // namespace ViviruZI::UI

@@ -13,6 +13,7 @@ public:
     explicit Migration001_V4ToV5(Platform::PlatformAdapters adapters) : _adapters(std::move(adapters)) {}
 
     int Version() const override { return 1; }
+    std::string Description() const override { return "Migrate v4 data to v5 format"; }
     Task<> Execute(std::filesystem::path basePath) override;
 
     /// Gives every scenario folder a manifest. Throws only when the folders cannot be listed.

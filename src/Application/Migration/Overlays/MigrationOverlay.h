@@ -12,6 +12,7 @@ public:
 
     MigrationOverlay();
 
+    void SetProceedEnabled(bool enabled) { _proceedButton->SetEnabled(enabled); }
     /// A file that an earlier run has moved counts as moved, so the same list can be run again.
     Task<MigrationResult> RunMigrationWithProgressAsync(std::vector<FileMoveItem> files);
     Task<ErrorChoice> ShowErrorAsync();

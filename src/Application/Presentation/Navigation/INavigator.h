@@ -29,6 +29,7 @@ public:
     /// another screen has become current meanwhile.
     virtual void PopWhenIdle() = 0;
 
+    virtual void UpdateCurrentParam(NavigationParam param) = 0;
     virtual AppScreen CurrentScreen() const = 0;
 
     virtual float SafeAreaBottom() const = 0;

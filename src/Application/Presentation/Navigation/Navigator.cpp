@@ -114,6 +114,22 @@ Task<> Navigator::WhenIdleAsync()
     co_await WhenSettled(_transition);
 }
 
+void Navigator::SuspendCurrentScreen()
+{
+    Log::Info("[screen] suspending {} (presenter #{})", _current.Screen, fmt::ptr(_current.Presenter));
+    HideCurrent();
+}
+
+void Navigator::ResumeCurrentScreen()
+{
+    Log::Info("[screen] resuming {} (presenter #{}, overlay {})", _current.Screen, fmt::ptr(_current.Presenter),
+              IsVR() && IsTabletOverlay(_current.Screen) ? "yes" : "no");
+    if (!_current.Presenter)
+        return;
+    ShowCurrent();
+    RefreshRevealedPanels();
+}
+
 void Navigator::NotifyViewRecentred()
 {
     if (_current.Presenter)

@@ -32,6 +32,7 @@ public:
     void Pop() override;
     void Reset(AppScreen screen, NavigationParam param = {}) override;
     void PopWhenIdle() override;
+    void UpdateCurrentParam(NavigationParam param) override { _currentParam = std::move(param); }
     AppScreen CurrentScreen() const override { return _current.Screen; }
     float SafeAreaBottom() const override;
     PopupHost AcquirePopupHost(Toolkit::Ref<> fallback) override;
@@ -42,6 +43,10 @@ public:
     bool IsNavigating() const { return _turn.FreePlaces() == 0; }
     /// Completes when the changes of screen that have been asked for so far are over.
     Task<> WhenIdleAsync();
+
+    /// Take the current screen off, and put it back, without navigating.
+    void SuspendCurrentScreen();
+    void ResumeCurrentScreen();
 
     void NotifyViewRecentred();
     /// Hides every screen for good.

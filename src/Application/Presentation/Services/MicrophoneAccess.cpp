@@ -44,4 +44,14 @@ Task<bool> RequestAsync()
     co_return isGranted;
 }
 
+void OpenSettings()
+{
+    Log::Info("[Microphone] opening the app's settings");
+    try {
+        Engine::Device::Current().Android().Activity->OpenApplicationSettings();
+    } catch (const std::exception& error) {
+        Log::Warning("[Microphone] could not open the app's settings: {}", error.what());
+    }
+}
+
 } // namespace ViviruZI::Application::MicrophoneAccess

@@ -19,5 +19,7 @@ MicrophoneState State();
 /// Whether it is granted once the user has answered, or after a minute without an answer.
 Task<bool> RequestAsync();
 
+void OpenSettings();
+
 } // namespace MicrophoneAccess
 } // namespace ViviruZI::Application

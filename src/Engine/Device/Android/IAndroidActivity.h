@@ -20,6 +20,8 @@ public:
 
     /// Opens a web address in the system's browser.
     virtual void OpenUrl(const std::string& url) = 0;
+    /// Opens this application's page of the system settings.
+    virtual void OpenApplicationSettings() = 0;
     virtual void SetStatusBar(StatusBarStyle style) = 0;
 };
 

@@ -22,11 +22,13 @@ public:
     AndroidBuild Build() const override { return BuildFields; }
     /// Only http, https and mailto: the desktop would as readily run a file that an authored link names.
     void OpenUrl(const std::string& url) override;
+    void OpenApplicationSettings() override { ++SettingsOpenedCount; }
     void SetStatusBar(StatusBarStyle style) override { StatusBar = style; }
 
     AndroidBuild BuildFields;
     std::map<std::string, int> IntentExtras;
     std::vector<std::string> OpenedUrls;
+    int SettingsOpenedCount = 0;
     StatusBarStyle StatusBar = StatusBarStyle::DarkContent;
 
 private:

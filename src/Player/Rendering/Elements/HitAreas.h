@@ -3,17 +3,17 @@
 #include "Data/Playback/HotspotData.h"
 #include "Toolkit/Toolkit.h"
 #include "Utils/AlphaHitMask.h"
+#include "Utils/IPixelHitTestable.h"
 
 namespace ViviruZI::Player {
 
 /// An element that every pointer hits only within its shape.
-class HitArea : public Toolkit::Element {
+class HitArea : public Toolkit::Element, public Utils::IPixelHitTestable {
 public:
     bool ContainsPoint(Engine::Vec2 local) const final { return Element::ContainsPoint(local) && IsHitAt(local); }
+    bool IsHitAt(Engine::Vec2 localPoint) const final;
 
 private:
-    /// The point counts from the element's top-left corner.
-    bool IsHitAt(Engine::Vec2 localPoint) const;
     /// The point is in fractions of the box, from its top left.
     virtual bool Covers(Engine::Vec2 point) const = 0;
 };

@@ -4,7 +4,6 @@
 #include "Localization/L.h"
 #include "Toolkit/Text/Icons.h"
 #include "UI/Components/StarRating.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/DragScrollManipulator.h"
 #include "UI/Utils/PictureSlot.h"
 #include "UI/Utils/RichTextHelper.h"
@@ -113,11 +112,11 @@ void ScenarioDetailsPanel::SetUpScrolling()
         return;
     scroll->AddClass("vr-pick-clip");
     scroll->AddManipulator<DragScrollManipulator>();
-    const Ref<VRScrollButtons> scrollButtons = Make<VRScrollButtons>([scroll](float direction) {
+    _scrollButtons = Make<VRScrollButtons>([scroll](float direction) {
         ScrollPaging::AnimateScrollTo(scroll, scroll->Offset() + scroll->Viewport()->Height() * direction / 2);
     });
-    scrollButtons->Follow(scroll);
-    scrollButtons->PositionNextTo(Root(), _card);
+    _scrollButtons->Follow(scroll);
+    _scrollButtons->PositionNextTo(Root(), _card);
 }
 
 void ScenarioDetailsPanel::SetData(const ScenarioDetailsData& data)

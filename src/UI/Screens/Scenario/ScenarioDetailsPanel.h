@@ -2,6 +2,7 @@
 
 #include "Core/Async/Task.h"
 #include "UI/Components/ToggleSwitch.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/Scenario/DownloadControls.h"
 #include "UI/Screens/Scenario/ScenarioDetailsData.h"
 #include "UI/Screens/ScreenPanel.h"
@@ -57,6 +58,7 @@ public:
     Task<> DismissAsync();
 
     /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     void WireButtons(const Actions& actions);
@@ -72,6 +74,7 @@ private:
     Ref<ToggleSwitch> _voiceSwitch;
     Ref<> _card;
     ScheduledItem _entrance;
+    Ref<VRScrollButtons> _scrollButtons;
 };
 
 } // namespace ViviruZI::UI

@@ -2,7 +2,6 @@
 
 #include "Localization/L.h"
 #include "UI/Components/ToggleSwitch.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/Settings/SettingsCards.h"
 
 namespace ViviruZI::UI {
@@ -46,8 +45,8 @@ SettingsPanel::SettingsPanel(const Template& layout, Actions actions, FormFactor
         .SetTitle(L::Settings_Title());
 
     if (form == FormFactor::VR) {
-        const Ref<VRScrollButtons> scrollButtons = VRScrollButtons::For(_scrollView);
-        scrollButtons->PositionNextTo(Root(), Get("#settings-root"));
+        _scrollButtons = VRScrollButtons::For(_scrollView);
+        _scrollButtons->PositionNextTo(Root(), Get("#settings-root"));
     }
 }
 

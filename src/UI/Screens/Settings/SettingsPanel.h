@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Components/FadingHeader.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/ScreenPanel.h"
 #include "UI/Screens/Settings/SettingsData.h"
 #include "UI/Utils/FormFactor.h"
@@ -21,11 +22,13 @@ public:
     void SetVideoQuality(bool isHigh);
 
     /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     Actions _actions;
     FormFactor _form;
     Ref<ScrollView> _scrollView;
+    Ref<VRScrollButtons> _scrollButtons;
 };
 
 } // namespace ViviruZI::UI

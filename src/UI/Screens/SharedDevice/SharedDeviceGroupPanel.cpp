@@ -1,7 +1,6 @@
 #include "UI/Screens/SharedDevice/SharedDeviceGroupPanel.h"
 
 #include "Localization/L.h"
-#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/PictureSlot.h"
 
 namespace ViviruZI::UI {
@@ -21,8 +20,8 @@ SharedDeviceGroupPanel::SharedDeviceGroupPanel(const Template& layout, TextCallb
     OnClick("#settings-button", std::move(onSettings));
 
     if (form == FormFactor::VR) {
-        const Ref<VRScrollButtons> scrollButtons = VRScrollButtons::For(Get<ScrollView>("#group-scroll"), _users);
-        scrollButtons->PositionNextTo(Root(), Get("#vr-content-frame"));
+        _scrollButtons = VRScrollButtons::For(Get<ScrollView>("#group-scroll"), _users);
+        _scrollButtons->PositionNextTo(Root(), Get("#vr-content-frame"));
     }
 }
 

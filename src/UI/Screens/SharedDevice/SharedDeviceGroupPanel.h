@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Screens/ScreenPanel.h"
 #include "UI/Utils/FormFactor.h"
 
@@ -36,6 +37,7 @@ public:
     void SetOffline(bool offline);
 
     /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     Ref<> MakeUserButton(const GroupUserItem& user) const;
@@ -43,6 +45,7 @@ private:
     TextCallback _onUserSelected;
     bool _isGrid;
     Ref<> _users;
+    Ref<VRScrollButtons> _scrollButtons;
     bool _isLoading = false;
     bool _isOffline = false;
 };

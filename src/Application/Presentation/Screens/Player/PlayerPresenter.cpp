@@ -51,6 +51,15 @@ void PlayerPresenter::OnViewRecentred()
         card->OnViewRecentred();
 }
 
+Task<> PlayerPresenter::AbortForRemoteTakeoverAsync()
+{
+    if (_controls) {
+        _suppressScorePanel = true;
+        _scene->Abort();
+    }
+    return _recording.StopAsync();
+}
+
 void PlayerPresenter::OnShow()
 {
     const auto& scenario = *_launch.Scenario;
@@ -118,6 +127,8 @@ void PlayerPresenter::OnScenarioEnded(const PlaybackResult& result)
     if (result.Stars >= 0)
         LocalHighscoreHandler::SetHighScore(_scenarioKey, result.Stars);
     _controls.reset();
+    if (std::exchange(_suppressScorePanel, false))
+        return;
     _recording.StopAfterScore();
     ShowScorePanelAsync(result).Forget();
 }

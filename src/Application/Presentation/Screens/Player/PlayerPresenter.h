@@ -27,6 +27,9 @@ public:
     Toolkit::Ref<> Root() const override { return _placeholder; }
     void OnViewRecentred() override;
 
+    /// Ends a running run without a score card, because a trainer starts another.
+    Task<> AbortForRemoteTakeoverAsync();
+
 private:
     void OnShow() override;
     void OnHide() override;
@@ -57,6 +60,7 @@ private:
     /// Ended by the card's first press, so that a second does nothing.
     Subscriptions _scoreButtons;
     Engine::Quat _savedCameraRotation = Engine::NoRotation;
+    bool _suppressScorePanel = false;
 };
 
 } // namespace ViviruZI::Application
