@@ -21,7 +21,7 @@ void PicoPlatform::SetPassthrough(bool enabled)
     if (auto* headset = Engine::Headset::Current(); headset && headset->Features().Passthrough)
         headset->SetPassthrough(enabled);
     else
-        Log::Info("[PicoPlatform] SetPassthrough({}) — not yet implemented", BoolText(enabled));
+        Log::Info("[PicoPlatform] SetPassthrough({}): this headset offers no passthrough", BoolText(enabled));
 }
 
 DeviceCapabilities PicoPlatform::GetCapabilities() const
