@@ -20,6 +20,9 @@ public:
 
     virtual void AddOptions(Script::CommandLine& /*commandLine*/) {}
 
+    /// True for a tool that never shows anything: it runs as with `--headless`.
+    virtual bool IsWindowless() const { return false; }
+
     /// Builds the scene. Throw `Script::UsageError` for a bad value of an option.
     virtual void Start(const Script::LaunchOptions& options) = 0;
 };
