@@ -26,7 +26,69 @@ class DevTools : public Journey {
 protected:
     /// `nuvaro-devtools smoke` on a data root of its own, until it ends by itself.
     Outcome RunSmoke(const std::string& folder, const std::string& code = {}) const;
+
+    /// The status line of the platform test screen.
+    std::string StatusLine();
+    /// The buttons that a scenario row of the platform test screen shows.
+    std::vector<std::string> RowButtons(const std::string& scenario);
+    void SignOut() { Do("click text=Sign Out\n wait text=Please log in"); }
 };
+
+/// The texts of the displayed elements of a type below `node`.
+void CollectTexts(const JsonValue& node, const std::string& type, std::vector<std::string>& texts)
+{
+    if (node["type"].ToText() == type)
+        texts.push_back(node["text"].ToText());
+    for (const auto& child : node["children"].AsArray())
+        CollectTexts(child, type, texts);
+}
+
+/// The first scenario row below `node` whose labels include `scenario`.
+const JsonValue* FindRow(const JsonValue& node, const std::string& scenario)
+{
+    const auto& classes = node["classes"].AsArray();
+    if (std::ranges::find(classes, JsonValue("scenario-row")) != classes.end()) {
+        std::vector<std::string> labels;
+        CollectTexts(node, "Label", labels);
+        return std::ranges::find(labels, scenario) != labels.end() ? &node : nullptr;
+    }
+    for (const auto& child : node["children"].AsArray())
+        if (const auto* row = FindRow(child, scenario))
+            return row;
+    return nullptr;
+}
+
+const JsonValue* FindNamed(const JsonValue& node, const std::string& name)
+{
+    if (node["name"].ToText() == name)
+        return &node;
+    for (const auto& child : node["children"].AsArray())
+        if (const auto* found = FindNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+std::string DevTools::StatusLine()
+{
+    const auto tree = Tree();
+    for (const auto& root : tree.AsArray())
+        if (const auto* status = FindNamed(root, "test-status"))
+            return status->operator[]("text").ToText();
+    return {};
+}
+
+std::vector<std::string> DevTools::RowButtons(const std::string& scenario)
+{
+    const auto tree = Tree();
+    for (const auto& root : tree.AsArray())
+        if (const auto* row = FindRow(root, scenario)) {
+            std::vector<std::string> buttons;
+            CollectTexts(*row, "Button", buttons);
+            return buttons;
+        }
+    ADD_FAILURE() << "No row shows " << scenario;
+    return {};
+}
 
 Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code) const
 {
@@ -114,6 +176,79 @@ TEST_F(DevTools, TheSmokeTestNamesTheStepWhoseRequestFails)
             << outcome.Log;
         EXPECT_THAT(outcome.Log, Not(HasSubstr("All tests passed"))) << operation;
     }
+}
+
+TEST_F(DevTools, ThePlatformTestScreenSignsInByEveryRoad)
+{
+    StartTool("platform-ui");
+    Do("click text=Demo Login\n wait text=Loaded 2 scenarios, 1 courses");
+    SignOut();
+    Do("click text=Anonymous Login (App)\n wait text=Loaded 2 scenarios, 1 courses");
+    SignOut();
+    Do("click #code-field\n type 123456\n click text=Login with Code\n wait text=Loaded 2 scenarios, 1 courses");
+    SignOut();
+
+    // A registration that an administrator has to confirm, as a group device, and then one of its members.
+    const auto code = NewSession(R"({"type": "DEVICE_REGISTRATION", "confirmationRequired": true})")["code"].ToText();
+    Do(fmt::format("click #code-field\n type {}\n click text=Login with Code\n"
+                   "wait text=Authenticating (code: ******)...",
+                   code));
+    _platform.Post("sessions/latest/confirm");
+    Do(R"(wait text=Device Registration Complete
+          wait text=GROUP: Select a user to continue
+          click text=Select User
+          wait text=--- Morning shift ---
+          click text=Robin Vermeer
+          wait text=Loaded 2 scenarios, 1 courses)");
+    Do("click text=Sign Out\n wait text=Returning to group selection...\n wait text=Select User");
+}
+
+TEST_F(DevTools, ThePlatformTestScreensButtonsFollowTheDownloadQueue)
+{
+    StartTool("platform-ui");
+    Do("click text=Demo Login\n wait text=Loaded 2 scenarios, 1 courses\n click text=Scenarios");
+    EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Download"));
+    Do("click text=Download\n wait text=Download completed: 1");
+    EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Delete"));
+
+    // Yard's download hangs until it is cancelled.
+    _platform.Post("faults", R"({"file": "Yard/room.png", "type": "hang"})");
+    Do("click text=Download\n wait text=Status: Downloading (0/2 files)");
+    EXPECT_THAT(RowButtons("Yard"), testing::ElementsAre("Cancel"));
+    Do("click text=Cancel\n wait text=Download cancelled");
+    EXPECT_THAT(RowButtons("Yard"), testing::ElementsAre("Download"));
+    _platform.Delete("faults");
+
+    // A failed download offers a retry, which starts it afresh.
+    ExpectErrorsAbout("Download failed");
+    _platform.Post("faults", R"({"file": "Yard/room.png", "type": "status", "status": 404})");
+    Do("click text=Download\n wait text=Retry");
+    EXPECT_THAT(RowButtons("Yard"), testing::ElementsAre("Retry"));
+    _platform.Delete("faults");
+    Do("click text=Retry\n wait text=Download completed: 2");
+    EXPECT_THAT(RowButtons("Yard"), testing::ElementsAre("Delete"));
+
+    // A republished scenario is found by Check Updates and downloaded again whole.
+    _platform.Post("scenarios/1/republish");
+    Do("click text=Check Updates\n wait text=Loaded 2 scenarios, 1 courses");
+    EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Update", "Delete"));
+    Do("wait text=Status: Downloaded (Update available)\n click text=Update\n wait text=Download completed: 1");
+    EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Delete"));
+
+    Do("click text=Delete\n wait text=Scenario deleted");
+    EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Download"));
+    EXPECT_THAT(MediaFiles("1"), testing::IsEmpty());
+
+    // The queue refuses a download while offline: the row and the status line both say so. The platform still
+    // answers the catalogue, so that the refusal is the queue's own.
+    _platform.Post("faults", R"({"path": "/", "type": "drop"})");
+    Do("wait text=● Offline\n click text=Download\n wait text=Download failed: Cannot download while offline");
+    Do("sleep 0.5");
+    EXPECT_EQ(StatusLine(), "Download failed: Cannot download while offline");
+    EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Retry"));
+    Do("wait text=Status: Failed (Cannot download while offline)");
+    _platform.Delete("faults");
+    Do("wait text=● Online");
 }
 
 } // namespace
