@@ -251,5 +251,44 @@ TEST_F(DevTools, ThePlatformTestScreensButtonsFollowTheDownloadQueue)
     Do("wait text=● Online");
 }
 
+TEST_F(DevTools, TheAttemptQueueListsRunsPlayedOfflineAndDeliversThemWhenTold)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("offline\n wait #offline-banner");
+    Play();
+    LeaveRun();
+    OpenScenario();
+    Play("Right");
+    Quit();
+
+    // The platform refuses them at first, so that they wait in the queue.
+    ExpectErrorsAbout("Refused");
+    _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "error", "message": "Refused"})");
+    StartTool("attempt-queue", "quest");
+    Do("wait text=2 waiting\n click text=Expire tokens\n wait-log Expired the access tokens of 2 attempts");
+    std::vector<std::string> rows;
+    const auto tree = Tree();
+    for (const auto& root : tree.AsArray())
+        CollectTexts(root, "Label", rows);
+    EXPECT_EQ(std::ranges::count_if(
+                  rows, [](const auto& text) { return text.starts_with("scenarios 101   access EXPIRED"); }),
+              2);
+    for (const auto& file : std::filesystem::recursive_directory_iterator(_home / "data/PendingEvents"))
+        if (file.is_regular_file()) {
+            EXPECT_THAT(Files::ReadAll(file.path()), Not(HasSubstr("accessToken"))) << file.path();
+        }
+
+    _platform.Delete("faults");
+    Do("click text=Flush now\n wait text=queue is EMPTY — everything played has reached the backend");
+    const auto attempts = WaitForAttempts(2);
+    EXPECT_EQ(attempts[0]["userId"].ToText(), "1");
+    const auto requests = Admin("requests");
+    EXPECT_TRUE(std::ranges::any_of(
+        requests.AsArray(), [](const auto& request) { return request["operation"].ToText() == "RefreshToken"; }));
+}
+
 } // namespace
 } // namespace ViviruZI::Testing

@@ -9,10 +9,12 @@
 namespace ViviruZI::DevTools {
 
 /// A tool that starts the platform layer without the player's screens and puts `Host` beside it, which takes the
-/// platform client once the bootstrap publishes it.
-template <class Host>
+/// platform client once the bootstrap publishes it. With `onPlayerData` it works on the player's own data.
+template <class Host, bool onPlayerData = false>
 class PlatformHostTool : public Tool {
 public:
+    bool SharesPlayerData() const override { return onPlayerData; }
+
     void Start(const Script::LaunchOptions& options) override
     {
         auto& bootstrap =

@@ -4,8 +4,8 @@
 namespace ViviruZI::DevTools {
 namespace {
 
-const RegisterTool<PlatformHostTool<AttemptQueueHost>>
-    registration("attempt-queue", "Lists the queued results, ages their tokens and delivers them");
+const RegisterTool<PlatformHostTool<AttemptQueueHost, true>>
+    registration("attempt-queue", "Lists the player's queued results, ages their tokens and delivers them");
 
 } // namespace
 } // namespace ViviruZI::DevTools

@@ -9,7 +9,6 @@
 #include "Platform/PlatformClient.h"
 #include "Platform/Services/IEventService.h"
 #include "Toolkit/Panels/Document.h"
-#include "UI/Utils/ScreenMetrics.h"
 
 #include <fmt/format.h>
 
@@ -20,7 +19,7 @@ using Row = UI::VRAttemptQueueDebugPanel::Row;
 
 namespace {
 
-const Toolkit::Vec2 PanelSize{900, 560};
+const Toolkit::Vec2 PanelSize{900, 440};
 
 Row RowOf(const PendingAttemptInfo& attempt)
 {
@@ -65,11 +64,11 @@ void AttemptQueueHost::PlacePanel()
     auto& node = GetNode();
     _panel->Root()->Style().SetSize(PanelSize.x, PanelSize.y);
     if (Engine::Headset::Current()) {
-        // A little below the eyes and two metres ahead, where the controller's ray reaches it comfortably.
-        node.SetPosition(Engine::Camera::Main()->GetNode().Position() + Engine::Vec3(0, -0.2f, 2));
-        node.Add<Toolkit::Document>(PanelSettings::World(UI::ScreenMetrics::VRPixelsPerUnit * 2.5f))
-            .Root()
-            ->Add(_panel->Root());
+        // 1.8 m wide, a little below the eyes and 1.6 m ahead, where the controller's ray reaches it comfortably; the
+        // room is grey, so that the panel's dark back stands out.
+        Engine::Camera::Main()->SetBackgroundColor({0.27f, 0.29f, 0.34f, 1});
+        node.SetPosition(Engine::Camera::Main()->GetNode().Position() + Engine::Vec3(0, -0.15f, 1.6f));
+        node.Add<Toolkit::Document>(PanelSettings::World(PanelSize.x / 1.8f)).Root()->Add(_panel->Root());
         return;
     }
     const auto root = node.Add<Toolkit::Document>(PanelSettings::ScaledScreen(PanelSize, 1)).Root();

@@ -91,9 +91,12 @@ Task<> LoginPanel::SignInAsync(std::string status, Task<Result<AuthInfo>> signIn
         co_return;
     }
     ShowResult(result.Value);
+    // The screen replaces this panel in the callback, and the status line is still to say that it is done.
+    const auto onStatus = _onStatus;
     if (_onLoginSuccess)
         _onLoginSuccess(result.Value);
-    SetStatus("Ready");
+    if (onStatus)
+        onStatus("Ready");
 }
 
 void LoginPanel::ShowResult(const AuthInfo& authInfo)
