@@ -201,6 +201,13 @@ TEST_F(DevTools, ThePlatformTestScreenSignsInByEveryRoad)
           click text=Robin Vermeer
           wait text=Loaded 2 scenarios, 1 courses)");
     Do("click text=Sign Out\n wait text=Returning to group selection...\n wait text=Select User");
+
+    // The device service's poll brings what an administrator changes.
+    _platform.Post("devices/latest", R"({"registration": "REGISTERED_TRAINEE"})");
+    Do("wait text=TRAINEE mode — please log in\n wait text=Login with Code");
+    ExpectErrorsAbout("Shared-device DISCONNECTED");
+    _platform.Post("devices/latest/deregister");
+    Do("wait text=Device de-registered, please log in\n wait text=Login with Code");
 }
 
 TEST_F(DevTools, ThePlatformTestScreensButtonsFollowTheDownloadQueue)

@@ -9,6 +9,8 @@
 #include "Platform/PlatformClient.h"
 #include "Platform/Services/IEventService.h"
 #include "Toolkit/Panels/Document.h"
+#include "UI/Utils/ScreenMetrics.h"
+#include "Utils/DeviceDetect.h"
 
 #include <fmt/format.h>
 
@@ -62,18 +64,19 @@ void AttemptQueueHost::Start()
 void AttemptQueueHost::PlacePanel()
 {
     auto& node = GetNode();
-    _panel->Root()->Style().SetSize(PanelSize.x, PanelSize.y);
     if (Engine::Headset::Current()) {
         // 1.8 m wide, a little below the eyes and 1.6 m ahead, where the controller's ray reaches it comfortably; the
         // room is grey, so that the panel's dark back stands out.
         Engine::Camera::Main()->SetBackgroundColor({0.27f, 0.29f, 0.34f, 1});
         node.SetPosition(Engine::Camera::Main()->GetNode().Position() + Engine::Vec3(0, -0.15f, 1.6f));
+        _panel->Root()->Style().SetSize(PanelSize.x, PanelSize.y);
         node.Add<Toolkit::Document>(PanelSettings::World(PanelSize.x / 1.8f)).Root()->Add(_panel->Root());
         return;
     }
-    const auto root = node.Add<Toolkit::Document>(PanelSettings::ScaledScreen(PanelSize, 1)).Root();
-    root->Style().SetBackgroundColor({0.18f, 0.2f, 0.24f, 1});
-    root->Add(_panel->Root());
+    // On a flat screen it is the whole screen.
+    const Toolkit::Vec2 screen = Utils::DeviceDetect::IsTablet() ? UI::ScreenMetrics::Tablet : UI::ScreenMetrics::Phone;
+    _panel->Root()->Style().SetFlexGrow(1);
+    node.Add<Toolkit::Document>(PanelSettings::ScaledScreen(screen, 0)).Root()->Add(_panel->Root());
 }
 
 Task<> AttemptQueueHost::ConnectAsync()

@@ -66,10 +66,12 @@ void TestUI::BuildLayout()
     const Vec2 size = isInWorld                         ? UI::ScreenMetrics::VRLayer
                       : Utils::DeviceDetect::IsTablet() ? UI::ScreenMetrics::Tablet
                                                         : UI::ScreenMetrics::Phone;
-    const auto settings = isInWorld ? PanelSettings::World(UI::ScreenMetrics::VRPixelsPerUnit, size)
-                                    : PanelSettings::ScaledScreen(size, 0);
-    if (isInWorld)
-        node.SetPosition(Engine::Camera::Main()->GetNode().Position() + Engine::Vec3(0, 0, 2.4f));
+    // In a headset, 2.2 m wide and 1.6 m ahead, in a grey room.
+    const auto settings = isInWorld ? PanelSettings::World(size.x / 2.2f, size) : PanelSettings::ScaledScreen(size, 0);
+    if (isInWorld) {
+        Engine::Camera::Main()->SetBackgroundColor({0.27f, 0.29f, 0.34f, 1});
+        node.SetPosition(Engine::Camera::Main()->GetNode().Position() + Engine::Vec3(0, 0, 1.6f));
+    }
     _root = node.Add<Toolkit::Document>(settings).Root();
     _root->Style().Parse("background-color: rgb(236, 238, 242); color: black");
 
