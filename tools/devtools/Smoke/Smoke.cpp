@@ -25,9 +25,10 @@ public:
 
     void Start(const Script::LaunchOptions& options) override
     {
+        std::string code = ReadLoginCode();
         auto& bootstrap =
             Application::LoadBootstrap({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
-        auto& runner = bootstrap.GetNode().Add<BootstrapTestRunner>(bootstrap, ReadLoginCode());
+        auto& runner = bootstrap.GetNode().Add<BootstrapTestRunner>(bootstrap, std::move(code));
         runner.Finished
             .Subscribe([](const std::vector<std::string>& failedSteps) {
                 Engine::Runtime::Current().Quit(failedSteps.empty() ? 0 : 1);
