@@ -283,7 +283,8 @@ TEST_F(DevTools, TheAttemptQueueListsRunsPlayedOfflineAndDeliversThemWhenTold)
     EXPECT_EQ(std::ranges::count_if(
                   rows, [](const auto& text) { return text.starts_with("scenarios 101   access EXPIRED"); }),
               2);
-    for (const auto& file : std::filesystem::recursive_directory_iterator(_home / "data/PendingEvents"))
+    // Nothing on the disk gives the queued tokens away.
+    for (const auto& file : std::filesystem::recursive_directory_iterator(_home / "data"))
         if (file.is_regular_file()) {
             EXPECT_THAT(Files::ReadAll(file.path()), Not(HasSubstr("accessToken"))) << file.path();
         }
