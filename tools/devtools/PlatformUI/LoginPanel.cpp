@@ -58,12 +58,16 @@ void LoginPanel::Build()
 
 void LoginPanel::OnDemoLogin()
 {
-    SignInAsync("Authenticating (demo)...", _platform->Auth()->AuthenticateWithDemoAsync()).Forget();
+    SignInAsync("Authenticating (demo)...", [auth = _platform->Auth()] {
+        return auth->AuthenticateWithDemoAsync();
+    }).Forget();
 }
 
 void LoginPanel::OnAnonymousLogin()
 {
-    SignInAsync("Authenticating (anonymous app)...", _platform->Auth()->AuthenticateWithAppCredentialAsync()).Forget();
+    SignInAsync("Authenticating (anonymous app)...", [auth = _platform->Auth()] {
+        return auth->AuthenticateWithAppCredentialAsync();
+    }).Forget();
 }
 
 void LoginPanel::OnCodeLogin()
@@ -71,17 +75,15 @@ void LoginPanel::OnCodeLogin()
     const std::string code = Trim(_codeField->Value());
     if (code.empty())
         return;
-    SignInAsync(fmt::format("Authenticating (code: {})...", std::string(code.size(), '*')),
-                _platform->Auth()->AuthenticateWithCodeAsync(code))
-        .Forget();
+    const std::string status = fmt::format("Authenticating (code: {})...", std::string(code.size(), '*'));
+    SignInAsync(status, [auth = _platform->Auth(), code] { return auth->AuthenticateWithCodeAsync(code); }).Forget();
 }
 
-Task<> LoginPanel::SignInAsync(std::string status, Task<Result<AuthInfo>> signIn)
+Task<> LoginPanel::SignInAsync(std::string status, SignIn signIn)
 {
-    // The request has started already; the buttons go off before the first frame can take another press.
     SetButtonsEnabled(false);
     SetStatus(status);
-    const auto result = co_await std::move(signIn);
+    const auto result = co_await signIn();
     if (IsRemoved())
         co_return;
     if (!result.IsSuccess) {

@@ -26,7 +26,10 @@ private:
     void OnDemoLogin();
     void OnAnonymousLogin();
     void OnCodeLogin();
-    Task<> SignInAsync(std::string status, Task<Result<Platform::AuthInfo>> signIn);
+    /// Starts one of the sign-ins.
+    using SignIn = std::function<Task<Result<Platform::AuthInfo>>()>;
+
+    Task<> SignInAsync(std::string status, SignIn signIn);
     void ShowResult(const Platform::AuthInfo& authInfo);
     void SetButtonsEnabled(bool enabled);
 
