@@ -31,12 +31,12 @@ const bearer = (request) => /^Bearer (.+)$/.exec(request.headers.authorization ?
 /** Method and path below the service's root, with what each does; `:s`, `:t` and `:d` are path segments. */
 const routes = [
   ['POST sessions', (service, { token, json }) => service.openSession(token, json)],
-  ['DELETE sessions/:s', (service, { token, s }) => service.closeSession(token, s)],
-  ['GET sessions/:s/messages', (service, { token, s, query, signal }) =>
-    service.messages(token, s, Number(query.get('after') ?? 0), signal)],
+  ['POST sessions/:s/close', (service, { token, s }) => service.closeSession(token, s)],
+  ['POST sessions/:s/messages', (service, { token, s, json, signal }) =>
+    service.messages(token, s, Number(json.after ?? 0), signal)],
   ['POST sessions/:s/events', (service, { token, s, json }) => service.customEvent(token, s, json)],
   ['POST sessions/:s/stream', (service, { token, s, json, signal }) => service.startStream(token, s, json, signal)],
-  ['DELETE sessions/:s/stream', (service, { token, s }) => service.stopStream(token, s)],
+  ['POST sessions/:s/stream/stop', (service, { token, s }) => service.stopStream(token, s)],
   ['POST sessions/:s/stream/:t/pictures', (service, { token, s, t, bytes }) => service.picture(token, s, t, bytes)],
   ['POST sessions/:s/recording', (service, { token, s, json }) => service.startRecording(token, s, json)],
   ['POST sessions/:s/recording/pause', (service, { token, s }) => service.pauseRecording(token, s)],

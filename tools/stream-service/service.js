@@ -40,7 +40,13 @@ export class StreamService {
     this.scenarios = scenarios;
     this.#folder = recordingsFolder;
     this.#now = now;
-    fs.mkdirSync(recordingsFolder, { recursive: true });
+  }
+
+  /** Ends every session and forgets the faults; recordings stay. */
+  reset() {
+    for (const session of this.sessions.values()) this.#close(session, 'closed');
+    this.sessions.clear();
+    this.faults.clear();
   }
 
   /** A session is opened for the cohort that its token names, and only for that one. */
@@ -132,6 +138,7 @@ export class StreamService {
     if (recordingId && (!recording || recording.cohortId !== session.cohortId)) {
       throw new ServiceError(404, 'No such recording');
     }
+    fs.mkdirSync(this.#folder, { recursive: true });
     recording ??= new Recording({
       id: randomUUID(),
       deviceId: session.deviceId,

@@ -1,4 +1,3 @@
-import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { Library } from './content/library.js';
@@ -28,7 +27,7 @@ export class Platform {
     this.library = new Library(this.store, contentFolder, `${origin}/media`);
     this.streaming = new StreamService({
       verify: (token) => this.tokens.verify(token),
-      recordingsFolder: recordingsFolder ?? fs.mkdtempSync(path.join(os.tmpdir(), 'local-platform-recordings-')),
+      recordingsFolder: recordingsFolder ?? path.join(os.tmpdir(), `local-platform-recordings-${process.pid}`),
       scenarios: () => this.library.scenarios.map(({ draftId, name }) => ({ id: draftId, name })),
     });
   }
@@ -43,6 +42,7 @@ export class Platform {
 
   reset() {
     this.faults.clear();
+    this.streaming.reset();
     this.requests = [];
     this.store.reset();
     this.library.reload();

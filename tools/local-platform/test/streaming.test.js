@@ -50,7 +50,7 @@ test('a session needs a cohort token of its own cohort', async (t) => {
 test('a trainer’s command and a device’s event cross the session', async (t) => {
   const { call, admin, cohortId, deviceId, origin } = await enrolled(t);
   const { sessionId } = await call('POST', 'sessions', { cohortId });
-  const waiting = call('GET', `sessions/${sessionId}/messages?after=0`);
+  const waiting = call('POST', `sessions/${sessionId}/messages`, { after: 0 });
   assert.equal((await admin(`POST devices/${deviceId}/command`, { name: 'ping' })).delivered, 1);
   const { messages } = await waiting;
   assert.deepEqual(JSON.parse(messages[0].text), { name: 'ping' });
@@ -60,7 +60,7 @@ test('a trainer’s command and a device’s event cross the session', async (t)
   assert.deepEqual(listed.events.map(({ name }) => name), ['scenario-started']);
 
   await admin(`POST devices/${deviceId}/drop-stream-session`);
-  assert.equal((await call('GET', `sessions/${sessionId}/messages?after=1`)).closed, true);
+  assert.equal((await call('POST', `sessions/${sessionId}/messages`, { after: 1 })).closed, true);
   assert.equal((await call('POST', `sessions/${sessionId}/stream`, {})).status, 404);
 });
 

@@ -65,6 +65,7 @@ export const adminCalls = {
   'POST devices/*/command': ({ devices, streaming }, command, name) => streaming.command(devices.named(name).id, command),
   'POST devices/*/drop-stream-session': ({ devices, streaming }, _, name) => streaming.dropSessions(devices.named(name).id),
 
+  'GET stream-devices': ({ streaming }) => streaming.devices,
   'GET recordings': ({ streaming }) => Promise.all([...streaming.recordings.values()].map((r) => r.describe())),
   'GET stream-faults': ({ streaming }) => [...streaming.faults],
   'POST stream-faults': ({ streaming }, { name }) => {
