@@ -84,6 +84,7 @@ TestPanelVR::TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerCon
                          std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics)
     : _sphereRoot(sphereRoot),
       _sphereRadius(sphereRadius),
+      _pillToCenter(PillToCenterOffset * std::max(1.0f, sphereRadius - GrabRootZInset)),
       _playerController(playerController),
       _scenario(scenario),
       _elementController(elementController),
@@ -92,7 +93,8 @@ TestPanelVR::TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerCon
       _xrHaptics(std::dynamic_pointer_cast<XR::XRHapticService>(_haptics)),
       _history(playerController, scenario)
 {
-    auto settings = PanelSettings::World(PixelsPerUnit, Vec2(DocWidth, DocHeight));
+    const float distance = std::max(1.0f, _sphereRadius - GrabRootZInset);
+    auto settings = PanelSettings::World(PixelsPerUnit / distance, Vec2(DocWidth, DocHeight));
     _document.emplace("TestPanelVR", settings, OverlayOrder::TestPanelVR, &sphereRoot);
     const Vec3 centre = sphereRoot.Position();
     const Vec3 at = centre + Engine::Axis::Forward * (_sphereRadius - GrabRootZInset);
@@ -497,10 +499,10 @@ void TestPanelVR::ApplyDrag()
     if (discriminant < 0)
         return;
     const Vec3 hit = o + d * (std::sqrt(discriminant) - h);
-    Vec3 target = hit + Engine::Axis::Up * PillToCenterOffset;
+    Vec3 target = hit + Engine::Axis::Up * _pillToCenter;
     for (int pass = 0; pass < 2; ++pass) {
         const Vec3 up = Engine::LookRotation(target - c) * Engine::Axis::Up;
-        target = hit + up * PillToCenterOffset;
+        target = hit + up * _pillToCenter;
     }
     const Quat goal = Engine::LookRotation(target - c);
     const float dt = std::max(Engine::Time::UnscaledDeltaTime(), 0.0001f);

@@ -36,10 +36,12 @@ public:
 
     static constexpr float DocWidth = 1144;
     static constexpr float DocHeight = 760;
+    /// At a distance of one metre. The panel stands further off, and grows with the distance so that it reads the same.
     static constexpr float PixelsPerUnit = 1200;
     static constexpr float GrabRootZInset = 1;
     static constexpr float InitialYawOffsetDegrees = -40;
     static constexpr float PillCssLeft = 472, PillCssTop = 660, PillCssRight = 672, PillCssBottom = 748;
+    /// At a distance of one metre, as `PixelsPerUnit`.
     static constexpr float PillToCenterOffset = 0.27f;
     static constexpr float DragSmoothTau = 0.033f;
 
@@ -103,6 +105,8 @@ private:
 
     Engine::Handle<Engine::Node> _sphereRoot;
     float _sphereRadius;
+    /// Metres from the centre to the point held on the pill.
+    float _pillToCenter;
     PlayerController& _playerController;
     const PlaybackScenario& _scenario;
     ElementController* _elementController;

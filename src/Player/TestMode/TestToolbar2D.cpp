@@ -62,7 +62,7 @@ void TestToolbar2D::Build()
     root->Style().SetSize(Percent(100), Percent(100));
     _document->AddStyleSheet("test-toolbar");
 
-    auto scroll = root->Add<ScrollView>(ScrollAxis::Vertical);
+    auto scroll = root->Add<ScrollView>(ScrollAxis::Vertical).WithClass("test-toolbar__scroll");
     scroll->SetScrollbarVisible(false);
     scroll->Style().SetPosition(Positioning::Absolute).SetLeft(WrapperLeft).SetTop(16).SetMaxHeight(480);
     scroll->Content()->Style().SetFlexGrow(0);
