@@ -142,7 +142,7 @@ std::vector<Curve> TraceEdges(const Graph& graph, const Placement& placement)
             const auto& edge = node.Edges[i];
             const Vec2 start{startX, ExitY(placement, node, i)};
             if (!edge.TargetId) {
-                curves.push_back({edge.Color, start, {}, start + Vec2(EndingStub, 0), true});
+                curves.push_back({node.Id, edge.Color, start, {}, start + Vec2(EndingStub, 0), true});
                 continue;
             }
             const auto* target = graph.Find(*edge.TargetId);
@@ -156,7 +156,7 @@ std::vector<Curve> TraceEdges(const Graph& graph, const Placement& placement)
             const float spacing = std::min((th - 12) / total, 14.0f);
             const Vec2 end{tx, ty + th / 2 - spacing * total / 2 + spacing / 2 + spacing * k};
 
-            Curve curve{edge.Color, start, {}, end};
+            Curve curve{node.Id, edge.Color, start, {}, end};
             if (tx > x) {
                 const float ctl = std::max({0.4f * std::abs(tx - startX), 0.5f * std::abs(end.y - start.y), 60.0f});
                 curve.Segments.push_back({Vec2(startX + ctl, start.y), Vec2(tx - ctl, end.y), end});
@@ -174,19 +174,40 @@ std::vector<Curve> TraceEdges(const Graph& graph, const Placement& placement)
     return curves;
 }
 
-void DrawEdges(Toolkit::Painter& painter, const std::vector<Curve>& curves)
+Toolkit::Rect Bounds(std::span<const Curve> curves)
+{
+    // A cubic curve lies within the hull of its points; the dot reaches 5 px round its centre.
+    constexpr float Margin = 6;
+    Vec2 least{std::numeric_limits<float>::max()}, most{std::numeric_limits<float>::lowest()};
+    const auto take = [&](Vec2 point) {
+        least = glm::min(least, point);
+        most = glm::max(most, point);
+    };
+    for (const auto& curve : curves) {
+        take(curve.Start);
+        take(curve.End);
+        for (const auto& segment : curve.Segments)
+            for (const Vec2 point : segment)
+                take(point);
+    }
+    if (curves.empty())
+        return {};
+    return {least.x - Margin, least.y - Margin, most.x - least.x + 2 * Margin, most.y - least.y + 2 * Margin};
+}
+
+void DrawEdges(Toolkit::Painter& painter, std::span<const Curve> curves, Vec2 origin)
 {
     for (const auto& curve : curves) {
         const Toolkit::StrokeStyle line{.Tint = curve.Color, .Width = 2, .Cap = Toolkit::LineCap::Round};
-        painter.BeginPath().MoveTo(curve.Start);
+        painter.BeginPath().MoveTo(curve.Start - origin);
         if (curve.ToEnding) {
-            painter.LineTo(curve.End).Stroke(line);
+            painter.LineTo(curve.End - origin).Stroke(line);
             continue;
         }
         for (const auto& [control1, control2, end] : curve.Segments)
-            painter.BezierTo(control1, control2, end);
+            painter.BezierTo(control1 - origin, control2 - origin, end - origin);
         painter.Stroke(line);
-        painter.BeginPath().Arc(curve.End, 5, 0, 360).Fill(curve.Color);
+        painter.BeginPath().Arc(curve.End - origin, 5, 0, 360).Fill(curve.Color);
     }
 }
 

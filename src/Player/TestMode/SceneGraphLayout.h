@@ -4,6 +4,7 @@
 #include "Toolkit/Geometry.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ Toolkit::Vec2 Extent(const SceneGraphData::Graph& graph, const Placement& placem
 const SceneGraphData::Node* CardAt(const SceneGraphData::Graph& graph, const Placement& placement, Toolkit::Vec2 point);
 
 struct Curve {
+    /// The scene that the curve leaves.
+    std::string SourceId;
     Engine::Color Color;
     Toolkit::Vec2 Start;
     /// Control points and end of each cubic segment; none for the stub towards an ending.
@@ -76,6 +79,9 @@ struct Curve {
 
 /// Every edge that can be drawn, in the order in which they are drawn.
 std::vector<Curve> TraceEdges(const SceneGraphData::Graph& graph, const Placement& placement);
-void DrawEdges(Toolkit::Painter& painter, const std::vector<Curve>& curves);
+/// The box that holds the curves and their dots, with room for the width of the line.
+Toolkit::Rect Bounds(std::span<const Curve> curves);
+/// With the canvas point `origin` at the painter's (0, 0).
+void DrawEdges(Toolkit::Painter& painter, std::span<const Curve> curves, Toolkit::Vec2 origin = {0, 0});
 
 } // namespace ViviruZI::Player::TestMode::SceneGraphLayout

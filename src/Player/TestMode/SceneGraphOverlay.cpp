@@ -137,7 +137,7 @@ void SceneGraphOverlay::BuildUI()
         .SetLeft(0)
         .SetTop(0)
         .SetSize(std::max(extent.x + 500, 3000.0f), std::max(extent.y + 500, 3000.0f));
-    _drawing = _edgeLayer->AddDrawing([this](Painter& painter) { DrawEdges(painter, TraceEdges(_nodes, _placement)); });
+    AddEdgeTiles();
 
     for (const auto& node : _nodes.Nodes())
         CreateNodeCard(node);
@@ -163,6 +163,28 @@ void SceneGraphOverlay::BuildUI()
                     [this] { CenterOnScene(_startSceneId, _root->Width(), _root->Height(), true); });
     CreateNavButton(row, TestIcons::Current, 8,
                     [this] { CenterOnScene(_currentSceneId, _root->Width(), _root->Height(), true); });
+}
+
+void SceneGraphOverlay::AddEdgeTiles()
+{
+    // The curves of each card on a tile of their own: a tile that lies out of view is neither meshed nor drawn, and
+    // only those that cross the panel's edge are cut to it. A pan moves them all and redraws none.
+    _curves = TraceEdges(_nodes, _placement);
+    for (auto first = _curves.begin(); first != _curves.end();) {
+        const auto last =
+            std::find_if(first, _curves.end(), [&](const Curve& curve) { return curve.SourceId != first->SourceId; });
+        const std::span<const Curve> curves(first, last);
+        const Rect box = Bounds(curves);
+        const auto tile = _edgeLayer->Add().WithName("edges-" + first->SourceId).Unpickable();
+        tile->Style()
+            .SetPosition(Positioning::Absolute)
+            .SetLeft(box.X)
+            .SetTop(box.Y)
+            .SetSize(box.Width, box.Height)
+            .SetOverflow(Overflow::Hidden);
+        tile->AddDrawing([curves, origin = box.Position()](Painter& painter) { DrawEdges(painter, curves, origin); });
+        first = last;
+    }
 }
 
 void SceneGraphOverlay::CreateNavButton(const Ref<>& row, const char* glyph, float marginLeft,
@@ -325,9 +347,6 @@ void SceneGraphOverlay::ToggleDetailedView()
 {
     const auto remembered = _currentSceneId;
     _detailedView = !_detailedView;
-    if (_drawing && _edgeLayer)
-        _edgeLayer->Off(*_drawing);
-    _drawing.reset();
     for (const auto& child : _root->Children())
         child->Destroy();
     _nodes = SceneGraphData::BuildGraph(_scenario);
@@ -356,9 +375,6 @@ void SceneGraphOverlay::FadeOutAndDispose()
 
 void SceneGraphOverlay::Dispose()
 {
-    if (_drawing && _edgeLayer)
-        _edgeLayer->Off(*_drawing);
-    _drawing.reset();
     _vrPanPolling.Cancel();
     if (_document)
         _document->Dispose();

@@ -70,6 +70,7 @@ private:
                        std::optional<Toolkit::PanelSettings> settings);
     void BuildGraph();
     void BuildUI();
+    void AddEdgeTiles();
     void CreateNodeCard(const SceneGraphData::Node& node);
     void BuildCompactCard(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void BuildDetailedCard(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
@@ -99,7 +100,8 @@ private:
     bool _detailedView = true;
 
     Toolkit::Ref<> _root, _canvas, _edgeLayer, _inputCatcher;
-    std::optional<Toolkit::HandlerId> _drawing;
+    /// What the tiles of the edge layer draw; they hold spans of it.
+    std::vector<SceneGraphLayout::Curve> _curves;
     float _zoom = 1;
     Toolkit::Vec2 _pan{0, 0};
     int _pointerId = Toolkit::NoPointer;

@@ -1,3 +1,4 @@
+#include "Engine/Math/Rotations.h"
 #include "Player/Support/Authoring.h"
 #include "Player/Support/TestRun.h"
 #include "Player/TestMode/SceneGraphOverlay.h"
@@ -292,15 +293,16 @@ TEST_F(HeadsetToolsTest, ThePillDragsThePanelAroundTheSphereAndItStaysWhereItWas
     run.Engine().StepFrames(2);
     EXPECT_TRUE(Panel().IsDragging());
     const float before = PanelYaw();
-    for (int step = 0; step < 20; ++step) {
-        rig.PointAt(Panel().Root(), Vec2(100, 700));
-        run.Engine().StepFrames(1);
-    }
+    // Twenty degrees further left, where the ray stays while the panel follows it.
+    const auto centre = run.Host().GetNode().Position();
+    const auto held = TestRun::InWorld(pill) - centre;
+    run.Engine().Simulator().AimAt(centre + Engine::AngleAxis(-20, Engine::Axis::Up) * held);
+    run.Engine().StepFrames(30);
     rig.SetTrigger(false);
     run.Engine().StepFrames(2);
     EXPECT_FALSE(Panel().IsDragging());
     const float after = PanelYaw();
-    EXPECT_LT(after, before - 5);
+    EXPECT_NEAR(after, before - 20, 3);
 
     // The next scene puts it back where the author left it, not in front of the view.
     run.State().GoToScene("hall");
