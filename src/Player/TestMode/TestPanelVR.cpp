@@ -156,6 +156,9 @@ void TestPanelVR::BuildUI()
     _rowSceneValue = SidebarRow(rows, "Scene", Tab::Scene);
     SidebarRow(rows, "Elements", Tab::Elements);
     _rowPointsValue = SidebarRow(rows, "Total points", Tab::Points);
+    _rowScene->SetName("test-scene-row");
+    _rowElements->SetName("test-elements-row");
+    _rowPoints->SetName("test-points-row");
 
     panel->Add().WithClass("test-panel-vr__divider").Unpickable();
     const auto content = panel->Add().WithClass("test-panel-vr__content");
