@@ -70,6 +70,9 @@ VRRemoteDebugPanel::VRRemoteDebugPanel()
                        .WithClass("vr-remote-debug__subtitle")
                        .WithStyle("margin-bottom: 6px");
 
+    // Only the log gives way when the lines outgrow the panel.
+    for (const auto& above : _root->Children())
+        above->Style().Parse("flex-shrink: 0");
     _logView = _root->Add<ScrollView>().WithName("vr-remote-debug-log");
     _logView->Style().SetBackgroundColor({0, 0, 0, 0.35f}).Parse("flex-grow: 1; border-radius: 8px; padding: 4px 8px");
 
