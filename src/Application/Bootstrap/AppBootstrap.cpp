@@ -22,6 +22,7 @@
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDeviceService.h"
 #include "Platform/Services/IDownloadService.h"
+#include "Platform/Services/IEventService.h"
 #include "Utils/AppStorage.h"
 #include "Utils/DeviceDetect.h"
 #include "XR/Platform/HeadsetFeatures.h"
@@ -47,6 +48,7 @@ void AppBootstrap::OnDestroy()
 {
     _contextReporter.reset();
     if (_published) {
+        _published->Events()->SaveUnsavedAttemptsNow();
         _published->StopRemote();
         _published->Device()->StopPolling();
         _published->Content()->StopPolling();
