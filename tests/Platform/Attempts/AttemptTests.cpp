@@ -1,4 +1,5 @@
 #include "Core/Crypto/FileKeyStore.h"
+#include "Core/Crypto/SecureRandom.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
 #include "Core/Support/FileFaults.h"
@@ -423,9 +424,10 @@ TEST_F(AttemptTest, AQueueThatCannotBeParsedAtAllIsSetAsideAndItsTokensStayOutOf
 
 TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)
 {
-    for (const auto mode : {Testing::FileFaults::Mode::Once, Testing::FileFaults::Mode::FromThenOn}) {
+    using enum Testing::FileFaults::Mode;
+    for (const auto mode : {Once, FromThenOn, DiskFullFromThenOn}) {
         for (int operation = 1;; ++operation) {
-            SCOPED_TRACE(operation);
+            SCOPED_TRACE(fmt::format("mode {}, operation {}", static_cast<int>(mode), operation));
             const auto name = [&](const char* run) {
                 return fmt::format("{}-{}-{}", run, static_cast<int>(mode), operation);
             };
@@ -446,11 +448,72 @@ TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)
             Flush();
             const auto delivered = Delivered();
             EXPECT_THAT(delivered, Contains(name("earlier") + " by 1"));
-            if (wasQueued || mode == Testing::FileFaults::Mode::Once)
+            if (wasQueued || mode != FromThenOn)
                 EXPECT_THAT(delivered, Contains(name("later") + " by 2"));
+            EXPECT_LE(std::ranges::count_if(delivered, [&](const auto& run) { return run.ends_with(name("")); }), 3);
             EXPECT_THAT(Queued(), IsEmpty());
             if (!faults.HasStruck())
                 break;
+        }
+    }
+}
+
+TEST_F(AttemptTest, WhicheverFileIsDamagedNoReadableRunIsLost)
+{
+    const auto keyFile = Temp / "sealing.key";
+    const std::map<std::string, std::function<std::string(const std::string&)>> damages{
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"half", [](const std::string& content) { return content.substr(0, content.size() / 2); }},
+        {"garbage", [](const std::string& content) { return SecureRandomBytes(std::max<size_t>(content.size(), 1)); }},
+        {"appended", [](const std::string& content) { return content + "x"; }},
+    };
+    // Sets up the files anew, with three queued runs and a signed-in user, and gives the files.
+    const auto prepare = [&](const std::string& round) {
+        Files::RemoveAll(DataRoot);
+        Files::Remove(keyFile);
+        StartAgain();
+        SignIn();
+        for (const char* run : {"a", "b", "c"})
+            FinishOffline(round + run);
+        auto files = Files::ListFilesRecursively(DataRoot);
+        files.push_back(keyFile);
+        return files;
+    };
+
+    const auto files = prepare("count");
+    for (size_t index = 0; index < files.size(); ++index) {
+        for (const auto& [damage, apply] : damages) {
+            const auto round = fmt::format("{}-{}-", index, damage);
+            SCOPED_TRACE(round + prepare(round).at(index).string());
+            const auto file = files.at(index);
+            const auto original = Files::ReadAll(file);
+            const auto plain = Sealer->Unseal(original).value_or(original);
+            Files::Replace(file, apply(original));
+
+            // A run counts as readable when its whole entry is still there, under a key that can still be had.
+            std::set<std::string> readable{round + "a", round + "b", round + "c"};
+            if (file == QueueFile || file == keyFile) {
+                const bool keyIsThere = file != keyFile || damage == "appended";
+                const size_t cut = damage == "half" && file == QueueFile ? original.size() / 2 - 16 - 12 : plain.size();
+                for (const char* run : {"a", "b", "c"}) {
+                    const auto end = plain.find("\n  }", plain.find(round + run + "-end"));
+                    if (!keyIsThere || damage == "empty" || damage == "garbage" || end + 4 > cut)
+                        readable.erase(round + run);
+                }
+            }
+
+            StartAgain();
+            Flush();
+            StartAgain();
+            Flush();
+            std::multiset<std::string> delivered;
+            for (const auto& run : Delivered()) {
+                if (run.starts_with(round))
+                    delivered.insert(run.substr(0, run.find(' ')));
+            }
+            for (const auto& run : readable)
+                EXPECT_EQ(delivered.count(run), 1u) << run;
+            EXPECT_THAT(Queued(), IsEmpty());
         }
     }
 }
