@@ -249,7 +249,9 @@ std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAtte
 
     const std::string& text = stored->Json;
     auto entries = QueueEntries::Read(text);
-    std::erase_if(entries.Readable, [&](const auto& attempt) { return delivered.contains(attempt.Id); });
+    // The file sheds them at once, so that the journal can go.
+    const bool wereDelivered =
+        std::erase_if(entries.Readable, [&](const auto& attempt) { return delivered.contains(attempt.Id); }) > 0;
     if (stored->Recovered) {
         // What is not read back is in the copy of the file that has been set aside.
         _logger->LogError("[AttemptQueueDiag] pending_attempts failed its seal check (len={}): {} attempt(s) read "
@@ -258,7 +260,7 @@ std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAtte
         return {std::move(entries.Readable), true};
     }
     if (!entries.IsDamaged)
-        return {std::move(entries.Readable), false};
+        return {std::move(entries.Readable), wereDelivered};
 
     if (!entries.Readable.empty()) {
         _logger->LogError("[AttemptQueueDiag] pending_attempts is damaged (len={}): {} readable attempt(s) kept, {} "
