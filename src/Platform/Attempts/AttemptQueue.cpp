@@ -125,7 +125,7 @@ void AttemptQueue::SaveUnsavedNow()
 Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
 {
     const auto permit = co_await _pendingLock->AcquireAsync(token);
-    auto attempts = co_await LoadPendingAttemptsAsync();
+    auto attempts = co_await LoadPendingAttemptsAsync(false);
     if (attempts.size() < _lastPersistedCount) {
         _logger->LogError("[AttemptQueueDiag] queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
                           "OUTSIDE the queue logic (torn write / external wipe).",
@@ -153,7 +153,7 @@ Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
 Task<Attempts> AttemptQueue::ListAsync(CancellationToken token)
 {
     const auto permit = co_await _pendingLock->AcquireAsync(token);
-    auto attempts = co_await LoadPendingAttemptsAsync();
+    auto attempts = co_await LoadPendingAttemptsAsync(true);
     AppendUnsaved(attempts);
     co_return attempts;
 }
@@ -226,7 +226,7 @@ std::string AttemptQueue::Head(std::string_view text)
     return text.empty() ? "<null/empty>" : Utf16Prefix(MaskLongWords(RedactSecrets(text)), HeadLength);
 }
 
-Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync()
+Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync(bool mayRepair)
 {
     std::optional<StoredAttempts> stored;
     try {
@@ -236,7 +236,7 @@ Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync()
         throw;
     }
     auto [attempts, mustReplace] = Interpret(stored, co_await _storageService->LoadDeliveredAttemptsAsync());
-    if (mustReplace)
+    if (mustReplace && mayRepair)
         co_await SavePendingAttemptsAsync(attempts);
     co_return attempts;
 }

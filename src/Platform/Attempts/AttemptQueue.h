@@ -64,7 +64,8 @@ public:
     static std::string Head(std::string_view text);
 
 private:
-    Task<Attempts> LoadPendingAttemptsAsync();
+    /// Saves what was read at once when the file needs it, unless the caller is about to save anyway.
+    Task<Attempts> LoadPendingAttemptsAsync(bool mayRepair);
     Task<> SavePendingAttemptsAsync(Attempts attempts);
     /// Gives the readable attempts; when the text is damaged, sets the rest aside, and says whether the file is to be
     /// replaced by the attempts given.
