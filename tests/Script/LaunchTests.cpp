@@ -101,6 +101,12 @@ TEST(DataRootLock, KeepsASecondPlayerOffAndTheFoldersPrivate)
                     testing::ThrowsMessage<DataRootLock::InUse>(HasSubstr("is in use by another player")));
         EXPECT_NO_THROW(DataRootLock(temp / "other", temp / "config"));
     }
+    // A folder that is shared on purpose stays as it is.
+    const auto shared = temp / "shared";
+    Files::CreateDirectories(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    EXPECT_NO_THROW(DataRootLock(shared, temp / "config"));
+    EXPECT_EQ(mode(shared), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
     EXPECT_NO_THROW(DataRootLock(dataRoot, temp / "config"));
 }
 

@@ -9,13 +9,20 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ViviruZI::Script {
 namespace {
 
+/// A folder that an earlier version made open to all, but never one that is shared, such as the temporary one.
 void MakePrivate(const std::filesystem::path& folder)
 {
     Files::CreateDirectories(folder);
+    struct stat status{};
+    if (::stat(folder.c_str(), &status) != 0)
+        throw FileError(errno, "examine", folder);
+    if (status.st_uid != ::geteuid() || (status.st_mode & S_ISVTX) != 0 || (status.st_mode & 07777) == 0700)
+        return;
     if (::chmod(folder.c_str(), 0700) != 0)
         throw FileError(errno, "make private", folder);
 }
