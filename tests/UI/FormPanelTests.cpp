@@ -208,7 +208,13 @@ TEST(Settings, KeepsItsPositionAndReportsOnlyTheUsersChanges)
     view.Ui.Tap(".toggle-switch__track");
     panel->SetVideoQuality(false);
     view.Ui.Tap(".toggle-switch__track");
-    EXPECT_THAT(view.Calls, ElementsAre("high true", "high true"));
+    EXPECT_THAT(std::exchange(view.Calls, {}), ElementsAre("high true", "high true"));
+
+    // Each caption chooses its own side, and the side already chosen stays as it is.
+    const auto captions = view.Get(".toggle-switch")->FindAll(".toggle-switch__label");
+    for (const auto& caption : {captions.back(), captions.front(), captions.front()})
+        view.Ui.Tap(caption);
+    EXPECT_THAT(view.Calls, ElementsAre("high false"));
 }
 
 TEST(Settings, AHeadsetBalancesTwoColumnsAndPagesToTheirEnd)

@@ -101,7 +101,8 @@ struct CardBuilder {
     Ref<> operator()(const PassthroughCardData& passthrough) const
     {
         return Card("passthrough", L::Settings_Title_Passthrough(), L::Settings_Message_Passthrough())
-            .Switch("Off", "On", passthrough.IsOn, Actions.OnPassthroughChanged);
+            .Switch(L::Settings_Label_PassthroughOff(), L::Settings_Label_PassthroughOn(), passthrough.IsOn,
+                    Actions.OnPassthroughChanged);
     }
 
     Ref<> operator()(const GazeCardData& input) const
