@@ -188,6 +188,19 @@ TEST(Settings, EachCardReportsItsOwnAction)
     }
 }
 
+TEST(Settings, APillsWordsReadOnItsColour)
+{
+    ViewFixture view;
+    const auto panel = view.Show<SettingsPanel>(ScreenLayout::Settings, SettingsActions{});
+    panel->SetData({.Cards = {UserCardData{}, AnotherDeviceCardData{}}});
+    view.Ui.Frame();
+    for (const char* pill : {"#edit-button", "#get-code-button"}) {
+        const auto button = view.Get(pill);
+        const auto words = button->Get(".settings-card__pill-label")->Resolved().Color;
+        EXPECT_GE(Engine::ContrastRatio(words, button->Resolved().BackgroundColor), 4.5f) << pill;
+    }
+}
+
 TEST(Settings, KeepsItsPositionAndReportsOnlyTheUsersChanges)
 {
     ViewFixture view;

@@ -39,7 +39,11 @@ public:
         if (!_buttonRow)
             _buttonRow = _root->Add().WithClass("settings-card__btn-row");
         const auto button = _buttonRow->Add<Button>("", action).WithName(name).WithClass("settings-card__pill-btn");
-        button->Add<Label>(std::move(text)).WithClass("settings-card__pill-label");
+        // A light pill, such as the grey one, takes dark words.
+        button->Add<Label>(std::move(text))
+            .WithClass("settings-card__pill-label")
+            ->Style()
+            .SetColor(BrandColors::TextOn(color));
         ButtonHover::Fill(button, color);
         return *this;
     }
