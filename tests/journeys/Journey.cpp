@@ -41,8 +41,11 @@ JsonValue Scenario(const std::string& draftId, const std::string& name)
                                            Scene("end", {finish})}}};
 }
 
-const std::filesystem::path& WriteContent(const TempDirectory& content)
+const std::filesystem::path& WriteContent(const TempDirectory& content,
+                                          const std::function<void(const TempDirectory&)>& moreContent = {})
 {
+    if (moreContent)
+        moreContent(content);
     const auto room = Engine::Image(256, 128, {40, 120, 200, 255}).EncodePng();
     for (const auto& [draftId, name] : {std::pair{"1", "Hall"}, {"2", "Yard"}}) {
         content.Write(fmt::format("{}/scenario.json", name), Scenario(draftId, name).Dump());
@@ -57,6 +60,11 @@ const std::filesystem::path& WriteContent(const TempDirectory& content)
 
 Journey::Journey() : _platform(WriteContent(_content)) {}
 
+Journey::Journey(const std::function<void(const TempDirectory&)>& moreContent)
+    : _platform(WriteContent(_content, moreContent))
+{
+}
+
 void Journey::TearDown()
 {
     Quit();
@@ -68,6 +76,14 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
     _isHeadset = device == "quest" || device == "pico";
     arguments.insert(arguments.begin(), {"--device", device, "--server", _platform.ApiUrl()});
     _player.emplace(_home.Path(), std::move(arguments));
+}
+
+void Journey::StartTool(const std::string& tool, const std::string& device)
+{
+    Quit();
+    _isHeadset = device == "quest" || device == "pico";
+    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
+                    std::vector<std::string>{"nuvaro-devtools", tool});
 }
 
 void Journey::Quit()

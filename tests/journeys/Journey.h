@@ -20,10 +20,14 @@ namespace ViviruZI::Testing {
 class Journey : public ::testing::Test {
 protected:
     Journey();
+    /// With more scenarios beside the two, written into the content folder before the platform starts.
+    explicit Journey(const std::function<void(const TempDirectory&)>& moreContent);
     void TearDown() override;
 
     /// Quits the player that is running, and starts one on the same data.
     void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
+    /// As `Start`, for a tool of nuvaro-devtools.
+    void StartTool(const std::string& tool, const std::string& device = "tablet");
     void Quit();
     void Do(std::string_view script) { _player->Do(script); }
     void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }
