@@ -71,11 +71,18 @@ void VideoSender::Push(const Image& picture)
 
 bool RemoteAudioStream::Read(std::span<float> block)
 {
+    Take(block);
+    std::lock_guard lock(_lock);
+    return !_ended || !_pending.empty();
+}
+
+size_t RemoteAudioStream::Take(std::span<float> block)
+{
     std::lock_guard lock(_lock);
     auto taken = std::min(block.size(), _pending.size());
     std::copy_n(_pending.begin(), taken, block.begin());
     _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
-    return !_ended || !_pending.empty();
+    return taken;
 }
 
 void RemoteAudioStream::Append(std::span<const float> samples)

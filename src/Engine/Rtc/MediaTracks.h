@@ -58,6 +58,9 @@ class RemoteAudioStream : public IAudioStream {
 public:
     bool Read(std::span<float> block) override;
 
+    /// As much as is there, up to the block's size: the number of samples taken.
+    size_t Take(std::span<float> block);
+
     /// The network's thread.
     void Append(std::span<const float> samples);
     void End() { _ended = true; }
