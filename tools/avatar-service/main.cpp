@@ -6,13 +6,16 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <signal.h>
 
 namespace {
 
 constexpr const char* usage = "usage: nuvaro-avatar-service [--port N] [--platform ORIGIN] [--tls DIR] "
-                              "[--recordings DIR] [--max-sessions N]";
+                              "[--recordings DIR] [--max-sessions N] [--parent PID]";
 
 volatile std::sig_atomic_t stopping = 0;
+/// The process that started us: we end with it.
+pid_t parent = 0;
 
 std::optional<ViviruZI::AvatarService::Options> ReadOptions(int argc, char** argv)
 {
@@ -33,6 +36,8 @@ std::optional<ViviruZI::AvatarService::Options> ReadOptions(int argc, char** arg
             options.Recordings = value;
         else if (name == "--max-sessions")
             options.MaxSessions = std::stoi(value);
+        else if (name == "--parent")
+            parent = std::stoi(value);
         else
             return std::nullopt;
     }
@@ -62,9 +67,13 @@ int main(int argc, char** argv)
             std::filesystem::create_directories(options->Recordings);
         auto service = std::make_shared<AvatarService::Service>(*options);
         std::cout << "listening " << service->Start() << std::endl;
-        while (!stopping) {
+        for (auto checked = Clock::Now(); !stopping;) {
             loop.AdvanceFrame();
             loop.WaitForPost(5ms);
+            if (parent && Clock::Now() - checked > 1s) {
+                checked = Clock::Now();
+                stopping = kill(parent, 0) != 0;
+            }
         }
         loop.DestroyPendingWork();
     } catch (const std::exception& error) {
