@@ -165,8 +165,11 @@ Task<> Talk(std::shared_ptr<HttpTransport> http, std::string apiBase, EngineSess
         throw AnamError("no engine to talk to");
     if (IsBlank(content))
         throw AnamError("nothing to say");
-    HttpCall call{TalkUrl(engine, apiBase), HttpMethod::Post, {{"Content-Type", "application/json"}},
-                  JsonValue(JsonObject{{"content", content}}).Dump(), std::chrono::seconds(TimeoutSeconds)};
+    HttpCall call{TalkUrl(engine, apiBase),
+                  HttpMethod::Post,
+                  {{"Content-Type", "application/json"}},
+                  JsonValue(JsonObject{{"content", content}}).Dump(),
+                  std::chrono::seconds(TimeoutSeconds)};
     co_await Post(http, std::move(call));
 }
 

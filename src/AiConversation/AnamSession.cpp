@@ -161,8 +161,8 @@ Task<> AnamSession::RunAsync()
     if (_finished || !_running || !negotiated)
         co_return;
 
-    for (double since = UnscaledTime();
-         _signalling && !_signalling->IsOpen() && !_signalling->Fault() && UnscaledTime() - since < SocketOpenSeconds;) {
+    for (double since = UnscaledTime(); _signalling && !_signalling->IsOpen() && !_signalling->Fault() &&
+                                        UnscaledTime() - since < SocketOpenSeconds;) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
@@ -278,8 +278,9 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
     }
     if (!_running)
         co_return false;
-    Send(AnamSignalling::ActionOffer, JsonObject{{"connectionDescription", JsonObject{{"sdp", offer}, {"type", "offer"}}},
-                                                 {"userUid", engine.SessionId}});
+    Send(AnamSignalling::ActionOffer,
+         JsonObject{{"connectionDescription", JsonObject{{"sdp", offer}, {"type", "offer"}}},
+                    {"userUid", engine.SessionId}});
     _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
     Log::Info("[Anam] offer queued {} after the engine session — it goes out when the socket opens", SinceEngine());
     co_return true;
@@ -486,8 +487,9 @@ Task<> AnamSession::MeasureFirstAudioPacket()
             return (entry.Kind == "audio" || entry.Kind.empty()) && entry.BytesReceived > 0;
         });
         if (audio != stats.end()) {
-            Log::Info("[Anam] the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
-                      (UnscaledTime() - _connectionTime) * 1000, audio->PacketsReceived, audio->BytesReceived);
+            Log::Info(
+                "[Anam] the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
+                (UnscaledTime() - _connectionTime) * 1000, audio->PacketsReceived, audio->BytesReceived);
             Log::Debug("[Anam] by then the persona had said \"{}\"", _personaSpeech);
             co_return;
         }

@@ -101,8 +101,8 @@ void AnamSession::TickGate()
         _quietSince = now;
     double quiet = _quietSince == 0 ? 0 : now - _quietSince;
     double sinceClosed = now - _gateClosedAt;
-    bool byMeasurement = sinceClosed >= GateMinTailSeconds &&
-                         quiet >= (_endOfWords > 0 ? GateHoldOffSeconds : GateQuietTurnSeconds);
+    bool byMeasurement =
+        sinceClosed >= GateMinTailSeconds && quiet >= (_endOfWords > 0 ? GateHoldOffSeconds : GateQuietTurnSeconds);
     bool byCap = now - _lastFragment >= GateCapSeconds;
     if (!byMeasurement && !byCap)
         return;
@@ -173,7 +173,8 @@ std::string AnamSession::AudioReport() const
     if (!_capture)
         report += "-";
     else
-        report += std::string(_capture->EchoCancelled() ? "ON" : "off") + (_capture->NoiseSuppressed() ? " +noise" : "");
+        report +=
+            std::string(_capture->EchoCancelled() ? "ON" : "off") + (_capture->NoiseSuppressed() ? " +noise" : "");
     report += std::string(" | gate ") + (EchoGate ? "ON" : "off") + " | ";
     if (_highestTalking == 0 && _highestQuiet == 0) {
         report += fmt::format("SILENT, {} frames", _totalFrames);

@@ -4,9 +4,9 @@
 #include "AiConversation/AnamSignalling.h"
 #include "AiConversation/AnamSpeakerMeter.h"
 #include "Core/Async/Waits.h"
-#include "Core/Time/DateTime.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Core/Time/DateTime.h"
 #include "Engine/Runtime/Time.h"
 
 #include <array>
@@ -20,10 +20,9 @@ using Engine::Time::UnscaledTime;
 
 namespace {
 
-constexpr std::array knownEvents{"speechText",          "reasoningText",       "clientToolEvent",
-                                 "toolCallStarted",     "toolCallCompleted",   "toolCallFailed",
-                                 "userSpeechStarted",   "userSpeechEnded",     "directorNoteCueApplied",
-                                 "personaConfigUpdateApplied"};
+constexpr std::array knownEvents{
+    "speechText",     "reasoningText",     "clientToolEvent", "toolCallStarted",        "toolCallCompleted",
+    "toolCallFailed", "userSpeechStarted", "userSpeechEnded", "directorNoteCueApplied", "personaConfigUpdateApplied"};
 constexpr std::array interestingFields{"tool_name", "event_name", "cue_tag", "reason", "message", "role", "state"};
 
 std::string EventKindOf(const JsonValue& object)
@@ -156,8 +155,8 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
         CloseGate();
         if (_mediaUpUtc && !_openingMeasured) {
             _openingMeasured = true;
-            if (auto began = body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString())
-                                                          : std::nullopt) {
+            if (auto began =
+                    body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt) {
                 double lost = (DateTime::FromSystemTime(*_mediaUpUtc) - *began).count() * 1000;
                 if (lost > 0)
                     Log::Info("[Anam] the persona began {:.0f} ms BEFORE the media was up — that much was lost", lost);
@@ -363,7 +362,8 @@ Task<> AnamSession::CheckOpeningReachedTheTranscript()
     if (!_running)
         co_return;
     if (_personaFragments > before) {
-        Log::Info("[Anam] the opening line came back as a caption — Anam transcribes a /talk line, so the judge sees it");
+        Log::Info(
+            "[Anam] the opening line came back as a caption — Anam transcribes a /talk line, so the judge sees it");
         co_return;
     }
     Log::Info("[Anam] NO caption for the opening line — Anam does not transcribe a /talk line, so the judged "

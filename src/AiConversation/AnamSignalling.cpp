@@ -16,25 +16,25 @@ void AnamSignalling::Connect(const std::string& url)
     if (_socket || _disposed)
         return;
     std::weak_ptr<Queues> queues = _queues;
-    _socket = WebSocket::Connect(
-        url,
-        {
-            .Received =
-                [queues](std::string text) {
-                    if (auto held = queues.lock()) {
-                        std::lock_guard lock(held->Lock);
-                        held->Received.push_back(std::move(text));
-                    }
-                },
-            .Stopped =
-                [queues](std::optional<std::string> failure) {
-                    if (auto held = queues.lock()) {
-                        std::lock_guard lock(held->Lock);
-                        held->Fault = failure.value_or("the server closed the signalling socket");
-                    }
-                },
-        },
-        MaxMessageBytes);
+    _socket = WebSocket::Connect(url,
+                                 {
+                                     .Received =
+                                         [queues](std::string text) {
+                                             if (auto held = queues.lock()) {
+                                                 std::lock_guard lock(held->Lock);
+                                                 held->Received.push_back(std::move(text));
+                                             }
+                                         },
+                                     .Stopped =
+                                         [queues](std::optional<std::string> failure) {
+                                             if (auto held = queues.lock()) {
+                                                 std::lock_guard lock(held->Lock);
+                                                 held->Fault =
+                                                     failure.value_or("the server closed the signalling socket");
+                                             }
+                                         },
+                                 },
+                                 MaxMessageBytes);
 }
 
 bool AnamSignalling::IsOpen() const

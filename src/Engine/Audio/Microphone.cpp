@@ -72,10 +72,7 @@ public:
             SDL_CloseAudioDevice(Device);
     }
 
-    bool IsRecording() const override
-    {
-        return Device && SDL_GetAudioDeviceStatus(Device) == SDL_AUDIO_PLAYING;
-    }
+    bool IsRecording() const override { return Device && SDL_GetAudioDeviceStatus(Device) == SDL_AUDIO_PLAYING; }
 
     std::vector<float> Take() override
     {
@@ -162,8 +159,8 @@ std::unique_ptr<Microphone> Microphone::Open(const std::string& device, int samp
         file = TheChoice().File;
     }
     if (kind == Kind::Silence)
-        return std::unique_ptr<Microphone>(new Microphone(std::make_unique<PacedSource>(std::vector<float>{}, sampleRate),
-                                                          sampleRate, 1));
+        return std::unique_ptr<Microphone>(
+            new Microphone(std::make_unique<PacedSource>(std::vector<float>{}, sampleRate), sampleRate, 1));
     if (kind == Kind::File) {
         auto clip = AudioClip::Load(file);
         if (!clip) {

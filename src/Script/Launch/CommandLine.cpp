@@ -117,7 +117,8 @@ std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> argumen
     const std::string& server = _options.ServerUrl;
     if (!server.empty() && !StartsWithIgnoreCase(server, "http://") && !StartsWithIgnoreCase(server, "https://"))
         throw UsageError(fmt::format("--server is an http or https address, not '{}'", server));
-    if (const auto& microphone = _options.Runtime.Microphone; !microphone.empty() && !std::filesystem::is_regular_file(microphone))
+    if (const auto& microphone = _options.Runtime.Microphone;
+        !microphone.empty() && !std::filesystem::is_regular_file(microphone))
         throw UsageError(fmt::format("--microphone names no file: '{}'", microphone.string()));
     FillInFolders();
     return _options;
