@@ -9,6 +9,9 @@
 #include <fmt/format.h>
 
 namespace ViviruZI::inline Core {
+namespace {
+std::atomic<int> liveSockets = 0;
+}
 
 /// Lives on the socket's thread: only that thread touches it once it has been made.
 struct WebSocket::State {
@@ -28,8 +31,11 @@ struct WebSocket::State {
     bool OpenedBeforeStart = false;
     std::optional<std::optional<std::string>> StoppedBeforeStart;
 
+    State() { ++liveSockets; }
+
     ~State()
     {
+        --liveSockets;
         if (Connection)
             g_object_unref(Connection);
         if (Cancellable)
@@ -78,6 +84,8 @@ struct WebSocket::State {
         }
         if (auto stopped = Calls.Stopped)
             Run([stopped, failure = std::move(failure)] { stopped(failure); });
+        // Nothing is called any more, and what the handlers hold may go.
+        Calls = {};
     }
 
     void Flush()
@@ -101,15 +109,16 @@ struct WebSocket::State {
     static void OnError(SoupWebsocketConnection*, GError* error, gpointer data)
     {
         auto* self = static_cast<State*>(data);
-        if (!self->Failure)
+        if (error->domain == SOUP_WEBSOCKET_ERROR && error->code == SOUP_WEBSOCKET_CLOSE_TOO_BIG)
+            self->Failure = fmt::format("a message was larger than {} bytes", self->MaxMessageBytes);
+        else if (!self->Failure)
             self->Failure = error->message;
     }
 
     static void OnClosed(SoupWebsocketConnection* connection, gpointer data)
     {
         auto* self = static_cast<State*>(data);
-        if (soup_websocket_connection_get_close_code(connection) == SOUP_WEBSOCKET_CLOSE_TOO_BIG)
-            self->Failure = fmt::format("a message was larger than {} bytes", self->MaxMessageBytes);
+        (void)connection;
         self->ReportStopped(self->Failure);
     }
 
@@ -131,6 +140,11 @@ struct WebSocket::State {
             g_signal_handlers_disconnect_by_data(Connection, this);
     }
 };
+
+int WebSocket::LiveSockets()
+{
+    return liveSockets;
+}
 
 WebSocket::WebSocket(std::shared_ptr<State> state) : _state(std::move(state)), _open(_state->Open) {}
 
@@ -240,7 +254,10 @@ void WebSocket::Close(int code, std::string reason)
             return;
         // The state stays until the other end has answered the close, or the connection has given up on it.
         g_signal_connect_data(
-            state->Connection, "closed", G_CALLBACK(+[](SoupWebsocketConnection*, gpointer) {}),
+            state->Connection, "closed", G_CALLBACK(+[](SoupWebsocketConnection*, gpointer data) {
+                // Let go now: the state holds the connection, which holds this handler.
+                auto finished = std::move(*static_cast<std::shared_ptr<State>*>(data));
+            }),
             new std::shared_ptr<State>(state),
             [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<State>*>(data); }, GConnectFlags{});
         soup_websocket_connection_close(state->Connection, static_cast<gushort>(code), reason.c_str());

@@ -47,6 +47,9 @@ public:
 
     bool IsOpen() const { return _open->load(); }
 
+    /// Sockets not yet wholly taken down, closing handshakes included: tests wait for none to be left.
+    static int LiveSockets();
+
     struct State;
 
 private:
