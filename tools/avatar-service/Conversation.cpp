@@ -22,6 +22,11 @@ constexpr Duration TraineeTurnSilence = 700ms;
 constexpr Duration TraineeTurnLeast = 300ms;
 constexpr Duration SocketWait = 30s;
 
+std::int64_t WallMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
+}
+
 float LevelOf(std::span<const float> samples)
 {
     if (samples.empty())
@@ -127,6 +132,8 @@ JsonValue Conversation::Describe() const
         {"talks", std::move(talks)},
         {"events", std::move(events)},
         {"recording", _ended ? JsonValue(_recordingFile.string()) : JsonValue()},
+        {"clickSentAt", _clickSentAt},
+        {"traineeOnsets", JsonArray(_traineeOnsets.begin(), _traineeOnsets.end())},
     };
 }
 
@@ -307,6 +314,11 @@ void Conversation::PushVoice(TimePoint now)
             sample = _pendingVoice.front();
             _pendingVoice.pop_front();
         }
+        if (_script.ClickAtSeconds && !_clickSentAt && _mediaUp &&
+            now - *_mediaUp >= FromSeconds(*_script.ClickAtSeconds)) {
+            std::fill_n(block.begin(), 96, 0.9f);
+            _clickSentAt = WallMilliseconds();
+        }
         _voiceLevel = LevelOf(block);
         _voice->Push(block, Speech::SampleRate);
         if (_lines.empty())
@@ -347,6 +359,10 @@ void Conversation::Listen()
     for (size_t i = 0; i < mono.size(); ++i)
         mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
     _recording.insert(_recording.end(), mono.begin(), mono.end());
+    float level = LevelOf(mono);
+    if (level > 0.1f && _traineeLevel < 0.02f)
+        _traineeOnsets.push_back(WallMilliseconds());
+    _traineeLevel = level;
 
     // A turn of the trainee: some speech, then a silence. The persona's own turn does not count.
     if (_phase != Phase::Listening)

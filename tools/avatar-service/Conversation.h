@@ -110,6 +110,11 @@ private:
     bool _warningSent = false;
     bool _ended = false;
 
+    // When sounds set off, in milliseconds of the wall clock, for measuring delays from another process.
+    std::optional<std::int64_t> _clickSentAt;
+    std::vector<std::int64_t> _traineeOnsets;
+    float _traineeLevel = 0;
+
     int _heartbeats = 0;
     int _traineeTurns = 0;
     bool _offerNamedUs = false;

@@ -41,6 +41,7 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "hangUp", script.HangUp);
     Take(value, "answerShape", script.AnswerShape);
     Take(value, "resizeAfterSeconds", script.ResizeAfterSeconds);
+    Take(value, "clickAtSeconds", script.ClickAtSeconds);
     Take(value, "refuseSessions", script.RefuseSessions);
     Take(value, "sessionError", script.SessionError);
     Take(value, "failTalks", script.FailTalks);

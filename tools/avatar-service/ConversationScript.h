@@ -23,6 +23,9 @@ struct ConversationScript {
     /// The picture grows this long after the media came up.
     double ResizeAfterSeconds = 2;
 
+    /// A click in the persona's voice this long after the media came up, for timing the way to the ear.
+    std::optional<double> ClickAtSeconds;
+
     // Faults.
     /// Session starts refused for the concurrent limit before one is accepted.
     int RefuseSessions = 0;

@@ -87,11 +87,14 @@ size_t RemoteAudioStream::Take(std::span<float> block)
 
 void RemoteAudioStream::Append(std::span<const float> samples)
 {
-    constexpr size_t limit = AudioFormat::SampleRate * AudioFormat::Channels;
+    // A backlog beyond 150 ms is cut back to 60 ms: a late start or a burst after a stall must not delay every word
+    // that follows.
+    constexpr size_t most = AudioFormat::SampleRate * AudioFormat::Channels * 15 / 100;
+    constexpr size_t kept = AudioFormat::SampleRate * AudioFormat::Channels * 6 / 100;
     std::lock_guard lock(_lock);
     _pending.insert(_pending.end(), samples.begin(), samples.end());
-    if (_pending.size() > limit)
-        _pending.erase(_pending.begin(), _pending.end() - static_cast<std::ptrdiff_t>(limit));
+    if (_pending.size() > most)
+        _pending.erase(_pending.begin(), _pending.end() - static_cast<std::ptrdiff_t>(kept));
 }
 
 } // namespace ViviruZI::Engine

@@ -52,8 +52,8 @@ private:
     std::shared_ptr<Native> _native;
 };
 
-/// The sound of a remote track, as a stream for an `AudioSource`. The network fills it and the mixer drains it; what
-/// the mixer has not taken within a second is dropped.
+/// The sound of a remote track, as a stream for an `AudioSource`. The network fills it and the mixer drains it; a
+/// backlog that the mixer does not take is cut short.
 class RemoteAudioStream : public IAudioStream {
 public:
     bool Read(std::span<float> block) override;

@@ -257,11 +257,14 @@ void Native::Connect()
     gst_object_unref(bus);
 }
 
+// What is pushed before the connection is up, or faster than it leaves, is dropped at the source: a conversation
+// wants the latest sound, not a queue that it never catches up on.
 std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> line)
 {
     auto sender = std::make_shared<AudioSender::Native>();
     sender->Source = AddSendChain(*this,
-                                  "appsrc name=source is-live=true do-timestamp=true format=time ! audioconvert ! "
+                                  "appsrc name=source is-live=true do-timestamp=true format=time max-time=60000000 "
+                                  "leaky-type=downstream ! audioconvert ! "
                                   "audioresample ! opusenc frame-size=20 ! rtpopuspay pt=111 ! capsfilter caps="
                                   "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000",
                                   line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV);
@@ -273,7 +276,8 @@ std::shared_ptr<VideoSender::Native> Native::AddVideoSender(std::optional<int> l
     auto sender = std::make_shared<VideoSender::Native>();
     sender->Source =
         AddSendChain(*this,
-                     "appsrc name=source is-live=true do-timestamp=true format=time ! videoconvert ! "
+                     "appsrc name=source is-live=true do-timestamp=true format=time max-buffers=2 "
+                     "leaky-type=downstream ! videoconvert ! "
                      "vp8enc deadline=1 keyframe-max-dist=30 error-resilient=partitions ! "
                      "rtpvp8pay pt=96 ! capsfilter caps=application/x-rtp,media=video,encoding-name=VP8,payload=96",
                      line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY);

@@ -1,4 +1,4 @@
-#include "Application/Roleplay/ConversationCall.h"
+#include "Application/Support/ConversationCall.h"
 
 #include "AiConversation/AnamSession.h"
 #include "Core/Support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "Application/Roleplay/ConversationCall.h"
+#include "Application/Support/ConversationCall.h"
 
 #include "Core/Async/Task.h"
 #include "Core/Async/Waits.h"
