@@ -1,7 +1,10 @@
 #include "AiConversation/AnamMicrophone.h"
 
+#include "AiConversation/AnamVoiceCapture.h"
 #include "Core/Log.h"
 #include "Engine/Audio/Microphone.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Runtime/Runtime.h"
 
 namespace ViviruZI::AiConversation {
 
@@ -25,6 +28,16 @@ void AnamMicrophone::Begin()
 {
     if (_capturing)
         return;
+    if (Engine::Runtime::Exists())
+        _voice = AnamVoiceCapture::Open(Engine::Device::Current().Android().VoiceRecorder);
+    if (_voice) {
+        _sampleRate = _voice->SampleRate();
+        _echoCancelled = _voice->EchoCancellerOn();
+        _noiseSuppressed = _voice->NoiseSuppressorOn();
+        _voiceBuffer.assign(static_cast<size_t>(std::max(1, _sampleRate / 10)), 0.0f);
+        _capturing = true;
+        return;
+    }
     auto devices = Engine::Microphone::DeviceNames();
     if (devices.empty()) {
         Log::Warning("[Anam] no microphone device — the avatar will not hear anything");
@@ -47,12 +60,20 @@ void AnamMicrophone::End()
 {
     if (!_capturing)
         return;
+    if (auto voice = std::move(_voice)) {
+        voice->Dispose();
+        _voiceBuffer.clear();
+        _echoCancelled = false;
+        _noiseSuppressed = false;
+    }
     _device.reset();
     _capturing = false;
 }
 
 bool AnamMicrophone::IsLive() const
 {
+    if (_voice)
+        return true;
     return _device && !_deviceName.empty() && _device->IsRecording();
 }
 
@@ -63,6 +84,13 @@ void AnamMicrophone::OnDisable()
 
 void AnamMicrophone::Update()
 {
+    if (_capturing && _voice) {
+        if (int count = _voice->Read(_voiceBuffer); count > 0) {
+            std::vector<float> samples(_voiceBuffer.begin(), _voiceBuffer.begin() + count);
+            FrameCaptured.Raise(samples, _sampleRate);
+        }
+        return;
+    }
     if (!_capturing || !_device)
         return;
     if (_device->IsRecording()) {

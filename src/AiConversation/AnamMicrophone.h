@@ -13,11 +13,13 @@ class Microphone;
 
 namespace ViviruZI::AiConversation {
 
+class AnamVoiceCapture;
+
 /// The trainee's microphone during a conversation. Each frame it raises `FrameCaptured` with what was recorded since
 /// the last, as single-channel samples in [-1, 1].
 ///
-/// Where the platform has a voice-communication recorder with its own echo canceller, that comes first; this build
-/// runs on none, so the engine's microphone is the source, and the session's echo gate stands in for the canceller.
+/// The platform's voice-communication recorder, with its own echo canceller, comes first; where there is none, as on a
+/// desktop, the engine's microphone is the source and the session's echo gate stands in for the canceller.
 class AnamMicrophone : public Engine::Component {
 public:
     static constexpr int PreferredSampleRate = 48000;
@@ -35,9 +37,9 @@ public:
     void End();
 
     int SampleRate() const { return _sampleRate; }
-    bool EchoCancelled() const { return false; }
-    bool NoiseSuppressed() const { return false; }
-    bool PlatformCapture() const { return false; }
+    bool EchoCancelled() const { return _echoCancelled; }
+    bool NoiseSuppressed() const { return _noiseSuppressed; }
+    bool PlatformCapture() const { return _voice != nullptr; }
     bool IsCapturing() const { return _capturing; }
     int Restarts() const { return _restarts; }
     bool IsLive() const;
@@ -52,6 +54,10 @@ protected:
     void OnDisable() override;
 
 private:
+    std::unique_ptr<AnamVoiceCapture> _voice;
+    std::vector<float> _voiceBuffer;
+    bool _echoCancelled = false;
+    bool _noiseSuppressed = false;
     std::unique_ptr<Engine::Microphone> _device;
     std::string _deviceName;
     int _sampleRate = 0;

@@ -1,7 +1,6 @@
 #include "AvatarService.h"
 
 #include "Core/Crypto/SecureRandom.h"
-#include "Core/Log.h"
 
 namespace ViviruZI::AvatarService {
 namespace {
@@ -91,7 +90,6 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
                                                  : _options.Recordings / ("conversation-" + sessionId + ".wav");
     auto conversation = std::make_shared<Conversation>(sessionId, attemptId, script, recording);
     _conversations[sessionId] = conversation;
-    Log::Info("avatar-service: conversation {} started", _count);
     co_return Json(200, JsonObject{
                             {"sessionId", sessionId},
                             {"region", "loopback"},
