@@ -28,8 +28,15 @@ void AnamMicrophone::Begin()
 {
     if (_capturing)
         return;
-    if (Engine::Runtime::Exists())
-        _voice = AnamVoiceCapture::Open(Engine::Device::Current().Android().VoiceRecorder);
+    if (Engine::Runtime::Exists()) {
+        auto& android = Engine::Device::Current().Android();
+        // Not waited for: the recorder is tried at once, and the engine's microphone after it.
+        if (android.Permissions && !android.Permissions->IsGranted(Engine::RecordAudioPermission)) {
+            android.Permissions->Request(Engine::RecordAudioPermission, [](Engine::PermissionAnswer) {});
+            Log::Warning("[Anam] the microphone permission was not granted yet — asking for it now");
+        }
+        _voice = AnamVoiceCapture::Open(android.VoiceRecorder);
+    }
     if (_voice) {
         _sampleRate = _voice->SampleRate();
         _echoCancelled = _voice->EchoCancellerOn();

@@ -35,6 +35,7 @@ struct VoiceCapture : testing::Test {
 TEST_F(VoiceCapture, TheRecorderComesFirstInCommunicationModeWithItsEffects)
 {
     Microphone.Begin();
+    EXPECT_TRUE(Logs.Contains("the microphone permission was not granted yet — asking for it now"));
     EXPECT_TRUE(Microphone.PlatformCapture());
     EXPECT_TRUE(Microphone.EchoCancelled());
     EXPECT_EQ(Microphone.SampleRate(), 48000);
