@@ -246,9 +246,9 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
             if (auto session = weak.lock())
                 session->OnMicrophoneFrame(samples, rate);
         });
-        _platformCancelsEcho = _capture->EchoCancelled();
+        _gate.PlatformCancelsEcho = _capture->EchoCancelled();
         if (EchoGate) {
-            if (_platformCancelsEcho) {
+            if (_gate.PlatformCancelsEcho) {
                 EchoGate = false;
                 Log::Info("[Anam] the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
             } else {

@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamEndpoint.h"
 #include "AiConversation/ConversationEnding.h"
+#include "AiConversation/MicrophoneGate.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Core/Json/JsonValue.h"
@@ -68,22 +69,9 @@ public:
     static constexpr int RawChannelMessagesToLog = 4;
     static constexpr int OtherEventsToLog = 25;
 
+    /// The speaker's level above which the avatar counts as audible.
     static constexpr float GateSpeechFloor = 0.01f;
-    static constexpr double GateMinTailSeconds = 0.6;
-    static constexpr double GateHoldOffSeconds = 0.25;
-    static constexpr double GateQuietTurnSeconds = 0.8;
-    static constexpr double GateCapSeconds = 3.0;
     static constexpr double EchoReportSeconds = 5;
-    static constexpr float AgcInitialGain = 16;
-    static constexpr float AgcTargetPeak = 0.9f;
-    static constexpr float AgcMaxGain = 160;
-    static constexpr float AgcSilence = 0.002f;
-    static constexpr float SpeechOverNoise = 3;
-    static constexpr double AgcEnvelopeSeconds = 0.5;
-    static constexpr double NoiseFallSeconds = 0.5;
-    static constexpr double NoiseRiseSeconds = 10;
-    static constexpr double AgcFallSeconds = 0.2;
-    static constexpr double AgcRiseSeconds = 0.6;
 
     AnamSession();
     ~AnamSession() override;
@@ -166,7 +154,6 @@ private:
     void LogOtherEvent(const std::string& kind, const std::string& text);
     std::string TurnKeyFor(const std::string& role, const std::string& messageId);
     void CloseTurn(const std::string& turnKey);
-    float SpeakerLevel() const;
 
     // Configuration.
     std::string _sessionToken;
@@ -226,17 +213,8 @@ private:
     int _channelMessagesLogged = 0;
     int _otherEvents = 0;
 
-    // The microphone's processing.
-    bool _platformCancelsEcho = false;
-    bool _gateClosed = false;
-    double _gateClosedAt = 0;
-    double _endOfWords = 0;
-    double _lastFragment = 0;
-    double _quietSince = 0;
-    float _gain = AgcInitialGain;
-    float _envelope = 0;
-    float _noiseFloor = 0;
-    std::vector<float> _silence;
+    // The microphone's processing, and what it measured.
+    MicrophoneGate _gate;
     int _windowFrames = 0;
     int _windowClipped = 0;
     float _windowTalking = 0;

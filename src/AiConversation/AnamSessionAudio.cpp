@@ -13,61 +13,21 @@ namespace ViviruZI::AiConversation {
 using Engine::Time::UnscaledDeltaTime;
 using Engine::Time::UnscaledTime;
 
-float AnamSession::SpeakerLevel() const
-{
-    return _speakerMeter ? _speakerMeter->Level() : 0.0f;
-}
-
 void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 {
     if (samples.empty() || !_microphoneTrack)
         return;
     ++_windowFrames;
     ++_totalFrames;
-
-    float peak = 0;
-    double squares = 0;
-    for (float sample : samples) {
-        peak = std::max(peak, std::abs(sample));
-        squares += double(sample) * sample;
-    }
-    auto level = static_cast<float>(std::sqrt(squares / static_cast<double>(samples.size())));
-    bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
+    const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
+    const bool wasShut = _gate.IsShut();
+    auto frame = _gate.Process(samples, audible, EchoGate, _microphoneHold, UnscaledDeltaTime());
     float& window = audible ? _windowTalking : _windowQuiet;
-    window = std::max(window, level);
-
-    bool vetoed = EchoGate && audible;
-    if (vetoed && !_gateClosed)
+    window = std::max(window, frame.Level);
+    if (frame.Vetoed && !wasShut)
         ++_vetoed;
-    bool muted = vetoed || _gateClosed || _microphoneHold;
-
-    if (!_platformCancelsEcho) {
-        double dt = UnscaledDeltaTime();
-        _envelope = std::max(peak, _envelope * static_cast<float>(std::exp(-dt / AgcEnvelopeSeconds)));
-        if (!muted) {
-            double tau = peak < _noiseFloor ? NoiseFallSeconds : NoiseRiseSeconds;
-            _noiseFloor += (peak - _noiseFloor) * static_cast<float>(1 - std::exp(-dt / tau));
-        }
-        if (_envelope > AgcSilence && !muted && _envelope > SpeechOverNoise * _noiseFloor) {
-            float target = std::clamp(AgcTargetPeak / _envelope, 1.0f, AgcMaxGain);
-            double tau = target < _gain ? AgcFallSeconds : AgcRiseSeconds;
-            _gain += (target - _gain) * static_cast<float>(1 - std::exp(-dt / tau));
-        }
-        for (auto& sample : samples) {
-            sample *= _gain;
-            if (sample > 1 || sample < -1) {
-                sample = std::clamp(sample, -1.0f, 1.0f);
-                ++_windowClipped;
-            }
-        }
-    }
-
-    std::span<const float> sent = samples;
-    if (muted) {
-        if (_silence.size() != samples.size())
-            _silence.assign(samples.size(), 0.0f);
-        sent = _silence;
-    }
+    _windowClipped += frame.Clipped;
+    std::span<const float> sent = frame.Muted ? _gate.SilenceOf(samples.size()) : std::span<const float>(samples);
     try {
         _microphoneTrack->Push(sent, sampleRate);
     } catch (const std::exception& error) {
@@ -79,40 +39,21 @@ void AnamSession::CloseGate()
 {
     if (!EchoGate)
         return;
-    _endOfWords = 0;
-    _lastFragment = UnscaledTime();
-    if (!_gateClosed) {
-        _gateClosed = true;
-        _gateClosedAt = UnscaledTime();
-        _quietSince = 0;
-        if (_speakerMeter)
-            _speakerMeter->ResetPeak();
-    }
+    if (_gate.Close(UnscaledTime()) && _speakerMeter)
+        _speakerMeter->ResetPeak();
 }
 
 void AnamSession::TickGate()
 {
-    if (!_gateClosed)
+    auto reopened = _gate.Tick(UnscaledTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
+    if (!reopened)
         return;
-    double now = UnscaledTime();
-    if (_speakerMeter && _speakerMeter->Level() > GateSpeechFloor)
-        _quietSince = 0;
-    else if (_quietSince == 0)
-        _quietSince = now;
-    double quiet = _quietSince == 0 ? 0 : now - _quietSince;
-    double sinceClosed = now - _gateClosedAt;
-    bool byMeasurement =
-        sinceClosed >= GateMinTailSeconds && quiet >= (_endOfWords > 0 ? GateHoldOffSeconds : GateQuietTurnSeconds);
-    bool byCap = now - _lastFragment >= GateCapSeconds;
-    if (!byMeasurement && !byCap)
-        return;
-    Log::Info("[Anam] mic reopened after {:.0f} ms ({}, quiet for {:.0f} ms, peak {:.3f}, by {})", sinceClosed * 1000,
-              _endOfWords > 0 ? fmt::format("{:.0f} ms after the words", (now - _endOfWords) * 1000)
-                              : std::string("NO end_of_speech"),
-              quiet * 1000, _speakerMeter ? _speakerMeter->Peak() : -1.0f, byMeasurement ? "measurement" : "CAP");
-    _gateClosed = false;
-    _endOfWords = 0;
-    _quietSince = 0;
+    Log::Info("[Anam] mic reopened after {:.0f} ms ({}, quiet for {:.0f} ms, peak {:.3f}, by {})",
+              reopened->ShutSeconds * 1000,
+              reopened->SinceWords ? fmt::format("{:.0f} ms after the words", *reopened->SinceWords * 1000)
+                                   : std::string("NO end_of_speech"),
+              reopened->QuietSeconds * 1000, _speakerMeter ? _speakerMeter->Peak() : -1.0f,
+              reopened->ByCap ? "CAP" : "measurement");
 }
 
 void AnamSession::TickEchoReport()
@@ -137,10 +78,11 @@ void AnamSession::TickEchoReport()
         Log::Info("[Anam] echo check: mic {:.4f} while the avatar talks, {:.4f} while quiet, ratio {:.1f}x, {} frames, "
                   "{} clipped at {:.1f}x (raw envelope {:.4f}, room {:.4f}) ({}, {} restarts) (platform cancellation "
                   "{}, gate {}, {})",
-                  _windowTalking, _windowQuiet, ratio, _windowFrames, _windowClipped, _gain, _envelope, _noiseFloor,
-                  _capture->IsLive() ? "live" : "NOT RECORDING", _capture->Restarts(),
-                  _platformCancelsEcho ? "ON" : "off", EchoGate ? "ON" : "off",
-                  _gateClosed ? fmt::format("SHUT for {:.0f} ms", (now - _gateClosedAt) * 1000) : std::string("open"));
+                  _windowTalking, _windowQuiet, ratio, _windowFrames, _windowClipped, _gate.Gain(), _gate.Envelope(),
+                  _gate.NoiseFloor(), _capture->IsLive() ? "live" : "NOT RECORDING", _capture->Restarts(),
+                  _gate.PlatformCancelsEcho ? "ON" : "off", EchoGate ? "ON" : "off",
+                  _gate.IsShut() ? fmt::format("SHUT for {:.0f} ms", (now - _gate.ShutAt()) * 1000)
+                                 : std::string("open"));
         if (ratio > 0) {
             ++_ratioWindows;
             _ratioSum += ratio;

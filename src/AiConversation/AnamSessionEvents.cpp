@@ -173,7 +173,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     if (endOfSpeech) {
         CloseTurn(key);
         if (!trainee)
-            _endOfWords = UnscaledTime();
+            _gate.EndOfWords(UnscaledTime());
     }
     if (trainee || !ContainsIgnoreCase(bytes, HangUpTool)) {
         SaidTurn.Raise(key, role, text);
