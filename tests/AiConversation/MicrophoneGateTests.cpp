@@ -7,6 +7,16 @@ namespace {
 
 constexpr double Frame = 0.02;
 
+/// Ticks every 10 ms from `from` until the gate reopens, and gives when it did and how.
+std::pair<double, MicrophoneGate::Reopening> Reopen(MicrophoneGate& gate, double from,
+                                                    const std::function<bool(double)>& audible)
+{
+    for (double at = from; at < from + 60; at += 0.01)
+        if (auto reopened = gate.Tick(at, audible(at)))
+            return {at, *reopened};
+    throw std::runtime_error("the gate stayed shut");
+}
+
 TEST(MicrophoneGateTests, LoudSpeechAboveTheGainIsClippedAndCounted)
 {
     MicrophoneGate gate;
@@ -52,13 +62,9 @@ TEST(MicrophoneGateTests, ATurnReopensAtTheLaterOfItsTailAndAQuarterSecondAfterT
     EXPECT_TRUE(gate.Close(10.0));
     EXPECT_FALSE(gate.Close(10.1));
     gate.EndOfWords(10.2);
-    std::optional<MicrophoneGate::Reopening> reopened;
-    double at = 10.2;
-    for (; !reopened && at < 20; at += 0.01)
-        reopened = gate.Tick(at, at < 10.3);
-    ASSERT_TRUE(reopened);
-    EXPECT_NEAR(at - 0.01, 10.6, 0.015);
-    EXPECT_FALSE(reopened->ByCap);
+    auto [at, reopened] = Reopen(gate, 10.2, [](double time) { return time < 10.3; });
+    EXPECT_NEAR(at, 10.6, 0.015);
+    EXPECT_FALSE(reopened.ByCap);
     EXPECT_FALSE(gate.IsShut());
 }
 
@@ -66,12 +72,9 @@ TEST(MicrophoneGateTests, WithoutAnEndOfSpeechItWaitsForEightTenthsOfQuiet)
 {
     MicrophoneGate gate;
     gate.Close(0);
-    std::optional<MicrophoneGate::Reopening> reopened;
-    double at = 0;
-    for (; !reopened; at += 0.01)
-        reopened = gate.Tick(at, false);
-    EXPECT_NEAR(at - 0.01, 0.8, 0.015);
-    EXPECT_FALSE(reopened->SinceWords);
+    auto [at, reopened] = Reopen(gate, 0, [](double) { return false; });
+    EXPECT_NEAR(at, 0.8, 0.015);
+    EXPECT_FALSE(reopened.SinceWords);
 }
 
 TEST(MicrophoneGateTests, AVoiceThatGoesOnAfterTheLastFragmentReopensByTheCap)
@@ -79,12 +82,9 @@ TEST(MicrophoneGateTests, AVoiceThatGoesOnAfterTheLastFragmentReopensByTheCap)
     MicrophoneGate gate;
     gate.Close(0);
     gate.Close(1);
-    std::optional<MicrophoneGate::Reopening> reopened;
-    double at = 1;
-    for (; !reopened; at += 0.01)
-        reopened = gate.Tick(at, true);
-    EXPECT_NEAR(at - 0.01, 4.0, 0.015);
-    EXPECT_TRUE(reopened->ByCap);
+    auto [at, reopened] = Reopen(gate, 1, [](double) { return true; });
+    EXPECT_NEAR(at, 4.0, 0.015);
+    EXPECT_TRUE(reopened.ByCap);
 }
 
 } // namespace
