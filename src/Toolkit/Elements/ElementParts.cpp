@@ -39,6 +39,11 @@ void ElementParts::InvalidatePlace()
     MarkForPainting(Painted.IsMoved);
 }
 
+void ElementParts::AwaitRest()
+{
+    MarkForPainting(Painted.IsSettling);
+}
+
 void ElementParts::MarkForPainting(bool& mark)
 {
     Panel* panel = Owner.GetPanel();

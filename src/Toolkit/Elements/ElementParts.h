@@ -30,6 +30,8 @@ struct ElementParts {
     void InvalidatePicture();
     /// The same, for a change of the element's place alone, which need not place its triangles again.
     void InvalidatePlace();
+    /// Has the panel drawn again once the element has stopped moving.
+    void AwaitRest();
 
     Element& Owner;
     InlineStyle Inline;

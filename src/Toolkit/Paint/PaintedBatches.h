@@ -19,8 +19,10 @@ struct PaintedBatches {
     /// Only the element's place has changed: its translation, scale, rotation or scrolled shift.
     bool IsMoved = false;
     bool HasStaleDescendant = false;
-    /// It has moved once, so it is drawn as a layer of its own whenever it is not within another.
+    /// It has moved once, so it is drawn as a layer of its own while it moves and is not within another.
     bool IsLayer = false;
+    /// It was drawn as a moving layer, and is drawn as triangles in panel coordinates again once it rests.
+    bool IsSettling = false;
     /// Its entry in the draw list's layers while it is drawn as one, and that of the rounded clip it sets its
     /// children, so that a moved layer repaints neither.
     int Layer = -1;

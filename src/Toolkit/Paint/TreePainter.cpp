@@ -60,7 +60,9 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
     auto& parts = element.Parts();
     auto& painted = parts.Painted;
     const bool isMoved = std::exchange(painted.IsMoved, false);
-    const bool isStale = std::exchange(painted.IsStale, false) || parent.IsStale;
+    // A layer that has come to rest is placed in the panel again, to be drawn as cheaply as anything else.
+    const bool hasSettled = std::exchange(painted.IsSettling, false) && !isMoved && painted.Layer >= 0;
+    const bool isStale = std::exchange(painted.IsStale, false) || parent.IsStale || hasSettled;
     if (!std::exchange(painted.HasStaleDescendant, false) && !isStale && !isMoved && !parent.IsMoved)
         return ReuseSubtree(element);
     // Children that were left out last time have no triangles in this list.
@@ -92,7 +94,8 @@ void TreePainter::PaintSubtree(Element& element, const Placement& parent)
         parent.LayerOwner->Parts().Painted.IsLayer = false;
         parent.LayerOwner->Parts().InvalidatePicture();
     }
-    if (painted.IsLayer && !parent.LayerOwner && PaintLayer(element, placement, isMoved, hadChildren))
+    if (painted.IsLayer && !hasSettled && (isMoved || painted.Layer >= 0) && !parent.LayerOwner &&
+        PaintLayer(element, placement, isMoved, hadChildren))
         return;
     // Within a layer, or in a stack of clips that a layer's window cannot hold, a move places the subtree again.
     painted.Layer = -1;
@@ -144,6 +147,8 @@ bool TreePainter::PaintLayer(Element& element, Placement placement, bool isMoved
     placement.Layer = painted.Layer;
     placement.LayerOwner = &element;
     placement.IsMoved = isMoved;
+    if (isMoved)
+        element.Parts().AwaitRest();
 
     // Within the layer, what is in sight is found in its own coordinates.
     auto around = std::exchange(_clips, {});

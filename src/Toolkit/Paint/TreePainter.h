@@ -11,11 +11,11 @@ namespace ViviruZI::Toolkit {
 /// Walks a tree and gathers its elements' meshes into a draw list: placed, faded and clipped. Straight edges are cut
 /// here, so that clipping needs no change of state on the GPU and works at any angle.
 ///
-/// An element that has moved by itself, with nothing else changed, is a layer from then on (`DrawList::Layer`): its
-/// subtree's triangles are placed in its own coordinates, and when it moves again only the layer's place changes.
-/// Such a move still walks the subtree, to add what comes into sight and leave out what goes, but touches no vertex
-/// of what stays. Layers do not nest: when one moves within another, the outer one is painted as triangles in panel
-/// coordinates from the next frame on, so that the one that moves last and innermost is the layer.
+/// An element that moves by itself, with nothing else changed, is drawn as a layer while it moves (`DrawList::Layer`):
+/// its subtree's triangles stay where they were placed, and the GPU moves them. Each move still walks the subtree, to
+/// add what comes into sight and leave out what goes, but touches no vertex of what stays. Once the layer rests it is
+/// placed in the panel again, so that a picture at rest does not depend on how it came about. Layers do not nest: when
+/// one moves within another, the outer one is placed in the panel from the next frame on.
 class TreePainter {
 public:
     TreePainter(DrawList& list, const DrawList::View& view) : _list(list), _view(view) {}
