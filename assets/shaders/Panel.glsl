@@ -1,7 +1,7 @@
 // The UI toolkit's triangles: SOLID, GLYPHS or PICTURE, within CLIPS (0 to 2) rounded rectangles. A LAYER's triangles
 // are in its own coordinates and `_LayerToPanel` places them; in a WINDOW, its four planes cut away what lies outside
-// the clips around the layer. A clip's columns are its two axes as planes, its half size, and its radii clockwise from the top
-// left. Planes, of clips and windows alike, apply to a vertex as it was sent.
+// the clips around the layer. A clip's columns are its two axes as planes, its half size, and its radii clockwise from
+// the top left. Planes, of clips and windows alike, apply to a vertex as it was sent.
 uniform mat4 _Clip0;
 uniform mat4 _Clip1;
 uniform mat4 _Window;

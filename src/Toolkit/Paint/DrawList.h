@@ -26,9 +26,9 @@ struct DrawList {
     /// As many as an upright stack of clips needs; a layer within more stays triangles in panel coordinates.
     static constexpr size_t MaxWindowSides = 4;
 
-    /// A subtree that has moved by itself, such as a scrolled list or a dragged map. Its triangles and the clips
-    /// within it are kept in its own coordinates and the GPU places them, so that moving it again only changes
-    /// `ToPanel`. The clips around it stay where they are, so the GPU cuts by them too.
+    /// A subtree that moves by itself, such as a scrolled list or a dragged map. Its triangles and the clips within
+    /// it stay in the panel's coordinates of when it was placed, and `ToPanel` moves them from there, so that moving
+    /// it again changes nothing else. The clips around it stay where they are, so the GPU cuts by them too.
     struct Layer {
         Engine::Mat4 ToPanel{1};
         /// The straight sides of the clips around it, in panel coordinates; unused ones, of no normal, keep every
