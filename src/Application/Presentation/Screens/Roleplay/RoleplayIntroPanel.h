@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Core/Event.h"
+#include "Toolkit/Toolkit.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ViviruZI::inline Data {
+class IHapticService;
+}
+
+namespace ViviruZI::Application {
+
+/// The card before a role-play: title, persona, language, duration and microphone facts, the briefing, a start
+/// button and a notice line for a wait for a free slot or a failure; on phones and tablets its own close button.
+class RoleplayIntroPanel {
+public:
+    struct Data {
+        std::optional<std::string> Title;
+        std::optional<std::string> Persona;
+        std::optional<std::string> Language;
+        std::optional<std::string> Duration;
+        std::optional<std::string> Briefing;
+        /// Set on devices other than a headset.
+        bool ShowClose = false;
+    };
+
+    /// The panel the card is hosted in, and the card itself.
+    static constexpr float CssWidth = 960;
+    static constexpr float CssHeight = 540;
+    static constexpr float CardCssWidth = 860;
+    static constexpr float CardCssHeight = 460;
+
+    RoleplayIntroPanel(const Data& data, std::shared_ptr<IHapticService> haptics);
+
+    Toolkit::Ref<> Root() const;
+    Event<> Started;
+    Event<> Closed;
+
+    void SetBusy(bool busy);
+    /// An empty message clears the notice.
+    void SetNotice(const std::string& message, bool canRetry);
+    void ClearNotice();
+
+private:
+    // The implementer's.
+};
+
+/// The card's document, full screen on phones and tablets and in front of the trainee in a headset, with its
+/// backdrop when passthrough is on. Destroying it takes all of that away.
+class RoleplayIntroduction {
+public:
+    static constexpr float IntroPixelsPerUnit = 250;
+    static constexpr float IntroScale = 0.35f;
+    static constexpr float IntroDistance = 1.1f;
+
+    /// `inHeadset` hosts it in the world, `passthrough` adds the backdrop there.
+    RoleplayIntroduction(const RoleplayIntroPanel::Data& data, std::shared_ptr<IHapticService> haptics, bool inHeadset,
+                         bool passthrough);
+    ~RoleplayIntroduction();
+
+    RoleplayIntroPanel& Panel();
+    /// Level at eye height in front of the camera; also after the view was recentred.
+    void Place();
+
+private:
+    // The implementer's.
+};
+
+} // namespace ViviruZI::Application
