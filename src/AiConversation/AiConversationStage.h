@@ -12,8 +12,9 @@
 #include <string>
 
 namespace ViviruZI::Engine {
+class Material;
 class Texture;
-}
+} // namespace ViviruZI::Engine
 
 namespace ViviruZI::AiConversation {
 
@@ -110,6 +111,33 @@ protected:
 
 private:
     struct Parts;
+
+    static std::shared_ptr<Engine::Material> NewBandMaterial();
+    void PlaceInFrontOfCamera();
+    void BuildScreen();
+    void ApplyAspect(float aspect);
+    void OnVideoReady(std::shared_ptr<Engine::Texture> texture);
+    void OnSessionOver();
+    void StepRoutines();
+    void StepReveal();
+    void StepPicture();
+    void ApplyFade();
+    void ApplyBrightness();
+    void TickSecondsLeft();
+    void NoteSpeech(const std::string& role);
+    void NoteAway(bool away, const char* what);
+
+    // The surround.
+    void EnsureSideQuads();
+    SidePanelPlacement LayoutSidePanels();
+    void ApplyVisibility();
+    void GiveHoldToSideLayers();
+    void RefreshEdgeStrips();
+    void EnsureGlow();
+    void UpdateGlow();
+    void ReportScrim();
+    void ReleaseSurround();
+
     std::unique_ptr<Parts> _parts;
 };
 

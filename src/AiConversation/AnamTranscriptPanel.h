@@ -43,7 +43,26 @@ public:
     std::vector<std::pair<std::string, bool>> Lines() const;
 
 private:
-    // The implementer's.
+    void OnLaidOut();
+    float Overflow() const;
+    bool AtBottom() const;
+    void PinToBottom(float end);
+
+    Toolkit::Owned<> _root;
+    Toolkit::Ref<Toolkit::ScrollView> _scroll;
+    Toolkit::Ref<Toolkit::Label> _status;
+    Toolkit::Ref<> _column;
+    /// The bubbles, oldest first, with the turn of each.
+    std::vector<Toolkit::Ref<>> _lines;
+    std::map<std::string, Toolkit::Ref<Toolkit::Label>> _byTurn;
+    int _bodyFontSize = BodyFontSize;
+    float _leftPadding = HorizontalPadding;
+    float _rightReserve = 0;
+    float _bottomPadding = 0;
+    float _bubbleWidth = 1127;
+    bool _follow = true;
+    bool _adjusting = false;
+    bool _fits = true;
 };
 
 } // namespace ViviruZI::AiConversation
