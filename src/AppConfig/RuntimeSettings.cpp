@@ -19,6 +19,7 @@ JsonMembers<RuntimeSettings> RuntimeSettings::JsonTable()
         {"appSecret", &RuntimeSettings::AppSecret},
         {"streamKitEnterpriseAppId", &RuntimeSettings::StreamKitEnterpriseAppId},
         {"streamKitServiceUrl", &RuntimeSettings::StreamKitServiceUrl},
+        {"anamApiBase", &RuntimeSettings::AnamApiBase},
         {"crashReportDsn", &RuntimeSettings::CrashReportDsn},
         {"termsUrl", &RuntimeSettings::TermsURL},
         {"productWebsiteUrl", &RuntimeSettings::ProductWebsiteUrl},

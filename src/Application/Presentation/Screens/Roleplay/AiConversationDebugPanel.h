@@ -4,6 +4,7 @@
 #include "Toolkit/Toolkit.h"
 
 #include <string>
+#include <vector>
 
 namespace ViviruZI::Application {
 
@@ -28,7 +29,20 @@ public:
     int RowCount() const;
 
 private:
-    // The implementer's.
+    void Append(const std::string& kind, const std::string& detail, Engine::Color colour);
+    bool IsAtBottom() const;
+    void OnListLaidOut();
+
+    float _textScale = 1;
+    Toolkit::Owned<> _root;
+    Toolkit::Ref<> _card;
+    Toolkit::Ref<Toolkit::Label> _title;
+    Toolkit::Ref<Toolkit::Label> _audio;
+    Toolkit::Ref<Toolkit::ScrollView> _scroll;
+    std::vector<Toolkit::Ref<>> _kept;
+    bool _minimised = false;
+    bool _pinToBottom = true;
+    bool _adjusting = false;
 };
 
 } // namespace ViviruZI::Application

@@ -39,9 +39,9 @@ public:
                              std::string openingLine);
     static bool EnterIntroduction(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics,
                                   const RoleplayIntroPanel::Data* data, Callback onStart, Callback onLeave);
-    static bool OpenRoleplayInRoom(const AppConfig::RuntimeSettings* settings,
-                                   std::shared_ptr<IHapticService> haptics, std::string sessionToken,
-                                   int maxDurationSeconds, EndedCallback onEnded, std::string openingLine);
+    static bool OpenRoleplayInRoom(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics,
+                                   std::string sessionToken, int maxDurationSeconds, EndedCallback onEnded,
+                                   std::string openingLine);
     static void IntroductionBusy();
     static void IntroductionFailed(const std::string& message, bool canRetry);
     static bool IntroductionUp();

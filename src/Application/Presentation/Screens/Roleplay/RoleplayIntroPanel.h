@@ -10,6 +10,16 @@
 namespace ViviruZI::inline Data {
 class IHapticService;
 }
+namespace ViviruZI::XR {
+class XRHapticService;
+}
+namespace ViviruZI::Player {
+class OverlayDocument;
+}
+namespace ViviruZI::Engine {
+class Material;
+class Texture;
+} // namespace ViviruZI::Engine
 
 namespace ViviruZI::Application {
 
@@ -44,8 +54,22 @@ public:
     void SetNotice(const std::string& message, bool canRetry);
     void ClearNotice();
 
+    /// The start button, for tests.
+    Toolkit::Ref<Toolkit::Button> StartButton() const { return _startBtn; }
+    Toolkit::Ref<> NoticeBox() const { return _notice; }
+
 private:
-    // The implementer's.
+    void BuildMeta(const Toolkit::Ref<>& card, const Data& data);
+    void BuildCloseButton();
+    void AddHover(const Toolkit::Ref<>& element);
+
+    Toolkit::Owned<> _root;
+    Toolkit::Ref<Toolkit::Button> _startBtn;
+    Toolkit::Ref<Toolkit::Label> _startLabel;
+    Toolkit::Ref<> _notice;
+    Toolkit::Ref<Toolkit::Label> _noticeLabel;
+    std::shared_ptr<IHapticService> _haptics;
+    XR::XRHapticService* _xrHaptics = nullptr;
 };
 
 /// The card's document, full screen on phones and tablets and in front of the trainee in a headset, with its
@@ -66,7 +90,10 @@ public:
     void Place();
 
 private:
-    // The implementer's.
+    RoleplayIntroPanel _panel;
+    std::unique_ptr<Player::OverlayDocument> _document;
+    std::shared_ptr<Engine::Texture> _scrimTexture;
+    std::shared_ptr<Engine::Material> _scrimMaterial;
 };
 
 } // namespace ViviruZI::Application

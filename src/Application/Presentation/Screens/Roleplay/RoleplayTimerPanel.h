@@ -24,7 +24,9 @@ public:
     Engine::Color TextColor() const;
 
 private:
-    // The implementer's.
+    Toolkit::Owned<> _root;
+    Toolkit::Ref<Toolkit::Label> _time;
+    Engine::Color _color = Normal;
 };
 
 } // namespace ViviruZI::Application
