@@ -70,6 +70,12 @@ def graph(options):
               times["Opening/60/real_time"], "ms", 10)
 
 
+def stage(options):
+    times = real_times("StageBench", options)
+    yield Row("Role-play stage frame against a 4K sphere frame", times["StageFrame/real_time"],
+              times["SphereFrame/real_time"], "ms", 1.5)
+
+
 def toolkit(options):
     times = cpu_times("ToolkitBench", options)
     yield Row("5,000 elements: unchanged against a full pass", times["UnchangedTree"], times["FullPass"], "us", 0.0001)
