@@ -208,6 +208,10 @@ void AiConversationStage::OnVideoReady(std::shared_ptr<Texture> texture)
     auto& parts = *_parts;
     if (!parts.Screen.Material || !texture)
         return;
+    // The session hands over the same texture with each picture it decodes: only another texture is new, and only a
+    // new one makes the decoder settle first.
+    if (texture == parts.Source && parts.Hold)
+        return;
     parts.Source = texture;
     if (parts.Hold)
         parts.BlitResumesAt = UnscaledTime() + DecoderSettleSeconds;
