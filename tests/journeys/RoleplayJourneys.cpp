@@ -27,7 +27,8 @@ void RoleplayContent(const TempDirectory& content)
 
 class Roleplay : public Journey {
 protected:
-    Roleplay() : Journey(RoleplayContent) {}
+    // The room writes each conversation's audio report at error level, for the crash reports.
+    Roleplay() : Journey(RoleplayContent) { ExpectErrorsAbout("[Anam] reason=roleplay-audio"); }
 
     /// From Home to the introduction card: the details, the microphone and the card.
     void OpenIntroduction(std::string_view name)
@@ -62,10 +63,10 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
     Do(R"(wait text=A conversation with Dana
           click #roleplay-start
           wait text=Your conversation is being assessed...
-          wait text=Agreement reached
+          wait-log [roleplay] verdict for
           click #score-play-again
           wait text=Your conversation is being assessed...
-          wait text=Agreement reached
+          wait-log [roleplay] verdict for
           click #score-close
           wait #scenario-details-root)");
     const auto attempts = WaitForEndedAttempts(2);
@@ -83,7 +84,7 @@ TEST_P(RoleplayOn, AConversationRunsToItsCap)
     Do(R"(click #roleplay-start
           wait text=0:50
           wait-log [roleplay] score panel up
-          wait text=Agreement reached
+          wait-log [roleplay] verdict for
           click #score-close
           wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "TIME_UP");
@@ -119,7 +120,7 @@ TEST_F(Roleplay, ABusySlotFreesUpAndTheConversationStartsByItself)
        "up.\n sleep 11");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
     Settle(R"({"roleplayUnavailable": null})");
-    Do("wait text=Your conversation is being assessed...\n wait text=Agreement reached\n click #score-close");
+    Do("wait text=Your conversation is being assessed...\n wait-log [roleplay] verdict for\n click #score-close");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "PERSONA_ENDED");
 }
 
@@ -148,7 +149,7 @@ TEST_F(Roleplay, ANetworkLostMidCallEndsItAndStillShowsTheCard)
     SignIn();
     OpenIntroduction("Clock");
     Do("click #roleplay-start\n wait text=0:55\n offline");
-    Do("wait-log [roleplay] score panel up\n online\n wait text=Agreement reached\n click #score-close");
+    Do("wait-log [roleplay] score panel up\n online\n wait-log [roleplay] verdict for\n click #score-close");
     Do("wait #scenario-details-root");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
 }
