@@ -6,7 +6,8 @@
 namespace ViviruZI::Testing {
 namespace {
 
-/// "Talk", whose persona hangs up after one answer, and "Clock", which runs to its cap of a minute.
+/// "Talk", whose persona hangs up after one answer, "Clock", which runs to its cap of a minute, and "Drop", whose
+/// socket breaks off mid-call.
 void RoleplayContent(const TempDirectory& content)
 {
     const auto face = Engine::Image(192, 128, {90, 70, 60, 255}).EncodePng();
@@ -23,6 +24,7 @@ void RoleplayContent(const TempDirectory& content)
     };
     write("Talk", "9", "Talk", 180, R"({"waitForTraineeSeconds": 1, "hangUp": true})");
     write("Clock", "10", "Clock", 60, R"({"persona": ["Hi."], "hangUp": false, "waitForTraineeSeconds": 600})");
+    write("Drop", "11", "Drop", 180, R"({"hangUp": false, "waitForTraineeSeconds": 600, "dropSocketAfterSeconds": 4})");
 }
 
 class Roleplay : public Journey {
@@ -143,14 +145,17 @@ TEST_F(Roleplay, AVerdictThatNeverComesIsSaidSoAndTheTraineeCanLeave)
                 ::testing::HasSubstr("[roleplay] the trainee moved on - dropping the wait for the verdict"));
 }
 
-TEST_F(Roleplay, ANetworkLostMidCallEndsItAndStillShowsTheCard)
+TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
 {
+    ExpectErrorsAbout("[Anam]");
     Start();
     SignIn();
-    OpenIntroduction("Clock");
-    Do("click #roleplay-start\n wait text=0:55\n offline");
-    Do("wait-log [roleplay] score panel up\n online\n wait-log [roleplay] verdict for\n click #score-close");
-    Do("wait #scenario-details-root");
+    OpenIntroduction("Drop");
+    Do(R"(click #roleplay-start
+          wait-log [roleplay] score panel up
+          wait-log [roleplay] verdict for
+          click #score-close
+          wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
 }
 
