@@ -6,8 +6,8 @@
 namespace ViviruZI::Testing {
 namespace {
 
-/// "Talk", whose persona hangs up after one answer, "Clock", which runs to its cap of a minute, and "Drop", whose
-/// socket breaks off mid-call.
+/// "Talk", whose persona hangs up after one answer, "Clock", which runs to its cap of a minute, "Drop", whose socket
+/// breaks off mid-call, and "Echo", whose service warns of an echo.
 void RoleplayContent(const TempDirectory& content)
 {
     const auto face = Engine::Image(192, 128, {90, 70, 60, 255}).EncodePng();
@@ -25,6 +25,8 @@ void RoleplayContent(const TempDirectory& content)
     write("Talk", "9", "Talk", 180, R"({"waitForTraineeSeconds": 1, "hangUp": true})");
     write("Clock", "10", "Clock", 60, R"({"persona": ["Hi."], "hangUp": false, "waitForTraineeSeconds": 600})");
     write("Drop", "11", "Drop", 180, R"({"hangUp": false, "waitForTraineeSeconds": 600, "dropSocketAfterSeconds": 4})");
+    write("Echo", "12", "Echo", 180, R"({"hangUp": false, "waitForTraineeSeconds": 600, "warningAfterSeconds": 2,
+                                         "warningText": "Echo on the trainee's side: the persona hears itself"})");
 }
 
 class Roleplay : public Journey {
@@ -157,6 +159,23 @@ TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
           click #score-close
           wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
+}
+
+TEST_F(Roleplay, AnEchoIsPointedOutOnceAndTheCloseBarEndsTheCall)
+{
+    Start();
+    SignIn();
+    OpenIntroduction("Echo");
+    Do(R"(click #roleplay-start
+          wait text=We detected an echo
+          click text=Got it
+          wait-gone text=We detected an echo
+          click #roleplay-close
+          wait-log [roleplay] score panel up
+          wait-log [roleplay] verdict for
+          click #score-close
+          wait #scenario-details-root)");
+    EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "TRAINEE_LEFT");
 }
 
 } // namespace
