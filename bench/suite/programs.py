@@ -1,6 +1,7 @@
 """The benchmark programs in bench/, which each measure one part on its own."""
 
 import json
+import os
 import re
 from statistics import median
 
@@ -71,8 +72,9 @@ def graph(options):
 
 
 def stage(options):
+    os.environ["NUVARO_4K_CLIP"] = str(rig.clip(options.seconds))
     times = real_times("StageBench", options)
-    yield Row("Role-play stage frame against a 4K sphere frame", times["StageFrame/real_time"],
+    yield Row("Role-play stage frame against a 4K video on the sphere", times["StageFrame/real_time"],
               times["SphereFrame/real_time"], "ms", 1.5)
 
 

@@ -209,7 +209,8 @@ void AiConversationStage::OnVideoReady(std::shared_ptr<Texture> texture)
     if (!parts.Screen.Material || !texture)
         return;
     // The session hands over the same texture with each picture it decodes: only another texture is new, and only a
-    // new one makes the decoder settle first.
+    // new one makes the decoder settle first. The hold copies a picture once; the video's rate is below the display's.
+    parts.NewPicture = true;
     if (texture == parts.Source && parts.Hold)
         return;
     parts.Source = texture;
@@ -236,6 +237,7 @@ void AiConversationStage::ShowStill(std::shared_ptr<Texture> picture)
     OnVideoReady(picture);
     if (_parts->Hold) {
         _parts->Hold->Blit(*picture);
+        _parts->NewPicture = false;
         RefreshEdgeStrips();
     }
 }
@@ -281,8 +283,10 @@ void AiConversationStage::LateUpdate()
     StepRoutines();
     if (!parts.Hold || !parts.Source || UnscaledTime() < parts.BlitResumesAt)
         return;
-    parts.Hold->Blit(*parts.Source);
-    RefreshEdgeStrips();
+    if (std::exchange(parts.NewPicture, false)) {
+        parts.Hold->Blit(*parts.Source);
+        RefreshEdgeStrips();
+    }
     UpdateGlow();
     if (!parts.Showing)
         Reveal();

@@ -30,6 +30,8 @@ struct AiConversationStage::Parts {
     std::shared_ptr<Engine::Texture> Source;
     std::shared_ptr<Engine::RenderTexture> Hold;
     double BlitResumesAt = 0;
+    /// The source holds a picture that the hold has not copied yet.
+    bool NewPicture = false;
     bool Showing = false;
     float Fade = 0;
     float Picture = 0;
