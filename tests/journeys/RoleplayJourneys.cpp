@@ -46,7 +46,8 @@ protected:
     {
         const auto ended = [&] {
             std::size_t done = 0;
-            for (const auto& attempt : Admin("roleplay-attempts").AsArray())
+            const auto attempts = Admin("roleplay-attempts");
+            for (const auto& attempt : attempts.AsArray())
                 done += !attempt["endReason"].IsNull();
             return done;
         };
@@ -99,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(On, RoleplayOn, ::testing::Values("tablet", "quest"),
 
 TEST_F(Roleplay, RefusalsAreShownWhereTheTraineeIs)
 {
+    ExpectErrorsAbout("could not start the conversation");
     Start();
     SignIn();
     Settle(R"({"roleplayUnavailable": "BUDGET"})");

@@ -53,6 +53,8 @@ struct Room {
     /// held, since the hold is only set after the callback.
     bool Restoring = false;
     bool LeaveRequested = false;
+    /// A notice for the card asked for while the menu was still fading out, shown once the card stands.
+    std::optional<std::pair<std::string, bool>> PendingNotice;
 };
 
 Room& TheRoom()
@@ -361,6 +363,7 @@ bool AiConversationExperiment::EnterIntroduction(const AppConfig::RuntimeSetting
     const bool passthrough = WantsPassthrough();
     room.OnIntroStart = std::move(onStart);
     room.OnIntroLeave = std::move(onLeave);
+    room.PendingNotice.reset();
     room.Opening = true;
     EnterFromMenu([settings, haptics, passthrough, data = *data] {
         auto& room = TheRoom();
@@ -372,6 +375,8 @@ bool AiConversationExperiment::EnterIntroduction(const AppConfig::RuntimeSetting
                 start();
         });
         room.IntroEvents += room.Intro->Panel().Closed.Subscribe([] { LeaveIntroduction(); });
+        if (auto notice = std::exchange(room.PendingNotice, std::nullopt))
+            room.Intro->Panel().SetNotice(notice->first, notice->second);
         if (IsVR())
             BuildNadirMenu(settings, haptics);
         if (room.App)
@@ -403,8 +408,11 @@ void AiConversationExperiment::IntroductionBusy()
 
 void AiConversationExperiment::IntroductionFailed(const std::string& message, bool canRetry)
 {
-    if (auto& intro = TheRoom().Intro)
-        intro->Panel().SetNotice(message, canRetry);
+    auto& room = TheRoom();
+    if (room.Intro)
+        room.Intro->Panel().SetNotice(message, canRetry);
+    else if (room.Opening && room.OnIntroLeave)
+        room.PendingNotice.emplace(message, canRetry);
 }
 
 bool AiConversationExperiment::IntroductionUp()
