@@ -214,7 +214,8 @@ void AiConversationStage::EnsureSideQuads()
         scrim->SetFloat("_TexAlpha", 1);
         scrim->SetFloat("_FogStrength", 0);
         scrim->SetFloat("_ZWrite", 0);
-        scrim->SetRenderQueue(2900);
+        // Before the screen, which writes no depth: drawn after it, the scrim would darken the picture it lies behind.
+        scrim->SetRenderQueue(RenderQueues::Geometry - 100);
         parts.ScrimQuad = MakeQuad(stage, "scrim", ScrimBehind, scrim);
     }
     for (const auto* quad : {&parts.Band, &parts.Veil, &parts.ScrimQuad}) {

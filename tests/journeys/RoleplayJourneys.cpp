@@ -67,9 +67,11 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
     OpenIntroduction("Talk");
     Do(R"(wait text=A conversation with Dana
           click #roleplay-start
+          wait-log [Anam] the persona asked to hang up
           wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
           click #score-play-again
+          wait-log [Anam] the persona asked to hang up
           wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
           click #score-close
@@ -88,6 +90,9 @@ TEST_P(RoleplayOn, AConversationRunsToItsCap)
     OpenIntroduction("Clock");
     Do(R"(click #roleplay-start
           wait text=0:50
+          wait text=0:35
+          wait text=0:20
+          wait text=0:05
           wait-log [roleplay] score panel up
           wait-log [roleplay] verdict for
           click #score-close
@@ -126,7 +131,11 @@ TEST_F(Roleplay, ABusySlotFreesUpAndTheConversationStartsByItself)
        "up.\n sleep 11");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
     Settle(R"({"roleplayUnavailable": null})");
-    Do("wait text=Your conversation is being assessed...\n wait-log [roleplay] verdict for\n click #score-close");
+    Do(R"(wait-log [roleplay] a slot opened
+          wait-log [Anam] the persona asked to hang up
+          wait text=Your conversation is being assessed...
+          wait-log [roleplay] verdict for
+          click #score-close)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "PERSONA_ENDED");
 }
 
