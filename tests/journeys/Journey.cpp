@@ -55,7 +55,9 @@ const std::filesystem::path& WriteContent(const TempDirectory& content)
 
 } // namespace
 
-Journey::Journey() : _platform(WriteContent(_content)) {}
+Journey::Journey(const std::filesystem::path& certificateFolder) : _platform(WriteContent(_content), certificateFolder)
+{
+}
 
 void Journey::TearDown()
 {

@@ -2,6 +2,7 @@
 
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
+#include "Core/Support/LocalPlatform.h"
 #include "Core/Text/Strings.h"
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std:
 {
     arguments.insert(arguments.begin(),
                      {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
+                      "SSL_CERT_FILE=" + (LocalPlatform::Certificates() / "ca.pem").string(),
                       ProgramDirectory() / "nuvaro-player", "--headless", "--script", "-", "--data-root",
                       home / "data"});
     std::vector<char*> argv;
