@@ -20,7 +20,10 @@ const TrustedAuthorities& TrustedAuthorities::FromEnvironment()
         if (!file || *file == '\0')
             return TrustedAuthorities();
         try {
-            return TrustedAuthorities(file);
+            TrustedAuthorities authorities(file);
+            Log::Info("[http] Trusting the system's authorities and {} more from SSL_CERT_FILE",
+                      authorities._certificates.size());
+            return authorities;
         } catch (const std::exception& error) {
             Log::Warning("[http] SSL_CERT_FILE adds no authority: {}", error.what());
             return TrustedAuthorities();
