@@ -1,7 +1,7 @@
 import { parseArgs } from 'node:util';
 import { startServer } from './src/http/listener.js';
 
-const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--tls DIR]';
+const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--tls DIR]';
 const defaultPort = '4780';
 
 function readOptions() {
@@ -10,12 +10,19 @@ function readOptions() {
       port: { type: 'string' },
       content: { type: 'string' },
       state: { type: 'string' },
+      recordings: { type: 'string' },
       tls: { type: 'string' },
     },
   });
   const port = values.port ?? defaultPort;
   if (!/^\d+$/.test(port) || Number(port) > 65535) throw new Error(`'${port}' is not a port\n${usage}`);
-  return { port: Number(port), contentFolder: values.content, stateFile: values.state, tls: values.tls };
+  return {
+    port: Number(port),
+    contentFolder: values.content,
+    stateFile: values.state,
+    recordingsFolder: values.recordings,
+    tls: values.tls,
+  };
 }
 
 // Whoever started us may stop reading after the first line.

@@ -5,19 +5,21 @@ import { serveAdmin } from './admin-endpoint.js';
 import { serveGraphql } from './graphql-endpoint.js';
 import { serveMedia } from './media-endpoint.js';
 import { Reply } from './reply.js';
+import { serveStreaming } from '../../../stream-service/endpoint.js';
 
 const loopback = '127.0.0.1';
 const endpoints = new Map([
   ['graphql', serveGraphql],
   ['media', serveMedia],
   ['admin', serveAdmin],
+  ['stream', (platform, ...rest) => serveStreaming(platform.streaming, ...rest)],
 ]);
 
 async function serve(platform, request, response) {
   try {
     const [, area, ...rest] = decodeURIComponent(request.url.split('?')[0]).split('/');
     const endpoint = endpoints.get(area);
-    const welcome = async () => Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media and /admin\n');
+    const welcome = async () => Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /stream and /admin\n');
     if (endpoint) await endpoint(platform, request, response, rest.join('/'));
     // The root is what players ask to learn whether they are online; it goes unlogged.
     else if (!area) await platform.faults.serve({ method: request.method, path: '/' }, response, welcome);
@@ -45,7 +47,10 @@ export async function startServer({ port, tls, ...options }) {
   });
   server.listen(port, loopback);
   await once(server, 'listening');
-  const close = () => server.close().closeAllConnections();
+  const close = async () => {
+    server.close().closeAllConnections();
+    await platform?.streaming.close();
+  };
   const origin = `${scheme}://${loopback}:${server.address().port}`;
   try {
     platform = new Platform({ origin, ...options });
