@@ -8,7 +8,7 @@ namespace {
 /// Every other journey speaks HTTPS; this one keeps the plain HTTP of a development server.
 class OverPlainHttp : public Journey {
 protected:
-    OverPlainHttp() : Journey({}) {}
+    OverPlainHttp() : Journey(std::filesystem::path()) {}
 };
 
 TEST_F(OverPlainHttp, SignsInDownloadsAndDeliversAResult)
