@@ -56,25 +56,20 @@ std::string_view StandardStatusText(int status)
     }
 }
 
-/// Free of digits and of the host, like every failure text that the platform's callers search for a status code.
-std::string DescribeRefusal(long verifyResult)
+std::string_view ReasonOf(long verifyResult)
 {
-    const char* reason = nullptr;
     switch (verifyResult) {
     // The chain passed the handshake, and libcurl, which checks the name only then, leaves no verdict of its own.
     case X509_V_OK:
-    case X509_V_ERR_UNSPECIFIED: reason = "it was made for another host name"; break;
-    case X509_V_ERR_CERT_HAS_EXPIRED: reason = "it has expired"; break;
-    case X509_V_ERR_CERT_NOT_YET_VALID: reason = "it is not valid yet"; break;
+    case X509_V_ERR_UNSPECIFIED: return CertificateProblem::WrongHost;
+    case X509_V_ERR_CERT_HAS_EXPIRED: return CertificateProblem::Expired;
+    case X509_V_ERR_CERT_NOT_YET_VALID: return CertificateProblem::NotYetValid;
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
-        reason = "no authority that this device trusts has signed it";
-        break;
-    default: reason = X509_verify_cert_error_string(verifyResult);
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY: return CertificateProblem::UnknownAuthority;
+    default: return X509_verify_cert_error_string(verifyResult);
     }
-    return fmt::format("The server's certificate was refused: {}", reason);
 }
 
 HttpReply ReadStatusLine(std::string_view line)
@@ -171,7 +166,7 @@ void Transfer::End(int curlResult)
     if (result == CURLE_PEER_FAILED_VERIFICATION) {
         long verifyResult = X509_V_OK;
         curl_easy_getinfo(Handle(), CURLINFO_SSL_VERIFYRESULT, &verifyResult);
-        Fail(HttpError(HttpFailure::Untrusted, DescribeRefusal(verifyResult)));
+        Fail(HttpError(HttpFailure::Untrusted, DescribeRefusal(ReasonOf(verifyResult))));
     } else if (result != CURLE_OK) {
         const bool badAddress = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT;
         Fail(HttpError(badAddress ? HttpFailure::BadAddress : HttpFailure::NoAnswer,

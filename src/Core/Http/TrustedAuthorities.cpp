@@ -13,6 +13,11 @@
 
 namespace ViviruZI::inline Core {
 
+std::string DescribeRefusal(std::string_view reason)
+{
+    return fmt::format("The server's certificate was refused: {}", reason);
+}
+
 const TrustedAuthorities& TrustedAuthorities::FromEnvironment()
 {
     static const TrustedAuthorities authorities = [] {
