@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <ostream>
+
 namespace ViviruZI::Testing {
 namespace {
 
@@ -26,6 +28,11 @@ struct Refusal {
     const char* Folder;
     const char* Reason;
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.Folder;
+}
 
 /// The platform presents a certificate that the player must not accept.
 class RefusedCertificate : public Journey, public ::testing::WithParamInterface<Refusal> {
