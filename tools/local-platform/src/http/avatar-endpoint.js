@@ -1,3 +1,23 @@
+import fs from 'node:fs';
+import http from 'node:http';
+import https from 'node:https';
+
+/** Sends one request on to the stand-in and gives its answer, trusting the authority that signed its certificate. */
+function forward(service, target, method, headers, body) {
+  const client = target.protocol === 'https:' ? https : http;
+  const ca = service.authority ? fs.readFileSync(service.authority) : undefined;
+  return new Promise((resolve, reject) => {
+    const outgoing = client.request(target, { method, headers, ca }, (answer) => {
+      const chunks = [];
+      answer.on('data', (chunk) => chunks.push(chunk));
+      answer.on('end', () => resolve({ status: answer.statusCode, type: answer.headers['content-type'], body: Buffer.concat(chunks) }));
+      answer.on('error', reject);
+    });
+    outgoing.on('error', reject);
+    outgoing.end(body);
+  });
+}
+
 /**
  * The avatar service's REST API beside the platform's, as a player finds it when it is given no address of its own:
  * requests go on to the stand-in unchanged, and its answers come back unchanged. The engine session it hands out
@@ -11,16 +31,13 @@ export async function serveAvatarService(platform, request, response, relativePa
   }
   const chunks = [];
   for await (const chunk of request) chunks.push(chunk);
-  const base = service.apiBase.replace(/\/v1$/, '');
   const query = request.url.includes('?') ? request.url.slice(request.url.indexOf('?')) : '';
-  const headers = { ...request.headers };
-  delete headers.host;
+  const target = new URL(`${service.apiBase.replace(/\/v1$/, '')}/${relativePath}${query}`);
+  const headers = { ...request.headers, host: target.host };
   delete headers['content-length'];
-  const answer = await fetch(`${base}/${relativePath}${query}`, {
-    method: request.method,
-    headers,
-    body: chunks.length ? Buffer.concat(chunks) : undefined,
-  });
-  response.writeHead(answer.status, { 'content-type': answer.headers.get('content-type') ?? 'application/json' });
-  response.end(Buffer.from(await answer.arrayBuffer()));
+  const body = chunks.length ? Buffer.concat(chunks) : undefined;
+  if (body) headers['content-length'] = String(body.length);
+  const answer = await forward(service, target, request.method, headers, body);
+  response.writeHead(answer.status, { 'content-type': answer.type ?? 'application/json' });
+  response.end(answer.body);
 }
