@@ -3,6 +3,7 @@
 #include "Core/Async/MainLoop.h"
 #include "Core/Time/Clock.h"
 #include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Device/Simulated/SimulatedMotion.h"
 #include "Engine/Graphics/Rendering/Camera.h"
@@ -79,6 +80,7 @@ Runtime::Runtime(MainLoop& loop, RuntimeOptions options, std::shared_ptr<Window>
 {
     current = this;
     KeepPicturesOffTheHeap();
+    Microphones::Configure(_options.MicrophoneFile, _options.Headless);
     CreateCamera();
     Connect();
     if (!_options.Headless)

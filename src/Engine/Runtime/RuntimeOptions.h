@@ -23,6 +23,8 @@ struct RuntimeOptions {
     /// The device's external and internal files folders.
     std::filesystem::path DataRoot;
     std::filesystem::path InternalRoot;
+    /// A WAV file that stands for the microphone.
+    std::optional<std::filesystem::path> MicrophoneFile;
     /// The link that the application was opened with.
     std::string LaunchUrl;
 };

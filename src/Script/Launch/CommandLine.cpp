@@ -80,6 +80,11 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     add("--data-root", "DIR", runtime.DataRoot, "Where scenarios, results and caches are kept");
     add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage; none by default");
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
+    _parser
+        ->add_option_function<std::string>(
+            "--microphone", [&runtime](const std::string& value) { runtime.MicrophoneFile = value; },
+            "A WAV file that stands for the microphone")
+        ->type_name("FILE.wav");
 }
 
 CommandLine::~CommandLine() = default;
@@ -147,6 +152,8 @@ void CommandLine::FillInFolders()
     runtime.DataRoot = Absolute(runtime.DataRoot);
     if (!runtime.InternalRoot.empty())
         runtime.InternalRoot = Absolute(runtime.InternalRoot);
+    if (runtime.MicrophoneFile)
+        runtime.MicrophoneFile = Absolute(*runtime.MicrophoneFile);
     _options.ConfigDirectory = BaseFolder("XDG_CONFIG_HOME", ".config") / name;
 }
 
