@@ -1,16 +1,26 @@
 import { parseArgs } from 'node:util';
 import { startServer } from './src/http/listener.js';
 
-const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE]';
+const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--voice-models DIR]';
 const defaultPort = '4780';
 
 function readOptions() {
   const { values } = parseArgs({
-    options: { port: { type: 'string' }, content: { type: 'string' }, state: { type: 'string' } },
+    options: {
+      port: { type: 'string' },
+      content: { type: 'string' },
+      state: { type: 'string' },
+      'voice-models': { type: 'string' },
+    },
   });
   const port = values.port ?? defaultPort;
   if (!/^\d+$/.test(port) || Number(port) > 65535) throw new Error(`'${port}' is not a port\n${usage}`);
-  return { port: Number(port), contentFolder: values.content, stateFile: values.state };
+  return {
+    port: Number(port),
+    contentFolder: values.content,
+    stateFile: values.state,
+    voiceModelsFolder: values['voice-models'],
+  };
 }
 
 // Whoever started us may stop reading after the first line.

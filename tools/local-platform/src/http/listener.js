@@ -5,12 +5,14 @@ import { serveAdmin } from './admin-endpoint.js';
 import { serveGraphql } from './graphql-endpoint.js';
 import { serveMedia } from './media-endpoint.js';
 import { Reply } from './reply.js';
+import { serveVoiceModels } from './voice-models-endpoint.js';
 
 const loopback = '127.0.0.1';
 const endpoints = new Map([
   ['graphql', serveGraphql],
   ['media', serveMedia],
   ['admin', serveAdmin],
+  ['voice-models', serveVoiceModels],
 ]);
 
 async function serve(platform, request, response) {
@@ -18,7 +20,7 @@ async function serve(platform, request, response) {
     const [, area, ...rest] = decodeURIComponent(request.url.split('?')[0]).split('/');
     const endpoint = endpoints.get(area);
     if (endpoint) await endpoint(platform, request, response, rest.join('/'));
-    else await Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media and /admin\n').send(response);
+    else await Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /voice-models and /admin\n').send(response);
   } catch (error) {
     // A player that cancels a request is no failure of ours.
     if (response.destroyed || response.headersSent) return void response.destroy();
