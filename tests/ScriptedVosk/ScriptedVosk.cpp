@@ -4,7 +4,8 @@
 // The script is the file that SCRIPTED_VOSK_SCRIPT names, else "scripted-speech.txt" in the model's folder. One step
 // a line, each after that many seconds of sound fed since the step before:
 //
-//     load-seconds 0.2              the model takes that long to load (first line only)
+//     load-seconds 0.2              the model takes that long to load (first lines only)
+//     refuse-load                   no model loads, as for a damaged folder
 //     1.5 partial where is          a partial result
 //     0.5 final the exit | the exits    a final result, with alternatives when they are asked for
 //     0.5 final-json {"text": "x"}  a final result as it stands
@@ -124,6 +125,11 @@ Model* vosk_model_new(const char* path)
         std::string first;
         if (!(words >> first) || first.starts_with('#'))
             continue;
+        if (first == "refuse-load") {
+            delete model;
+            --liveModels;
+            return nullptr;
+        }
         if (first == "load-seconds") {
             double seconds = 0;
             words >> seconds;

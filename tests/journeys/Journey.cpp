@@ -55,7 +55,7 @@ const std::filesystem::path& WriteContent(const TempDirectory& content)
 
 } // namespace
 
-Journey::Journey() : _platform(WriteContent(_content)) {}
+Journey::Journey() : _platform(WriteContent(_content), _voiceModels.Path()) {}
 
 void Journey::TearDown()
 {

@@ -55,6 +55,8 @@ protected:
     std::vector<std::string> MediaFiles(const std::string& draftId = "1") const;
 
     TempDirectory _content;
+    /// The speech-model archives that the platform serves.
+    TempDirectory _voiceModels;
     TempDirectory _home;
     LocalPlatform _platform;
     std::optional<PlayerProcess> _player;

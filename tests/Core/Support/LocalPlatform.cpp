@@ -75,12 +75,15 @@ std::string Exchange(int port, std::string_view request)
 
 } // namespace
 
-LocalPlatform::Process::Process(const std::filesystem::path& contentFolder)
+LocalPlatform::Process::Process(const std::filesystem::path& contentFolder,
+                                const std::filesystem::path& voiceModelsFolder)
 {
     const std::filesystem::path script = SourcePath("tools/local-platform/server.js");
     std::vector<const char*> arguments{"node", script.c_str(), "--port", "0"};
     if (!contentFolder.empty())
         arguments.insert(arguments.end(), {"--content", contentFolder.c_str()});
+    if (!voiceModelsFolder.empty())
+        arguments.insert(arguments.end(), {"--voice-models", voiceModelsFolder.c_str()});
     arguments.push_back(nullptr);
 
     std::array<int, 2> ends{};
@@ -104,8 +107,8 @@ LocalPlatform::Process::~Process()
     close(Output);
 }
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& contentFolder)
-    : _process(contentFolder), _port(ReadPort(_process.Output))
+LocalPlatform::LocalPlatform(const std::filesystem::path& contentFolder, const std::filesystem::path& voiceModelsFolder)
+    : _process(contentFolder, voiceModelsFolder), _port(ReadPort(_process.Output))
 {
 }
 

@@ -13,8 +13,9 @@ namespace ViviruZI::Testing {
 /// JSON text. They throw std::runtime_error when the server refuses one, so a mistyped call fails its test.
 class LocalPlatform {
 public:
-    /// Without a content folder the catalogue is empty.
-    explicit LocalPlatform(const std::filesystem::path& contentFolder = {});
+    /// Without a content folder the catalogue is empty. The speech-model archives are served from their folder.
+    explicit LocalPlatform(const std::filesystem::path& contentFolder = {},
+                           const std::filesystem::path& voiceModelsFolder = {});
 
     /// The GraphQL address.
     [[nodiscard]] std::string ApiUrl() const;
@@ -32,7 +33,7 @@ public:
 private:
     /// Owns the server's process and the pipe that it prints to.
     struct Process {
-        explicit Process(const std::filesystem::path& contentFolder);
+        Process(const std::filesystem::path& contentFolder, const std::filesystem::path& voiceModelsFolder);
         Process(const Process&) = delete;
         Process& operator=(const Process&) = delete;
         ~Process();
