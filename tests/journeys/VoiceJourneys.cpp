@@ -87,6 +87,14 @@ TEST_F(VoiceJourney, AnswersBySpeechWithAModelFetchedOnce)
     OpenScenario("Yard");
     Download();
     EXPECT_EQ(ModelFetches(), 1u);
+
+    Do(R"(click #close-button
+          wait-gone #scenario-details-root
+          click #top-bar-settings-btn
+          click #delete-voice-models-button
+          click text=Delete models
+          wait-gone #delete-voice-models-button)");
+    EXPECT_FALSE(Files::DirectoryExists(_home / "data/VoiceModels"));
 }
 
 TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
