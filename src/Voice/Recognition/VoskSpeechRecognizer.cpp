@@ -184,6 +184,7 @@ void VoskSpeechRecognizer::Work(std::shared_ptr<Shared> shared, std::weak_ptr<Vo
 
     VoskRecognizer* recognizer = nullptr;
     bool isFirstPass = true;
+    bool hasCrashed = false;
     try {
         while (shared->Running) {
             std::vector<int16_t> block;
@@ -234,14 +235,19 @@ void VoskSpeechRecognizer::Work(std::shared_ptr<Shared> shared, std::weak_ptr<Vo
         }
     } catch (const std::exception& error) {
         Log::Error("[Voice] VoskSpeechRecognizer worker crashed: {}", error.what());
-        post([](auto& self) { self._stopped.Raise(); });
+        hasCrashed = true;
     }
     if (recognizer)
         vosk.RecognizerFree(recognizer);
-    const std::scoped_lock lock(shared->Lock);
-    shared->WorkerAlive = false;
-    shared->Queue.clear();
+    {
+        const std::scoped_lock lock(shared->Lock);
+        shared->WorkerAlive = false;
+        shared->Queue.clear();
+    }
     shared->Changed.notify_all();
+    // Only now, so that whoever hears of it finds the thread ended.
+    if (hasCrashed)
+        post([](auto& self) { self._stopped.Raise(); });
 }
 
 } // namespace ViviruZI::Voice
