@@ -1,5 +1,5 @@
 // The recogniser through its adapter, over the scripted speech library of the tests: what a pass costs per second of
-// sound, and a headset frame that listens through the recogniser against one that listens to a recogniser that does
+// sound, and a headset frame that listens through the recogniser against one that listens to a recogniser that hears
 // nothing, so that only what the recogniser costs the main thread differs.
 // The library answers at once, so the figures are those of our side: the queue, the thread, the results' way back.
 
@@ -10,8 +10,8 @@
 #include "Player/Support/TestRun.h"
 #include "Player/Voice/PlayerVoiceController.h"
 #include "Player/Voice/VoiceIndicatorVR.h"
-#include "Voice/Recognition/ISpeechRecognizer.h"
 #include "Voice/Recognition/VoskSpeechRecognizer.h"
+#include "Voice/Support/ScriptedRecognizer.h"
 #include "Voice/Support/SpeechFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -62,25 +62,6 @@ void RecognitionPass(benchmark::State& state)
         static_cast<double>(seconds), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(RecognitionPass)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-/// Takes the sound and hears nothing.
-class DeafRecognizer final : public Voice::ISpeechRecognizer {
-public:
-    bool IsModelLoaded() const override { return true; }
-    Task<> LoadModelAsync(std::filesystem::path, CancellationToken) override { return CompletedTask(); }
-    void SetExpectedPhrases(const std::vector<std::string>&) override {}
-    void AcceptSamples(std::span<const int16_t>) override {}
-    void Reset() override {}
-    Event<const Voice::SpeechHypothesis&>& PartialRecognized() override { return _partial; }
-    Event<const Voice::SpeechResult&>& FinalRecognized() override { return _final; }
-    Event<>& Stopped() override { return _stopped; }
-    void Dispose() override {}
-
-private:
-    Event<const Voice::SpeechHypothesis&> _partial;
-    Event<const Voice::SpeechResult&> _final;
-    Event<> _stopped;
-};
 
 /// A question in a headset run, with a voice controller listening through the real recogniser or a deaf one.
 void HeadsetFrame(benchmark::State& state)
