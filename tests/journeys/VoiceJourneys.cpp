@@ -28,7 +28,6 @@ protected:
         _voiceModels.Write("english_small.zip", MakeZip(ModelEntries("english_small")));
         setenv("NUVARO_VOSK_LIBRARY", ScriptedSpeechLibrary().c_str(), 1);
         setenv("SCRIPTED_VOSK_SCRIPT", (_home / "speech.txt").c_str(), 1);
-        StorePreferences({{"VoiceControlActive", 1}});
     }
 
     ~VoiceJourney() override
@@ -65,6 +64,7 @@ TEST_F(VoiceJourney, AnswersBySpeechWithAModelFetchedOnce)
     Start("quest");
     SignIn();
     OpenScenario();
+    Do("click .voice-control-card__toggle");
     Download();
     WaitFor([&] { return _player->Log().find("[Voice] model ready") != std::string::npos; });
     EXPECT_EQ(ModelFetches(), 1u);
@@ -101,6 +101,7 @@ TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
 {
     // Four answers that match nothing.
     Speech("1 final banana bread\n1 final banana bread\n1 final banana bread\n1 final banana bread\n");
+    StorePreferences({{"VoiceControlActive", 1}});
     Start("quest");
     SignIn();
     OpenScenario();
