@@ -153,7 +153,8 @@ TEST_F(VoskSpeechRecognizerTest, GivesTheLibraryAGrammarOfTheExpectedPhrases)
     loop.RunUntil([&] { return std::string(grammar()) == R"(["yes","no","[unk]"])"; });
 }
 
-/// The library that ships: it loads, has every function we declare, and gives no model for a folder without one.
+/// The library that ships: it loads, has every function we declare, and gives no model, without failing itself, for
+/// an empty folder or for one that has the layout of a model but not its files.
 TEST(VoskLibraryTest, TheRealLibraryLoadsAndRefusesAFolderWithoutAModel)
 {
     const auto file = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libvosk.so";
@@ -161,8 +162,13 @@ TEST(VoskLibraryTest, TheRealLibraryLoadsAndRefusesAFolderWithoutAModel)
         GTEST_SKIP() << "scripts/setup has not fetched the speech library";
     const VoskLibrary library(file);
     library.SetLogLevel(-1);
-    const TempDirectory empty;
-    EXPECT_EQ(library.ModelNew(empty.Path().c_str()), nullptr);
+    const TempDirectory folder;
+    folder.Write("empty/.keep", "");
+    for (const auto& entry : ModelEntries("english_small"))
+        if (!entry.Name.ends_with('/'))
+            folder.Write(entry.Name, entry.Content);
+    EXPECT_EQ(library.ModelNew((folder / "empty").c_str()), nullptr);
+    EXPECT_EQ(library.ModelNew((folder / "english_small").c_str()), nullptr);
 }
 
 } // namespace
