@@ -1,5 +1,6 @@
 // Frames of a tree of 5,000 elements, all in sight: styles, layout, text and the draw list.
 // An unchanged tree must do no work at all, and changing one label must cost under 5 % of a full pass.
+// A label of ten megabytes, as the platform may send, must cost a frame no more than one of ten thousand characters.
 
 #include "Toolkit/Support/TestPanel.h"
 #include "Toolkit/Toolkit.h"
@@ -89,8 +90,27 @@ void FullPass(benchmark::State& state)
     });
 }
 
+/// A frame after the text of a wrapping label changed, for a text of `state.range(0)` characters in words of 60.
+void LongText(benchmark::State& state)
+{
+    Testing::TestLoop loop;
+    Testing::TestPanel ui(loop, {800, 600});
+    std::string text;
+    while (std::ssize(text) < state.range(0))
+        text += std::string(59, 'w') + ' ';
+    const auto label = ui.Show(Make<Label>().WithStyle("width: 700px; align-self: flex-start"));
+    bool isOdd = false;
+    for ([[maybe_unused]] auto iteration : state) {
+        text.back() = (isOdd = !isOdd) ? 'a' : 'b';
+        label->SetText(text);
+        ui.Frame();
+        benchmark::DoNotOptimize(&ui.GetPanel().Paint());
+    }
+}
+
 BENCHMARK(UnchangedTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneLabelChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LongText)->Arg(10'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -58,6 +58,8 @@ def toolkit(options):
     times = cpu_times("ToolkitBench", options)
     yield Row("5,000 elements: unchanged against a full pass", times["UnchangedTree"], times["FullPass"], "us", 0.0001)
     yield Row("5,000 elements: one label against a full pass", times["OneLabelChanged"], times["FullPass"], "us", 0.05)
+    yield Row("A label of 10 MB against one of 10,000 characters", times["LongText/10000000"], times["LongText/10000"],
+              "us", 1.5)
 
 
 def scenes(_):

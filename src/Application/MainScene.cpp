@@ -30,10 +30,16 @@ std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& opti
 
 void LoadMainScene(const MainSceneOptions& options)
 {
-    auto& app = Engine::Node::Create("App");
-    auto& bootstrap = app.Add<AppBootstrap>(LoadSettings(options), options.ConfigDirectory / "sealing.key");
+    auto& bootstrap = LoadBootstrap(options);
+    auto& app = bootstrap.GetNode();
     app.Add<AppPresenter>(bootstrap);
     app.Add<Utils::MemoryLogger>();
+}
+
+AppBootstrap& LoadBootstrap(const MainSceneOptions& options)
+{
+    return Engine::Node::Create("App").Add<AppBootstrap>(LoadSettings(options),
+                                                         options.ConfigDirectory / "sealing.key");
 }
 
 } // namespace ViviruZI::Application

@@ -5,6 +5,8 @@
 
 namespace ViviruZI::Application {
 
+class AppBootstrap;
+
 struct MainSceneOptions {
     /// Empty for the settings that ship with the player.
     std::filesystem::path SettingsFile;
@@ -16,5 +18,9 @@ struct MainSceneOptions {
 
 /// Puts the application into the running engine. Throws `std::runtime_error` when the settings cannot be read.
 void LoadMainScene(const MainSceneOptions& options);
+
+/// Starts the platform layer alone, on a node of its own, for a tool that brings its own screens. Throws as
+/// `LoadMainScene` does.
+AppBootstrap& LoadBootstrap(const MainSceneOptions& options);
 
 } // namespace ViviruZI::Application

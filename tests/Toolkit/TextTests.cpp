@@ -1,3 +1,4 @@
+#include "Core/Text/Strings.h"
 #include "PanelFixture.h"
 #include "Toolkit/Elements/ElementParts.h"
 
@@ -99,6 +100,30 @@ TEST_F(TextTest, HostileTextIsLaidOutAndPainted)
         const auto label = ShowText(text, "width: 30px; flex-shrink: 0");
         Ui.GetPanel().Paint();
         EXPECT_TRUE(label->Height() > 0 && std::isfinite(label->Height()));
+        label->Detach();
+    }
+}
+
+TEST_F(TextTest, AnEndlessTextShowsItsStartAndAnEllipsis)
+{
+    std::string description;
+    while (description.size() < 1'000'000)
+        description += "<b>" + Sentence + "</b>\n";
+    const struct {
+        std::string Text;
+        const char* Style;
+    } cases[] = {
+        {std::string(10'000'000, 'W'), "width: 400px; white-space: nowrap"},
+        {description, "width: 400px"},
+        {std::string(10'000, 'x'), "width: 400px"},
+    };
+    for (const auto& [text, style] : cases) {
+        const auto label = ShowText(text, style);
+        const auto shown = ToCodePoints(label->PlainText());
+        ASSERT_LE(shown.size(), MostCharacters + 1);
+        EXPECT_EQ(shown.back() == U'…', shown.size() > MostCharacters) << shown.size();
+        Ui.GetPanel().Paint();
+        EXPECT_GT(label->Height(), 0);
         label->Detach();
     }
 }

@@ -90,6 +90,20 @@ TEST_F(Journey, AFailedDownloadSaysSoAndCanBeTriedAgain)
     Download();
 }
 
+TEST_F(Journey, AScenarioThatLeadsToNoSceneIsRefusedOnItsDetailsScreen)
+{
+    _platform.Post("scenarios/Hall/republish", R"({"startSceneId": "nowhere"})");
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do(R"(click text=Start scenario
+          wait text=This scenario cannot be played because some of its scenes are missing.
+          wait text=Start scenario)");
+    EXPECT_THAT(_player->Log(), HasSubstr("its start scene 'nowhere' is missing"));
+    EXPECT_THAT(_player->Log(), Not(HasSubstr("[player] Playing scenario")));
+}
+
 TEST_F(Journey, AFilterHidesWhatIsNotDownloaded)
 {
     Start("phone");

@@ -70,6 +70,14 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
     _player.emplace(_home.Path(), std::move(arguments));
 }
 
+void Journey::StartTool(const std::string& tool, const std::string& device)
+{
+    Quit();
+    _isHeadset = device == "quest" || device == "pico";
+    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
+                    std::vector<std::string>{"nuvaro-devtools", tool});
+}
+
 void Journey::Quit()
 {
     if (!_player)

@@ -24,6 +24,8 @@ protected:
 
     /// Quits the player that is running, and starts one on the same data.
     void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
+    /// As `Start`, for a tool of nuvaro-devtools.
+    void StartTool(const std::string& tool, const std::string& device = "tablet");
     void Quit();
     void Do(std::string_view script) { _player->Do(script); }
     void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }

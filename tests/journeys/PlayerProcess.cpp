@@ -16,13 +16,15 @@
 
 namespace ViviruZI::Testing {
 
-PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments)
+PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments,
+                             std::vector<std::string> program)
     : _logFile(home / "player.log")
 {
+    arguments.insert(arguments.begin(), {"--headless", "--script", "-", "--data-root", home / "data"});
+    program.front() = ProgramDirectory() / program.front();
+    arguments.insert(arguments.begin(), program.begin(), program.end());
     arguments.insert(arguments.begin(),
-                     {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
-                      ProgramDirectory() / "nuvaro-player", "--headless", "--script", "-", "--data-root",
-                      home / "data"});
+                     {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string()});
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

@@ -10,8 +10,10 @@ namespace ViviruZI::Testing {
 /// The real player, headless, acting out script commands as they are given. It never outlives this object.
 class PlayerProcess {
 public:
-    /// Its data, its preferences and its log are kept in `home`.
-    PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments);
+    /// Its data, its preferences and its log are kept in `home`. `program` is a program beside the tests, with the
+    /// arguments that come before the player's options, as in {"nuvaro-devtools", "platform-ui"}.
+    PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments,
+                  std::vector<std::string> program = {"nuvaro-player"});
     PlayerProcess(const PlayerProcess&) = delete;
     ~PlayerProcess();
 

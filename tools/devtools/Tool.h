@@ -20,6 +20,11 @@ public:
 
     virtual void AddOptions(Script::CommandLine& /*commandLine*/) {}
 
+    /// True for a tool that never shows anything: it runs as with `--headless`.
+    virtual bool IsWindowless() const { return false; }
+    /// True for a tool that works on the player's data, so that it takes the player's folders and sealing key.
+    virtual bool SharesPlayerData() const { return false; }
+
     /// Builds the scene. Throw `Script::UsageError` for a bad value of an option.
     virtual void Start(const Script::LaunchOptions& options) = 0;
 };

@@ -32,6 +32,10 @@ int RunTool(const std::string& name, std::vector<std::string> arguments)
     Script::CommandLine commandLine("nuvaro-devtools " + name, entry->second.Summary);
     std::shared_ptr<Tool> tool = entry->second.Create();
     tool->AddOptions(commandLine);
+    if (tool->SharesPlayerData())
+        commandLine.ShareFoldersWith("nuvaro-player");
+    if (tool->IsWindowless())
+        arguments.insert(arguments.begin(), "--headless");
     return Script::RunProgram(commandLine, std::move(arguments), [&tool](const Script::LaunchOptions& options) {
         Engine::Runtime::Current().OnQuitting.Subscribe([&tool] { tool.reset(); }).Detach();
         tool->Start(options);

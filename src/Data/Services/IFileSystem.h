@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ public:
 
     /// False also when the check itself fails.
     virtual bool FileExists(const std::filesystem::path& path) const = 0;
+    /// In bytes; nothing when there is no such file, or when the check itself fails.
+    virtual std::optional<std::int64_t> GetFileSize(const std::filesystem::path& path) const = 0;
     virtual std::string ReadAllText(const std::filesystem::path& path) const = 0;
     virtual void WriteAllText(const std::filesystem::path& path, std::string_view content) = 0;
     /// Does nothing when there is no such file.

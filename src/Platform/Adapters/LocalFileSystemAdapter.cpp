@@ -36,6 +36,16 @@ bool LocalFileSystemAdapter::FileExists(const Path& path) const
     return Files::Exists(path);
 }
 
+std::optional<std::int64_t> LocalFileSystemAdapter::GetFileSize(const Path& path) const
+{
+    try {
+        if (Files::Exists(path))
+            return Files::Size(path);
+    } catch (const FileError&) {
+    }
+    return std::nullopt;
+}
+
 std::string LocalFileSystemAdapter::ReadAllText(const Path& path) const
 {
     return ReadText(path);

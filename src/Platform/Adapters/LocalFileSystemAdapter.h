@@ -15,6 +15,7 @@ public:
     Path GetPersistentDataPath() const override { return _dataRoot; }
 
     bool FileExists(const Path& path) const override;
+    std::optional<std::int64_t> GetFileSize(const Path& path) const override;
     std::string ReadAllText(const Path& path) const override;
     void WriteAllText(const Path& path, std::string_view content) override;
     void DeleteFile(const Path& path) override;

@@ -130,6 +130,12 @@ std::vector<ScenarioFile> BuildDownloadFileList(const ScenarioData& scenario, Me
     return FileListBuilder(mediaSize, preferDirectUrlForSubtitles).Build(scenario);
 }
 
+bool IsStored(const IFileSystem& fileSystem, const std::filesystem::path& folder, const ScenarioFile& file)
+{
+    const auto size = fileSystem.GetFileSize(folder / file.FileName);
+    return size && (file.ExpectedSize <= 0 || *size == file.ExpectedSize);
+}
+
 std::int64_t WholeBytes(double listedSize)
 {
     return listedSize > 0 ? static_cast<std::int64_t>(std::min(listedSize, 1e18)) : 0;

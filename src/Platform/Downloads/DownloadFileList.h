@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/Content/ScenarioData.h"
+#include "Data/Services/IFileSystem.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ struct ScenarioFile {
 /// `std::invalid_argument` for an id or a language that cannot be part of a file name.
 std::vector<ScenarioFile> BuildDownloadFileList(const ScenarioData& scenario, MediaSize mediaSize,
                                                 bool preferDirectUrlForSubtitles);
+
+/// Whether the file lies in the folder, whole: where the description gives a size, a file of any other size is a
+/// stand-in, such as the page of a captive portal, and does not count.
+bool IsStored(const IFileSystem& fileSystem, const std::filesystem::path& folder, const ScenarioFile& file);
 
 /// A size as the platform lists it, truncated and brought into a range in which sums cannot overflow.
 std::int64_t WholeBytes(double listedSize);

@@ -139,8 +139,13 @@ Task<Result<>> ScenarioFetch::ValidateAsync()
 
     _logger.LogError("{} validation failed for {}: {} of {} files missing", _wording.Name, _key, missing.size(),
                      counted(_folder->Files()).size());
-    for (const auto& file : missing)
-        _logger.LogError("  Missing: {}", _item->IsUpdate ? file.FileName : _folder->PathOf(file.FileName).string());
+    for (const auto& file : missing) {
+        const auto shown = _item->IsUpdate ? file.FileName : _folder->PathOf(file.FileName).string();
+        if (const auto size = _context->FileSystem->GetFileSize(_folder->PathOf(file.FileName)))
+            _logger.LogError("  Missing: {} (it has {} bytes, {} listed)", shown, *size, file.ExpectedSize);
+        else
+            _logger.LogError("  Missing: {}", shown);
+    }
     co_await _folder->FinishAsync(DownloadStatus::Failed);
     co_return Result<>::Failure(fmt::format("{} incomplete: {} files missing", _wording.Name, missing.size()));
 }

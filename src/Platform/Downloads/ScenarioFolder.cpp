@@ -60,7 +60,7 @@ std::vector<ScenarioFile> ScenarioFolder::MissingFiles() const
 {
     auto missing = _files;
     std::erase_if(missing, [&](const ScenarioFile& file) {
-        return !_outdated.contains(file.FileName) && _context->FileSystem->FileExists(PathOf(file.FileName));
+        return !_outdated.contains(file.FileName) && IsStored(*_context->FileSystem, _mediaFolder, file);
     });
     return missing;
 }

@@ -20,7 +20,7 @@ public:
 
     /// Looks at what is stored and changes nothing.
     Task<> InspectAsync();
-    /// The entries that are not on the device, or there in a form that belongs to another version.
+    /// The entries that are not on the device whole (`IsStored`), or there in a form that belongs to another version.
     std::vector<ScenarioFile> MissingFiles() const;
     /// The names of the complete files that the new version does not list.
     std::vector<std::string> Orphans() const;

@@ -93,7 +93,7 @@ Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSi
         const auto mediaFolder = _storage.GetScenarioMediaPath(key);
         std::vector<std::string> missing;
         for (const auto& file : files) {
-            if (!_context->FileSystem->FileExists(mediaFolder / file.FileName))
+            if (!IsStored(*_context->FileSystem, mediaFolder, file))
                 missing.push_back(file.FileName);
         }
         if (missing.empty())

@@ -145,7 +145,7 @@ void CommandLine::ReadDevice()
 
 void CommandLine::FillInFolders()
 {
-    const std::string name = Split(_parser->get_name(), ' ').front();
+    const std::string name = _folderOwner.empty() ? Split(_parser->get_name(), ' ').front() : _folderOwner;
     Engine::RuntimeOptions& runtime = _options.Runtime;
     if (runtime.DataRoot.empty())
         runtime.DataRoot = BaseFolder("XDG_DATA_HOME", ".local/share") / name / "files";

@@ -32,6 +32,10 @@ public:
     void AddOption(const std::string& name, int& value, const std::string& help);
     void AddFlag(const std::string& name, bool& value, const std::string& help);
 
+    /// Takes the default data root, preferences and sealing key of another program, as a tool that looks into the
+    /// player's own data does: with a key of its own, it could not unseal what the player stored.
+    void ShareFoldersWith(std::string program) { _folderOwner = std::move(program); }
+
     /// Takes the arguments after the program's name. Nothing when they ask for `Help`; throws `UsageError`.
     std::optional<LaunchOptions> Parse(std::vector<std::string> arguments);
     std::string Help() const;
@@ -44,6 +48,8 @@ private:
     LaunchOptions _options;
     std::string _device;
     std::string _size;
+    /// Empty for this program.
+    std::string _folderOwner;
 };
 
 } // namespace ViviruZI::Script

@@ -168,4 +168,20 @@ const SpanStyle& RichText::StyleAt(size_t offset) const
     return std::prev(std::ranges::upper_bound(Spans, offset, {}, &Span::Start))->Style;
 }
 
+void RichText::Abridge(size_t characters, bool wasCut)
+{
+    size_t end = 0;
+    for (size_t seen = 0; end < Text.size(); ++end) {
+        const bool startsCharacter = (static_cast<unsigned char>(Text[end]) & 0xC0) != 0x80;
+        if (startsCharacter && seen++ == characters)
+            break;
+    }
+    if (end == Text.size() && !wasCut)
+        return;
+
+    Text.resize(end);
+    std::erase_if(Spans, [&](const Span& span) { return span.Start > 0 && span.Start >= end; });
+    Text += "…";
+}
+
 } // namespace ViviruZI::Toolkit

@@ -39,6 +39,8 @@ struct RichText {
     static RichText Plain(std::string_view text);
 
     const SpanStyle& StyleAt(size_t offset) const;
+    /// Keeps the first characters, and ends in an ellipsis when any went, here or, with `wasCut`, before.
+    void Abridge(size_t characters, bool wasCut = false);
 
     std::string Text;
     /// Never empty.

@@ -42,6 +42,19 @@ std::optional<size_t> PlacedText::SourceAt(Vec2 point) const
     return std::nullopt;
 }
 
+RichText TextContent::Read() const
+{
+    // Four bytes make a character at most, and tags seldom take more than the text they mark: so that a text of
+    // megabytes is not even parsed, only its start is.
+    size_t length = std::min(Markup.size(), MostCharacters * 16);
+    while (length < Markup.size() && (static_cast<unsigned char>(Markup[length]) & 0xC0) == 0x80)
+        --length;
+    const auto start = std::string_view(Markup).substr(0, length);
+    auto text = IsRich ? RichText::Parse(start) : RichText::Plain(start);
+    text.Abridge(MostCharacters, start.size() < Markup.size());
+    return text;
+}
+
 void TextContent::Invalidate()
 {
     _unbounded.reset();

@@ -22,6 +22,9 @@ struct PlacedText {
     std::optional<size_t> SourceAt(Vec2 point) const;
 };
 
+/// What a label shows of its text at most; an ellipsis takes the place of the rest.
+inline constexpr size_t MostCharacters = 10'000;
+
 /// A label's text. It is shaped when layout or painting asks, and the last results are kept.
 class TextContent {
 public:
@@ -31,7 +34,9 @@ public:
     /// After a change of the text or of the style that shapes it.
     void Invalidate();
 
-    RichText Read() const { return IsRich ? RichText::Parse(Markup) : RichText::Plain(Markup); }
+    /// At most `MostCharacters` of it: text from outside has no bound of its own, and breaking a paragraph into lines
+    /// takes more than linear time in its length.
+    RichText Read() const;
     Vec2 Measure(const ComputedStyle& style, float room);
     /// Good until the next call.
     PlacedText Place(const ComputedStyle& style, const Rect& box);

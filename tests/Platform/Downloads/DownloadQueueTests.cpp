@@ -54,7 +54,7 @@ protected:
     {
         for (const auto& file : Transfers->Wanted) {
             if (succeeded)
-                Files::Replace(file.DestinationPath, "media");
+                Files::Replace(file.DestinationPath, std::string(file.ExpectedSize, '.'));
         }
         Transfers->Outcome.TrySetResult(succeeded);
         Settle();

@@ -138,6 +138,29 @@ TEST_F(ScenarioDownloadTest, ABadAnswerFailsItAndTheNextDownloadResumes)
     EXPECT_THAT(TakeFetchedFiles(), ElementsAre("b-LOW.mp4"));
 }
 
+TEST_F(ScenarioDownloadTest, AFileOfAnotherSizeThanListedNeverCountsAsDownloaded)
+{
+    const auto scenario = Publish("7");
+    Admin("faults", R"({"file": "b-LOW.mp4", "type": "body", "body": "<html>Sign in to the Wi-Fi</html>"})");
+
+    EXPECT_EQ(Download(scenario), Result<>::Failure("Download incomplete: 1 files missing"));
+    EXPECT_TRUE(Logs.Contains("Retrying download (2/2): 7"));
+    EXPECT_TRUE(Logs.Contains("videob-normal.mp4 (it has 33 bytes, 20010 listed)"));
+    EXPECT_FALSE(Downloads->IsDownloaded(Key));
+
+    Server.Delete("faults");
+    TakeFetchedFiles();
+    EXPECT_EQ(Download(scenario), Result<>::Success());
+    EXPECT_THAT(TakeFetchedFiles(), ElementsAre("b-LOW.mp4"));
+    EXPECT_EQ(MediaOf("7"), (Media{{"videoa-normal.mp4", "a-LOW.mp4"}, {"videob-normal.mp4", "b-LOW.mp4"}}));
+
+    // What took the place of a complete file later is found at the next start.
+    Files::Replace(Folder / "Media/videob-normal.mp4", "<html>Sign in to the Wi-Fi</html>");
+    StartAgain();
+    EXPECT_FALSE(Downloads->IsDownloaded(Key));
+    EXPECT_TRUE(Logs.Contains("missing 1/2 expected files"));
+}
+
 TEST_F(ScenarioDownloadTest, AStallFailsIt)
 {
     const auto scenario = Publish("7", {{"a"}});

@@ -2,6 +2,7 @@
 
 #include "Core/Support/LogCapture.h"
 #include "Core/Support/TestLoop.h"
+#include "Player/Controllers/Playability.h"
 #include "Player/Controllers/Scoring.h"
 #include "Player/Support/Authoring.h"
 
@@ -159,6 +160,31 @@ TEST(ScoringTest, ATotalFallsInItsBandOrTheNearest)
         const Rating rating = RatePoints({.ScoringSystem = scoring}, total);
         EXPECT_EQ(std::tie(rating.Stars, rating.Description), std::tie(stars, description)) << total << " points";
     }
+}
+
+TEST(PlayabilityTest, AScenarioThatCanReachAMissingSceneIsTold)
+{
+    const auto random = [](std::vector<std::string> ids) {
+        return ElementAction{.Type = ElementActionType::RandomScene, .RandomSceneIds = std::move(ids)};
+    };
+    auto startless = AScenario({AScene("a")});
+    startless.StartSceneId = "gone";
+    const struct {
+        PlaybackScenario Scenario;
+        std::optional<std::string> Reason;
+    } cases[] = {
+        {AScenario({AScene("a", {AGroup({AButton("on", To("b")), ATimer("t", 1, random({"a", "b"}))})}),
+                    AScene("b", {AGroup({AButton("end", ToEnding), AButton("none"), AButton("roll", random({}))})})}),
+         std::nullopt},
+        {PlaybackScenario{.StartSceneId = "a"}, "it has no scenes"},
+        {startless, "its start scene 'gone' is missing"},
+        {AScenario({AScene("a", {AGroup({AButton("on", To("b"))})}), AScene("b", {AGroup({AButton("off", To("c"))})})}),
+         "'off' of scene 'b' leads to the missing scene 'c'"},
+        {AScenario({AScene("a", {AGroup({AButton("roll", random({"a", "z"}))})})}),
+         "'roll' of scene 'a' leads to the missing scene 'z'"},
+    };
+    for (const auto& [scenario, reason] : cases)
+        EXPECT_EQ(FindMissingScene(scenario), reason);
 }
 
 } // namespace

@@ -55,3 +55,18 @@ test('a hanging request is listed at once and answered when the faults are clear
   await admin('DELETE faults');
   assert.equal(await (await pending).text(), '12345678');
 });
+
+test('a fault on the root makes a player think that it is offline, without being logged', async (t) => {
+  const { admin, origin } = await serving(t);
+  const probe = () => fetch(`${origin}/`, { method: 'HEAD' });
+  assert.equal((await probe()).status, 200);
+  await admin('POST faults', { path: '/', method: 'HEAD', type: 'drop' });
+  await assert.rejects(probe(), /fetch failed/);
+  assert.equal((await fetch(`${origin}/media/hall/a.mp4`, { method: 'HEAD' })).status, 200);
+  await admin('DELETE faults');
+  assert.equal((await probe()).status, 200);
+  assert.deepEqual(
+    (await admin('GET requests')).map((request) => request.method),
+    ['HEAD'],
+  );
+});

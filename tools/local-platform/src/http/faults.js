@@ -53,6 +53,7 @@ const memberNames = [
   'type',
   'operation',
   'file',
+  'path',
   'method',
   'count',
   'skip',
@@ -64,8 +65,9 @@ const memberNames = [
   'bytes',
 ];
 
-function matches(fault, { operation, file, method }) {
+function matches(fault, { operation, file, method, path }) {
   if (fault.method && fault.method !== method) return false;
+  if (path !== undefined || fault.path !== undefined) return fault.path === path;
   if (file === undefined) return fault.operation === '*' || (operation != null && fault.operation === operation);
   return fault.file === '*' || `/${file}`.endsWith(`/${fault.file}`);
 }
@@ -87,7 +89,8 @@ export class Faults {
   add(fault) {
     checkMembers(fault, memberNames);
     checkOneOf('type', fault.type, Object.keys(effects));
-    if (!fault.operation && !fault.file) throw new Refusal("A fault needs an 'operation' or a 'file'");
+    if (!fault.operation && !fault.file && !fault.path)
+      throw new Refusal("A fault needs an 'operation', a 'file' or a 'path'");
     this.#ordered.push(fault);
   }
 

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 
 #include "Core/Async/Combinators.h"
+#include "Core/Log.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/PlatformClient.h"
 #include "Platform/Services/IContentService.h"
@@ -29,6 +30,22 @@ Task<Catalogue> LoadCatalogueAsync(std::shared_ptr<Platform::PlatformClient> pla
     ContentSnapshot snapshot{.Clients = clients.Get().Value, .Courses = courses.Get().Value, .Scenarios = listed.Value};
     snapshot.ScenariosWithStatus = co_await platform->Downloads()->GetScenariosWithStatusAsync(std::move(listed.Value));
     co_return std::make_shared<const ContentSnapshot>(std::move(snapshot));
+}
+
+Task<Result<ScenarioData>> FetchScenarioAsync(std::shared_ptr<Platform::PlatformClient> platform,
+                                              ScenarioSummary summary, CancellationToken token)
+{
+    auto fetched = co_await WithCancellation(platform->Content()->GetScenarioByIdAsync(summary.Id, token), token);
+    if (!fetched.IsSuccess)
+        co_return fetched;
+
+    const auto asked = GetKey(summary);
+    if (const auto answered = GetKey(fetched.Value); answered != asked) {
+        Log::Warning("[Catalogue] Asked for scenario {} of {}, the platform answered with {} of {}", summary.Id,
+                     asked.Value, fetched.Value.Id, answered.Value);
+        co_return Result<ScenarioData>::Failure("The platform answered with another scenario");
+    }
+    co_return fetched;
 }
 
 const ScenarioSummary* FindScenario(const ContentSnapshot& catalogue, const std::string& keyValue)

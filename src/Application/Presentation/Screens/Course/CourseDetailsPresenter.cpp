@@ -154,8 +154,7 @@ Task<> CourseDetailsPresenter::DownloadCourseAsync()
         }
     }
     for (const auto& scenario : MissingScenarios(LocalScenarios(_deps.Platform->Downloads()))) {
-        auto full =
-            co_await WithCancellation(_deps.Platform->Content()->GetScenarioByIdAsync(scenario.Id, token), token);
+        auto full = co_await FetchScenarioAsync(_deps.Platform, scenario, token);
         if (full.IsSuccess)
             _deps.Platform->Downloads()->EnqueueDownload(std::move(full.Value), _deps.UserPreferences->Quality());
     }

@@ -161,8 +161,10 @@ Task<> ScenarioDetailsPresenter::PerformPrimaryActionAsync()
     } else if (scenario->IsOnline() && scenario->HasUpdate()) {
         co_await download->UpdateAsync();
     } else {
-        co_await LaunchPlayerAsync(scenario);
+        const auto refusal = co_await LaunchPlayerAsync(scenario);
         download->Refresh();
+        if (!refusal.empty())
+            scenario->Panel->SetNotification(refusal);
     }
 }
 

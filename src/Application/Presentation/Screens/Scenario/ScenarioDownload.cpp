@@ -203,10 +203,9 @@ void ScenarioDownload::ShowIdle()
         _panel.SetDownloadState(canUpdate ? DownloadState::UpdateAvailable : DownloadState::Downloaded);
     } else {
         _panel.SetDownloadState(DownloadState::NotDownloaded);
-        if (_scenario->IsVersionSupported && !_scenario->HasEnoughDownloadSpace(_scenario->GetEffectiveQuality())) {
+        // The button stays: nothing tells the screen that space has been freed, so a press is what checks again.
+        if (_scenario->IsVersionSupported && !_scenario->HasEnoughDownloadSpace(_scenario->GetEffectiveQuality()))
             _panel.SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
-            _panel.SetDownloadButtonEnabled(false);
-        }
     }
 }
 

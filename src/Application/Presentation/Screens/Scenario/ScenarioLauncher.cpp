@@ -16,6 +16,7 @@
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDownloadService.h"
 #include "Platform/SessionState.h"
+#include "Player/Controllers/Playability.h"
 #include "UI/Popups/LoadingPopup.h"
 #include "Utils/DeviceDetect.h"
 #include "XR/Input/InputModeService.h"
@@ -144,20 +145,25 @@ PlaybackConfig BuildConfig(const ScenarioOnScreen& scenario, const ScenarioData&
 
 } // namespace
 
-Task<> LaunchPlayerAsync(Scenario scenario)
+Task<std::string> LaunchPlayerAsync(Scenario scenario)
 {
     const auto& deps = scenario->Deps;
     if (!co_await AcceptsGazeTestingAsync(scenario))
-        co_return;
+        co_return "";
     const auto authored = co_await LoadAuthoredAsync(scenario);
     if (!authored || !CheckVersion(*scenario, *authored))
-        co_return;
+        co_return "";
 
     const auto catalogue = deps.Platform->Content()->CurrentContent();
     const auto* listedClient = catalogue ? FindClient(*catalogue, authored->Client) : nullptr;
     const auto client = listedClient ? *listedClient : ClientData();
     const auto playback = std::make_shared<PlaybackScenario>(ScenarioConverter::Convert(
         *authored, scenario->GetEffectiveQuality(), ThemeColor(client, *deps.RuntimeSettings)));
+    // A run that reaches a scene which is not there would show nothing but the control bar.
+    if (const auto missing = Player::FindMissingScene(*playback)) {
+        Log::Warning("[ScenarioDetails] launch refused — scenario {} cannot be played: {}", authored->Id, *missing);
+        co_return L::ScenarioDetails_Message_NotificationNotPlayable();
+    }
     playback->MediaFolderPath = scenario->Downloads().GetScenarioMediaPath(scenario->Key);
     if (!playback->HideNadir)
         playback->NadirLogoPath = co_await FetchNadirLogoAsync(scenario, client.LogoVrUrl);
@@ -165,7 +171,7 @@ Task<> LaunchPlayerAsync(Scenario scenario)
     std::optional<Path> voiceModel;
     if (authored->VoiceEnabled.value_or(false) && deps.UserPreferences->VoiceControlEnabled()) {
         if (!scenario->Key.Testing && !co_await scenario->Showing->Await(MicrophoneAccess::RequestAsync()))
-            co_return;
+            co_return "";
         voiceModel = co_await PrepareVoiceModelAsync(scenario, authored->Locale);
     }
 
@@ -175,6 +181,7 @@ Task<> LaunchPlayerAsync(Scenario scenario)
                              PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
                                                 scenario->Summary.Highscore});
     }
+    co_return "";
 }
 
 } // namespace ViviruZI::Application

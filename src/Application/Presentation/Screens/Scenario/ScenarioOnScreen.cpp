@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioOnScreen.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Common/DownloadSizes.h"
 #include "Application/Presentation/Screens/Common/LocalScenarios.h"
 #include "Application/Presentation/Services/UserPreferences.h"
@@ -69,7 +70,7 @@ void ScenarioOnScreen::ShowQuality() const
 
 Task<std::optional<ScenarioData>> ScenarioOnScreen::FetchScenarioDataAsync(CancellationToken token) const
 {
-    auto fetched = co_await WithCancellation(Deps.Platform->Content()->GetScenarioByIdAsync(Summary.Id, token), token);
+    auto fetched = co_await FetchScenarioAsync(Deps.Platform, Summary, token);
     if (!fetched.IsSuccess)
         co_return std::nullopt;
     co_return std::move(fetched.Value);

@@ -1,0 +1,56 @@
+#include "BootstrapTestRunner.h"
+
+#include "Application/Bootstrap/AppBootstrap.h"
+#include "Application/MainScene.h"
+#include "Core/Files/Files.h"
+#include "Core/Text/Strings.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Node.h"
+#include "Tool.h"
+
+namespace ViviruZI::DevTools {
+namespace {
+
+/// The start-up of the platform layer and a smoke test of it, without a window. The exit status is the verdict: 0
+/// when every step passed, 1 when one failed; the log names it.
+class Smoke : public Tool {
+public:
+    void AddOptions(Script::CommandLine& commandLine) override
+    {
+        commandLine.AddOption("--login-code-file", _codeFile,
+                              "Also signs in with the code in this file, which stays out of the log");
+    }
+
+    bool IsWindowless() const override { return true; }
+
+    void Start(const Script::LaunchOptions& options) override
+    {
+        std::string code = ReadLoginCode();
+        auto& bootstrap =
+            Application::LoadBootstrap({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
+        auto& runner = bootstrap.GetNode().Add<BootstrapTestRunner>(bootstrap, std::move(code));
+        runner.Finished
+            .Subscribe([](const std::vector<std::string>& failedSteps) {
+                Engine::Runtime::Current().Quit(failedSteps.empty() ? 0 : 1);
+            })
+            .Detach();
+    }
+
+private:
+    std::string ReadLoginCode() const
+    {
+        if (_codeFile.empty())
+            return {};
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(_codeFile, missing))
+            throw Script::UsageError("There is no login code file " + _codeFile);
+        return Trim(Files::ReadAll(_codeFile));
+    }
+
+    std::string _codeFile;
+};
+
+const RegisterTool<Smoke> registration("smoke", "Signs in and fetches the catalogue without a window; fails on a step");
+
+} // namespace
+} // namespace ViviruZI::DevTools
