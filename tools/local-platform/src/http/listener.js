@@ -19,7 +19,8 @@ async function serve(platform, request, response) {
   try {
     const [, area, ...rest] = decodeURIComponent(request.url.split('?')[0]).split('/');
     const endpoint = endpoints.get(area);
-    const welcome = async () => Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /voice-models and /admin\n');
+    const welcome = async () =>
+      Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /voice-models and /admin\n');
     if (endpoint) await endpoint(platform, request, response, rest.join('/'));
     // The root is what players ask to learn whether they are online; it goes unlogged.
     else if (!area) await platform.faults.serve({ method: request.method, path: '/' }, response, welcome);
