@@ -19,6 +19,7 @@ JsonMembers<RuntimeSettings> RuntimeSettings::JsonTable()
         {"appId", &RuntimeSettings::AppId},
         {"appSecret", &RuntimeSettings::AppSecret},
         {"streamKitEnterpriseAppId", &RuntimeSettings::StreamKitEnterpriseAppId},
+        {"streamKitServiceUrl", &RuntimeSettings::StreamKitServiceUrl},
         {"crashReportDsn", &RuntimeSettings::CrashReportDsn},
         {"termsUrl", &RuntimeSettings::TermsURL},
         {"productWebsiteUrl", &RuntimeSettings::ProductWebsiteUrl},

@@ -32,6 +32,8 @@ struct RuntimeSettings {
     std::string AppId;
     std::string AppSecret;
     std::string StreamKitEnterpriseAppId;
+    /// The class streaming service's root; empty means beside the platform's API, under "/stream".
+    std::string StreamKitServiceUrl;
     /// Where crash reports go. Without it nothing leaves the machine.
     std::string CrashReportDsn;
 

@@ -5,6 +5,7 @@
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Runtime/Time.h"
 #include "Localization/L.h"
+#include "Player/Camera/PlayerCameraController.h"
 #include "Player/Host/Captions.h"
 #include "Player/Host/ElementMedia.h"
 #include "Player/Host/SceneStage.h"
@@ -13,6 +14,7 @@
 #include "Player/Overlays/MediaPanel/MediaPanelOverlay.h"
 #include "Player/Rendering/ElementSizes.h"
 #include "Player/Rendering/PlayerElementsGroupManager.h"
+#include "Player/TestMode/TestTools.h"
 #include "Player/Voice/PlayerVoiceController.h"
 #include "Player/Voice/VoiceIndicatorVR.h"
 #include "Toolkit/Panels/Document.h"
@@ -70,6 +72,8 @@ bool PlayerSceneController::CurrentSceneIsFlat() const
 void PlayerSceneController::StartPlayback()
 {
     _stage->BeginRun();
+    if (_testTools)
+        _testTools->OnRunStarted();
     _playerController.StartScenario(_setup.Scenario, _setup.Config);
 }
 
@@ -86,6 +90,7 @@ void PlayerSceneController::Cleanup()
     // The controller talks to the indicator, so it goes first.
     _voice.reset();
     _voiceIndicator.reset();
+    _testTools.reset();
     _mediaPanel.reset();
     _groupManager.reset();
     _elementMedia.reset();
@@ -121,6 +126,8 @@ void PlayerSceneController::OpenMediaPanel(const std::vector<PlaybackSlide>& sli
                                     {L::MediaPanel_Command_PreviousSlide(), [this] { _mediaPanel->PreviousSlide(); }},
                                     {L::MediaPanel_Command_Close(), [this] { CloseMediaPanel(); }}});
     }
+    if (_testTools)
+        _testTools->OnMediaPanel(true);
     SetPaused(true);
     OnMediaPanelOpened.Raise();
 }
@@ -169,6 +176,8 @@ void PlayerSceneController::Awake()
                                 .MpcGazeArrows = _setup.Config.MpcGazeArrows};
     _groupManager = std::make_unique<PlayerElementsGroupManager>(_elementController, GetNode(), SphereRadius, context);
     _captions = std::make_unique<Captions>(IsVR(), _primaryColor);
+    if (scenario.Testing)
+        CreateTestTools();
     Connect();
     StartVoice();
 }
@@ -181,6 +190,27 @@ void PlayerSceneController::StartVoice()
     _voiceIndicator = std::make_unique<VoiceIndicatorVR>();
     _voice = std::make_unique<PlayerVoiceController>(_elementController, _voiceIndicator.get(), config.VoiceModelPath,
                                                      config.VoiceErrorText);
+}
+
+void PlayerSceneController::CreateTestTools()
+{
+    TestMode::TestTools::Host host{
+        .Player = _playerController,
+        .Timeline = _elementController,
+        .SphereRoot = GetNode(),
+        .SphereRadius = SphereRadius,
+        .WorldPanels = PanelSettings::World(SphereFocalLength / SphereRadius),
+        .Audio = _setup.Audio,
+        .Haptics = _setup.Haptics,
+        .SetPaused = [this](bool paused) { SetPaused(paused); },
+        .SetLookEnabled =
+            [this](bool enabled) {
+                if (_setup.CameraController)
+                    _setup.CameraController->SetLookEnabled(enabled);
+            },
+        .OpenMediaPanel = [this](const auto& slides) { OpenMediaPanel(slides); },
+        .AnnounceOverlay = [this](bool open) { open ? OnMediaPanelOpened.Raise() : OnMediaPanelHidden.Raise(); }};
+    _testTools = std::make_unique<TestMode::TestTools>(std::move(host), *_setup.Scenario, IsVR());
 }
 
 void PlayerSceneController::Update()
@@ -218,6 +248,10 @@ void PlayerSceneController::Connect()
     on(_stage->OnStereoStateChanged, [this](bool isStereo) { OnSceneStereoStateChanged.Raise(isStereo); });
     on(_stage->OnProjectionChanged, [this](bool isFlat) { OnSceneProjectionChanged.Raise(isFlat); });
     on(_stage->OnScreenReshaped, [this] { _groupManager->RefreshFlatPlacement(); });
+    on(_stage->OnBeforeTurn, [this] {
+        if (_testTools)
+            _testTools->BeforeTurn();
+    });
 
     if (IsVR())
         on(_groupManager->OnGroupsCreated, [this] { AttachToCursor(); });
@@ -228,11 +262,13 @@ void PlayerSceneController::LoadScene(const PlaybackScene& scene)
     ClearGroups();
     _elementController.LockActivations();
     _stage->LoadScene(scene, [this, &scene] {
+        if (_testTools)
+            _testTools->OnSceneReady(scene.Projection == SceneProjection::Sphere);
         _groupManager->LoadScene(scene);
         if (IsStill(scene))
             _elementController.NotifyVideoEnded();
         // The document may have been opened while the scene was loading.
-        if (_mediaPanel)
+        if (_mediaPanel || (_testTools && _testTools->HoldsRun()))
             SetPaused(true);
     });
 }
@@ -260,6 +296,8 @@ void PlayerSceneController::CloseMediaPanel()
         _voice->ClearContextCommands("media");
     _mediaPanel.reset();
     _elementController.ResetElementActivation(std::exchange(_mediaPanelTriggerId, {}));
+    if (_testTools)
+        _testTools->OnMediaPanel(false);
     SetPaused(false);
     OnMediaPanelHidden.Raise();
 }
@@ -284,6 +322,8 @@ void PlayerSceneController::EndRun(const PlaybackResult& result)
     if (_mediaPanel)
         CloseMediaPanel();
     _stage->EndRun();
+    if (_testTools)
+        _testTools->OnRunEnded();
     ClearGroups();
     OnScenarioEnded.Raise(result);
 }

@@ -114,8 +114,13 @@ TEST(Roleplay, OnlyAMarkedFailureIsARefusal)
 TEST(RemoteCommand, IsReadFromATextEvent)
 {
     const std::pair<const char*, std::optional<RemoteCommand>> cases[] = {
-        {R"({"name": "StartScenario", "data": {"scenarioId": 7, "recordingEnabled": true}})",
+        {R"({"name": "StartScenario", "data": {"scenarioId": "7", "recordingEnabled": true}})",
          StartScenarioCommand{"7", true}},
+        // Wrongly typed members are no command.
+        {R"({"name": "startscenario", "data": {"scenarioId": 7}})", std::nullopt},
+        {R"({"name": "startscenario", "data": {"ScenarioId": ["7"]}})", std::nullopt},
+        {R"({"name": 5})", std::nullopt},
+        {R"({"name": {"ping": true}})", std::nullopt},
         {R"({"name": "startscenario", "data": {"ScenarioId": "a", "scenarioId": "b", "RecordingEnabled": "true", "recordingEnabled": true}})",
          StartScenarioCommand{"a", false}},
         {R"({"name": "startscenario", "data": {"ScenarioId": "", "scenarioId": "b"}})", std::nullopt},

@@ -135,6 +135,29 @@ TEST_F(PlatformClientTest, ReportsTheWholeAttemptOnceTheDeviceIsInACohort)
     EXPECT_TRUE(Logs.Contains("provider NullStreamingProvider returned an empty sessionId"));
 }
 
+TEST_F(PlatformClientTest, AnAttemptReportWaitsForTheOneOnItsWaySoThatTheNewestArrivesLast)
+{
+    SignIn("700004");
+    FirstScreen();
+    Client->StartRemote();
+    Admin("devices/latest/cohort");
+    Advance(5s);
+    Fail("UpdateStateAttempt", R"("type": "delay", "milliseconds": 300)", 1);
+    Client->Events()->NotifyEventRecorded({.Kind = EventKind::Start});
+    for (int click = 0; click < 3; ++click)
+        Client->Events()->NotifyEventRecorded({.Kind = EventKind::Click});
+    Loop.RunUntil([&] { return Requests("UpdateStateAttempt").size() == 2; });
+    Settle();
+
+    std::vector<std::size_t> lengths;
+    for (const JsonValue& report : Requests("UpdateStateAttempt"))
+        lengths.push_back(report["variables"]["attemptState"].AsArray().size());
+    // The three clicks came while the first report was on its way: one report of them all follows it.
+    EXPECT_THAT(lengths, ElementsAre(1, 4));
+    EXPECT_EQ(JsonValue::Parse(Server.Get("devices/latest"))["reported"]["attemptState"].AsArray().size(), 4u);
+    Client->StopRemote();
+}
+
 TEST_F(PlatformClientTest, AStateReportThatThePlatformRefusesIsNotDelivered)
 {
     SignIn();

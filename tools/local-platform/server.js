@@ -1,7 +1,8 @@
 import { parseArgs } from 'node:util';
 import { startServer } from './src/http/listener.js';
 
-const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--voice-models DIR]';
+const usage =
+  'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--voice-models DIR]';
 const defaultPort = '4780';
 
 function readOptions() {
@@ -10,6 +11,7 @@ function readOptions() {
       port: { type: 'string' },
       content: { type: 'string' },
       state: { type: 'string' },
+      recordings: { type: 'string' },
       'voice-models': { type: 'string' },
     },
   });
@@ -19,6 +21,7 @@ function readOptions() {
     port: Number(port),
     contentFolder: values.content,
     stateFile: values.state,
+    recordingsFolder: values.recordings,
     voiceModelsFolder: values['voice-models'],
   };
 }

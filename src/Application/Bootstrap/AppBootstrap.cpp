@@ -22,6 +22,7 @@
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDeviceService.h"
 #include "Platform/Services/IDownloadService.h"
+#include "Remote/RemoteFeatureInstaller.h"
 #include "Utils/AppStorage.h"
 #include "Utils/DeviceDetect.h"
 #include "Voice/Models/VoiceFeatureInstaller.h"
@@ -79,6 +80,16 @@ Task<> AppBootstrap::StartUpAsync()
     }
 }
 
+/// The streaming service that the local platform and a test set-up run beside the API.
+std::string AppBootstrap::StreamingServiceBeside(const std::string& apiUrl) const
+{
+    if (!_runtimeSettings->StreamKitServiceUrl.empty())
+        return _runtimeSettings->StreamKitServiceUrl;
+    const auto scheme = apiUrl.find("://");
+    const auto path = scheme == std::string::npos ? std::string::npos : apiUrl.find('/', scheme + 3);
+    return apiUrl.substr(0, path) + "/stream";
+}
+
 void AppBootstrap::StartFeatures()
 {
     AppConfig::FeaturesInitializer features;
@@ -97,6 +108,21 @@ void AppBootstrap::BuildAdapters()
         _adapters.Downloader, Utils::AppStorage::Root(), _runtimeSettings->VoiceModelsURL, _runtimeSettings->ServerURL);
     _adapters.Sealer = std::make_shared<Sealer>(std::make_shared<FileKeyStore>(_keyFile));
     _adapters.TokenStorage = std::make_shared<FileTokenStorageAdapter>(_adapters.FileSystem, _adapters.Sealer);
+    InstallRemoteStreaming();
+}
+
+void AppBootstrap::InstallRemoteStreaming()
+{
+#if NUVARO_REMOTE_ENABLED
+    _streamingKit = std::make_shared<Remote::StreamingKitBootstrap>();
+    _streamingKit->SetServiceUrlFallback(StreamingServiceBeside(_runtimeSettings->ServerURL));
+    try {
+        _adapters.RemoteStreamingProvider =
+            Remote::RemoteFeatureInstaller::Install(_streamingKit, _runtimeSettings->StreamKitEnterpriseAppId);
+    } catch (const std::exception& error) {
+        Log::Warning("[Remote] Installer: remote streaming is off for this run: {}", error.what());
+    }
+#endif
 }
 
 PlatformConfig AppBootstrap::BuildConfig() const

@@ -5,6 +5,7 @@
 #include "Engine/Scene/Component.h"
 #include "Platform/PlatformClient.h"
 #include "Platform/PlatformConfig.h"
+#include "Remote/StreamingKitBootstrap.h"
 
 namespace ViviruZI::Platform {
 class NetworkCheckerAdapter;
@@ -39,6 +40,8 @@ private:
     Task<> StartUpAsync();
     void StartFeatures();
     void BuildAdapters();
+    void InstallRemoteStreaming();
+    std::string StreamingServiceBeside(const std::string& apiUrl) const;
     Platform::PlatformConfig BuildConfig() const;
     Task<> InitializePlatformAsync(Platform::PlatformConfig config);
 
@@ -50,6 +53,7 @@ private:
     std::shared_ptr<Platform::NetworkCheckerAdapter> _networkChecker;
     std::unique_ptr<SessionContextReporter> _contextReporter;
     std::shared_ptr<Platform::PlatformClient> _published;
+    std::shared_ptr<Remote::StreamingKitBootstrap> _streamingKit;
     std::optional<std::string> _failure;
 };
 

@@ -7,6 +7,7 @@
 #include "Application/Presentation/Navigation/Navigator.h"
 #include "Application/Presentation/Navigation/PlayerMode.h"
 #include "Application/Presentation/Routing/AppLifecycle.h"
+#include "Application/Presentation/Routing/RemoteClassCommands.h"
 #include "Application/Presentation/Routing/SDKEventRouter.h"
 #include "Application/Presentation/Routing/StartupRouter.h"
 #include "Application/Presentation/ScreenAssetsConfig.h"
@@ -176,6 +177,10 @@ void AppPresenter::BuildNavigation()
 
     _eventRouter = std::make_shared<SDKEventRouter>(_deps, _menu);
     _eventRouter->Subscribe();
+    if (IsVR()) {
+        _classCommands = std::make_shared<RemoteClassCommands>(_deps, _navigator, _menu);
+        _classCommands->Subscribe();
+    }
     _lifecycle = std::make_unique<AppLifecycle>(_deps.Platform);
 }
 

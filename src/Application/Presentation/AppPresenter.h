@@ -17,6 +17,7 @@ class DeepLinkHandler;
 class IShell;
 class MenuSurface;
 class Navigator;
+class RemoteClassCommands;
 class SDKEventRouter;
 class StartupNotice;
 
@@ -49,6 +50,7 @@ private:
     PresenterDependencies _deps;
     std::shared_ptr<Navigator> _navigator;
     std::shared_ptr<SDKEventRouter> _eventRouter;
+    std::shared_ptr<RemoteClassCommands> _classCommands;
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<DeepLinkHandler> _deepLinkHandler;
     Subscriptions _subscriptions;

@@ -8,10 +8,15 @@ namespace {
 
 std::optional<RemoteCommand> ReadStart(const JsonValue& data)
 {
-    const std::string scenarioId = data[data.Contains("ScenarioId") ? "ScenarioId" : "scenarioId"].ToText();
-    if (scenarioId.empty()) {
+    if (!data.IsObject()) {
         return std::nullopt;
     }
+    // An id of another type is no id: a number would name some other scenario than the trainer's.
+    const JsonValue& id = data[data.Contains("ScenarioId") ? "ScenarioId" : "scenarioId"];
+    if (!id.IsString() || id.AsString().empty()) {
+        return std::nullopt;
+    }
+    const std::string& scenarioId = id.AsString();
     const JsonValue& recording = data[data.Contains("RecordingEnabled") ? "RecordingEnabled" : "recordingEnabled"];
     return StartScenarioCommand{scenarioId, recording.IsBool() && recording.AsBool()};
 }
@@ -27,7 +32,11 @@ std::optional<RemoteCommand> ReadRemoteCommand(std::string_view text)
     if (!message.IsObject()) {
         throw JsonError("A remote command must be an object");
     }
-    const std::string name = ToLower(message["name"].ToText());
+    const JsonValue& nameValue = message["name"];
+    if (!nameValue.IsString()) {
+        return std::nullopt;
+    }
+    const std::string name = ToLower(nameValue.AsString());
     if (name == "startscenario") {
         return ReadStart(message["data"]);
     }

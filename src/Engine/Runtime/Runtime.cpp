@@ -236,9 +236,14 @@ void Runtime::Draw()
         return;
     if (toWindow) {
         DrawPicture();
+        Raise("OnPictureDrawn", OnPictureDrawn, _window->Framebuffer(), _window->Size());
         _window->Present();
     } else {
-        _headset->EndFrame([this](const EyeTarget& eye) { RenderToEye(*_scene, eye); });
+        _headset->EndFrame([this](const EyeTarget& eye) {
+            RenderToEye(*_scene, eye);
+            if (eye.EyeIndex == 0)
+                Raise("OnPictureDrawn", OnPictureDrawn, eye.Framebuffer, eye.Size);
+        });
     }
     // Drawing uploads to textures and draws into them, which is no reason to draw again.
     TakeRedrawRequest();

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
+#include "Engine/Math/Vectors.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
 #include <memory>
@@ -48,6 +49,9 @@ public:
     /// Raised whether or not the frame will be drawn; the last chance to ask for a redraw.
     Event<> OnBeforeRender;
     Event<> OnEndOfFrame;
+    /// After a picture has been drawn and before it is shown: the framebuffer that holds it, the window's or a
+    /// headset's left eye, and its size. Whoever copies it must leave the bindings as they were.
+    Event<unsigned, PixelSize> OnPictureDrawn;
 
     Event<bool> OnPauseChanged;
     Event<bool> OnFocusChanged;

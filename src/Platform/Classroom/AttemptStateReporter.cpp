@@ -2,6 +2,7 @@
 
 #include "Core/Json/Json.h"
 #include "Core/Required.h"
+#include "Core/ScopeExit.h"
 
 namespace ViviruZI::Platform {
 
@@ -43,8 +44,22 @@ void AttemptStateReporter::OnEventRecorded(const EventInputData& ev)
     if (ev.Kind == EventKind::Start)
         _events.clear();
     _events.push_back(Json::ToValue(ev));
-    if (IsCohortActive())
-        _cohortService->UpdateAttemptStateAsync(_events).Forget();
+    if (!IsCohortActive())
+        return;
+    if (_reporting)
+        _changedMeanwhile = true;
+    else
+        ReportAsync().Forget();
+}
+
+Task<> AttemptStateReporter::ReportAsync()
+{
+    _reporting = true;
+    const ScopeExit done([this] { _reporting = false; });
+    do {
+        _changedMeanwhile = false;
+        co_await _cohortService->UpdateAttemptStateAsync(_events);
+    } while (_changedMeanwhile && _recording && IsCohortActive());
 }
 
 } // namespace ViviruZI::Platform

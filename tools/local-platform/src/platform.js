@@ -1,3 +1,5 @@
+import os from 'node:os';
+import path from 'node:path';
 import { Library } from './content/library.js';
 import { Faults } from './http/faults.js';
 import { Devices } from './model/devices.js';
@@ -5,6 +7,7 @@ import { Sessions } from './model/sessions.js';
 import { Store } from './model/store.js';
 import { Tokens } from './model/tokens.js';
 import { Users } from './model/users.js';
+import { StreamService } from '../../stream-service/service.js';
 
 const requestsKept = 10_000;
 
@@ -14,7 +17,7 @@ export class Platform {
   faults = new Faults();
 
   /** `announce` takes lines for the person who runs the server, such as the e-mails it would have sent. */
-  constructor({ origin, contentFolder, stateFile, voiceModelsFolder, announce = () => {} }) {
+  constructor({ origin, contentFolder, stateFile, recordingsFolder, voiceModelsFolder, announce = () => {} }) {
     this.announce = announce;
     this.voiceModelsFolder = voiceModelsFolder;
     this.store = new Store(stateFile);
@@ -23,6 +26,11 @@ export class Platform {
     this.devices = new Devices(this.store);
     this.sessions = new Sessions(this.store, this.users, this.devices);
     this.library = new Library(this.store, contentFolder, `${origin}/media`);
+    this.streaming = new StreamService({
+      verify: (token) => this.tokens.verify(token),
+      recordingsFolder: recordingsFolder ?? path.join(os.tmpdir(), `local-platform-recordings-${process.pid}`),
+      scenarios: () => this.library.scenarios.map(({ draftId, name }) => ({ id: draftId, name })),
+    });
   }
 
   /** Notes a request as it arrives; the caller adds the outcome to the returned entry. */
@@ -35,6 +43,7 @@ export class Platform {
 
   reset() {
     this.faults.clear();
+    this.streaming.reset();
     this.requests = [];
     this.store.reset();
     this.library.reload();

@@ -34,6 +34,7 @@ public:
     void PopWhenIdle() override;
     void UpdateCurrentParam(NavigationParam param) override { _currentParam = std::move(param); }
     AppScreen CurrentScreen() const override { return _current.Screen; }
+    const std::shared_ptr<IScreenPresenter>& CurrentPresenter() const { return _current.Presenter; }
     float SafeAreaBottom() const override;
     PopupHost AcquirePopupHost(Toolkit::Ref<> fallback) override;
     void ReleasePopupHost() override;

@@ -108,6 +108,12 @@ void MenuSurface::SetInClass(bool inClass)
         _vrClassInformBanner->SetVisible(inClass);
 }
 
+void MenuSurface::SetOnClassBannerClick(std::function<void()> onClick)
+{
+    if (_vrClassInformBanner)
+        _vrClassInformBanner->OnClick = std::move(onClick);
+}
+
 void MenuSurface::BuildVRChrome(const std::string& logo, std::function<void()> onSettings)
 {
     const auto wrapper = Root()->Add().WithName("vr-content-wrapper").Unpickable();

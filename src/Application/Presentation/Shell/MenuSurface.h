@@ -43,6 +43,7 @@ public:
     void SetOnline(bool online);
     /// Only a headset shows this.
     void SetInClass(bool inClass);
+    void SetOnClassBannerClick(std::function<void()> onClick);
 
 private:
     void BuildVRChrome(const std::string& logo, std::function<void()> onSettings);

@@ -11,7 +11,15 @@ extern "C" {
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 namespace ViviruZI::Engine {
+
+void SilenceFfmpegLog()
+{
+    static std::once_flag silenced;
+    std::call_once(silenced, av_log_set_level, AV_LOG_QUIET);
+}
 
 void FfmpegRelease::operator()(AVCodecContext* codec) const
 {

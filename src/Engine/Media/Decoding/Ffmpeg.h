@@ -24,6 +24,9 @@ struct FfmpegRelease {
 template <typename T>
 using FfmpegHandle = std::unique_ptr<T, FfmpegRelease>;
 
+/// Failures reach callers as errors; FFmpeg's own commentary would only clutter the log. Call before using it.
+void SilenceFfmpegLog();
+
 /// Passes a result of FFmpeg's through, or throws it as a `DecodingError` when it is a failure.
 int CheckFfmpeg(int result, const char* doing);
 

@@ -11,7 +11,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -117,9 +116,7 @@ bool StreamDecoder::IsCutShortAt(double seconds) const
 
 void StreamDecoder::OpenFile(const std::filesystem::path& path)
 {
-    // Failures reach the caller as errors; FFmpeg's own commentary would only clutter the log.
-    static std::once_flag silenced;
-    std::call_once(silenced, av_log_set_level, AV_LOG_QUIET);
+    SilenceFfmpegLog();
 
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored))

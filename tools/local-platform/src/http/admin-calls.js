@@ -1,3 +1,4 @@
+import { faultNames } from '../../../stream-service/service.js';
 import { Refusal, checkMembers } from '../refusal.js';
 
 function setClock({ store }, body) {
@@ -61,6 +62,17 @@ export const adminCalls = {
   'POST devices/*/unbind': ({ devices }, _, name) => Object.assign(devices.named(name), { hardwareId: null }),
   'POST devices/*/cohort': ({ devices }, body, name) => devices.joinCohort(devices.named(name), body),
   'DELETE devices/*/cohort': ({ devices }, _, name) => Object.assign(devices.named(name), { activeCohortDevice: null }),
+  'POST devices/*/command': ({ devices, streaming }, command, name) => streaming.command(devices.named(name).id, command),
+  'POST devices/*/drop-stream-session': ({ devices, streaming }, _, name) => streaming.dropSessions(devices.named(name).id),
+
+  'GET stream-devices': ({ streaming }) => streaming.devices,
+  'GET recordings': ({ streaming }) => Promise.all([...streaming.recordings.values()].map((r) => r.describe())),
+  'GET stream-faults': ({ streaming }) => [...streaming.faults],
+  'POST stream-faults': ({ streaming }, { name }) => {
+    if (!faultNames.includes(name)) throw new Refusal(`'name' is one of ${faultNames.join(', ')}`);
+    streaming.faults.add(name);
+  },
+  'DELETE stream-faults': ({ streaming }) => streaming.faults.clear(),
 
   'POST scenarios/*/republish': ({ library }, changes, name) => library.republish(name, changes),
   'POST scenarios/*/withdraw': ({ library }, _, name) => library.withdraw(name),

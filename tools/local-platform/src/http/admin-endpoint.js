@@ -17,11 +17,11 @@ function parseBody(text) {
   throw new Refusal('The body must be a JSON object');
 }
 
-function answer(platform, request, text) {
+async function answer(platform, request, text) {
   const route = routes.find(({ pattern }) => pattern.test(request));
   if (!route) return Reply.json(404, { error: `No admin call '${request}'`, calls: Object.keys(adminCalls) });
   try {
-    const result = route.call(platform, parseBody(text), route.pattern.exec(request)[1]);
+    const result = await route.call(platform, parseBody(text), route.pattern.exec(request)[1]);
     platform.store.save();
     return Reply.json(200, result ?? {});
   } catch (error) {
@@ -31,5 +31,5 @@ function answer(platform, request, text) {
 }
 
 export async function serveAdmin(platform, request, response, relativePath) {
-  return answer(platform, `${request.method} ${relativePath}`, await readBody(request)).send(response);
+  return (await answer(platform, `${request.method} ${relativePath}`, await readBody(request))).send(response);
 }

@@ -6,12 +6,14 @@ import { serveGraphql } from './graphql-endpoint.js';
 import { serveMedia } from './media-endpoint.js';
 import { Reply } from './reply.js';
 import { serveVoiceModels } from './voice-models-endpoint.js';
+import { serveStreaming } from '../../../stream-service/endpoint.js';
 
 const loopback = '127.0.0.1';
 const endpoints = new Map([
   ['graphql', serveGraphql],
   ['media', serveMedia],
   ['admin', serveAdmin],
+  ['stream', (platform, ...rest) => serveStreaming(platform.streaming, ...rest)],
   ['voice-models', serveVoiceModels],
 ]);
 
@@ -20,7 +22,7 @@ async function serve(platform, request, response) {
     const [, area, ...rest] = decodeURIComponent(request.url.split('?')[0]).split('/');
     const endpoint = endpoints.get(area);
     const welcome = async () =>
-      Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /voice-models and /admin\n');
+      Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /stream, /voice-models and /admin\n');
     if (endpoint) await endpoint(platform, request, response, rest.join('/'));
     // The root is what players ask to learn whether they are online; it goes unlogged.
     else if (!area) await platform.faults.serve({ method: request.method, path: '/' }, response, welcome);
@@ -39,10 +41,14 @@ export async function startServer({ port, ...options }) {
   // Idle connections stay open, so that a player never sends a request into one that is being closed.
   const server = http.createServer({ keepAliveTimeout: 0 }).listen(port, loopback);
   await once(server, 'listening');
-  const close = () => server.close().closeAllConnections();
+  let platform;
+  const close = async () => {
+    server.close().closeAllConnections();
+    await platform?.streaming.close();
+  };
   const origin = `http://${loopback}:${server.address().port}`;
   try {
-    const platform = new Platform({ origin, ...options });
+    platform = new Platform({ origin, ...options });
     server.on('request', (request, response) => serve(platform, request, response));
     return { origin, apiUrl: `${origin}/graphql`, platform, close };
   } catch (error) {

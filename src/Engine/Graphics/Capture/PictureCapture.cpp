@@ -1,0 +1,108 @@
+#include "Engine/Graphics/Capture/PictureCapture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ViviruZI::Engine {
+
+namespace {
+
+/// Restores what the capture binds, so that it can run between any two draws.
+class SavedBindings {
+public:
+    SavedBindings()
+    {
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &_read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &_draw);
+        glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &_pack);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &_texture);
+        _scissor = glIsEnabled(GL_SCISSOR_TEST);
+    }
+    SavedBindings(const SavedBindings&) = delete;
+    SavedBindings& operator=(const SavedBindings&) = delete;
+    ~SavedBindings()
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(_read));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(_draw));
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(_pack));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_texture));
+        if (_scissor)
+            glEnable(GL_SCISSOR_TEST);
+    }
+
+private:
+    GLint _read = 0, _draw = 0, _pack = 0, _texture = 0;
+    GLboolean _scissor = GL_FALSE;
+};
+
+std::size_t ByteCount(PixelSize size)
+{
+    return static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4;
+}
+
+} // namespace
+
+PictureCapture::PictureCapture(PixelSize size)
+    : _size(size),
+      _target(GlKind::Framebuffer),
+      _colour(GlKind::Texture),
+      _readBuffers{GlObject(GlKind::Buffer), GlObject(GlKind::Buffer)}
+{
+    const SavedBindings saved;
+    glBindTexture(GL_TEXTURE_2D, _colour.Id());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target.Id());
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour.Id(), 0);
+    for (const auto& buffer : _readBuffers) {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer.Id());
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(ByteCount(size)), nullptr, GL_STREAM_READ);
+    }
+}
+
+PictureCapture::~PictureCapture() = default;
+
+CapturedPixels PictureCapture::Capture(unsigned framebuffer, PixelSize framebufferSize)
+{
+    const SavedBindings saved;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target.Id());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const float scale = std::min(static_cast<float>(_size.x) / static_cast<float>(framebufferSize.x),
+                                 static_cast<float>(_size.y) / static_cast<float>(framebufferSize.y));
+    const int width = static_cast<int>(static_cast<float>(framebufferSize.x) * scale);
+    const int height = static_cast<int>(static_cast<float>(framebufferSize.y) * scale);
+    const int left = (_size.x - width) / 2, bottom = (_size.y - height) / 2;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, framebufferSize.x, framebufferSize.y, left, bottom, left + width, bottom + height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _target.Id());
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, _readBuffers[static_cast<std::size_t>(_next)].Id());
+    glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    _filled[static_cast<std::size_t>(_next)] = true;
+    // The copy into the other buffer has had a frame to finish.
+    _next = 1 - _next;
+    return Collect(_next);
+}
+
+CapturedPixels PictureCapture::Collect(int slot)
+{
+    const auto index = static_cast<std::size_t>(slot);
+    if (!_filled[index])
+        return nullptr;
+    _filled[index] = false;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, _readBuffers[index].Id());
+    const auto bytes = ByteCount(_size);
+    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+    if (!mapped)
+        return nullptr;
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(bytes);
+    std::memcpy(pixels->data(), mapped, bytes);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    return pixels;
+}
+
+} // namespace ViviruZI::Engine

@@ -1,0 +1,81 @@
+#include "Remote/StreamingKitBootstrap.h"
+
+#include "Core/Log.h"
+
+namespace ViviruZI::Remote {
+
+namespace {
+
+/// An id is never logged whole.
+std::string Prefix(const std::string& id)
+{
+    return id.substr(0, 8) + "…";
+}
+
+} // namespace
+
+void StreamingKitBootstrap::SetEnterpriseAppIdOverride(std::string appId)
+{
+    if (!appId.empty())
+        _appIdOverride = std::move(appId);
+}
+
+std::string StreamingKitBootstrap::ResolveAppId() const
+{
+    return _appIdOverride.empty() ? DefaultEnterpriseAppId : _appIdOverride;
+}
+
+std::string StreamingKitBootstrap::AppIdSource() const
+{
+    return _appIdOverride.empty() ? "code default" : "Inspector override";
+}
+
+void StreamingKitBootstrap::Bootstrap()
+{
+    if (_manager)
+        return;
+
+    if (auto* found = StreamKit::EnterpriseManager::Current()) {
+        Log::Info("[Remote] Bootstrap: reusing the kit manager that the program has");
+        _manager = found->shared_from_this();
+        _manager->SetEnterpriseAppId(ResolveAppId());
+        Log::Info("[Remote] Bootstrap: enterprise app id {}", Prefix(ResolveAppId()));
+    } else {
+        const NuvaroRemoteConfig* config = nullptr;
+        std::optional<KitTemplate> kitTemplate = FallbackTemplate;
+        std::string source = "Inspector override";
+        if (!kitTemplate) {
+            config = NuvaroRemoteConfig::Load();
+            if (config && config->Template) {
+                kitTemplate = config->Template;
+                source = "NuvaroRemoteConfig.asset (Resources)";
+            }
+        }
+        if (!kitTemplate) {
+            Log::Error("[Remote] Bootstrap: there is no kit manager, no fallback template and no usable config asset");
+            return;
+        }
+        Log::Info("[Remote] Bootstrap: making the kit manager from the template {} ({})", kitTemplate->Name, source);
+        StreamKit::KitSettings settings;
+        InjectPreAwakeFields(settings, config ? config : NuvaroRemoteConfig::Load());
+        _manager = StreamKit::EnterpriseManager::Create(std::move(settings));
+        _manager->SetEnterpriseAppId(ResolveAppId());
+    }
+    _manager->RecordMicrophoneAudio = false;
+}
+
+void StreamingKitBootstrap::InjectPreAwakeFields(StreamKit::KitSettings& settings,
+                                                 const NuvaroRemoteConfig* config) const
+{
+    if (config && config->KitSettings) {
+        settings = *config->KitSettings;
+        Log::Info("[Remote] Bootstrap: the kit reads its settings from {}", config->KitSettingsName);
+    } else {
+        Log::Warning("[Remote] Bootstrap: no kit settings asset; the kit starts with its defaults");
+    }
+    if (settings.ServiceUrl.empty())
+        settings.ServiceUrl = _serviceUrlFallback;
+    Log::Info("[Remote] Bootstrap: enterprise app id {}, source={}", Prefix(ResolveAppId()), AppIdSource());
+}
+
+} // namespace ViviruZI::Remote

@@ -1,0 +1,51 @@
+#include "StreamKit/ServiceLink.h"
+
+#include "Core/Http/HttpTransport.h"
+
+namespace ViviruZI::StreamKit {
+
+ServiceLink::ServiceLink(std::string serviceUrl)
+    : _root(std::move(serviceUrl)),
+      _calls(std::make_shared<HttpTransport>()),
+      _pictures(std::make_shared<HttpTransport>())
+{
+    while (!_root.empty() && _root.back() == '/')
+        _root.pop_back();
+}
+
+Task<JsonValue> ServiceLink::Call(std::string path, JsonValue body, CancellationToken token,
+                                  std::chrono::milliseconds timeout)
+{
+    co_return co_await Post(_calls, std::move(path), "application/json", body.Dump(), token, timeout);
+}
+
+Task<bool> ServiceLink::SendPicture(std::string path, std::string picture, CancellationToken token)
+{
+    const auto answer =
+        co_await Post(_pictures, std::move(path), "video/h264", std::move(picture), token, std::chrono::seconds(10));
+    co_return answer["kept"] == JsonValue(true);
+}
+
+Task<JsonValue> ServiceLink::Post(std::shared_ptr<HttpTransport> transport, std::string path, std::string contentType,
+                                  std::string body, CancellationToken token, std::chrono::milliseconds timeout)
+{
+    HttpCall call{.Url = _root + "/" + path, .Method = HttpMethod::Post, .Body = std::move(body), .Timeout = timeout};
+    call.Headers["Content-Type"] = std::move(contentType);
+    if (!_token.empty())
+        call.Headers["Authorization"] = "Bearer " + _token;
+
+    HttpReply reply;
+    try {
+        reply = co_await transport->Send(std::move(call), token);
+    } catch (const HttpError& error) {
+        throw ServiceError(0, error.what());
+    }
+    auto answer = JsonValue::TryParse(reply.Body).value_or(JsonValue());
+    if (reply.StatusCode != 200) {
+        const auto* reason = answer.IsObject() ? answer.Find("error") : nullptr;
+        throw ServiceError(reply.StatusCode, reason ? reason->ToText() : "HTTP " + std::to_string(reply.StatusCode));
+    }
+    co_return answer;
+}
+
+} // namespace ViviruZI::StreamKit

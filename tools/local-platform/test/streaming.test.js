@@ -1,0 +1,105 @@
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import test from 'node:test';
+import { connect, device, folderWith } from './harness.js';
+
+/** Two seconds of a test picture at 30 a second, as the H.264 access units that a headset sends one by one: with
+ * no pictures that refer to later ones, as a live encoder makes them. */
+function testPictures() {
+  const stream = execFileSync('ffmpeg', [
+    ...['-hide_banner', '-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=320x180:rate=30', '-t', '2'],
+    ...['-c:v', 'libx264', '-tune', 'zerolatency', '-g', '15', '-x264-params', 'aud=1', '-bsf:v', 'h264_mp4toannexb', '-f', 'h264', '-'],
+  ]);
+  const delimiter = Buffer.from([0, 0, 0, 1, 9]);
+  const pictures = [];
+  for (let start = stream.indexOf(delimiter); start >= 0; ) {
+    const next = stream.indexOf(delimiter, start + delimiter.length);
+    pictures.push(stream.subarray(start, next < 0 ? stream.length : next));
+    start = next;
+  }
+  return pictures;
+}
+
+async function enrolled(t) {
+  const server = await connect(t, { recordingsFolder: folderWith(t) });
+  const { admin, send } = server;
+  const { verificationCode } = await admin('POST devices', { hardwareId: device.id });
+  const { accessToken } = await send('CreateTokenWithDevice', { device: { ...device, verificationCode } });
+  const { activeCohortDevice, id } = await admin('POST devices/latest/cohort', { name: 'Room 2' });
+  const { accessToken: cohortToken } = await send('CreateCohortToken', null, accessToken);
+
+  const call = async (method, relativePath, body, token = cohortToken) => {
+    const response = await fetch(`${server.origin}/stream/${relativePath}`, {
+      method,
+      headers: { Authorization: `Bearer ${token}` },
+      body: Buffer.isBuffer(body) ? body : body && JSON.stringify(body),
+    });
+    return { status: response.status, ...(await response.json()) };
+  };
+  return { ...server, call, accessToken, deviceId: id, cohortId: activeCohortDevice.cohort.uuid };
+}
+
+test('a session needs a cohort token of its own cohort', async (t) => {
+  const { call, accessToken, cohortId } = await enrolled(t);
+  assert.equal((await call('POST', 'sessions', { cohortId }, accessToken)).status, 401);
+  assert.equal((await call('POST', 'sessions', { cohortId }, 'forged')).status, 401);
+  assert.equal((await call('POST', 'sessions', { cohortId: 'another' })).status, 403);
+  assert.equal((await call('POST', 'sessions', { cohortId })).status, 200);
+});
+
+test('a trainer’s command and a device’s event cross the session', async (t) => {
+  const { call, admin, cohortId, deviceId, origin } = await enrolled(t);
+  const { sessionId } = await call('POST', 'sessions', { cohortId });
+  const waiting = call('POST', `sessions/${sessionId}/messages`, { after: 0 });
+  assert.equal((await admin(`POST devices/${deviceId}/command`, { name: 'ping' })).delivered, 1);
+  const { messages } = await waiting;
+  assert.deepEqual(JSON.parse(messages[0].text), { name: 'ping' });
+
+  await call('POST', `sessions/${sessionId}/events`, { name: 'scenario-started', payload: '{"id":"7"}' });
+  const [listed] = await (await fetch(`${origin}/stream/devices`)).json();
+  assert.deepEqual(listed.events.map(({ name }) => name), ['scenario-started']);
+
+  await admin(`POST devices/${deviceId}/drop-stream-session`);
+  assert.equal((await call('POST', `sessions/${sessionId}/messages`, { after: 1 })).closed, true);
+  assert.equal((await call('POST', `sessions/${sessionId}/stream`, {})).status, 404);
+});
+
+test('a recording paused and carried on by its id is one file that plays through', async (t) => {
+  const { call, admin, cohortId } = await enrolled(t);
+  const pictures = testPictures();
+  const { sessionId } = await call('POST', 'sessions', { cohortId });
+  const { streamId } = await call('POST', `sessions/${sessionId}/stream`, {});
+  const send = async (from, to) => {
+    for (const picture of pictures.slice(from, to)) {
+      assert.equal((await call('POST', `sessions/${sessionId}/stream/${streamId}/pictures`, picture)).kept, true);
+    }
+  };
+
+  const { recordingId } = await call('POST', `sessions/${sessionId}/recording`, {});
+  await send(0, 30);
+  await call('POST', `sessions/${sessionId}/recording/pause`, {});
+  await send(30, 45);
+  assert.equal((await call('POST', `sessions/${sessionId}/recording`, { recordingId })).recordingId, recordingId);
+  await send(45, 60);
+  await call('POST', `sessions/${sessionId}/recording/stop`, {});
+
+  const [recording] = await admin('GET recordings');
+  assert.equal(recording.id, recordingId);
+  assert.equal(recording.segments, 2);
+  // The first second, then the half second from the key picture at which the recording was carried on.
+  assert.ok(Math.abs(recording.seconds - 1.5) < 0.1, `${recording.seconds} s`);
+  const decoded = execFileSync('ffmpeg', ['-v', 'error', '-i', recording.file, '-f', 'null', '-'], { encoding: 'utf8' });
+  assert.equal(decoded, '');
+});
+
+test('a stream that the service refuses or that keeps no pictures', async (t) => {
+  const { call, admin, cohortId } = await enrolled(t);
+  const { sessionId } = await call('POST', 'sessions', { cohortId });
+  await admin('POST stream-faults', { name: 'stream-error' });
+  assert.equal((await call('POST', `sessions/${sessionId}/stream`, {})).status, 503);
+  await admin('DELETE stream-faults');
+  await admin('POST stream-faults', { name: 'no-pictures' });
+  const { streamId } = await call('POST', `sessions/${sessionId}/stream`, {});
+  const [picture] = testPictures();
+  assert.equal((await call('POST', `sessions/${sessionId}/stream/${streamId}/pictures`, picture)).kept, false);
+});
