@@ -92,3 +92,14 @@ def speech(options):
     # What the recogniser adds to the main thread's frame, held to 1 % of a frame at 90 Hz.
     added = times["HeadsetFrame/1/real_time"] - times["HeadsetFrame/0/real_time"]
     yield Row("Headset frame: added while the recogniser runs", added, unit="us", at_most=111)
+
+
+def conversation(_):
+    output = output_of("ConversationBench")
+    yield Row("Role-play: session start to the persona's first audible word",
+              numbers(r"first audible word: ([\d.]+) ms", output)[0], unit="ms")
+    plain = numbers(r"plain pair ([\d.]+) ms\n", output)[-1]
+    yield Row("Role-play click, trainee to service, against a plain peer pair",
+              numbers(r"trainee to service ([\d.]+) ms, service", output)[-1], plain, "ms")
+    yield Row("Role-play click, service to trainee, against a plain peer pair",
+              numbers(r"service to trainee ([\d.]+) ms, plain", output)[-1], plain, "ms")

@@ -116,9 +116,10 @@ TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
     Do("wait text=Hi Robin");
     PlayByGazeAfterVoiceGivesWay();
 
-    // No microphone.
+    // No microphone: its recording holds no sound.
     Speech("1 final left\n");
-    Start("quest", {"--microphone", (_home / "no-such-microphone.wav").string()});
+    ExpectErrorsAbout("holds no sound");
+    Start("quest", {"--microphone", _home.Write("broken-microphone.wav", "RIFF").string()});
     Do("wait text=Hi Robin");
     PlayByGazeAfterVoiceGivesWay();
     EXPECT_THAT(_player->Log(), HasSubstr("[Voice] MicrophoneSource: no microphone device available"));

@@ -30,8 +30,11 @@ public:
         } else if (!_baseUrl.ends_with('/')) {
             _baseUrl += '/';
         }
-        if (!_wav.empty())
-            Engine::Microphones::Configure(std::filesystem::absolute(_wav), options.Runtime.Headless);
+        if (!_wav.empty()) {
+            if (!std::filesystem::is_regular_file(_wav))
+                throw Script::UsageError(fmt::format("--wav names no file: '{}'", _wav));
+            Engine::Microphone::UseFile(std::filesystem::absolute(_wav));
+        }
         _settings.S3BaseUrl = _baseUrl;
         _settings.PersistentDataPath = options.Runtime.DataRoot;
         Engine::Node::Create("VoskPhase0").Add<Voice::VoskPhase0Harness>(_settings);

@@ -7,200 +7,210 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <mutex>
+#include <atomic>
 
 namespace ViviruZI::Engine {
 namespace {
 
-/// What is kept of sound that nobody collects.
-constexpr double KeptSeconds = 1;
+enum class Kind { Devices, File, Silence };
 
-/// The capture device, whose thread hands over blocks that SDL has already turned into one channel at our rate.
-class CaptureMicrophone final : public IMicrophone {
-public:
-    CaptureMicrophone(const std::string& device, int sampleRate) : _kept(static_cast<size_t>(sampleRate * KeptSeconds))
-    {
-        SDL_AudioSpec wanted{};
-        wanted.freq = sampleRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = 512;
-        wanted.userdata = this;
-        wanted.callback = [](void* self, Uint8* bytes, int size) {
-            static_cast<CaptureMicrophone*>(self)->Receive(reinterpret_cast<const float*>(bytes),
-                                                           static_cast<size_t>(size) / sizeof(float));
-        };
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return;
-        _hasSubsystem = true;
-        _device = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &wanted, nullptr, 0);
-        if (_device != 0)
-            SDL_PauseAudioDevice(_device, 0);
-    }
-
-    ~CaptureMicrophone() override
-    {
-        if (_device != 0)
-            SDL_CloseAudioDevice(_device);
-        if (_hasSubsystem)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
-    bool IsOpen() const { return _device != 0; }
-    int Channels() const override { return 1; }
-
-    void Read(std::vector<float>& frames) override
-    {
-        const std::scoped_lock lock(_lock);
-        frames.insert(frames.end(), _pending.begin(), _pending.end());
-        _pending.clear();
-    }
-
-private:
-    void Receive(const float* samples, size_t count)
-    {
-        const std::scoped_lock lock(_lock);
-        _pending.insert(_pending.end(), samples, samples + count);
-        if (_pending.size() > _kept)
-            _pending.erase(_pending.begin(), _pending.end() - static_cast<std::ptrdiff_t>(_kept));
-    }
-
-    const size_t _kept;
-    SDL_AudioDeviceID _device = 0;
-    bool _hasSubsystem = false;
-    std::mutex _lock;
-    std::vector<float> _pending; // guarded by _lock
+struct Choice {
+    std::mutex Lock;
+    Kind Current = Kind::Devices;
+    std::filesystem::path File;
 };
 
-/// Sound that is paced by the clock: a recording played once, then silence.
-class PacedMicrophone final : public IMicrophone {
-public:
-    PacedMicrophone(std::vector<float> recording, int channels, int sampleRate)
-        : _recording(std::move(recording)), _channels(channels), _sampleRate(sampleRate), _start(Clock::Now())
-    {
-    }
-
-    int Channels() const override { return _channels; }
-
-    void Read(std::vector<float>& frames) override
-    {
-        const auto now = static_cast<int64_t>(ToSeconds(Clock::Now() - _start) * _sampleRate);
-        const int64_t first = std::max(_delivered, now - static_cast<int64_t>(_sampleRate * KeptSeconds));
-        for (int64_t frame = first; frame < now; ++frame)
-            for (int channel = 0; channel < _channels; ++channel) {
-                const auto at = static_cast<size_t>(frame * _channels + channel);
-                frames.push_back(at < _recording.size() ? _recording[at] : 0.0f);
-            }
-        _delivered = std::max(_delivered, now);
-    }
-
-private:
-    std::vector<float> _recording;
-    int _channels;
-    int _sampleRate;
-    TimePoint _start;
-    int64_t _delivered = 0;
-};
-
-/// The mixer's stereo at 48 kHz, taken down to the microphone's rate.
-std::vector<float> Resample(std::span<const float> stereo, int sampleRate)
+Choice& TheChoice()
 {
-    constexpr int Channels = AudioFormat::Channels;
-    const size_t frames = stereo.size() / Channels;
-    const double step = static_cast<double>(AudioFormat::SampleRate) / sampleRate;
-    std::vector<float> result;
-    result.reserve(static_cast<size_t>(static_cast<double>(frames) / step + 1) * Channels);
-    for (double position = 0; position + 1 < static_cast<double>(frames); position += step) {
-        const auto index = static_cast<size_t>(position);
-        const auto weight = static_cast<float>(position - static_cast<double>(index));
-        for (int channel = 0; channel < Channels; ++channel) {
-            const float a = stereo[index * Channels + channel];
-            const float b = stereo[(index + 1) * Channels + channel];
-            result.push_back(a + (b - a) * weight);
+    static Choice choice;
+    return choice;
+}
+
+constexpr const char* fileDevice = "WAV file";
+constexpr const char* silentDevice = "Silent microphone";
+
+} // namespace
+
+struct Microphone::Source {
+    virtual ~Source() = default;
+    virtual bool IsRecording() const = 0;
+    virtual std::vector<float> Take() = 0;
+};
+
+namespace {
+
+/// Sound at the pace of the clock: the file's, then silence.
+class PacedSource : public Microphone::Source {
+public:
+    PacedSource(std::vector<float> samples, int sampleRate) : _samples(std::move(samples)), _sampleRate(sampleRate) {}
+
+    bool IsRecording() const override { return true; }
+
+    std::vector<float> Take() override
+    {
+        auto due = static_cast<std::int64_t>(ToSeconds(Clock::Now() - _start) * _sampleRate);
+        std::vector<float> taken(static_cast<size_t>(std::max<std::int64_t>(0, due - _delivered)));
+        for (auto& sample : taken) {
+            auto at = static_cast<size_t>(_delivered++);
+            sample = at < _samples.size() ? _samples[at] : 0.0f;
         }
+        return taken;
     }
-    return result;
-}
 
-struct Configuration {
-    std::optional<std::filesystem::path> WavFile;
-    bool Headless = true;
-    /// Put in place by a test.
-    std::optional<std::pair<std::vector<std::string>, Microphones::Opener>> Replacement;
+private:
+    std::vector<float> _samples;
+    int _sampleRate;
+    TimePoint _start = Clock::Now();
+    std::int64_t _delivered = 0;
 };
 
-Configuration& Current()
-{
-    static Configuration configuration;
-    return configuration;
-}
+class DeviceSource : public Microphone::Source {
+public:
+    ~DeviceSource() override
+    {
+        if (Device)
+            SDL_CloseAudioDevice(Device);
+    }
 
-std::vector<std::string> CaptureDevices()
+    bool IsRecording() const override { return Device && SDL_GetAudioDeviceStatus(Device) == SDL_AUDIO_PLAYING; }
+
+    std::vector<float> Take() override
+    {
+        std::lock_guard lock(Lock);
+        return std::exchange(Captured, {});
+    }
+
+    static void Capture(void* data, Uint8* bytes, int length)
+    {
+        auto* self = static_cast<DeviceSource*>(data);
+        const auto* samples = reinterpret_cast<const float*>(bytes);
+        std::lock_guard lock(self->Lock);
+        self->Captured.insert(self->Captured.end(), samples, samples + length / static_cast<int>(sizeof(float)));
+        // A second at most, should nobody take it.
+        constexpr size_t limit = 48000 * 2;
+        if (self->Captured.size() > limit)
+            self->Captured.erase(self->Captured.begin(), self->Captured.end() - static_cast<std::ptrdiff_t>(limit));
+    }
+
+    SDL_AudioDeviceID Device = 0;
+    std::mutex Lock;
+    std::vector<float> Captured; // guarded by Lock
+};
+
+bool OpenCapture()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return {};
-    std::vector<std::string> names;
-    const int count = SDL_GetNumAudioDevices(1);
-    for (int i = 0; i < count; ++i)
-        if (const char* name = SDL_GetAudioDeviceName(i, 1))
-            names.emplace_back(name);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return names;
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 } // namespace
 
-void Microphones::Configure(std::optional<std::filesystem::path> wavFile, bool headless)
+void Microphone::UseFile(std::filesystem::path wav)
 {
-    Current().WavFile = std::move(wavFile);
-    Current().Headless = headless;
+    std::lock_guard lock(TheChoice().Lock);
+    TheChoice().Current = Kind::File;
+    TheChoice().File = std::move(wav);
 }
 
-std::vector<std::string> Microphones::Devices()
+void Microphone::UseSilence()
 {
-    const auto& configuration = Current();
-    if (configuration.Replacement)
-        return configuration.Replacement->first;
-    if (configuration.WavFile) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(*configuration.WavFile, error))
-            return {};
-        return {configuration.WavFile->filename().string()};
+    std::lock_guard lock(TheChoice().Lock);
+    TheChoice().Current = Kind::Silence;
+}
+
+void Microphone::UseDevices()
+{
+    std::lock_guard lock(TheChoice().Lock);
+    TheChoice().Current = Kind::Devices;
+}
+
+std::vector<std::string> Microphone::DeviceNames()
+{
+    Kind kind;
+    {
+        std::lock_guard lock(TheChoice().Lock);
+        kind = TheChoice().Current;
     }
-    if (configuration.Headless)
-        return {"silence"};
-    return CaptureDevices();
+    if (kind == Kind::File)
+        return {fileDevice};
+    if (kind == Kind::Silence)
+        return {silentDevice};
+    std::vector<std::string> names;
+    if (!OpenCapture())
+        return names;
+    for (int i = 0; i < SDL_GetNumAudioDevices(1); ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, 1))
+            names.emplace_back(name);
+    return names;
 }
 
-std::unique_ptr<IMicrophone> Microphones::Open(const std::string& device, int sampleRate)
+std::pair<int, int> Microphone::RatesOf(const std::string&)
 {
-    const auto& configuration = Current();
-    if (configuration.Replacement)
-        return configuration.Replacement->second(device, sampleRate);
-    if (configuration.WavFile) {
-        const auto clip = AudioClip::Load(*configuration.WavFile);
+    // Files and silence take any rate, and SDL converts to the one asked for.
+    return {0, 0};
+}
+
+std::unique_ptr<Microphone> Microphone::Open(const std::string& device, int sampleRate)
+{
+    std::filesystem::path file;
+    Kind kind;
+    {
+        std::lock_guard lock(TheChoice().Lock);
+        kind = TheChoice().Current;
+        file = TheChoice().File;
+    }
+    if (kind == Kind::Silence)
+        return std::unique_ptr<Microphone>(
+            new Microphone(std::make_unique<PacedSource>(std::vector<float>{}, sampleRate), sampleRate, 1));
+    if (kind == Kind::File) {
+        auto clip = AudioClip::Load(file);
         if (!clip) {
-            Log::Warning("[Audio] The microphone's file {} holds no sound", configuration.WavFile->string());
+            Log::Error("the microphone's file {} holds no sound", file.string());
             return nullptr;
         }
-        return std::make_unique<PacedMicrophone>(Resample(clip->Samples(), sampleRate), AudioFormat::Channels,
-                                                 sampleRate);
+        // The clip is in the mixer's format; the microphone gives one channel at the rate asked for.
+        auto stereo = clip->Samples();
+        std::vector<float> mono;
+        const double step = static_cast<double>(AudioFormat::SampleRate) / sampleRate;
+        for (double at = 0; static_cast<size_t>(at) * 2 + 1 < stereo.size(); at += step) {
+            auto frame = static_cast<size_t>(at) * 2;
+            mono.push_back(0.5f * (stereo[frame] + stereo[frame + 1]));
+        }
+        return std::unique_ptr<Microphone>(
+            new Microphone(std::make_unique<PacedSource>(std::move(mono), sampleRate), sampleRate, 1));
     }
-    if (configuration.Headless)
-        return std::make_unique<PacedMicrophone>(std::vector<float>(), 1, sampleRate);
-    auto capture = std::make_unique<CaptureMicrophone>(device, sampleRate);
-    if (!capture->IsOpen()) {
-        Log::Warning("[Audio] The microphone could not be opened: {}", SDL_GetError());
+    if (!OpenCapture())
         return nullptr;
-    }
-    return capture;
+    auto source = std::make_unique<DeviceSource>();
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = DeviceSource::Capture;
+    wanted.userdata = source.get();
+    SDL_AudioSpec got{};
+    source->Device = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &wanted, &got, 0);
+    if (!source->Device)
+        return nullptr;
+    SDL_PauseAudioDevice(source->Device, 0);
+    return std::unique_ptr<Microphone>(new Microphone(std::move(source), got.freq, got.channels));
 }
 
-Subscription Microphones::Replace(std::vector<std::string> devices, Opener open)
+Microphone::Microphone(std::unique_ptr<Source> source, int sampleRate, int channels)
+    : _source(std::move(source)), _sampleRate(sampleRate), _channels(channels)
 {
-    Current().Replacement.emplace(std::move(devices), std::move(open));
-    return Subscription([] { Current().Replacement.reset(); });
+}
+
+Microphone::~Microphone() = default;
+
+bool Microphone::IsRecording() const
+{
+    return _source->IsRecording();
+}
+
+std::vector<float> Microphone::Take()
+{
+    return _source->Take();
 }
 
 } // namespace ViviruZI::Engine

@@ -1,44 +1,51 @@
 #pragma once
 
-#include "Core/Subscription.h"
-
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ViviruZI::Engine {
 
-/// A microphone that is recording: interleaved frames of `Channels()` samples from -1 to 1, at the rate it was opened
-/// with. It records on its own; the main thread collects what came meanwhile.
-class IMicrophone {
+/// The engine's microphone: the system's capture devices, or a WAV file played once and then silence, or, in a run
+/// without sound, a silent one that counts as granted. Main thread, but for the capture itself.
+class Microphone {
 public:
-    virtual ~IMicrophone() = default;
+    /// What the program's microphone is. The runtime sets it from its options.
+    static void UseFile(std::filesystem::path wav);
+    static void UseSilence();
+    static void UseDevices();
 
-    virtual int Channels() const = 0;
-    /// Appends the frames recorded since the last call. Keeps at most the last second.
-    virtual void Read(std::vector<float>& frames) = 0;
+    /// The names of the devices that can be opened, the default first; empty when there is none.
+    static std::vector<std::string> DeviceNames();
+    /// The lowest and highest rate that the device takes, each 0 when it sets no bound.
+    static std::pair<int, int> RatesOf(const std::string& device);
+
+    /// Starts recording; null when the device will not start.
+    static std::unique_ptr<Microphone> Open(const std::string& device, int sampleRate);
+
+    Microphone(const Microphone&) = delete;
+    Microphone& operator=(const Microphone&) = delete;
+    ~Microphone();
+
+    /// False once the system has stopped the recording, as when a headset is unplugged.
+    bool IsRecording() const;
+    int Channels() const { return _channels; }
+    int SampleRate() const { return _sampleRate; }
+
+    /// What was recorded since the last call, interleaved by channel.
+    std::vector<float> Take();
+
+    struct Source;
+
+private:
+    Microphone(std::unique_ptr<Source> source, int sampleRate, int channels);
+
+    std::unique_ptr<Source> _source;
+    int _sampleRate;
+    int _channels;
 };
-
-/// Where recorded sound comes from: the computer's capture devices, or a WAV file for tests and headless runs, which
-/// otherwise have a silent microphone. The runtime chooses at start-up.
-namespace Microphones {
-
-/// A file that cannot be read leaves no microphone at all.
-void Configure(std::optional<std::filesystem::path> wavFile, bool headless);
-
-/// The devices' names; empty when there is no microphone.
-std::vector<std::string> Devices();
-
-/// Starts recording on the named device, or the first when the name is empty. Null when that fails.
-std::unique_ptr<IMicrophone> Open(const std::string& device, int sampleRate);
-
-using Opener = std::function<std::unique_ptr<IMicrophone>(const std::string& device, int sampleRate)>;
-/// Puts other devices in place of those configured, until the subscription ends. For tests.
-Subscription Replace(std::vector<std::string> devices, Opener open);
-
-} // namespace Microphones
 
 } // namespace ViviruZI::Engine

@@ -80,11 +80,16 @@ Runtime::Runtime(MainLoop& loop, RuntimeOptions options, std::shared_ptr<Window>
 {
     current = this;
     KeepPicturesOffTheHeap();
-    Microphones::Configure(_options.MicrophoneFile, _options.Headless);
     CreateCamera();
     Connect();
     if (!_options.Headless)
         AudioMixer::Instance().OpenDevice();
+    if (!_options.Microphone.empty())
+        Microphone::UseFile(_options.Microphone);
+    else if (_options.Headless)
+        Microphone::UseSilence();
+    else
+        Microphone::UseDevices();
 }
 
 Runtime::~Runtime()

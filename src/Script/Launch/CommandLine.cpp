@@ -80,11 +80,7 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     add("--data-root", "DIR", runtime.DataRoot, "Where scenarios, results and caches are kept");
     add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage; none by default");
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
-    _parser
-        ->add_option_function<std::string>(
-            "--microphone", [&runtime](const std::string& value) { runtime.MicrophoneFile = value; },
-            "A WAV file that stands for the microphone")
-        ->type_name("FILE.wav");
+    add("--microphone", "FILE.wav", runtime.Microphone, "A WAV file as the microphone, played once");
 }
 
 CommandLine::~CommandLine() = default;
@@ -121,6 +117,9 @@ std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> argumen
     const std::string& server = _options.ServerUrl;
     if (!server.empty() && !StartsWithIgnoreCase(server, "http://") && !StartsWithIgnoreCase(server, "https://"))
         throw UsageError(fmt::format("--server is an http or https address, not '{}'", server));
+    if (const auto& microphone = _options.Runtime.Microphone;
+        !microphone.empty() && !std::filesystem::is_regular_file(microphone))
+        throw UsageError(fmt::format("--microphone names no file: '{}'", microphone.string()));
     FillInFolders();
     return _options;
 }
@@ -152,8 +151,6 @@ void CommandLine::FillInFolders()
     runtime.DataRoot = Absolute(runtime.DataRoot);
     if (!runtime.InternalRoot.empty())
         runtime.InternalRoot = Absolute(runtime.InternalRoot);
-    if (runtime.MicrophoneFile)
-        runtime.MicrophoneFile = Absolute(*runtime.MicrophoneFile);
     _options.ConfigDirectory = BaseFolder("XDG_CONFIG_HOME", ".config") / name;
 }
 

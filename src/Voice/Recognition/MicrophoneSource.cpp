@@ -11,13 +11,13 @@ void MicrophoneSource::Begin(std::optional<std::string> device)
 {
     if (IsCapturing())
         return;
-    const auto devices = Engine::Microphones::Devices();
+    const auto devices = Engine::Microphone::DeviceNames();
     if (devices.empty()) {
         Log::Warning("[Voice] MicrophoneSource: no microphone device available");
         return;
     }
     _device = device.value_or(devices.front());
-    _microphone = Engine::Microphones::Open(_device, SampleRate);
+    _microphone = Engine::Microphone::Open(_device, SampleRate);
     if (!_microphone)
         Log::Warning("[Voice] MicrophoneSource: no microphone device available");
 }
@@ -47,8 +47,7 @@ void MicrophoneSource::Update()
 {
     if (!_microphone)
         return;
-    _frames.clear();
-    _microphone->Read(_frames);
+    _frames = _microphone->Take();
     if (_frames.empty())
         return;
     if (Convert(_frames, _microphone->Channels(), MinRms, _block))

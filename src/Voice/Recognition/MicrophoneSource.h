@@ -36,7 +36,7 @@ private:
     void OnDisable() override { End(); }
 
     std::string _device;
-    std::unique_ptr<Engine::IMicrophone> _microphone;
+    std::unique_ptr<Engine::Microphone> _microphone;
     std::vector<float> _frames;
     std::vector<int16_t> _block;
 };

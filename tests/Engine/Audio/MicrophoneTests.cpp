@@ -5,12 +5,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ViviruZI::Testing {
 namespace {
 
-namespace Microphones = Engine::Microphones;
+using Engine::Microphone;
 
 /// A WAV file of 16-bit samples at 16 kHz, one channel, all of the same value.
 std::string SteadyWav(double seconds, int16_t value)
@@ -33,48 +34,48 @@ std::string SteadyWav(double seconds, int16_t value)
 
 class MicrophoneTest : public testing::Test {
 protected:
-    ~MicrophoneTest() override { Microphones::Configure(std::nullopt, true); }
+    ~MicrophoneTest() override { Microphone::UseSilence(); }
 
     ManualClock clock;
     TempDirectory folder;
+    LogCapture log;
 };
 
 TEST_F(MicrophoneTest, AFileIsPlayedOnceInTimeAndThenIsSilence)
 {
-    Microphones::Configure(folder.Write("voice.wav", SteadyWav(0.5, 16384)), true);
-    EXPECT_THAT(Microphones::Devices(), testing::ElementsAre("voice.wav"));
-    const auto microphone = Microphones::Open("", 16000);
+    Microphone::UseFile(folder.Write("voice.wav", SteadyWav(0.5, 16384)));
+    EXPECT_THAT(Microphone::DeviceNames(), testing::SizeIs(1));
+    const auto microphone = Microphone::Open("", 16000);
     ASSERT_NE(microphone, nullptr);
+    EXPECT_EQ(microphone->Channels(), 1);
+    EXPECT_EQ(microphone->SampleRate(), 16000);
 
-    std::vector<float> frames;
-    microphone->Read(frames);
-    EXPECT_TRUE(frames.empty());
+    EXPECT_TRUE(microphone->Take().empty());
     clock.Advance(250ms);
-    microphone->Read(frames);
-    const auto channels = static_cast<size_t>(microphone->Channels());
-    EXPECT_EQ(frames.size(), 4000 * channels);
-    EXPECT_NEAR(frames[2000 * channels], 0.5f, 0.01f);
+    auto frames = microphone->Take();
+    ASSERT_EQ(frames.size(), 4000u);
+    EXPECT_NEAR(frames[2000], 0.5f, 0.01f);
 
-    frames.clear();
     clock.Advance(500ms);
-    microphone->Read(frames);
-    EXPECT_EQ(frames.size(), 8000 * channels);
+    frames = microphone->Take();
+    EXPECT_EQ(frames.size(), 8000u);
     EXPECT_EQ(frames.back(), 0);
 }
 
-TEST_F(MicrophoneTest, AFileThatIsNotThereLeavesNoMicrophone)
+TEST_F(MicrophoneTest, AFileThatHoldsNoSoundLeavesNoMicrophone)
 {
-    Microphones::Configure(folder / "missing.wav", false);
-    EXPECT_TRUE(Microphones::Devices().empty());
+    Microphone::UseFile(folder.Write("noise.wav", "not a recording"));
+    EXPECT_EQ(Microphone::Open("", 16000), nullptr);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("holds no sound")));
 
-    // A headless run without a file has a silent one, which keeps at most a second.
-    Microphones::Configure(std::nullopt, true);
-    const auto silent = Microphones::Open("", 16000);
+    // A headless run without a file has a silent one.
+    Microphone::UseSilence();
+    const auto silent = Microphone::Open("", 16000);
     ASSERT_NE(silent, nullptr);
     clock.Advance(3s);
-    std::vector<float> frames;
-    silent->Read(frames);
-    EXPECT_EQ(frames.size(), 16000u);
+    const auto frames = silent->Take();
+    EXPECT_EQ(frames.size(), 48000u);
+    EXPECT_EQ(*std::max_element(frames.begin(), frames.end()), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Core/Support/LogCapture.h"
+#include "Core/Support/TempDirectory.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
@@ -60,6 +61,7 @@ protected:
 
     TestRun run{Means::Controller};
     LogCapture log;
+    TempDirectory folder;
     std::shared_ptr<ScriptedRecognizer> recognizer = std::make_shared<ScriptedRecognizer>();
     std::unique_ptr<VoiceIndicatorVR> indicator;
     std::unique_ptr<PlayerVoiceController> voice;
@@ -145,9 +147,11 @@ TEST_F(PlayerVoiceControllerTest, GazeComesBackWhenVoiceCannotWorkAtAll)
 
 TEST_F(PlayerVoiceControllerTest, GazeComesBackWithoutAMicrophone)
 {
-    const auto noMicrophone = Engine::Microphones::Replace({}, nullptr);
     Start();
+    // A microphone whose recording holds no sound cannot be opened.
+    Engine::Microphone::UseFile(folder.Write("broken.wav", "RIFF"));
     AwaitListening();
+    Engine::Microphone::UseSilence();
     EXPECT_THAT(fallbacks, ElementsAre(true));
     EXPECT_THAT(log.Warnings(),
                 ElementsAre("[ViviruZI][WARN] [Voice] MicrophoneSource: no microphone device available"));

@@ -88,6 +88,13 @@ CapturedPixels PictureCapture::Capture(unsigned framebuffer, PixelSize framebuff
     return Collect(_next);
 }
 
+CapturedPixels PictureCapture::TakePending()
+{
+    // A pack buffer left bound would turn the next read into client memory, a screenshot's, into a copy into it.
+    const SavedBindings saved;
+    return Collect(1 - _next);
+}
+
 CapturedPixels PictureCapture::Collect(int slot)
 {
     const auto index = static_cast<std::size_t>(slot);
