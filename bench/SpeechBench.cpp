@@ -73,24 +73,25 @@ void HeadsetFrame(benchmark::State& state)
     run.Start(AScenario({AScene("question", {AGroup({ATooltip("Which way?"), AButton("Go left", To("left")),
                                                      AButton("Go right", To("right"))})}),
                          AScene("left"), AScene("right")}));
-    std::unique_ptr<Player::VoiceIndicatorVR> indicator;
-    std::unique_ptr<Player::PlayerVoiceController> voice;
-    Subscription ticking;
+    std::shared_ptr<Voice::ISpeechRecognizer> recognizer;
     if (recognising) {
-        indicator = std::make_unique<Player::VoiceIndicatorVR>();
-        voice =
-            std::make_unique<Player::PlayerVoiceController>(run.Timeline(), indicator.get(), Model(folder, 3600), "");
-        ticking = Engine::Runtime::Current().OnUpdate.Subscribe([&] {
-            voice->Tick(Engine::Time::DeltaTime());
-            indicator->UpdateFollow(Engine::Time::DeltaTime());
-        });
-        run.Engine().RunUntil([&] { return voice->IsListening(); });
+        recognizer = std::make_shared<Voice::VoskSpeechRecognizer>(16000.0f, 3);
+    } else {
+        auto deaf = std::make_shared<ScriptedRecognizer>();
+        deaf->Loaded.TrySetResult();
+        recognizer = deaf;
     }
+    Player::VoiceIndicatorVR indicator;
+    Player::PlayerVoiceController voice(run.Timeline(), &indicator, Model(folder, 3600), "", recognizer);
+    const auto ticking = Engine::Runtime::Current().OnUpdate.Subscribe([&] {
+        voice.Tick(Engine::Time::DeltaTime());
+        indicator.UpdateFollow(Engine::Time::DeltaTime());
+    });
+    run.Engine().RunUntil([&] { return voice.IsListening(); });
     run.Engine().StepFrames(10);
     for ([[maybe_unused]] auto iteration : state)
         run.Engine().Step();
-    if (voice)
-        voice->Dispose();
+    voice.Dispose();
 }
 BENCHMARK(HeadsetFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
