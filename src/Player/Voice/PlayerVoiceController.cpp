@@ -278,7 +278,8 @@ void PlayerVoiceController::StartListening(std::string key)
     }
     if (!_indicator)
         return;
-    _indicator->SetListening(true);
+    // Without a microphone the trainee is not asked to speak.
+    _indicator->SetListening(_mic->IsCapturing());
     _indicator->HideTooltip();
     std::vector<std::string> phrases;
     for (const auto& command : _commands)

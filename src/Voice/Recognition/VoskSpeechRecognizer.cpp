@@ -41,6 +41,8 @@ struct VoskSpeechRecognizer::Shared {
     std::optional<std::string> Grammar;     // guarded by Lock
     bool GrammarDirty = false;              // guarded by Lock
     bool WorkerAlive = false;               // guarded by Lock
+    /// The owner gave up waiting for the thread, which frees the model as it ends. Guarded by Lock.
+    bool ModelLeftToWorker = false;
 };
 
 VoskSpeechRecognizer::VoskSpeechRecognizer(float sampleRate, int maxAlternatives)
@@ -150,14 +152,17 @@ void VoskSpeechRecognizer::Dispose()
         return;
     _shared->Disposed = true;
     _shared->Running = false;
+    bool workerAlive = false;
     {
         std::unique_lock lock(_shared->Lock);
         _shared->Changed.notify_all();
         _shared->Changed.wait_for(lock, DisposeWait, [this] { return !_shared->WorkerAlive; });
         _shared->Queue.clear();
+        workerAlive = _shared->WorkerAlive;
+        _shared->ModelLeftToWorker = workerAlive;
     }
-    // A recogniser keeps its model alive, so a thread still inside the library is safe.
-    if (_shared->Model)
+    // A thread still inside the library may yet make a recogniser of the model, so it frees the model itself.
+    if (_shared->Model && !workerAlive)
         _shared->Library->ModelFree(std::exchange(_shared->Model, nullptr));
     _isModelLoaded = false;
     _partialRecognized.Clear();
@@ -239,11 +244,15 @@ void VoskSpeechRecognizer::Work(std::shared_ptr<Shared> shared, std::weak_ptr<Vo
     }
     if (recognizer)
         vosk.RecognizerFree(recognizer);
+    bool freesModel = false;
     {
         const std::scoped_lock lock(shared->Lock);
         shared->WorkerAlive = false;
         shared->Queue.clear();
+        freesModel = shared->ModelLeftToWorker;
     }
+    if (freesModel)
+        vosk.ModelFree(std::exchange(shared->Model, nullptr));
     shared->Changed.notify_all();
     // Only now, so that whoever hears of it finds the thread ended.
     if (hasCrashed)

@@ -153,6 +153,7 @@ TEST_F(PlayerVoiceControllerTest, GazeComesBackWithoutAMicrophone)
     AwaitListening();
     Engine::Microphone::UseSilence();
     EXPECT_THAT(fallbacks, ElementsAre(true));
+    EXPECT_FALSE(indicator->IsListening()) << "the indicator asks to speak where nothing hears";
     EXPECT_THAT(log.Warnings(),
                 ElementsAre("[ViviruZI][WARN] [Voice] MicrophoneSource: no microphone device available"));
 }
