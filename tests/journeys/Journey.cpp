@@ -78,12 +78,12 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
     _player.emplace(_home.Path(), std::move(arguments));
 }
 
-void Journey::StartTool(const std::string& tool, const std::string& device)
+void Journey::StartTool(const std::string& tool, const std::string& device, std::vector<std::string> options)
 {
     Quit();
     _isHeadset = device == "quest" || device == "pico";
-    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
-                    std::vector<std::string>{"nuvaro-devtools", tool});
+    options.insert(options.begin(), {"--device", device, "--server", _platform.ApiUrl()});
+    _player.emplace(_home.Path(), std::move(options), std::vector<std::string>{"nuvaro-devtools", tool});
 }
 
 void Journey::Quit()

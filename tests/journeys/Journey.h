@@ -26,8 +26,9 @@ protected:
 
     /// Quits the player that is running, and starts one on the same data.
     void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
-    /// As `Start`, for a tool of nuvaro-devtools.
-    void StartTool(const std::string& tool, const std::string& device = "tablet");
+    /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
+    void StartTool(const std::string& tool, const std::string& device = "tablet",
+                   std::vector<std::string> options = {});
     void Quit();
     void Do(std::string_view script) { _player->Do(script); }
     void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }

@@ -130,5 +130,35 @@ TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
             EXPECT_NE(event["isSelectedWithVoice"].ToText(), "True");
 }
 
+TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
+{
+    // An archive that also tries to write beside the data and outside it.
+    auto entries = ModelEntries("italian");
+    entries.push_back({"../escaped.txt", "x"});
+    entries.push_back({"italian/../../../escaped.txt", "x"});
+    entries.push_back({"italian/link", "/etc/passwd", true});
+    _voiceModels.Write("italian.zip", MakeZip(entries));
+    Speech("1 partial ciao\n1 final ciao mondo\n");
+    StartTool("speech", "quest", {"--model", "italian"});
+    Do("wait-log [Vosk] FINAL  ciao mondo\n wait text=final:   ciao mondo\n wait text=partial: ciao");
+    EXPECT_TRUE(Files::Exists(_home / "data/VoiceModels/italian/conf/model.conf"));
+    EXPECT_FALSE(Files::Exists(_home / "data/escaped.txt"));
+    EXPECT_FALSE(Files::Exists(_home / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(_home / "data/VoiceModels/italian/link"));
+
+    // Present now: nothing is fetched again.
+    StartTool("speech", "quest", {"--model", "italian"});
+    Do("wait-log [Vosk] model already present\n wait-log [Vosk] listening");
+    EXPECT_EQ(std::ranges::count_if(
+                  Admin("requests").AsArray(),
+                  [](const auto& request) { return request["file"].ToText() == "voice-models/italian.zip"; }),
+              1);
+
+    // A model that the platform does not have.
+    ExpectErrorsAbout("[Vosk] download failed");
+    StartTool("speech", "quest", {"--model", "dutch_small"});
+    Do("wait text=[Vosk Phase 0] model preparation FAILED — see log");
+}
+
 } // namespace
 } // namespace ViviruZI::Testing
