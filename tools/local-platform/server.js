@@ -3,7 +3,7 @@ import { findAvatarService, startAvatarService } from './src/avatar-service.js';
 import { startServer } from './src/http/listener.js';
 
 const usage =
-  'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--voice-models DIR]';
+  'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--tls DIR] [--voice-models DIR]';
 const defaultPort = '4780';
 
 function readOptions() {
@@ -13,6 +13,7 @@ function readOptions() {
       content: { type: 'string' },
       state: { type: 'string' },
       recordings: { type: 'string' },
+      tls: { type: 'string' },
       'voice-models': { type: 'string' },
     },
   });
@@ -23,6 +24,7 @@ function readOptions() {
     contentFolder: values.content,
     stateFile: values.state,
     recordingsFolder: values.recordings,
+    tls: values.tls,
     voiceModelsFolder: values['voice-models'],
   };
 }
