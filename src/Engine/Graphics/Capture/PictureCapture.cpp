@@ -88,6 +88,13 @@ CapturedPixels PictureCapture::Capture(unsigned framebuffer, PixelSize framebuff
     return Collect(_next);
 }
 
+CapturedPixels PictureCapture::TakePending()
+{
+    // Called between frames: a read buffer left bound would take the next glReadPixels, such as a screenshot's.
+    const SavedBindings saved;
+    return Collect(1 - _next);
+}
+
 CapturedPixels PictureCapture::Collect(int slot)
 {
     const auto index = static_cast<std::size_t>(slot);

@@ -29,7 +29,7 @@ public:
     /// Starts a copy of `framebuffer`, and gives the pixels of the copy before it (null after the first).
     CapturedPixels Capture(unsigned framebuffer, PixelSize framebufferSize);
     /// The pixels of the last copy, when nothing was drawn since; null when they were given already.
-    CapturedPixels TakePending() { return Collect(1 - _next); }
+    CapturedPixels TakePending();
 
 private:
     CapturedPixels Collect(int slot);
