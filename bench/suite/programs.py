@@ -26,6 +26,14 @@ def cpu_times(program, options):
             if case.get("aggregate_name") == "median"}
 
 
+def real_times(program, options):
+    """As `cpu_times`, in wall-clock time, for cases that the graphics drivers' threads take part in."""
+    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.5",
+                                  f"--benchmark_repetitions={options.runs + 2}"))
+    return {case["run_name"]: case["real_time"] for case in report["benchmarks"]
+            if case.get("aggregate_name") == "median"}
+
+
 def sphere(options):
     clip = rig.clip(options.seconds)
     ours, theirs = [], []
@@ -52,6 +60,14 @@ def scenario(options):
 def scroll(options):
     times = cpu_times("ScrollBench", options)
     yield Row("List alone: 5,000 items against 50", times["ScrollingFrame/5000"], times["ScrollingFrame/50"], "us", 1.2)
+
+
+def graph(options):
+    times = real_times("SceneGraphBench", options)
+    yield Row("Scene graph of 60: a dragged frame against one at rest", times["DraggingFrame/real_time"],
+              times["RestingFrame/real_time"], "ms", 1.2)
+    yield Row("Scene graph: opening 600 scenes against 60", times["Opening/600/real_time"],
+              times["Opening/60/real_time"], "ms", 10)
 
 
 def toolkit(options):

@@ -4,6 +4,7 @@
 #include "Data/Services/NullFeedback.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Runtime/Time.h"
+#include "Player/Camera/PlayerCameraController.h"
 #include "Player/Host/Captions.h"
 #include "Player/Host/ElementMedia.h"
 #include "Player/Host/SceneStage.h"
@@ -12,6 +13,7 @@
 #include "Player/Overlays/MediaPanel/MediaPanelOverlay.h"
 #include "Player/Rendering/ElementSizes.h"
 #include "Player/Rendering/PlayerElementsGroupManager.h"
+#include "Player/TestMode/TestTools.h"
 #include "Toolkit/Panels/Document.h"
 #include "Toolkit/Toolkit.h"
 #include "XR/Cursor/VRCursor.h"
@@ -67,6 +69,8 @@ bool PlayerSceneController::CurrentSceneIsFlat() const
 void PlayerSceneController::StartPlayback()
 {
     _stage->BeginRun();
+    if (_testTools)
+        _testTools->OnRunStarted();
     _playerController.StartScenario(_setup.Scenario, _setup.Config);
 }
 
@@ -80,6 +84,7 @@ void PlayerSceneController::Cleanup()
     if (!_stage)
         return;
     _subscriptions.Clear();
+    _testTools.reset();
     _mediaPanel.reset();
     _groupManager.reset();
     _elementMedia.reset();
@@ -109,6 +114,8 @@ void PlayerSceneController::OpenMediaPanel(const std::vector<PlaybackSlide>& sli
     _mediaPanelSubscriptions += _mediaPanel->OnClosed.Subscribe([this] { CloseMediaPanel(); });
     _mediaPanelSubscriptions += _mediaPanel->OnSlideChanged.Subscribe([this] { _setup.Haptics->PlayLight(); });
     _mediaPanel->Show(slides);
+    if (_testTools)
+        _testTools->OnMediaPanel(true);
     SetPaused(true);
     OnMediaPanelOpened.Raise();
 }
@@ -157,7 +164,30 @@ void PlayerSceneController::Awake()
                                 .MpcGazeArrows = _setup.Config.MpcGazeArrows};
     _groupManager = std::make_unique<PlayerElementsGroupManager>(_elementController, GetNode(), SphereRadius, context);
     _captions = std::make_unique<Captions>(IsVR(), _primaryColor);
+    if (scenario.Testing)
+        CreateTestTools();
     Connect();
+}
+
+void PlayerSceneController::CreateTestTools()
+{
+    TestMode::TestTools::Host host{
+        .Player = _playerController,
+        .Timeline = _elementController,
+        .SphereRoot = GetNode(),
+        .SphereRadius = SphereRadius,
+        .WorldPanels = PanelSettings::World(SphereFocalLength / SphereRadius),
+        .Audio = _setup.Audio,
+        .Haptics = _setup.Haptics,
+        .SetPaused = [this](bool paused) { SetPaused(paused); },
+        .SetLookEnabled =
+            [this](bool enabled) {
+                if (_setup.CameraController)
+                    _setup.CameraController->SetLookEnabled(enabled);
+            },
+        .OpenMediaPanel = [this](const auto& slides) { OpenMediaPanel(slides); },
+        .AnnounceOverlay = [this](bool open) { open ? OnMediaPanelOpened.Raise() : OnMediaPanelHidden.Raise(); }};
+    _testTools = std::make_unique<TestMode::TestTools>(std::move(host), *_setup.Scenario, IsVR());
 }
 
 void PlayerSceneController::Update()
@@ -191,6 +221,10 @@ void PlayerSceneController::Connect()
     on(_stage->OnStereoStateChanged, [this](bool isStereo) { OnSceneStereoStateChanged.Raise(isStereo); });
     on(_stage->OnProjectionChanged, [this](bool isFlat) { OnSceneProjectionChanged.Raise(isFlat); });
     on(_stage->OnScreenReshaped, [this] { _groupManager->RefreshFlatPlacement(); });
+    on(_stage->OnBeforeTurn, [this] {
+        if (_testTools)
+            _testTools->BeforeTurn();
+    });
 
     if (IsVR())
         on(_groupManager->OnGroupsCreated, [this] { AttachToCursor(); });
@@ -201,11 +235,13 @@ void PlayerSceneController::LoadScene(const PlaybackScene& scene)
     ClearGroups();
     _elementController.LockActivations();
     _stage->LoadScene(scene, [this, &scene] {
+        if (_testTools)
+            _testTools->OnSceneReady(scene.Projection == SceneProjection::Sphere);
         _groupManager->LoadScene(scene);
         if (IsStill(scene))
             _elementController.NotifyVideoEnded();
         // The document may have been opened while the scene was loading.
-        if (_mediaPanel)
+        if (_mediaPanel || (_testTools && _testTools->HoldsRun()))
             SetPaused(true);
     });
 }
@@ -231,6 +267,8 @@ void PlayerSceneController::CloseMediaPanel()
 {
     _mediaPanel.reset();
     _elementController.ResetElementActivation(std::exchange(_mediaPanelTriggerId, {}));
+    if (_testTools)
+        _testTools->OnMediaPanel(false);
     SetPaused(false);
     OnMediaPanelHidden.Raise();
 }
@@ -255,6 +293,8 @@ void PlayerSceneController::EndRun(const PlaybackResult& result)
     if (_mediaPanel)
         CloseMediaPanel();
     _stage->EndRun();
+    if (_testTools)
+        _testTools->OnRunEnded();
     ClearGroups();
     OnScenarioEnded.Raise(result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data/Services/IAudioFeedbackService.h"
 #include "Data/Services/IHapticService.h"
 #include "Data/Services/ILogger.h"
 #include "Engine/Math/Color.h"
@@ -17,6 +18,9 @@ class SceneStage;
 namespace MediaPanel {
 class SlideCarousel;
 }
+namespace TestMode {
+class TestTools;
+}
 
 /// The host of a run. It joins the state machine, the timeline, the stage and the widgets, and is all that the player
 /// screen talks to. Its node is the sphere's centre.
@@ -32,6 +36,8 @@ public:
         /// May be null.
         std::shared_ptr<IHapticService> Haptics;
         std::shared_ptr<ILogger> Logger;
+        /// May be null.
+        std::shared_ptr<IAudioFeedbackService> Audio;
     };
 
     Event<const PlaybackResult&> OnScenarioEnded;
@@ -51,6 +57,8 @@ public:
     ElementController& GetElementController() { return _elementController; }
     bool CurrentSceneIsStereo() const;
     bool CurrentSceneIsFlat() const;
+    /// Only in a run of a scenario flagged for testing.
+    TestMode::TestTools* TestTools() const { return _testTools.get(); }
 
     void StartPlayback();
     void RestartPlayback() { StartPlayback(); }
@@ -82,6 +90,7 @@ private:
     void AttachToCursor();
     void CloseMediaPanel();
     void SetPaused(bool paused);
+    void CreateTestTools();
     void EndRun(const PlaybackResult& result);
 
     Setup _setup;
@@ -95,6 +104,7 @@ private:
     std::unique_ptr<MediaPanel::SlideCarousel> _mediaPanel;
     std::string _mediaPanelTriggerId;
     Subscriptions _mediaPanelSubscriptions;
+    std::unique_ptr<TestMode::TestTools> _testTools;
     Subscriptions _subscriptions;
 };
 

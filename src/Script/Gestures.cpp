@@ -10,6 +10,7 @@
 #include "Script/Frames.h"
 #include "Script/ScriptError.h"
 #include "Toolkit/Controls/ScrollView.h"
+#include "Toolkit/Panels/Document.h"
 
 namespace ViviruZI::Script::Gestures {
 
@@ -99,8 +100,40 @@ std::optional<Vec2> PixelOnScreen(Vec3 point)
     return pixel && Rect{0, 0, size.x, size.y}.Contains(*pixel) ? pixel : std::nullopt;
 }
 
+/// A list that makes elements only for the rows in view has none for a target far down it. So each list that scrolls
+/// is paged through from its start until the target turns up, and put back where it was when it does not.
+Task<> ScrollUntilFound(Target target)
+{
+    std::vector<Toolkit::Ref<Toolkit::ScrollView>> views;
+    for (const Toolkit::Document* document : Toolkit::Document::All())
+        for (const auto& view : document->Root()->FindAll<Toolkit::ScrollView>("ScrollView"))
+            if (view->MaxOffset() > 0 && Sighting::Of(view))
+                views.push_back(view);
+
+    for (const auto& view : views) {
+        const float start = view->Offset();
+        const Vec2 viewport = view->Viewport()->Layout().Size();
+        const float page =
+            std::max(0.8f * (view->Axis() == Toolkit::ScrollAxis::Vertical ? viewport.y : viewport.x), 1.0f);
+        for (float offset = 0;; offset = std::min(offset + page, view->MaxOffset())) {
+            view->SetOffset(offset);
+            co_await Frames(2);
+            if (target.Find())
+                co_return;
+            if (!view || offset >= view->MaxOffset())
+                break;
+        }
+        if (view)
+            view->SetOffset(start);
+    }
+}
+
 Task<Sighting> BringIntoView(Target target)
 {
+    // Most targets are on their way; only one that stays away is looked for.
+    constexpr Duration FirstLook = 1s;
+    if (!co_await HoldsWithin(FirstLook, [&] { return target.Find().has_value(); }))
+        co_await ScrollUntilFound(target);
     const Sighting sighting = co_await WaitUntilAtRest(target);
     if (!sighting.VisiblePart) {
         for (Toolkit::Ref<> ancestor = sighting.Element->Parent(); ancestor; ancestor = ancestor->Parent())

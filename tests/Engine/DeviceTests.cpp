@@ -1,10 +1,16 @@
+#include "Core/ScopeExit.h"
 #include "Core/Support/LogCapture.h"
+#include "Engine/Device/Simulated/HostMachine.h"
 #include "Engine/Device/Simulated/SimulatedServices.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestRuntime.h"
+
+#include <array>
+#include <cstdlib>
+#include <optional>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -77,6 +83,37 @@ TEST(Device, OnlyWebAddressesReachTheBrowserAndTheirQueryStaysOutOfTheLog)
         activity.OpenUrl(url);
     EXPECT_THAT(activity.OpenedUrls, ElementsAre("HTTPS://example.org/a?code=secret"));
     EXPECT_FALSE(log.Contains("secret"));
+}
+
+TEST(Device, TheLanguageComesFromTheEnvironmentInGettextsOrder)
+{
+    constexpr const char* Variables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* variable : Variables)
+        saved.push_back(std::getenv(variable) ? std::optional<std::string>(std::getenv(variable)) : std::nullopt);
+    const ScopeExit restore([&] {
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            saved[i] ? setenv(Variables[i], saved[i]->c_str(), 1) : unsetenv(Variables[i]);
+    });
+
+    // LANGUAGE, LC_ALL, LC_MESSAGES, LANG, and what the device says.
+    const std::array<const char*, 5> cases[] = {
+        {"", "", "", "", ""},
+        {"de", "", "", "", "de"},
+        {"de:en", "fr_FR.UTF-8", "", "", "de"},
+        {"pt_BR:nl", "", "", "en_GB", "pt"},
+        {"C:nl", "", "", "", "nl"},
+        {"", "fr_FR.UTF-8", "it_IT", "es_ES", "fr"},
+        {"", "", "it_IT@euro", "es_ES", "it"},
+        {"de", "C", "", "en_US", ""},
+        {"de", "", "", "POSIX", ""},
+        {"", "C.UTF-8", "", "", ""},
+    };
+    for (const auto& test : cases) {
+        for (std::size_t i = 0; i < std::size(Variables); ++i)
+            setenv(Variables[i], test[i], 1);
+        EXPECT_EQ(HostMachine::LanguageCode(), test[4]) << test[0] << " " << test[1] << " " << test[3];
+    }
 }
 
 TEST(Device, TheSecondRefusalOfAPermissionIsFinal)

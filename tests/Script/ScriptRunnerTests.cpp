@@ -114,6 +114,46 @@ TEST_F(ScriptTest, AClickScrollsToItsTargetButWhatIsClippedForGoodIsGone)
     EXPECT_THAT(clicks, ElementsAre("row8"));
 }
 
+/// A list of thirty rows that has buttons only in the rows in view.
+class BindingListTest : public ScriptTest {
+protected:
+    BindingListTest()
+    {
+        for (int row = 0; row < 30; ++row)
+            rows.push_back(list->Add().WithStyle("height: 30px; flex-shrink: 0"));
+        list->OnScroll([this](float offset) { BindInView(offset); });
+        BindInView(0);
+    }
+
+    void BindInView(float offset)
+    {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const bool inView = row * 30.0f + 30 > offset && row * 30.0f < offset + 100;
+            if (inView && rows[row]->ChildCount() == 0)
+                AddButton(rows[row], "row" + std::to_string(row));
+            else if (!inView)
+                rows[row]->Clear();
+        }
+    }
+
+    const Ref<ScrollView> list = ScreenRoot()->Add<ScrollView>().WithStyle("height: 100px");
+    std::vector<Ref<>> rows;
+};
+
+TEST_F(BindingListTest, AClickFindsARowThatIsMadeOnlyOnceItIsScrolledTo)
+{
+    EXPECT_EQ(Run("click #row25\nclick #row1"), 0) << errors.str();
+    EXPECT_THAT(clicks, ElementsAre("row25", "row1"));
+}
+
+TEST_F(BindingListTest, AListWithoutTheTargetIsPutBackWhereItWas)
+{
+    engine.Step();
+    list->SetOffset(200);
+    EXPECT_EQ(Run("click #row30"), 1);
+    EXPECT_EQ(list->Offset(), 200);
+}
+
 TEST_F(ScriptTest, TypingTappingAndDraggingGoThroughTheInput)
 {
     const Ref<> root = ScreenRoot();

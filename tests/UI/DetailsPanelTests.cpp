@@ -192,6 +192,25 @@ TEST(ScenarioDetails, ADisabledButtonStaysSoThroughConnectivityAndStateChanges)
     EXPECT_TRUE(scenario.IsButtonEnabled());
 }
 
+TEST(ScenarioDetails, AnUnavailableButtonStillReadsWithItsSize)
+{
+    Scenario scenario;
+    scenario.Panel->SetDownloadSize("450 KB");
+    scenario.Panel->SetDownloadState(DownloadState::NotDownloaded);
+    for (const bool online : {true, false}) {
+        scenario.Panel->SetNetworkEnabled(online);
+        scenario.Panel->SetDownloadButtonEnabled(!online);
+        scenario.Ui.Advance(400ms);
+        const auto& button = scenario.Get("#download-btn")->Resolved();
+        EXPECT_EQ(button.Opacity, 1);
+        for (const char* words : {"#download-label", "#download-size"}) {
+            const auto text = scenario.Get(words)->Resolved().Color;
+            const auto seen = Engine::Lerp(button.BackgroundColor, text.WithAlpha(1), text.A);
+            EXPECT_GE(Engine::ContrastRatio(seen, button.BackgroundColor), 4.5f) << words << " online " << online;
+        }
+    }
+}
+
 TEST(ScenarioDetails, ShowsARoleplayWithItsFactsAndWithoutQuality)
 {
     Scenario scenario;

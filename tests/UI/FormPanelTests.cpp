@@ -188,6 +188,19 @@ TEST(Settings, EachCardReportsItsOwnAction)
     }
 }
 
+TEST(Settings, APillsWordsReadOnItsColour)
+{
+    ViewFixture view;
+    const auto panel = view.Show<SettingsPanel>(ScreenLayout::Settings, SettingsActions{});
+    panel->SetData({.Cards = {UserCardData{}, AnotherDeviceCardData{}}});
+    view.Ui.Frame();
+    for (const char* pill : {"#edit-button", "#get-code-button"}) {
+        const auto button = view.Get(pill);
+        const auto words = button->Get(".settings-card__pill-label")->Resolved().Color;
+        EXPECT_GE(Engine::ContrastRatio(words, button->Resolved().BackgroundColor), 4.5f) << pill;
+    }
+}
+
 TEST(Settings, KeepsItsPositionAndReportsOnlyTheUsersChanges)
 {
     ViewFixture view;
@@ -208,7 +221,13 @@ TEST(Settings, KeepsItsPositionAndReportsOnlyTheUsersChanges)
     view.Ui.Tap(".toggle-switch__track");
     panel->SetVideoQuality(false);
     view.Ui.Tap(".toggle-switch__track");
-    EXPECT_THAT(view.Calls, ElementsAre("high true", "high true"));
+    EXPECT_THAT(std::exchange(view.Calls, {}), ElementsAre("high true", "high true"));
+
+    // Each caption chooses its own side, and the side already chosen stays as it is.
+    const auto captions = view.Get(".toggle-switch")->FindAll(".toggle-switch__label");
+    for (const auto& caption : {captions.back(), captions.front(), captions.front()})
+        view.Ui.Tap(caption);
+    EXPECT_THAT(view.Calls, ElementsAre("high false"));
 }
 
 TEST(Settings, AHeadsetBalancesTwoColumnsAndPagesToTheirEnd)

@@ -41,8 +41,11 @@ JsonValue Scenario(const std::string& draftId, const std::string& name)
                                            Scene("end", {finish})}}};
 }
 
-const std::filesystem::path& WriteContent(const TempDirectory& content)
+const std::filesystem::path& WriteContent(const TempDirectory& content,
+                                          const std::function<void(const TempDirectory&)>& moreContent = {})
 {
+    if (moreContent)
+        moreContent(content);
     const auto room = Engine::Image(256, 128, {40, 120, 200, 255}).EncodePng();
     for (const auto& [draftId, name] : {std::pair{"1", "Hall"}, {"2", "Yard"}}) {
         content.Write(fmt::format("{}/scenario.json", name), Scenario(draftId, name).Dump());
@@ -56,6 +59,11 @@ const std::filesystem::path& WriteContent(const TempDirectory& content)
 } // namespace
 
 Journey::Journey() : _platform(WriteContent(_content)) {}
+
+Journey::Journey(const std::function<void(const TempDirectory&)>& moreContent)
+    : _platform(WriteContent(_content, moreContent))
+{
+}
 
 void Journey::TearDown()
 {

@@ -20,6 +20,8 @@ namespace ViviruZI::Testing {
 class Journey : public ::testing::Test {
 protected:
     Journey();
+    /// With more scenarios beside the two, written into the content folder before the platform starts.
+    explicit Journey(const std::function<void(const TempDirectory&)>& moreContent);
     void TearDown() override;
 
     /// Quits the player that is running, and starts one on the same data.

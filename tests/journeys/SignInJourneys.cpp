@@ -1,6 +1,9 @@
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
+#include "Core/Text/Strings.h"
 #include "journeys/Journey.h"
+
+#include <functional>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -20,14 +23,50 @@ TEST_F(Journey, AWrongCodeIsRefusedAndNewUsersAcceptTheTerms)
 
 TEST_F(Journey, TheLinkInAnEmailSignsIn)
 {
+    const std::string email = Admin("users")[0]["email"].ToText();
+    const std::size_t at = email.find('@');
+    ExpectErrorsAbout("Failed to request login email");
     Start("phone");
     Do(R"(click text=Sign in
           click #nocode-button
+          click text=Send link
+          wait text=Please enter a valid email address.
           click #email-input)");
-    Do("type " + Admin("users")[0]["email"].ToText());
+    Do("type " + email.substr(0, at));
+    Do(R"(wait-gone text=Please enter a valid email address.
+          click text=Send link
+          wait text=Please enter a valid email address.
+          click #email-input)");
+    Do("type " + email.substr(at));
     Do("click text=Send link\n wait text=Check your email");
     Do("link " + Admin("outbox")[0]["link"].ToText());
     Do("wait text=Hi Robin");
+}
+
+TEST_F(Journey, ACodeForAnotherDeviceSaysWhyItDidNotComeAndComesOnRefresh)
+{
+    ExpectErrorsAbout("Failed to create session");
+    Start();
+    SignIn();
+    OpenScenario();
+    Do(R"(offline
+          click text=Play on another device
+          wait text=The connection was lost. Check your internet connection and try again.
+          online
+          click text=Is the code not working? Click here to refresh.
+          wait-gone .another-device-popup__failure)");
+    std::string code;
+    const std::function<void(const JsonValue&)> collect = [&](const JsonValue& element) {
+        for (const auto& name : element["classes"].AsArray())
+            if (name.ToText() == "another-device-popup__code-digit")
+                code += element["text"].ToText();
+        for (const auto& child : element["children"].AsArray())
+            collect(child);
+    };
+    const JsonValue tree = Tree();
+    for (const auto& root : tree.AsArray())
+        collect(root);
+    EXPECT_EQ(Utf16Length(code), 6u) << code;
 }
 
 TEST_F(Journey, TheDemoOpensAndCloses)

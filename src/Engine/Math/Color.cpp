@@ -3,8 +3,10 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Math/Scalars.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace ViviruZI::Engine {
 
@@ -37,6 +39,18 @@ Color32 Color32::From(Color color)
 Color Lerp(Color from, Color to, float t)
 {
     return {Lerp(from.R, to.R, t), Lerp(from.G, to.G, t), Lerp(from.B, to.B, t), Lerp(from.A, to.A, t)};
+}
+
+float ContrastRatio(Color first, Color second)
+{
+    const auto luminance = [](Color color) {
+        const auto linear = [](float channel) {
+            return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(color.R) + 0.7152f * linear(color.G) + 0.0722f * linear(color.B);
+    };
+    const float one = luminance(first), other = luminance(second);
+    return (std::max(one, other) + 0.05f) / (std::min(one, other) + 0.05f);
 }
 
 } // namespace ViviruZI::Engine

@@ -41,4 +41,8 @@ inline constexpr Color White{1, 1, 1, 1};
 /// Interpolates with `t` clamped to 0..1.
 Color Lerp(Color from, Color to, float t);
 
+/// How well one opaque colour reads on another, from 1 to 21, as accessibility guidelines measure it: text that is
+/// read or pressed wants 4.5.
+float ContrastRatio(Color first, Color second);
+
 } // namespace ViviruZI::Engine

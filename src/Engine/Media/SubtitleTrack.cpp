@@ -1,12 +1,16 @@
 #include "Engine/Media/SubtitleTrack.h"
 
 #include "Core/Files/Files.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <utility>
 
 namespace ViviruZI::Engine {
 namespace {
@@ -18,18 +22,17 @@ std::string Transcode(std::string_view bytes, const char* encoding)
     return text;
 }
 
-std::string Decode(std::string_view bytes)
+/// A file cut short can end inside a character, which says nothing about the encoding of the rest.
+std::string_view WithoutCutCharacter(std::string_view bytes)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return Transcode(bytes.substr(3), "UTF-8");
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return Transcode(bytes, "UTF-16");
-    if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))
-        return Transcode(bytes, bytes[0] == '\0' ? "UTF-16BE" : "UTF-16LE");
-
-    // Only well-formed UTF-8 survives the round trip.
-    std::string text = Transcode(bytes, "UTF-8");
-    return text == bytes ? text : Transcode(bytes, "windows-1252");
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
+    }
+    return bytes;
 }
 
 std::vector<std::string> TrimmedLines(const std::string& text)
@@ -43,33 +46,59 @@ std::vector<std::string> TrimmedLines(const std::string& text)
     return lines;
 }
 
-/// Reads "01:02:03,456", ignoring whatever follows it.
+std::optional<unsigned> ReadNumber(std::string_view& text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{})
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+double ReadFraction(std::string_view& text)
+{
+    double fraction = 0;
+    double weight = 0.1;
+    for (; !text.empty() && text.front() >= '0' && text.front() <= '9'; text.remove_prefix(1), weight /= 10)
+        fraction += (text.front() - '0') * weight;
+    return fraction;
+}
+
+/// Reads "01:02:03,456", and the forms that other tools write: "02:03,456" without the hours, a full stop for the
+/// comma, "01:02:03:456" with a colon before the milliseconds, and "01:02:03" without them. Ignores what follows.
 std::optional<double> ParseTimestamp(std::string_view text)
 {
     text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-    double seconds = 0;
-    for (int field = 0; field < 3; ++field) {
-        if (field > 0) {
-            if (!text.starts_with(':'))
-                return std::nullopt;
-            text.remove_prefix(1);
-        }
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{})
+    std::vector<unsigned> fields;
+    for (;;) {
+        const auto field = ReadNumber(text);
+        if (!field)
             return std::nullopt;
-        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-        seconds = seconds * 60 + value;
+        fields.push_back(*field);
+        if (fields.size() == 4 || !text.starts_with(':'))
+            break;
+        text.remove_prefix(1);
     }
 
+    double fraction = 0;
     if (text.starts_with(',') || text.starts_with('.')) {
-        double weight = 0.1;
-        for (std::size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, weight /= 10)
-            seconds += (text[i] - '0') * weight;
-    } else if (!text.empty() && !text.starts_with(' ')) {
+        text.remove_prefix(1);
+        fraction = ReadFraction(text);
+    } else if (fields.size() == 4) {
+        fraction = fields.back() / 1000.0;
+        fields.pop_back();
+    } else if (fields.size() == 2) {
+        // Hours and minutes, or minutes and seconds: no reader can tell.
         return std::nullopt;
     }
-    return seconds;
+    if (fields.size() < 2 || fields.size() > 3 || !(text.empty() || text.starts_with(' ') || text.starts_with('\t')))
+        return std::nullopt;
+
+    double seconds = 0;
+    for (const unsigned field : fields)
+        seconds = seconds * 60 + field;
+    return seconds + fraction;
 }
 
 constexpr std::string_view Arrow = "-->";
@@ -84,7 +113,55 @@ bool IsNumber(std::string_view line)
     return !line.empty() && line.find_first_not_of("0123456789") == line.npos;
 }
 
-/// Drops positioning codes such as `{\an8}`, which some editors leave in and no label understands.
+/// What the label would read as the start of a tag, where the file meant the character itself.
+constexpr std::string_view LiteralLessThan = "<noparse><</noparse>";
+
+/// The entities that subtitle editors write, most of them for want of a character in an old encoding.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 36> NamedEntities{{
+    {"amp", "&"},    {"lt", LiteralLessThan}, {"gt", ">"},     {"quot", "\""},  {"apos", "'"},   {"nbsp", "\u00A0"},
+    {"hellip", "…"}, {"mdash", "—"},          {"ndash", "–"},  {"lsquo", "‘"},  {"rsquo", "’"},  {"ldquo", "“"},
+    {"rdquo", "”"},  {"bdquo", "„"},          {"laquo", "«"},  {"raquo", "»"},  {"iexcl", "¡"},  {"iquest", "¿"},
+    {"deg", "°"},    {"euro", "€"},           {"copy", "©"},   {"reg", "®"},    {"trade", "™"},  {"shy", "\u00AD"},
+    {"auml", "ä"},   {"ouml", "ö"},           {"uuml", "ü"},   {"Auml", "Ä"},   {"Ouml", "Ö"},   {"Uuml", "Ü"},
+    {"szlig", "ß"},  {"eacute", "é"},         {"egrave", "è"}, {"agrave", "à"}, {"ccedil", "ç"}, {"ntilde", "ñ"},
+}};
+
+std::optional<std::string> DecodeEntity(std::string_view name)
+{
+    if (name.starts_with('#')) {
+        name.remove_prefix(1);
+        const bool isHex = name.starts_with('x') || name.starts_with('X');
+        name.remove_prefix(isHex ? 1 : 0);
+        std::uint32_t value = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value, isHex ? 16 : 10);
+        if (error != std::errc{} || end != name.data() + name.size() || value == 0 || value > 0x10FFFF ||
+            (value >= 0xD800 && value <= 0xDFFF))
+            return std::nullopt;
+        const auto code = static_cast<char32_t>(value);
+        return code == U'<' ? std::string(LiteralLessThan) : ToUtf8({&code, 1});
+    }
+    const auto* found = std::ranges::find(NamedEntities, name, &std::pair<std::string_view, std::string_view>::first);
+    return found == NamedEntities.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+/// Leaves what is no entity as it is written, since an ampersand on its own is common.
+std::string WithEntitiesDecoded(std::string_view line)
+{
+    constexpr std::size_t LongestEntity = 10;
+    std::string text;
+    for (std::size_t at; (at = line.find('&')) != line.npos;) {
+        text += line.substr(0, at);
+        line.remove_prefix(at);
+        const std::size_t end = line.substr(0, LongestEntity).find(';');
+        const auto decoded = end == line.npos ? std::nullopt : DecodeEntity(line.substr(1, end - 1));
+        text += decoded ? *decoded : "&";
+        line.remove_prefix(decoded ? end + 1 : 1);
+    }
+    return text += line;
+}
+
+/// Drops positioning codes such as `{\an8}`, which some editors leave in and no label understands, with the space
+/// that stood on one side of them.
 std::string WithoutOverrides(std::string line)
 {
     for (std::size_t start; (start = line.find("{\\")) != line.npos;) {
@@ -92,8 +169,10 @@ std::string WithoutOverrides(std::string line)
         if (end == line.npos)
             break;
         line.erase(start, end - start + 1);
+        if (start > 0 && start < line.size() && line[start - 1] == ' ' && line[start] == ' ')
+            line.erase(start, 1);
     }
-    return line;
+    return Trim(line);
 }
 
 void AppendLine(std::string& text, std::string_view line)
@@ -110,12 +189,28 @@ std::string CueText(const std::vector<std::string>& lines, std::size_t first)
     for (std::size_t i = first; i < lines.size() && !lines[i].empty() && !IsTimingLine(lines[i]); ++i) {
         if (IsNumber(lines[i]) && i + 1 < lines.size() && IsTimingLine(lines[i + 1]))
             break;
-        AppendLine(text, WithoutOverrides(lines[i]));
+        if (const std::string line = WithoutOverrides(WithEntitiesDecoded(lines[i])); !line.empty())
+            AppendLine(text, line);
     }
     return text;
 }
 
 } // namespace
+
+std::string SubtitleTrack::Decode(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return Transcode(WithoutCutCharacter(bytes.substr(3)), "UTF-8");
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return Transcode(bytes, "UTF-16");
+    if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))
+        return Transcode(bytes, bytes[0] == '\0' ? "UTF-16BE" : "UTF-16LE");
+
+    // Only well-formed UTF-8 survives the round trip.
+    const std::string_view whole = WithoutCutCharacter(bytes);
+    std::string text = Transcode(whole, "UTF-8");
+    return text == whole ? text : Transcode(bytes, "windows-1252");
+}
 
 SubtitleTrack SubtitleTrack::Parse(std::string_view bytes)
 {
@@ -128,7 +223,9 @@ SubtitleTrack SubtitleTrack::Parse(std::string_view bytes)
         const auto start = ParseTimestamp(line);
         const auto end = ParseTimestamp(line.substr(line.find(Arrow) + Arrow.size()));
         std::string text = CueText(lines, i + 1);
-        if (start && end && *start < *end && !text.empty())
+        if (!start || !end || *start >= *end)
+            ++track._skipped;
+        else if (!text.empty())
             track._cues.push_back({*start, *end, std::move(text)});
     }
     std::ranges::stable_sort(track._cues, {}, &Cue::Start);
@@ -138,7 +235,11 @@ SubtitleTrack SubtitleTrack::Parse(std::string_view bytes)
 std::optional<SubtitleTrack> SubtitleTrack::Load(const std::filesystem::path& path)
 {
     try {
-        return Parse(Files::ReadAll(path));
+        SubtitleTrack track = Parse(Files::ReadAll(path));
+        if (track._skipped > 0)
+            Log::Warning("Skipped {} of {} cues of the subtitles '{}', whose times cannot be read or run backwards",
+                         track._skipped, track._cues.size() + static_cast<std::size_t>(track._skipped), path.string());
+        return track;
     } catch (const FileError&) {
         return std::nullopt;
     }

@@ -166,6 +166,7 @@ void SceneStage::LoadSphereScene(const PlaybackScene& scene, std::function<void(
         HandOverToSphere();
         _sphere->SetStereoscopic(_stereoEnabled);
         SetStereoState(scene.Media && scene.Media->Stereoscopic);
+        OnBeforeTurn.Raise();
         ApplyNorthOffset(scene);
         onReady();
     });

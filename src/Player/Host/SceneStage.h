@@ -31,6 +31,8 @@ public:
     /// True for the flat screen.
     Event<bool> OnProjectionChanged;
     Event<> OnScreenReshaped;
+    /// A sphere scene is ready and is about to turn the viewer to its north.
+    Event<> OnBeforeTurn;
 
     /// `look` is null on a headset.
     SceneStage(Engine::Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,

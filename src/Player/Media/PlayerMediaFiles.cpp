@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Engine/Media/SubtitleTrack.h"
 #include "Engine/Media/VideoPlayer.h"
 
 #include <zlib.h>
@@ -70,10 +71,14 @@ void ApplySubtitles(Engine::VideoPlayer& player, const std::filesystem::path& me
 {
     const std::filesystem::path path = ResolvePath(mediaFolderPath, subtitleRelativePath);
     TryUngzip(path);
-    if (IsLikelyValidSrt(path))
+    if (IsLikelyValidSrt(path)) {
         player.EnableSubtitles(path);
-    else
-        player.DisableSubtitles();
+        return;
+    }
+    if (!path.empty() && Files::Exists(path))
+        Log::Warning("[PlayerMediaFiles] Subtitle file '{}' is not SubRip text, so the video plays without subtitles",
+                     path.string());
+    player.DisableSubtitles();
 }
 
 bool TryUngzip(const std::filesystem::path& path)
@@ -92,8 +97,10 @@ bool TryUngzip(const std::filesystem::path& path)
 bool IsLikelyValidSrt(const std::filesystem::path& path)
 {
     const std::string head = ReadHead(path);
-    const std::size_t first = head.find_first_not_of(" \t\n\r", head.starts_with("\xEF\xBB\xBF") ? 3 : 0);
-    return head.size() >= ShortestSrt && first != head.npos && head[first] >= '0' && head[first] <= '9';
+    // Whatever the encoding: UTF-16 has a zero byte beside every digit.
+    const std::string text = Engine::SubtitleTrack::Decode(head);
+    const std::size_t first = text.find_first_not_of(" \t\n\r");
+    return head.size() >= ShortestSrt && first != text.npos && text[first] >= '0' && text[first] <= '9';
 }
 
 } // namespace ViviruZI::Player::PlayerMediaFiles

@@ -17,9 +17,12 @@ namespace ViviruZI::Player {
 namespace OverlayOrder {
 inline constexpr int MediaPanelVR = 90;
 inline constexpr int Controls = 100;
+inline constexpr int TestPanelVR = 110;
+inline constexpr int TestToolbar = 120;
 inline constexpr int Subtitles = 140;
 inline constexpr int TimerBar = 150;
 inline constexpr int MediaPanel2D = 150;
+inline constexpr int SceneGraph = 180;
 inline constexpr int ScoreCard = 200;
 } // namespace OverlayOrder
 

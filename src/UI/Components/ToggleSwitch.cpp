@@ -1,5 +1,7 @@
 #include "UI/Components/ToggleSwitch.h"
 
+#include "Toolkit/Events/Clickable.h"
+
 namespace ViviruZI::UI {
 
 ToggleSwitch::ToggleSwitch(std::string offText, std::string onText, bool value, Callback<bool> onValueChanged,
@@ -13,6 +15,13 @@ ToggleSwitch::ToggleSwitch(std::string offText, std::string onText, bool value, 
     _onLabel = Add<Label>(std::move(onText)).WithClass("toggle-switch__label");
 
     _track->OnClick([this] { SetValue(!_value, true); });
+    // A user presses the word as often as the switch: each caption chooses its own side.
+    for (const bool side : {false, true}) {
+        (side ? _onLabel : _offLabel)->AddManipulator<Toolkit::Clickable>([this, side] {
+            if (_value != side && _track->IsEnabled())
+                SetValue(side, true);
+        });
+    }
     SetValue(value);
 }
 

@@ -23,6 +23,9 @@ AnotherDevicePopup::AnotherDevicePopup(Action onClose, Action onRefresh, Action 
         _digits.push_back(AddPart<Label>(AddPart(row, "code-field"), "code-digit"));
     }
 
+    _failure = AddPart<Label>(Container(), "failure");
+    _failure->SetDisplayed(false);
+
     AddSpacer(Container(), 16);
     AddPart<Label>(Container(), "footer", L::AnotherDevicePopup_Button_RefreshCode())
         ->AddManipulator<Toolkit::Clickable>(std::move(onRefresh));
@@ -31,12 +34,21 @@ AnotherDevicePopup::AnotherDevicePopup(Action onClose, Action onRefresh, Action 
 
 void AnotherDevicePopup::SetCode(std::string_view code)
 {
-    if (!Root())
+    if (!Root() || code.empty())
         return;
 
+    _failure->SetDisplayed(false);
     const std::u32string characters = ToCodePoints(code);
     for (std::size_t i = 0; i < std::min(characters.size(), _digits.size()); ++i)
         _digits[i]->SetText(ToUtf8(characters.substr(i, 1)));
+}
+
+void AnotherDevicePopup::ShowFailure(std::string message)
+{
+    if (!Root())
+        return;
+    _failure->SetText(std::move(message));
+    _failure->SetDisplayed(true);
 }
 
 } // namespace ViviruZI::UI

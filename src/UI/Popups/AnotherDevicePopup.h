@@ -2,6 +2,7 @@
 
 #include "UI/Popups/Popup.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +16,12 @@ public:
 
     /// Fills as many boxes as the code has characters; the rest keep theirs.
     void SetCode(std::string_view code);
+    /// Says under the boxes why no code came, until one does. The refresh link below asks again.
+    void ShowFailure(std::string message);
 
 private:
     std::vector<Ref<Label>> _digits;
+    Ref<Label> _failure;
 };
 
 } // namespace ViviruZI::UI

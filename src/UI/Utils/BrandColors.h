@@ -17,6 +17,14 @@ struct BrandColors {
     static constexpr Engine::Color Ink{0.149f, 0.153f, 0.173f, 1};
     static constexpr Engine::Color Grey{0.576f, 0.588f, 0.624f, 1};
 
+    /// Ink or white, whichever reads better on that background.
+    static Engine::Color TextOn(Engine::Color background)
+    {
+        return Engine::ContrastRatio(background, Ink) > Engine::ContrastRatio(background, Engine::Colors::White)
+                   ? Ink
+                   : Engine::Colors::White;
+    }
+
     static void Initialize(Engine::Color primary, Engine::Color secondary, Engine::Color warning)
     {
         Primary = primary;

@@ -44,13 +44,37 @@ TEST(PlayerMediaFilesTest, ResolvesPathsInsideTheMediaFolderOnly)
 TEST(PlayerMediaFilesTest, RecognisesSubRipByItsFirstCharacterAndLength)
 {
     const TempDirectory folder;
+    std::string wide = "\xFF\xFE";
+    for (const char c : Cue)
+        wide += {c, '\0'};
     const std::pair<std::string, bool> cases[] = {
-        {Cue.substr(0, 32), true},   {Cue.substr(0, 31), false},           {"\xEF\xBB\xBF\r\n \t" + Cue, true},
-        {"WEBVTT\n\n" + Cue, false}, {std::string(64, '\n') + Cue, false},
+        {Cue.substr(0, 32), true},
+        {Cue.substr(0, 31), false},
+        {"\xEF\xBB\xBF\r\n \t" + Cue, true},
+        {"WEBVTT\n\n" + Cue, false},
+        {std::string(64, '\n') + Cue, false},
+        {wide, true},
+        {wide.substr(2), true},
+        {"", false},
     };
     for (const auto& [content, expected] : cases)
         EXPECT_EQ(IsLikelyValidSrt(folder.Write("a.srt", content)), expected) << content;
     EXPECT_FALSE(IsLikelyValidSrt(folder / "missing.srt"));
+}
+
+TEST(PlayerMediaFilesTest, SaysWhyAVideoPlaysWithoutItsSubtitles)
+{
+    const TempDirectory folder;
+    const LogCapture log;
+    folder.Write("a.srt", "WEBVTT\n\n" + Cue);
+    folder.Write("b.srt",
+                 Cue + "\n\n2\n00:00:0x,000 --> 00:00:02,000\nBroken\n\n3\n00:00:03,000 --> 00:00:02,000\nBackwards");
+    Engine::VideoPlayer player;
+    ApplySubtitles(player, folder.Path(), "Media/a.srt");
+    ApplySubtitles(player, folder.Path(), "Media/missing.srt");
+    ApplySubtitles(player, folder.Path(), "Media/b.srt");
+    EXPECT_THAT(log.Warnings(), testing::ElementsAre(testing::HasSubstr("a.srt' is not SubRip text"),
+                                                     testing::HasSubstr("Skipped 2 of 3 cues of the subtitles")));
 }
 
 TEST(PlayerMediaFilesTest, InflatesCompressedSubtitlesOnce)

@@ -62,6 +62,59 @@ TEST_F(CaptionsTest, TheTimerBarShowsWhatRemains)
     EXPECT_FALSE(IsShown(".timer-bar"));
 }
 
+/// How far the bright ink leans, in pixels to the right for each pixel up: 0 for upright strokes, about 0.2 for
+/// italics.
+float LeanOfInk(const Engine::Image& picture)
+{
+    std::vector<std::pair<float, float>> rows;
+    for (int y = 0; y < picture.Height(); ++y) {
+        float sum = 0, count = 0;
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (const auto& pixel = picture.At(x, y); pixel.R > 160 && pixel.G > 160 && pixel.B > 160)
+                sum += static_cast<float>(x), ++count;
+        }
+        if (count > 0)
+            rows.emplace_back(static_cast<float>(y), sum / count);
+    }
+    EXPECT_GE(rows.size(), 8u) << "the caption has hardly any ink";
+    float meanY = 0, meanX = 0;
+    for (const auto& [y, x] : rows)
+        meanY += y / static_cast<float>(rows.size()), meanX += x / static_cast<float>(rows.size());
+    float covariance = 0, variance = 0;
+    for (const auto& [y, x] : rows)
+        covariance += (y - meanY) * (x - meanX), variance += (y - meanY) * (y - meanY);
+    // Rows count downwards; a stroke that leans right goes left as y grows.
+    return variance > 0 ? -covariance / variance : 0;
+}
+
+/// The lean of upright and of italic words in a caption, drawn on a screen large enough to see a stroke lean.
+std::pair<float, float> CaptionLeans(Engine::DeviceKind device)
+{
+    TestRuntime engine(device, Engine::PixelSize(1280, 800));
+    engine.Step();
+    const std::unique_ptr<SubtitleOverlay> subtitles =
+        Engine::IsHeadset(device) ? std::unique_ptr<SubtitleOverlay>(std::make_unique<SubtitleOverlayVR>(true))
+                                  : std::make_unique<SubtitleOverlay2D>(true);
+    // Centred, so the upright words stand left of the middle and the italic ones right of it.
+    subtitles->SetText("lllll <i>lllll</i>");
+    engine.Advance(300ms);
+    const Engine::Image picture = engine.Capture();
+    const int half = picture.Width() / 2;
+    return {LeanOfInk(picture.Cropped(0, 0, half, picture.Height())),
+            LeanOfInk(picture.Cropped(half, 0, half, picture.Height()))};
+}
+
+TEST(CaptionPixelsTest, AHeadsetDrawsACaptionAsUprightAsATablet)
+{
+    const auto [tabletUpright, tabletItalic] = CaptionLeans(Engine::DeviceKind::Tablet);
+    const auto [headsetUpright, headsetItalic] = CaptionLeans(Engine::DeviceKind::Quest);
+    EXPECT_NEAR(tabletUpright, 0, 0.04f);
+    EXPECT_NEAR(headsetUpright, tabletUpright, 0.04f);
+    // The measure sees a slant where there is one.
+    EXPECT_GT(tabletItalic, 0.1f);
+    EXPECT_NEAR(headsetItalic, tabletItalic, 0.06f);
+}
+
 TEST_F(HeadsetCaptionsTest, CaptionsTrailTheHeadBelowTheLineOfSight)
 {
     const auto below = [](float pitch, float yaw) {

@@ -25,6 +25,8 @@ public:
     Player::ElementController& Timeline() { return _host->GetElementController(); }
     /// Only on a tablet.
     Player::PlayerCameraController& Look() { return *_look; }
+    /// Only in a headset.
+    TestRig& Rig() { return *_rig; }
 
     /// Puts a file in the media folder, and gives its path as the playback model would.
     std::string AddMedia(const std::string& name, std::string_view content);

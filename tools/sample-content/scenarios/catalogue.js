@@ -1,5 +1,6 @@
 import { colours } from '../art/svg.js';
 import { fireDrill } from './fire-drill.js';
+import { nightShift } from './night-shift.js';
 import { forklifts } from './forklifts.js';
 import { safetyWalk } from './safety-walk.js';
 import { draft, tooNew, tutorial } from './short-ones.js';
@@ -47,4 +48,5 @@ export const scenarios = (landmarks) => ({
   '5-tutorial': tutorial(landmarks),
   '6-spill-draft': draft(landmarks),
   '7-too-new': tooNew(),
+  '8-night-shift': nightShift(),
 });

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace ViviruZI::Engine::HostMachine {
 
@@ -19,13 +21,23 @@ std::string Identifier(std::string_view salt)
 
 std::string LanguageCode()
 {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value)
-            continue;
-        const std::string_view locale = value;
-        const std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
-        return language.size() == 2 ? ToLower(language) : "";
+    const auto read = [](const char* variable) {
+        return std::string(std::getenv(variable) ? std::getenv(variable) : "");
+    };
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (!(locale = read(variable)).empty())
+            break;
+
+    // In gettext's order: the list in LANGUAGE first, unless the locale has been set to plain C.
+    std::vector<std::string> choices;
+    if (locale != "C" && locale != "POSIX")
+        choices = Split(read("LANGUAGE"), ':');
+    choices.push_back(locale);
+    for (const std::string_view choice : choices) {
+        const std::string_view language = choice.substr(0, choice.find_first_of("_-.@"));
+        if (language.size() == 2)
+            return ToLower(language);
     }
     return "";
 }

@@ -39,7 +39,11 @@ public:
         if (!_buttonRow)
             _buttonRow = _root->Add().WithClass("settings-card__btn-row");
         const auto button = _buttonRow->Add<Button>("", action).WithName(name).WithClass("settings-card__pill-btn");
-        button->Add<Label>(std::move(text)).WithClass("settings-card__pill-label");
+        // A light pill, such as the grey one, takes dark words.
+        button->Add<Label>(std::move(text))
+            .WithClass("settings-card__pill-label")
+            ->Style()
+            .SetColor(BrandColors::TextOn(color));
         ButtonHover::Fill(button, color);
         return *this;
     }
@@ -101,7 +105,8 @@ struct CardBuilder {
     Ref<> operator()(const PassthroughCardData& passthrough) const
     {
         return Card("passthrough", L::Settings_Title_Passthrough(), L::Settings_Message_Passthrough())
-            .Switch("Off", "On", passthrough.IsOn, Actions.OnPassthroughChanged);
+            .Switch(L::Settings_Label_PassthroughOff(), L::Settings_Label_PassthroughOn(), passthrough.IsOn,
+                    Actions.OnPassthroughChanged);
     }
 
     Ref<> operator()(const GazeCardData& input) const

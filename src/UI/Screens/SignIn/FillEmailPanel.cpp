@@ -7,8 +7,11 @@ namespace ViviruZI::UI {
 FillEmailPanel::FillEmailPanel(const Template& layout, TextCallback onSubmit, Action onBack)
     : StandardPanel(layout, L::FillEmail_Title())
 {
-    const auto input = Get<TextField>("#email-input");
+    const auto input = _input = Get<TextField>("#email-input");
     input->SetKeyboard(Toolkit::KeyboardKind::EmailAddress);
+    _error = Get<Label>("#email-error");
+    // What was wrong with the address goes as soon as it is changed.
+    input->OnValueChanged([this](const std::string&) { ShowError({}); });
 
     SetDescription(L::FillEmail_Message());
     _submit = SetMainButton("#submit-button", L::FillEmail_Button(), [=] { Notify(onSubmit, input->Value()); });
@@ -19,6 +22,14 @@ FillEmailPanel::FillEmailPanel(const Template& layout, TextCallback onSubmit, Ac
         },
         Toolkit::Phase::TrickleDown);
     OnClick("#back-button", std::move(onBack));
+    ShowError({});
+}
+
+void FillEmailPanel::ShowError(std::string message)
+{
+    _input->SetClass("text-input--invalid", !message.empty());
+    _error->SetDisplayed(!message.empty());
+    _error->SetText(std::move(message));
 }
 
 } // namespace ViviruZI::UI

@@ -1,5 +1,7 @@
 #include "Application/Presentation/Screens/Common/AnotherDeviceHandOff.h"
 
+#include "Data/Services/INetworkChecker.h"
+#include "Localization/L.h"
 #include "Platform/Services/IAuthService.h"
 #include "UI/Popups/AnotherDevicePopup.h"
 
@@ -14,9 +16,14 @@ Task<> FetchAndSetCodeAsync(std::shared_ptr<Showing> showing, WatchedPopup popup
     const auto request = scenarioId.empty() ? auth->CreateSessionAsync(showing->Token())
                                             : auth->CreateSessionAsync(scenarioId, showing->Token());
     const auto code = co_await showing->Await(request);
+    const auto shown = popup.lock();
+    if (!code.IsSuccess && shown)
+        shown->ShowFailure(showing->Deps.Platform->Network()->IsConnected()
+                               ? L::FillCode_Notification_SomethingWentWrong()
+                               : L::Roleplay_Notification_NoConnection());
     if (!code.IsSuccess)
         throw std::runtime_error(code.Error);
-    if (const auto shown = popup.lock())
+    if (shown)
         shown->SetCode(code.Value);
 }
 

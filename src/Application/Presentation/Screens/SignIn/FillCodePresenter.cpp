@@ -66,7 +66,7 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
     } catch (const std::exception& error) {
         token.ThrowIfCancellationRequested();
         Log::Error("FillCodePresenter: Exception — {}", error.what());
-        Refuse("Something went wrong. Please try again.");
+        Refuse(L::FillCode_Notification_SomethingWentWrong());
     }
 }
 

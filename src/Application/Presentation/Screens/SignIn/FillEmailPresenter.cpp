@@ -2,6 +2,8 @@
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Core/Log.h"
+#include "Core/Text/Strings.h"
+#include "Localization/L.h"
 #include "Platform/Services/IAuthService.h"
 #include "Utils/SystemLanguage.h"
 
@@ -31,15 +33,19 @@ Task<> FillEmailPresenter::SubmitAsync(std::string email)
 {
     if (email.empty()) {
         Log::Warning("FillEmailPresenter: Empty email");
+        _panel->ShowError(L::FillEmail_Notification_InvalidEmail());
         co_return;
     }
     const auto theme = _deps.RuntimeSettings->ThemeTag;
     const auto result = co_await _showing->Await(_deps.Platform->Auth()->RequestLoginByEmailAsync(
         email, EmailLocale(), theme == AppConfig::Theme::NA ? "" : EnumName(theme), _showing->Token()));
-    if (result.IsSuccess)
+    if (result.IsSuccess) {
         _deps.Navigator->Push(AppScreen::EmailSent, email);
-    else
-        Log::Warning("FillEmailPresenter: Request failed — {}", result.Error);
+        co_return;
+    }
+    Log::Warning("FillEmailPresenter: Request failed — {}", result.Error);
+    _panel->ShowError(Contains(result.Error, "[VALIDATION_FAILED]") ? L::FillEmail_Notification_InvalidEmail()
+                                                                    : L::FillCode_Notification_SomethingWentWrong());
 }
 
 } // namespace ViviruZI::Application
