@@ -86,7 +86,7 @@ def catalogue(options):
         player.frames()
         before = player.cpu_seconds()
         player.do(*drags)
-        drawn, longest = player.frames()
+        drawn, longest, _ = player.frames()
         return 1000 * (player.cpu_seconds() - before) / drawn, longest
 
     down, up = "drag 640 650 640 250", "drag 640 250 640 650"

@@ -81,3 +81,14 @@ def toolkit(options):
 def scenes(_):
     readings = numbers(r"changes: (\S+)", output_of("SceneChangeBench"))
     yield Row("Memory: scene change 200 against 20", readings[-1], readings[0], "MB", 1.05)
+
+
+def conversation(_):
+    output = output_of("ConversationBench")
+    yield Row("Role-play: session start to the persona's first audible word",
+              numbers(r"first audible word: ([\d.]+) ms", output)[0], unit="ms")
+    plain = numbers(r"plain pair ([\d.]+) ms\n", output)[-1]
+    yield Row("Role-play click, trainee to service, against a plain peer pair",
+              numbers(r"trainee to service ([\d.]+) ms, service", output)[-1], plain, "ms")
+    yield Row("Role-play click, service to trainee, against a plain peer pair",
+              numbers(r"service to trainee ([\d.]+) ms, plain", output)[-1], plain, "ms")

@@ -155,9 +155,9 @@ class Player:
         self.do("click .scenario-card", "click text=Download scenario", "wait text=Start scenario")
 
     def frames(self):
-        """The frames drawn since the previous call, and the longest in milliseconds."""
-        drawn, longest = self.do("frames")[0].split()
-        return int(drawn), float(longest)
+        """The frames drawn since the previous call, the longest in milliseconds, and how many were late."""
+        drawn, longest, late = self.do("frames")[0].split()
+        return int(drawn), float(longest), int(late)
 
     def cpu_seconds(self):
         # The clock of another process, as clock_getcpuclockid makes it.

@@ -28,12 +28,13 @@ std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& opti
 
 } // namespace
 
-void LoadMainScene(const MainSceneOptions& options)
+AppPresenter& LoadMainScene(const MainSceneOptions& options)
 {
     auto& bootstrap = LoadBootstrap(options);
     auto& app = bootstrap.GetNode();
-    app.Add<AppPresenter>(bootstrap);
+    auto& presenter = app.Add<AppPresenter>(bootstrap);
     app.Add<Utils::MemoryLogger>();
+    return presenter;
 }
 
 AppBootstrap& LoadBootstrap(const MainSceneOptions& options)

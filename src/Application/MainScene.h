@@ -6,6 +6,7 @@
 namespace ViviruZI::Application {
 
 class AppBootstrap;
+class AppPresenter;
 
 struct MainSceneOptions {
     /// Empty for the settings that ship with the player.
@@ -17,7 +18,7 @@ struct MainSceneOptions {
 };
 
 /// Puts the application into the running engine. Throws `std::runtime_error` when the settings cannot be read.
-void LoadMainScene(const MainSceneOptions& options);
+AppPresenter& LoadMainScene(const MainSceneOptions& options);
 
 /// Starts the platform layer alone, on a node of its own, for a tool that brings its own screens. Throws as
 /// `LoadMainScene` does.

@@ -6,6 +6,21 @@
 #include <map>
 #include <mutex>
 
+/// For LeakSanitizer, here because every program links the log: system libraries that do not free everything they
+/// allocate. GStreamer and GLib keep their type system, plug-in registry and thread pools for the life of the program,
+/// and a call that ends as the program does is still being taken down, its encryption included.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\nleak:libopenxr_\nleak:libglib-2.0\nleak:libgobject-2.0\n"
+           "leak:libgio-2.0\nleak:libgstreamer-1.0\nleak:libgst\nleak:libnice\nleak:libsoup-3.0\n"
+           "leak:libcrypto\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 namespace ViviruZI::inline Core::Log {
 namespace {
 

@@ -74,7 +74,7 @@ bool Preferences::Flush()
     for (const auto& [key, value] : _values)
         members.emplace_back(key, std::visit([](const auto& held) { return JsonValue(held); }, value));
     try {
-        Files::Replace(_file, JsonValue(members).Dump(JsonFormat::Indented), Files::Access::OwnerOnly);
+        Files::Replace(_file, JsonValue(members).Dump(JsonFormat::Indented));
         _hasChanges = false;
     } catch (const FileError& error) {
         Log::Error("[Preferences] {}", error.what());

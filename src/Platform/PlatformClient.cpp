@@ -85,6 +85,11 @@ PlatformClient::PlatformClient(PlatformAdapters adapters, const PlatformConfig& 
     _subscriptions += auth->AnonymousAccessEnded.Subscribe([this] { AnonymousAccessEnded.Raise(); });
     _subscriptions += _networkChecker->OnConnectivityChanged.Subscribe(
         [this](bool isConnected) { OnConnectivityChanged(isConnected); });
+    // Queued runs carry their own tokens, but a session that had been lost may have kept them waiting.
+    _subscriptions += _tokenManager->SignedIn.Subscribe([this] {
+        if (_networkChecker->IsConnected())
+            _eventService->FlushPendingAttemptsAsync().Forget();
+    });
     _logger->LogInfo("PlatformClient initialized");
 }
 

@@ -113,7 +113,7 @@ Task<> EnterpriseManager::ReadMessages(std::string sessionId, CancellationToken 
                 FailSession(fmt::format("The streaming service ended the session: {}", error.what()));
                 co_return;
             }
-            Log::Warning("[Remote] Kit: no answer from the streaming service ({}); trying again", error.what());
+            Log::Warning("[StreamKit] No answer from the streaming service ({}); trying again", error.what());
             retry = true;
         }
         if (retry) {
@@ -203,7 +203,7 @@ Task<> EnterpriseManager::CloseStream(std::string sessionId, CancellationToken t
     try {
         co_await _link->Call(SessionPath("stream/stop"), JsonObject{}, token);
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] Kit: the stream's end did not reach the service: {}", error.what());
+        Log::Warning("[StreamKit] The stream's end did not reach the service: {}", error.what());
     }
     if (sessionId != _sessionId || _streamingState != CaptureState::Stopping)
         co_return;
@@ -281,10 +281,10 @@ void EnterpriseManager::StopRecording()
 Task<> EnterpriseManager::Tell(std::string path, CancellationToken token)
 {
     try {
-        co_await _link->Call(std::move(path), JsonObject{}, token);
+        co_await _link->Call(path, JsonObject{}, token);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] Kit: {} did not reach the service: {}", path, error.what());
+        Log::Warning("[StreamKit] {} did not reach the service: {}", path, error.what());
     }
 }
 

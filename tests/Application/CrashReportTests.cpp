@@ -42,6 +42,7 @@ TEST_F(CrashReports, AnErrorIsSentOnceWithItsStoryAndNoiseIsNot)
     CrashReportingConfig::SetGlobalTag("scenario.id", "101");
     Log::Info("Opened the hall");
     Log::Info("Response body: a trainee's name");
+    Log::Debug("[Anam] what the trainee said");
     Log::Error("HTTP error: 408");
     Log::Error("Giving up, reason=download-NotFound");
     Log::Error("Giving up, reason=download-NotFound");

@@ -1,4 +1,5 @@
 #include "Core/Support/LogCapture.h"
+#include "Engine/Graphics/Capture/PictureCapture.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
 #include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
@@ -84,6 +85,25 @@ TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)
     EXPECT_THAT(engine.PixelAt(152, 24), IsColor(255, 0, 0));
     EXPECT_THAT(camera.ScreenToRay(pixel).Direction, IsNear(Normalized(rightAndUp)));
     EXPECT_FALSE(camera.WorldToScreen(-rightAndUp));
+}
+
+TEST(Rendering, ACaptureOfEachPictureLeavesTheScreenshotsAlone)
+{
+    TestRuntime engine(RuntimeOptions{.Device = DeviceKind::Tablet, .Size = SmallScreen});
+    AddQuad({0, 0, 3}, Red);
+    PictureCapture capture({64, 32});
+    CapturedPixels latest;
+    const auto drawn = Runtime::Current().OnPictureDrawn.Subscribe(
+        [&](unsigned framebuffer, PixelSize size) { latest = capture.Capture(framebuffer, size); });
+
+    engine.Step();
+    // The copy of the first picture is collected apart from a drawing, as when nothing new is drawn.
+    latest = capture.TakePending();
+    ASSERT_TRUE(latest);
+    const auto middle = static_cast<std::size_t>((16 * 64 + 32) * 4);
+    EXPECT_EQ((*latest)[middle], 255);
+    EXPECT_EQ((*latest)[middle + 1], 0);
+    EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
 }
 
 TEST(Rendering, OrderIsDepthThenSortingOrderThenQueueThenDistance)

@@ -53,6 +53,13 @@ namespace {
         kill(getpid(), SIGKILL);
     }).detach();
 
+    // Or it only delivers what is queued.
+    if (plan["mode"].ToText() == "flush") {
+        const auto flush = events->FlushPendingAttemptsAsync();
+        for (;; loop.Advance(10ms))
+            loop.Loop().WaitForPost(2ms);
+    }
+
     Task<> submission;
     for (size_t runs = 0, versions = 0;; loop.Advance(200ms)) {
         if (submission.IsCompleted()) {
@@ -127,6 +134,42 @@ TEST_F(KillTest, NoQueuedRunIsLostAndNoScenarioIsHalfThere)
         delivered.push_back(attempt["events"][0]["uuid"].ToText());
     }
     EXPECT_THAT(delivered, testing::IsSupersetOf(Split(Trim(Files::ReadAll(Temp / "journal")), '\n')));
+}
+
+TEST_F(KillTest, AKillDuringALongFlushSendsAgainAtMostTheRunOnItsWay)
+{
+    const auto user = Admin("tokens", R"({"userId": "1", "hardwareId": "test-device"})");
+    Tokens->SetTokens(user["accessToken"].AsString(), user["refreshToken"].AsString());
+    constexpr size_t RunCount = 60;
+    std::set<std::string> runs;
+    SetOnline(false);
+    for (size_t run = 0; run < RunCount; ++run)
+        Await(Events->SubmitOrQueueEventsAsync(Testing::RunNamed(*runs.insert(NewGuid()).first)));
+    SetOnline(true);
+    Temp.Write(
+        "plan.json",
+        JsonValue(JsonObject{{"api", Server.ApiUrl()}, {"device", Json::ToValue(*ThisDevice)}, {"mode", "flush"}})
+            .Dump());
+
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "delay", "milliseconds": 20})");
+    const auto victim =
+        fmt::format("{}='{}' exec /proc/{}/exe --gtest_also_run_disabled_tests --gtest_filter='Victim.*' >/dev/null",
+                    FolderVariable, Temp.Path().string(), getpid());
+    constexpr int Kills = 12;
+    for (int round = 0; round < Kills; ++round) {
+        const int status = std::system(victim.c_str());
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+
+    Server.Delete("faults");
+    Await(Events->FlushPendingAttemptsAsync());
+    std::multiset<std::string> delivered;
+    const auto attempts = JsonValue::Parse(Server.Get("attempts"));
+    for (const auto& attempt : attempts.AsArray())
+        delivered.insert(attempt["events"][0]["uuid"].ToText());
+    for (const auto& run : runs)
+        EXPECT_GE(delivered.count(run), 1u) << run;
+    EXPECT_LE(delivered.size(), RunCount + Kills);
 }
 
 } // namespace

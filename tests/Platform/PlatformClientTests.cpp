@@ -5,6 +5,7 @@
 #include "Platform/Services/ICohortService.h"
 #include "Platform/Services/IEventService.h"
 #include "Platform/Support/PlatformFixture.h"
+#include "Platform/Support/Runs.h"
 
 #include <gmock/gmock.h>
 
@@ -13,6 +14,7 @@ namespace {
 
 using namespace Platform;
 using testing::ElementsAre;
+using Testing::RunNamed;
 
 struct PlatformClientTest : PlatformFixture {
     /// Starts the application over the files that the test has left so far; true when it restored a session.
@@ -56,6 +58,23 @@ TEST_F(PlatformClientTest, RestoresAStoredSessionOnlineExpiredAndOffline)
     EXPECT_FALSE(Launch());
     EXPECT_TRUE(Launch());
     EXPECT_TRUE(Logs.Contains("Platform SDK initialized with refreshed token"));
+}
+
+TEST_F(PlatformClientTest, RunsQueuedBeforeASessionWasLostAreSentRightAfterTheNextSignIn)
+{
+    SignIn();
+    SetOnline(false);
+    Launch();
+    Await(Client->Events()->SubmitOrQueueEventsAsync(RunNamed("a")));
+    SetOnline(true);
+    Files::Replace(DataRoot / "Cache/tokens.json", "damaged");
+
+    EXPECT_FALSE(Launch());
+    Settle();
+    EXPECT_THAT(Requests("RecordAttempt"), testing::IsEmpty());
+    EXPECT_TRUE(Await(Client->Auth()->AuthenticateWithCodeAsync("123456")).IsSuccess);
+    Settle();
+    EXPECT_EQ(Requests("RecordAttempt").size(), 1u);
 }
 
 TEST_F(PlatformClientTest, RestoresAnAnonymousSessionUntilThePlatformEndsIt)

@@ -1,5 +1,8 @@
+#include "Core/Files/Files.h"
+#include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
 #include "Script/Launch/CommandLine.h"
+#include "Script/Launch/DataRootLock.h"
 #include "Script/Launch/LinkChannel.h"
 #include "Script/ScriptSource.h"
 
@@ -77,6 +80,34 @@ TEST(LinkChannel, ALinkReachesOnlyTheProgramOnTheSameDataRoot)
     }
     EXPECT_FALSE(LinkChannel::HandOver(root, "too late"));
     EXPECT_THAT(links, testing::ElementsAre("first", "second"));
+}
+
+TEST(DataRootLock, KeepsASecondPlayerOffAndTheFoldersPrivate)
+{
+    const TempDirectory temp;
+    const auto dataRoot = temp / "data";
+    Files::CreateDirectories(dataRoot);
+    std::filesystem::permissions(dataRoot, std::filesystem::perms::all);
+    const auto mode = [](const std::filesystem::path& path) { return std::filesystem::status(path).permissions(); };
+    {
+        const DataRootLock first(dataRoot, temp / "config");
+        EXPECT_EQ(mode(dataRoot), std::filesystem::perms::owner_all);
+        EXPECT_EQ(mode(temp / "config"), std::filesystem::perms::owner_all);
+        Files::Replace(dataRoot / "user.json", "{}");
+        EXPECT_EQ(mode(dataRoot / "user.json"),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+        EXPECT_THAT([&] { DataRootLock(dataRoot, temp / "config"); },
+                    testing::ThrowsMessage<DataRootLock::InUse>(HasSubstr("is in use by another player")));
+        EXPECT_NO_THROW(DataRootLock(temp / "other", temp / "config"));
+    }
+    // A folder that is shared on purpose stays as it is.
+    const auto shared = temp / "shared";
+    Files::CreateDirectories(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    EXPECT_NO_THROW(DataRootLock(shared, temp / "config"));
+    EXPECT_EQ(mode(shared), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    EXPECT_NO_THROW(DataRootLock(dataRoot, temp / "config"));
 }
 
 TEST(ScriptSource, APipeIsReadLineByLineWithoutWaiting)

@@ -298,5 +298,41 @@ TEST_F(DevTools, TheAttemptQueueListsRunsPlayedOfflineAndDeliversThemWhenTold)
         requests.AsArray(), [](const auto& request) { return request["operation"].ToText() == "RefreshToken"; }));
 }
 
+TEST_F(DevTools, TheRemoteDebugPanelFollowsTheClassStreamAndStartsAndStopsIt)
+{
+    StartTool("remote-debug", "quest");
+    EnterCode("700006");
+    Do("click #continue-button");
+    SignIn();
+    Do("wait text=Remote Debug\n wait text=session: —");
+    _platform.Post("devices/latest/cohort", R"({"name": "Room 2", "recordingEnabled": true})");
+
+    // The service's own ids, as the panel shows them.
+    const auto streamDevice = [this] {
+        JsonValue device;
+        WaitFor([&] {
+            const auto devices = Admin("stream-devices");
+            if (devices.AsArray().empty())
+                return false;
+            device = devices.AsArray().front();
+            return true;
+        });
+        return device;
+    };
+    const auto session = streamDevice()["sessionId"].ToText();
+    Do(fmt::format("wait text=session: {}", session));
+
+    Do("click text=Start Stream\n wait-log DebugStartStream — streaming on");
+    WaitFor([&] { return streamDevice()["streaming"].AsBool(); });
+    // A stream of its own records nothing; a scenario's does.
+    EXPECT_TRUE(streamDevice()["recordingId"].IsNull());
+    Do("wait text=recording: —\n wait text=[Remote] Coordinator: DebugStartStream — streaming on");
+
+    Do("click text=Stop Stream\n wait-log DebugStopStream — streaming off");
+    WaitFor([&] { return !streamDevice()["streaming"].AsBool(); });
+    Do(fmt::format("wait text=session: {}", session));
+    Do("click text=Clear\n wait-gone text=[Remote] Coordinator: DebugStartStream — streaming on");
+}
+
 } // namespace
 } // namespace ViviruZI::Testing

@@ -1,5 +1,10 @@
+#include "Core/Crypto/FileKeyStore.h"
+#include "Core/Crypto/Sealer.h"
+#include "Core/Crypto/SecureRandom.h"
 #include "Core/Files/Files.h"
 #include "journeys/Ordeal.h"
+
+#include <map>
 
 #include <thread>
 
@@ -89,6 +94,53 @@ TEST_P(Kills, TheNextStartWorksAndNothingIsLost)
         Quit();
         std::filesystem::remove_all(_home / "data");
     }
+}
+
+TEST_P(Kills, AKillDuringALongFlushSendsAgainAtMostTheRunOnItsWay)
+{
+    Seed(GetParam());
+    Restart();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("offline");
+    Play();
+    Quit();
+
+    // The run that waits, copied into many.
+    const Sealer sealer(std::make_shared<FileKeyStore>(_home / "config/nuvaro-player/sealing.key"));
+    const auto queueFile = _home / "data/PendingEvents/pending_attempts.json";
+    const auto played = JsonValue::Parse(sealer.Unseal(Files::ReadAll(queueFile)).value()).AsArray().at(0);
+    constexpr size_t RunCount = 40;
+    JsonArray queue;
+    for (size_t run = 0; run < RunCount; ++run) {
+        auto copy = played;
+        copy.Set("id", NewGuid());
+        JsonArray events = copy["events"].AsArray();
+        for (auto& event : events)
+            event.Set("uuid", NewGuid());
+        copy.Set("events", events);
+        queue.push_back(copy);
+    }
+    Files::Replace(queueFile, sealer.Seal(JsonValue(queue).Dump()));
+
+    _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "delay", "milliseconds": 250})");
+    const int kills = Rounds(4, 20);
+    for (int round = 0; round < kills; ++round) {
+        Start("tablet", {"--size", "640x400"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500 + Roll(3000)));
+        _player->Kill();
+    }
+    _platform.Delete("faults");
+    Restart();
+    WaitFor([&] { return !Files::Exists(queueFile); });
+    const auto attempts = Admin("attempts");
+
+    std::map<std::string, int> deliveries;
+    for (const auto& attempt : attempts.AsArray())
+        ++deliveries[attempt["events"][0]["uuid"].ToText()];
+    EXPECT_EQ(deliveries.size(), RunCount);
+    EXPECT_LE(attempts.AsArray().size(), RunCount + kills);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, Kills, ::testing::Values(1, 2));

@@ -1,4 +1,8 @@
+#include "Core/Files/Assets.h"
+#include "Core/Files/Files.h"
 #include "journeys/Journey.h"
+
+#include <sys/wait.h>
 
 #include <fmt/format.h>
 
@@ -78,6 +82,29 @@ TEST_F(Journey, ARunPlayedOfflineIsDeliveredAfterARestart)
     Start();
     Do("wait text=Hi Robin");
     EXPECT_EQ(EventsOf(WaitForAttempts()[0]), "START CHOICE:right CHOICE:finish ENDING");
+}
+
+TEST_F(Journey, ASecondPlayerOnTheSameDataIsTurnedAwayAndSendsNothing)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("offline\n wait #offline-banner");
+    Play();
+
+    const auto said = _home / "second.log";
+    const int status =
+        std::system(fmt::format("env XDG_CONFIG_HOME='{}' '{}' --headless --server '{}' --data-root '{}' 2>'{}'",
+                                (_home / "config").string(), (ProgramDirectory() / "nuvaro-player").string(),
+                                _platform.ApiUrl(), (_home / "data").string(), said.string())
+                        .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(Files::ReadAll(said), fmt::format("nuvaro-player: the data folder '{}' is in use by another player\n",
+                                                (_home / "data").string()));
+
+    Do("online\n sleep 2");
+    EXPECT_EQ(WaitForAttempts().AsArray().size(), 1u);
 }
 
 TEST_F(Journey, ALinkDuringTheFadeToTheScoreLosesNeitherTheResultNorTheScreen)

@@ -1,4 +1,5 @@
 import { parseArgs } from 'node:util';
+import { findAvatarService, startAvatarService } from './src/avatar-service.js';
 import { startServer } from './src/http/listener.js';
 
 const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR]';
@@ -22,8 +23,15 @@ function readOptions() {
 process.stdout.on('error', () => {});
 
 try {
-  const { apiUrl, platform } = await startServer({ ...readOptions(), announce: console.log });
+  const options = readOptions();
+  const { apiUrl, origin, platform } = await startServer({ ...options, announce: console.log });
+  // The role-plays of the content talk to the avatar service's stand-in, when it has been built.
+  const avatarService = findAvatarService();
+  if (avatarService) {
+    platform.avatarService = await startAvatarService({ program: avatarService, origin, tls: options.tls });
+  }
   console.log(`listening ${apiUrl}`);
+  if (platform.avatarService) console.log(`avatar service ${platform.avatarService.apiBase}`);
   for (const problem of platform.library.problems) console.error(`local-platform: ${problem}`);
 } catch (error) {
   console.error(`local-platform: ${error.message}`);

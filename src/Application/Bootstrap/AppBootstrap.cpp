@@ -22,6 +22,7 @@
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDeviceService.h"
 #include "Platform/Services/IDownloadService.h"
+#include "Platform/Services/IEventService.h"
 #include "Remote/RemoteFeatureInstaller.h"
 #include "Utils/AppStorage.h"
 #include "Utils/DeviceDetect.h"
@@ -48,6 +49,7 @@ void AppBootstrap::OnDestroy()
 {
     _contextReporter.reset();
     if (_published) {
+        _published->Events()->SaveUnsavedAttemptsNow();
         _published->StopRemote();
         _published->Device()->StopPolling();
         _published->Content()->StopPolling();

@@ -48,7 +48,8 @@ void CrashReportClient::OnLine(Log::Level level, const std::string& line)
         PostAsync(report.Dump()).Forget();
     }
 
-    if (CrashReportingConfig::BeforeBreadcrumb(line))
+    // Debug lines may hold what a user said or typed, so they never leave the machine.
+    if (level != Log::Level::Debug && CrashReportingConfig::BeforeBreadcrumb(line))
         _breadcrumbs.push_back(line);
     if (_breadcrumbs.size() > CrashReportingConfig::MaxBreadcrumbs)
         _breadcrumbs.pop_front();

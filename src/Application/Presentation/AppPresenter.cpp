@@ -21,6 +21,7 @@
 #include "Application/Presentation/Shell/VR/VRShell.h"
 #include "Application/Presentation/Transitions/OrientationManager.h"
 #include "Core/Async/Waits.h"
+#include "Core/Log.h"
 #include "Core/Preferences.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Runtime/Runtime.h"
@@ -28,6 +29,8 @@
 #include "Platform/Services/IAuthService.h"
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDeviceService.h"
+#include "Platform/Services/IRemoteSessionCoordinator.h"
+#include "UI/Screens/Debug/VRRemoteDebugPanel.h"
 #include "UI/Utils/BrandColors.h"
 #include "Utils/DeviceDetect.h"
 #include "Utils/VideoDecoderCapability.h"
@@ -37,6 +40,8 @@ namespace {
 
 using Engine::Device;
 using Utils::DeviceDetect::IsVR;
+
+const Toolkit::Vec2 RemoteDebugPanelSize{1100, 1400};
 
 std::unique_ptr<Localization::LocalizationManager> LoadTexts(const AppConfig::RuntimeSettings& settings)
 {
@@ -76,6 +81,14 @@ void AppPresenter::Start()
     StartUpAsync().Forget();
 }
 
+void AppPresenter::Update()
+{
+    if (!_vrRemoteDebugPanel || !_deps.Platform || !_deps.Platform->Remote())
+        return;
+    const auto& remote = *_deps.Platform->Remote();
+    _vrRemoteDebugPanel->SetSessionInfo(remote.CurrentSessionId(), remote.CurrentRecordingId());
+}
+
 void AppPresenter::OnApplicationPause(bool paused)
 {
     if (_lifecycle)
@@ -88,6 +101,10 @@ void AppPresenter::OnApplicationPause(bool paused)
 void AppPresenter::OnDestroy()
 {
     _subscriptions.Clear();
+    if (const auto panel = std::exchange(_vrRemoteDebugPanel, nullptr)) {
+        panel->Dispose();
+        _shell->CloseSidePanel();
+    }
     _deepLinkHandler.reset();
     _eventRouter.reset();
     _lifecycle.reset();
@@ -105,6 +122,7 @@ Task<> AppPresenter::StartUpAsync()
     BuildServices();
     BuildNavigation();
     _shell->OnPlatformReady();
+    PlaceRemoteDebugPanel();
     co_await PerformStartupAsync(_deps, DestroyToken());
     DestroyToken().ThrowIfCancellationRequested();
     _shell->Reveal();
@@ -182,6 +200,38 @@ void AppPresenter::BuildNavigation()
         _classCommands->Subscribe();
     }
     _lifecycle = std::make_unique<AppLifecycle>(_deps.Platform);
+}
+
+void AppPresenter::HostRemoteDebugPanel(std::shared_ptr<UI::VRRemoteDebugPanel> panel)
+{
+    _vrRemoteDebugPanel = std::move(panel);
+    _subscriptions +=
+        _vrRemoteDebugPanel->OnStartStreamClicked.Subscribe([this] { SwitchDebugStreamAsync(true).Forget(); });
+    _subscriptions +=
+        _vrRemoteDebugPanel->OnStopStreamClicked.Subscribe([this] { SwitchDebugStreamAsync(false).Forget(); });
+    if (_navigator)
+        PlaceRemoteDebugPanel();
+}
+
+void AppPresenter::PlaceRemoteDebugPanel()
+{
+    if (!_vrRemoteDebugPanel)
+        return;
+    if (const auto host = _shell->OpenSidePanel("RemoteDebugPanel", RemoteDebugPanelSize)) {
+        host->Add(_vrRemoteDebugPanel->Root()).WithStyle("position: absolute; inset: 0");
+        _vrRemoteDebugPanel->SetVisible(true);
+    }
+}
+
+// A press is not cancelled; what goes wrong is in the log, which the panel shows.
+Task<> AppPresenter::SwitchDebugStreamAsync(bool on)
+{
+    try {
+        if (const auto remote = _deps.Platform ? _deps.Platform->Remote() : nullptr)
+            co_await (on ? remote->DebugStartStreamAsync() : remote->DebugStopStreamAsync());
+    } catch (const std::exception& error) {
+        Log::Error("[Remote] The debug {} of the stream failed: {}", on ? "start" : "stop", error.what());
+    }
 }
 
 void AppPresenter::ListenForLinks()

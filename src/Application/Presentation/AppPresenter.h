@@ -8,6 +8,9 @@
 namespace ViviruZI::Localization {
 class LocalizationManager;
 }
+namespace ViviruZI::UI {
+class VRRemoteDebugPanel;
+}
 
 namespace ViviruZI::Application {
 
@@ -28,9 +31,14 @@ public:
     explicit AppPresenter(AppBootstrap& bootstrap);
     ~AppPresenter() override;
 
+    /// For the developer tools, as no shipped flow has it: beside a headset's menu, once the platform has started, a
+    /// panel that shows the classroom stream's session and recording and whose buttons start and stop the stream.
+    void HostRemoteDebugPanel(std::shared_ptr<UI::VRRemoteDebugPanel> panel);
+
 private:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
@@ -40,6 +48,8 @@ private:
     void BuildServices();
     void BuildNavigation();
     void ListenForLinks();
+    void PlaceRemoteDebugPanel();
+    Task<> SwitchDebugStreamAsync(bool on);
 
     Engine::Handle<AppBootstrap> _bootstrap;
     std::unique_ptr<Localization::LocalizationManager> _localization;
@@ -53,6 +63,8 @@ private:
     std::shared_ptr<RemoteClassCommands> _classCommands;
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<DeepLinkHandler> _deepLinkHandler;
+    /// Empty in the shipped flows.
+    std::shared_ptr<UI::VRRemoteDebugPanel> _vrRemoteDebugPanel;
     Subscriptions _subscriptions;
 };
 

@@ -98,6 +98,15 @@ std::optional<std::string> Sealer::Unseal(std::string_view stored) const
     return plain;
 }
 
+std::optional<std::string> Sealer::Recover(std::string_view stored) const
+{
+    if (!IsSealed(stored) || stored.size() < Marker.size() + NonceSize)
+        return std::nullopt;
+    stored.remove_prefix(Marker.size());
+    GcmCipher cipher(GcmCipher::Direction::Decrypt, _keyStore->Key(), stored.substr(0, NonceSize));
+    return cipher.Transform(stored.substr(NonceSize));
+}
+
 bool Sealer::IsSealed(std::string_view stored)
 {
     return stored.starts_with(Marker);

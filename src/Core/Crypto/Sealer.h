@@ -21,6 +21,11 @@ public:
     /// as it is. Nothing is returned for sealed content that was damaged or sealed with another key.
     std::optional<std::string> Unseal(std::string_view stored) const;
 
+    /// What can still be read of sealed content that `Unseal` refused, for a caller that checks every part of it
+    /// itself: the plain text of all that is there, unauthenticated, with the tag and whatever followed it turned
+    /// into noise at its end. A cut leaves a true beginning; another key gives noise throughout.
+    std::optional<std::string> Recover(std::string_view stored) const;
+
     static bool IsSealed(std::string_view stored);
 
 private:

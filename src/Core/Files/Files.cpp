@@ -95,12 +95,12 @@ void ReadPieces(const Path& file, const std::function<void(std::string_view)>& c
     }
 }
 
-void ReplaceThroughTemporary(const Path& file, Access access, const std::function<void(Writer&, const Path&)>& fill)
+void ReplaceThroughTemporary(const Path& file, const std::function<void(Writer&, const Path&)>& fill)
 {
     CreateDirectories(FolderOf(file));
     const Path temporary = fmt::format("{}.{}.tmp", file.string(), NewGuidDigits());
     ScopeExit discard([&] { ::unlink(temporary.c_str()); });
-    Writer writer(temporary, access);
+    Writer writer(temporary);
     fill(writer, temporary);
     writer.Sync();
     Move(temporary, file);
@@ -186,14 +186,32 @@ std::optional<std::string> ReadIfExists(const Path& file)
     }
 }
 
-void Replace(const Path& file, std::string_view content, Access access)
+void Replace(const Path& file, std::string_view content)
 {
-    ReplaceThroughTemporary(file, access, [&](Writer& writer, const Path&) { writer.Write(content); });
+    ReplaceThroughTemporary(file, [&](Writer& writer, const Path&) { writer.Write(content); });
+}
+
+void Append(const Path& file, std::string_view content)
+{
+    const bool isNew = !Exists(file);
+    if (isNew)
+        CreateDirectories(FolderOf(file));
+    const int descriptor = Perform(Operation::Create, "create", file, [&] {
+        return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    });
+    const ScopeExit close([&] { ::close(descriptor); });
+    while (!content.empty()) {
+        content.remove_prefix(static_cast<size_t>(Perform(
+            Operation::Write, "write", file, [&] { return ::write(descriptor, content.data(), content.size()); })));
+    }
+    Perform(Operation::Sync, "sync", file, [&] { return ::fsync(descriptor); });
+    if (isNew)
+        SyncDirectory(FolderOf(file));
 }
 
 void Copy(const Path& from, const Path& to)
 {
-    ReplaceThroughTemporary(to, Access::Everyone, [&](Writer& writer, const Path& temporary) {
+    ReplaceThroughTemporary(to, [&](Writer& writer, const Path& temporary) {
         ReadPieces(from, [&](std::string_view piece) { writer.Write(piece); });
         SetModificationTime(temporary, ModificationTime(from));
     });
@@ -226,7 +244,7 @@ void CreateDirectories(const Path& directory)
         return;
     CreateDirectories(directory.parent_path());
     Perform(Operation::CreateDirectory, "create the folder", directory, [&] {
-        return ::mkdir(directory.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(directory)) ? 0 : -1;
+        return ::mkdir(directory.c_str(), 0700) == 0 || (errno == EEXIST && DirectoryExists(directory)) ? 0 : -1;
     });
     // A file is only as durable as the folders that lead to it.
     SyncDirectory(FolderOf(directory));
@@ -247,10 +265,9 @@ std::vector<Path> ListDirectories(const Path& directory)
     return List<fs::directory_iterator>(directory, IsDirectory);
 }
 
-Writer::Writer(Path file, Access access)
+Writer::Writer(Path file)
     : _file(std::move(file)), _descriptor(Perform(Operation::Create, "create", _file, [&] {
-          const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
-          return ::open(_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+          return ::open(_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       }))
 {
 }

@@ -21,12 +21,11 @@ public:
     bool IsNotFound() const;
 };
 
-/// File operations that report failure by `FileError`. They block, and any thread may call them.
+/// File operations that report failure by `FileError`. They block, and any thread may call them. What they create
+/// only its owner can read: files hold results, tokens and addresses.
 namespace Files {
 
 using Path = std::filesystem::path;
-
-enum class Access { Everyone, OwnerOnly };
 
 bool Exists(const Path& file);
 bool DirectoryExists(const Path& directory);
@@ -40,7 +39,10 @@ std::optional<std::string> ReadIfExists(const Path& file);
 
 /// Gives the file this content, creating its folder if need be. Whatever happens meanwhile, a crash or a power cut
 /// included, the file holds either all of its old content or all of the new.
-void Replace(const Path& file, std::string_view content, Access access = Access::Everyone);
+void Replace(const Path& file, std::string_view content);
+/// Adds to the end of the file, creating it if need be, and returns once that is on the disk. A crash meanwhile may
+/// leave a part of `content` at the end.
+void Append(const Path& file, std::string_view content);
 /// Copies with the guarantee of `Replace`, and keeps the modification time.
 void Copy(const Path& from, const Path& to);
 /// Renames a file or folder within one volume, replacing a file at the destination, and makes that durable.
@@ -60,7 +62,7 @@ std::vector<Path> ListDirectories(const Path& directory);
 /// A file being written piece by piece. It starts empty.
 class Writer {
 public:
-    explicit Writer(Path file, Access access = Access::Everyone);
+    explicit Writer(Path file);
     Writer(Writer&& other) noexcept;
     Writer& operator=(Writer&&) = delete;
     ~Writer();

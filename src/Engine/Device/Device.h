@@ -4,6 +4,7 @@
 #include "Engine/Device/Android/IAndroidActivity.h"
 #include "Engine/Device/Android/IAndroidPermissions.h"
 #include "Engine/Device/Android/IAndroidStorage.h"
+#include "Engine/Device/Android/IAndroidVoiceRecorder.h"
 #include "Engine/Device/Android/IMediaCodecList.h"
 #include "Engine/Device/Android/IPicoEnterprise.h"
 #include "Engine/Device/Android/IVibrator.h"
@@ -27,6 +28,8 @@ struct AndroidServices {
     std::shared_ptr<IMediaCodecList> Codecs;
     std::shared_ptr<IVibrator> Vibrator;
     std::shared_ptr<IPicoEnterprise> PicoEnterprise;
+    /// Null where there is none, as on a desktop: a conversation then records with the engine's microphone.
+    std::shared_ptr<IAndroidVoiceRecorder> VoiceRecorder;
 };
 
 /// What the device says about itself, read once at the start.

@@ -3,6 +3,7 @@
 #include "Core/Async/MainLoop.h"
 #include "Core/Time/Clock.h"
 #include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Device/Simulated/SimulatedMotion.h"
 #include "Engine/Graphics/Rendering/Camera.h"
@@ -83,6 +84,12 @@ Runtime::Runtime(MainLoop& loop, RuntimeOptions options, std::shared_ptr<Window>
     Connect();
     if (!_options.Headless)
         AudioMixer::Instance().OpenDevice();
+    if (!_options.Microphone.empty())
+        Microphone::UseFile(_options.Microphone);
+    else if (_options.Headless)
+        Microphone::UseSilence();
+    else
+        Microphone::UseDevices();
 }
 
 Runtime::~Runtime()

@@ -79,6 +79,7 @@ public:
     void SetInForeground(bool foreground);
 
     void SetTargetFrameRate(int framesPerSecond);
+    Duration FramePeriod() const { return _framePeriod; }
 
     /// Draws the scene as it stands and gives the screen's pixels.
     Image CaptureScreen();

@@ -23,6 +23,8 @@ struct RuntimeOptions {
     /// The device's external and internal files folders.
     std::filesystem::path DataRoot;
     std::filesystem::path InternalRoot;
+    /// A WAV file that is the microphone: played once, then silence. Without one a headless run has a silent one.
+    std::filesystem::path Microphone;
     /// The link that the application was opened with.
     std::string LaunchUrl;
 };

@@ -5,17 +5,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-/// For LeakSanitizer: system libraries that do not free everything they allocate.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1\nleak:libfontconfig\nleak:libopenxr_\n";
-}
-
-extern "C" const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-
 namespace ViviruZI::Engine {
 
 void KeepDriversLoaded()

@@ -1,5 +1,6 @@
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 
+#include "Core/Crypto/SecureRandom.h"
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Core/Required.h"
@@ -34,9 +35,10 @@ TokenData FileTokenStorageAdapter::LoadTokens()
     };
 
     try {
-        const auto document = _sealer->Unseal(HasTokens() ? _fileSystem->ReadAllText(_tokensPath) : "");
+        const std::string stored = HasTokens() ? _fileSystem->ReadAllText(_tokensPath) : "";
+        const auto document = _sealer->Unseal(stored);
         if (!document)
-            clearCorrupted("it cannot be unsealed");
+            SetAside(stored);
         else if (!document->empty())
             return Json::Read<std::optional<TokenData>>(*document).value_or(TokenData());
     } catch (const JsonError& error) {
@@ -45,6 +47,15 @@ TokenData FileTokenStorageAdapter::LoadTokens()
         Log::Error("[FileTokenStorage] Failed to load tokens: {}", error.what());
     }
     return {};
+}
+
+void FileTokenStorageAdapter::SetAside(const std::string& stored)
+{
+    // It may have been sealed with a key that comes back. Out of `Cache/`, which is emptied at times.
+    const auto aside = _fileSystem->GetPersistentDataPath() / fmt::format("tokens.json.{}.unreadable", NewGuidDigits());
+    _fileSystem->WriteAllText(aside, stored);
+    ClearTokens();
+    Log::Warning("[FileTokenStorage] The tokens file cannot be unsealed; it is kept as {}", aside.filename().string());
 }
 
 void FileTokenStorageAdapter::ClearTokens()

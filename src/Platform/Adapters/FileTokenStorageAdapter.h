@@ -20,6 +20,8 @@ public:
     bool HasTokens() const override { return _fileSystem->FileExists(_tokensPath); }
 
 private:
+    void SetAside(const std::string& stored);
+
     std::shared_ptr<IFileSystem> _fileSystem;
     std::shared_ptr<Sealer> _sealer;
     std::filesystem::path _tokensPath;

@@ -27,8 +27,10 @@ Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, Cancellatio
     _delivering.insert(attempt.Id);
     try {
         co_await _queue->QueueAttemptAsync(attempt);
-        if (_networkChecker->IsConnected() && co_await _sender->TrySubmitPendingAttemptAsync(attempt, token))
+        if (_networkChecker->IsConnected() && co_await _sender->TrySubmitPendingAttemptAsync(attempt, token)) {
+            co_await _queue->NoteDeliveredAsync(attempt.Id);
             co_await _queue->RemoveAttemptAsync(attempt.Id);
+        }
     } catch (const std::exception& error) {
         _logger->LogException(error);
     }
@@ -71,8 +73,10 @@ Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
             if (token.IsCancellationRequested())
                 break;
             tried.insert(attempt.Id);
-            if (co_await _sender->TrySubmitPendingAttemptAsync(attempt, token))
+            if (co_await _sender->TrySubmitPendingAttemptAsync(attempt, token)) {
                 submitted.insert(attempt.Id);
+                co_await _queue->NoteDeliveredAsync(attempt.Id);
+            }
         }
         co_await _queue->UpdatePendingAsync([&](AttemptQueue::Attempts& stored) { Settle(stored, tried, submitted); });
     }
@@ -110,6 +114,8 @@ Task<> AttemptDelivery::RunRetryLoopAsync()
     const auto lifetime = _lifetimeCts.Token();
 
     for (auto delay = RetryBaseDelay;;) {
+        // Space may have come back for runs that could not be saved.
+        co_await _queue->RetrySaveAsync();
         if (!_networkChecker->IsConnected()) {
             co_await Delay(OfflinePoll, lifetime);
             delay = RetryBaseDelay;

@@ -4,6 +4,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Required.h"
 #include "Core/Text/Strings.h"
+#include "Platform/Attempts/QueueEntries.h"
 #include "Platform/Internal/Guarded.h"
 #include "Platform/Internal/SecretMask.h"
 #include "Platform/Internal/Storage/SealedFile.h"
@@ -55,7 +56,7 @@ AttemptQueue::AttemptQueue(std::shared_ptr<StorageService> storageService, std::
 
 Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
 {
-    _unsaved.push_back(attempt);
+    ChangeUnsaved([&](Attempts& unsaved) { unsaved.push_back(attempt); });
     try {
         size_t queueSize = 0;
         co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
@@ -72,14 +73,59 @@ Task<> AttemptQueue::RemoveAttemptAsync(std::string id)
         co_return;
 
     const auto hasId = [&](const PendingAttempt& attempt) { return attempt.Id == id; };
-    std::erase_if(_unsaved, hasId);
+    ChangeUnsaved([&](Attempts& unsaved) { std::erase_if(unsaved, hasId); });
     co_await UpdatePendingAsync([&](Attempts& attempts) { std::erase_if(attempts, hasId); });
+}
+
+Task<> AttemptQueue::NoteDeliveredAsync(std::string id)
+{
+    if (id.empty())
+        co_return;
+
+    const auto permit = co_await _pendingLock->AcquireAsync({});
+    size_t wasUnsaved = 0;
+    ChangeUnsaved([&](Attempts& unsaved) {
+        wasUnsaved = std::erase_if(unsaved, [&](const auto& attempt) { return attempt.Id == id; });
+    });
+    // The file will seem to hold one attempt fewer, and rightly so.
+    if (co_await _storageService->NoteDeliveredAttemptAsync(id) && !wasUnsaved && _lastPersistedCount > 0)
+        --_lastPersistedCount;
+}
+
+Task<> AttemptQueue::RetrySaveAsync()
+{
+    if (_unsaved.empty())
+        co_return;
+    try {
+        co_await UpdatePendingAsync([](Attempts&) {});
+        _logger->LogInfo("[AttemptQueueDiag] saved the attempts that had lived in memory only");
+    } catch (const std::exception&) {
+        // The save has said why.
+    }
+}
+
+void AttemptQueue::SaveUnsavedNow()
+{
+    if (_unsaved.empty())
+        return;
+    try {
+        auto attempts =
+            Interpret(_storageService->LoadPendingAttemptsJsonNow(), _storageService->LoadDeliveredAttemptsNow()).first;
+        AppendUnsaved(attempts);
+        _storageService->SavePendingAttemptsJsonNow(Json::Write(attempts, JsonFormat::Indented));
+        _logger->LogInfo("[AttemptQueueDiag] saved {} attempt(s) that had lived in memory only", _unsaved.size());
+        ChangeUnsaved([](Attempts& unsaved) { unsaved.clear(); });
+    } catch (const std::exception& error) {
+        LogFailure(*_logger,
+                   fmt::format("[AttemptQueueDiag] {} attempt(s) that could not be saved are lost", _unsaved.size()),
+                   error);
+    }
 }
 
 Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
 {
     const auto permit = co_await _pendingLock->AcquireAsync(token);
-    auto attempts = co_await LoadPendingAttemptsAsync();
+    auto attempts = co_await LoadPendingAttemptsAsync(false);
     if (attempts.size() < _lastPersistedCount) {
         _logger->LogError("[AttemptQueueDiag] queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
                           "OUTSIDE the queue logic (torn write / external wipe).",
@@ -90,19 +136,24 @@ Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
     AppendUnsaved(attempts);
     change(attempts);
     // The change holds for the unsaved attempts even when this save fails too.
-    const auto unsavedBefore = std::exchange(_unsaved, {});
-    std::ranges::copy_if(attempts, std::back_inserter(_unsaved),
-                         [&](const auto& attempt) { return HoldsId(unsavedBefore, attempt.Id); });
+    ChangeUnsaved([&](Attempts& unsaved) {
+        std::erase_if(unsaved, [&](const auto& attempt) { return !HoldsId(attempts, attempt.Id); });
+        for (auto& attempt : unsaved)
+            attempt = *std::ranges::find(attempts, attempt.Id, &PendingAttempt::Id);
+    });
 
     co_await SavePendingAttemptsAsync(attempts);
-    std::erase_if(_unsaved, [&](const auto& attempt) { return HoldsId(attempts, attempt.Id); });
+    // Not those that were queued while it was being saved.
+    ChangeUnsaved([&](Attempts& unsaved) {
+        std::erase_if(unsaved, [&](const auto& attempt) { return HoldsId(attempts, attempt.Id); });
+    });
     _lastPersistedCount = attempts.size();
 }
 
 Task<Attempts> AttemptQueue::ListAsync(CancellationToken token)
 {
     const auto permit = co_await _pendingLock->AcquireAsync(token);
-    auto attempts = co_await LoadPendingAttemptsAsync();
+    auto attempts = co_await LoadPendingAttemptsAsync(true);
     AppendUnsaved(attempts);
     co_return attempts;
 }
@@ -175,34 +226,58 @@ std::string AttemptQueue::Head(std::string_view text)
     return text.empty() ? "<null/empty>" : Utf16Prefix(MaskLongWords(RedactSecrets(text)), HeadLength);
 }
 
-Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync()
+Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync(bool mayRepair)
 {
-    std::optional<std::string> text;
+    std::optional<StoredAttempts> stored;
     try {
-        text = co_await _storageService->LoadPendingAttemptsJsonAsync();
+        stored = co_await _storageService->LoadPendingAttemptsJsonAsync();
     } catch (const std::exception& error) {
         LogFailure(*_logger, "[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is", error);
         throw;
     }
-    co_return IsNullOrEmpty(text) ? Attempts() : ParseOrSetAside(*text);
+    auto [attempts, mustReplace] = Interpret(stored, co_await _storageService->LoadDeliveredAttemptsAsync());
+    if (mustReplace && mayRepair)
+        co_await SavePendingAttemptsAsync(attempts);
+    co_return attempts;
 }
 
-Attempts AttemptQueue::ParseOrSetAside(const std::string& text) const
+std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAttempts>& stored,
+                                                  const std::set<std::string>& delivered) const
 {
-    try {
-        if (auto attempts = Json::Read<std::optional<Attempts>>(text))
-            return std::move(*attempts);
+    if (!stored || (stored->Json.empty() && !stored->Recovered))
+        return {};
+
+    const std::string& text = stored->Json;
+    auto entries = QueueEntries::Read(text);
+    // The file sheds them at once, so that the journal can go.
+    const bool wereDelivered =
+        std::erase_if(entries.Readable, [&](const auto& attempt) { return delivered.contains(attempt.Id); }) > 0;
+    if (stored->Recovered) {
+        // What is not read back is in the copy of the file that has been set aside.
+        _logger->LogError("[AttemptQueueDiag] pending_attempts failed its seal check (len={}): {} attempt(s) read "
+                          "back from it, and the file itself set aside",
+                          Utf16Length(text), entries.Readable.size());
+        return {std::move(entries.Readable), true};
+    }
+    if (!entries.IsDamaged)
+        return {std::move(entries.Readable), wereDelivered};
+
+    if (!entries.Readable.empty()) {
+        _logger->LogError("[AttemptQueueDiag] pending_attempts is damaged (len={}): {} readable attempt(s) kept, {} "
+                          "unreadable part(s) set aside. head='{}'",
+                          Utf16Length(text), entries.Readable.size(), entries.Unreadable.size(), Head(text));
+    } else if (Trim(text) == "null") {
         _logger->LogError(
             "[AttemptQueueDiag] pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
             Utf16Length(text), Head(text));
-    } catch (const JsonError& error) {
+    } else {
         _logger->LogError(
             "[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
             Utf16Length(text), Head(text));
-        _logger->LogException(error);
     }
-    _storageService->SetPendingAttemptsAside();
-    return {};
+    if (!entries.Unreadable.empty())
+        _storageService->SetPendingAttemptsAside(Join(entries.Unreadable, "\n"));
+    return {std::move(entries.Readable), true};
 }
 
 Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
@@ -216,6 +291,14 @@ Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
         _logger->LogError("Failed to save pending attempts");
         throw;
     }
+}
+
+void AttemptQueue::ChangeUnsaved(const std::function<void(Attempts&)>& change)
+{
+    const bool hadUnsaved = HasUnsaved();
+    change(_unsaved);
+    if (HasUnsaved() != hadUnsaved)
+        UnsavedChanged.Raise(HasUnsaved());
 }
 
 void AttemptQueue::AppendUnsaved(Attempts& attempts) const

@@ -1,23 +1,27 @@
 #pragma once
 
 #include "Core/Async/AsyncSemaphore.h"
+#include "Core/Event.h"
 #include "Data/Attempts/PendingAttempt.h"
 #include "Data/Services/ILogger.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace ViviruZI::Platform {
 
 class SealedFile;
 class StorageService;
+struct StoredAttempts;
 
 /// The durable queue of finished runs. Every operation reads the file afresh, under a lock that all instances share,
 /// so a migration may make a queue of its own beside that of the event service.
 ///
-/// A file that cannot be read or written fails the operation and stays as it is; one that cannot be parsed is set
-/// aside.
+/// A file that cannot be read or written fails the operation and stays as it is. Of one that is damaged, what can be
+/// read is kept and the rest set aside.
 class AttemptQueue : public std::enable_shared_from_this<AttemptQueue> {
 public:
     using Attempts = std::vector<PendingAttempt>;
@@ -25,10 +29,22 @@ public:
 
     AttemptQueue(std::shared_ptr<StorageService> storageService, std::shared_ptr<ILogger> logger);
 
+    /// Raised with `HasUnsaved` whenever that changes.
+    Event<bool> UnsavedChanged;
+
     /// Never throws. An attempt that could not be saved is reported in the log and kept in memory, where it counts as
     /// part of the queue until a later change saves it.
     Task<> QueueAttemptAsync(PendingAttempt attempt);
     Task<> RemoveAttemptAsync(std::string id);
+    /// Leaves the attempt out from now on, even if the process ends before the file is next written. Never throws.
+    Task<> NoteDeliveredAsync(std::string id);
+
+    /// Attempts that live only in memory, because the file could not be saved; the end of the process loses them.
+    bool HasUnsaved() const { return !_unsaved.empty(); }
+    /// Tries once more to save them. Never throws.
+    Task<> RetrySaveAsync();
+    /// The same, at once and without the lock, for the end of the program when no task runs any more.
+    void SaveUnsavedNow();
     /// The one way to change the file: load, apply the change, save. The token only cancels the wait for the lock.
     Task<> UpdatePendingAsync(Change change, CancellationToken token = {});
 
@@ -48,10 +64,16 @@ public:
     static std::string Head(std::string_view text);
 
 private:
-    Task<Attempts> LoadPendingAttemptsAsync();
+    /// Saves what was read at once when the file needs it, unless the caller is about to save anyway.
+    Task<Attempts> LoadPendingAttemptsAsync(bool mayRepair);
     Task<> SavePendingAttemptsAsync(Attempts attempts);
-    Attempts ParseOrSetAside(const std::string& text) const;
+    /// Gives the readable attempts; when the text is damaged, sets the rest aside, and says whether the file is to be
+    /// replaced by the attempts given.
+    std::pair<Attempts, bool> Interpret(const std::optional<StoredAttempts>& stored,
+                                        const std::set<std::string>& delivered) const;
     void AppendUnsaved(Attempts& attempts) const;
+    /// Runs `change` on the unsaved attempts, and tells when they come or go.
+    void ChangeUnsaved(const std::function<void(Attempts&)>& change);
 
     std::shared_ptr<StorageService> _storageService;
     std::shared_ptr<ILogger> _logger;

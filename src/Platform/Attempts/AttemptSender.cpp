@@ -31,6 +31,13 @@ JsonValue EventsVariables(const std::vector<EventInputData>& events)
     return JsonObject{{"events", Json::ToValue(events)}};
 }
 
+Result<JsonValue> RequireRecordedAttempt(Result<JsonValue> answer)
+{
+    if (answer.IsSuccess && !answer.Value["recordAttempt"].IsObject())
+        return Result<JsonValue>::Failure("recordAttempt gave no answer");
+    return answer;
+}
+
 AttemptSender::AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
                              std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
     : _graphqlClient(std::move(graphqlClient)),
@@ -91,8 +98,9 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
 Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(PendingAttempt attempt,
                                                                              CancellationToken token)
 {
-    const auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
+    auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
         Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
+    answer = RequireRecordedAttempt(std::move(answer));
     if (answer.IsSuccess) {
         _logger->LogInfo("Pending attempt submitted ({} events)", attempt.Events.size());
         co_return SubmitOutcome::Accepted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/Account/TokenData.h"
+#include "Data/Result.h"
 #include "Platform/Attempts/AttemptQueue.h"
 
 namespace ViviruZI::Platform {
@@ -10,6 +11,8 @@ class GraphQLClient;
 
 /// The variables of `Queries::RecordAttempt`.
 JsonValue EventsVariables(const std::vector<EventInputData>& events);
+/// A success only when the platform says that it recorded the attempt: a null in place of its answer is none.
+Result<JsonValue> RequireRecordedAttempt(Result<JsonValue> answer);
 
 /// Sends one queued attempt under the tokens that were stored with it, renewing those at most once. The tokens of
 /// whoever is signed in now play no part.

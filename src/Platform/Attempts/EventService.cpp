@@ -46,6 +46,8 @@ EventService::EventService(std::shared_ptr<GraphQLClient> graphqlClient, std::sh
     Required(deviceInfo, "deviceInfo");
 
     _queue = std::make_shared<AttemptQueue>(std::move(storageService), _logger);
+    _unsavedChanges =
+        _queue->UnsavedChanged.Subscribe([this](bool hasUnsaved) { UnsavedAttemptsChanged.Raise(hasUnsaved); });
     auto sender = std::make_shared<AttemptSender>(_graphqlClient, _queue, std::move(deviceInfo), _logger);
     _delivery = std::make_shared<AttemptDelivery>(_queue, std::move(sender), std::move(networkChecker), _logger);
 }
@@ -76,8 +78,8 @@ Task<Result<>> EventService::SubmitEventsAsync(std::vector<EventInputData> event
 
     _logger->LogInfo("Submitting {} events to API", events.size());
     try {
-        const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::RecordAttempt,
-                                                                                     EventsVariables(events), ct);
+        const auto answer = RequireRecordedAttempt(co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(
+            Queries::RecordAttempt, EventsVariables(events), ct));
         if (!answer.IsSuccess) {
             _logger->LogError("Failed to submit events: {}", answer.Error);
             co_return Result<>::Failure(answer.Error);
@@ -115,6 +117,16 @@ Task<std::vector<PendingAttemptInfo>> EventService::GetPendingAttemptsInfoAsync(
     for (const auto& attempt : co_await _queue->ListAsync(ct))
         summaries.push_back(PendingAttemptInfo::Of(attempt));
     co_return summaries;
+}
+
+bool EventService::HasUnsavedAttempts() const
+{
+    return _queue->HasUnsaved();
+}
+
+void EventService::SaveUnsavedAttemptsNow()
+{
+    _queue->SaveUnsavedNow();
 }
 
 Task<int> EventService::DebugExpireQueuedAccessTokensAsync(CancellationToken ct)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Subscription.h"
 #include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IEventService.h"
@@ -30,6 +31,8 @@ public:
     Task<> FlushPendingAttemptsAsync(CancellationToken ct = {}) override;
     Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) override;
     Task<int> DebugExpireQueuedAccessTokensAsync(CancellationToken ct = {}) override;
+    bool HasUnsavedAttempts() const override;
+    void SaveUnsavedAttemptsNow() override;
 
     /// Ends the retry loop for good. Attempts are still queued, and tried once.
     void Dispose();
@@ -40,6 +43,7 @@ private:
     std::shared_ptr<ILogger> _logger;
     std::shared_ptr<AttemptQueue> _queue;
     std::shared_ptr<AttemptDelivery> _delivery;
+    Subscription _unsavedChanges;
 };
 
 } // namespace ViviruZI::Platform

@@ -28,13 +28,16 @@ StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, std::sha
     for (const Path& folder : {scenarios, cache / "Images", registration, events})
         fileSystem->CreateDirectory(folder);
 
-    const auto sealed = [&](const Path& file) { return SealedFile(fileSystem, sealer, _logger, file); };
+    // What cannot be unsealed stays out of `Cache/`, which is emptied at times.
+    const auto sealed = [&](const Path& file, const Path& asideFolder) {
+        return SealedFile(fileSystem, sealer, _logger, file, asideFolder);
+    };
     _scenarios = std::make_shared<ScenarioStore>(fileSystem, _logger, scenarios);
     _cache = std::make_shared<CacheStore>(fileSystem, _logger, cache);
     _registration = std::make_shared<RegistrationStore>(fileSystem, sealer, _logger, registration,
-                                                        sealed(cache / LegacyCodeFileName));
-    _attempts = std::make_shared<AttemptQueueFile>(sealed(events / PendingAttemptsFileName),
-                                                   sealed(cache / PendingAttemptsFileName), _logger);
+                                                        sealed(cache / LegacyCodeFileName, registration));
+    _attempts = std::make_shared<AttemptQueueFile>(sealed(events / PendingAttemptsFileName, events),
+                                                   sealed(cache / PendingAttemptsFileName, events), _logger);
 }
 
 void StorageService::ClearCache()
@@ -198,7 +201,7 @@ Task<void> StorageService::SavePendingAttemptsJsonAsync(std::string json, Cancel
     return _attempts->Save(std::move(json), ct);
 }
 
-Task<std::optional<std::string>> StorageService::LoadPendingAttemptsJsonAsync(CancellationToken ct)
+Task<std::optional<StoredAttempts>> StorageService::LoadPendingAttemptsJsonAsync(CancellationToken ct)
 {
     return _attempts->Load(ct);
 }
@@ -208,9 +211,34 @@ Task<void> StorageService::DeletePendingAttemptsJsonAsync(CancellationToken ct)
     return _attempts->Delete(ct);
 }
 
-void StorageService::SetPendingAttemptsAside()
+void StorageService::SetPendingAttemptsAside(std::string_view unreadable)
 {
-    _attempts->SetAside();
+    _attempts->KeepAside(unreadable);
+}
+
+Task<bool> StorageService::NoteDeliveredAttemptAsync(std::string id)
+{
+    return _attempts->NoteDelivered(std::move(id));
+}
+
+Task<std::set<std::string>> StorageService::LoadDeliveredAttemptsAsync()
+{
+    return _attempts->LoadDelivered();
+}
+
+std::optional<StoredAttempts> StorageService::LoadPendingAttemptsJsonNow()
+{
+    return _attempts->LoadNow();
+}
+
+void StorageService::SavePendingAttemptsJsonNow(std::string_view json)
+{
+    _attempts->SaveNow(json);
+}
+
+std::set<std::string> StorageService::LoadDeliveredAttemptsNow()
+{
+    return _attempts->LoadDeliveredNow();
 }
 
 } // namespace ViviruZI::Platform

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace ViviruZI::Platform {
 
 class AttemptQueueFile;
 class CacheStore;
+
+/// The text of the attempt queue as it was found.
+struct StoredAttempts {
+    std::string Json;
+    /// Taken from sealed content that failed its check, which has been copied aside as it was. Any part of it may be
+    /// noise, and the file is to be replaced by what can be read.
+    bool Recovered = false;
+};
 class RegistrationStore;
 class ScenarioStore;
 
@@ -83,11 +92,20 @@ public:
 
     // The attempts that have not been delivered yet.
     Task<void> SavePendingAttemptsJsonAsync(std::string json, CancellationToken ct = {});
-    /// A queue that cannot be unsealed is set aside and counts as absent.
-    Task<std::optional<std::string>> LoadPendingAttemptsJsonAsync(CancellationToken ct = {});
+    Task<std::optional<StoredAttempts>> LoadPendingAttemptsJsonAsync(CancellationToken ct = {});
     Task<void> DeletePendingAttemptsJsonAsync(CancellationToken ct = {});
-    /// Keeps a queue that cannot be understood, sealed and under another name, so that no save overwrites it.
-    void SetPendingAttemptsAside();
+    /// Keeps a part of the queue that cannot be understood, sealed and under another name, so that no save overwrites
+    /// it.
+    void SetPendingAttemptsAside(std::string_view unreadable);
+    /// Notes, durably and at once, that the platform has accepted an attempt, so that it is left out of the queue
+    /// from then on even if the process ends before the file is rewritten. Gives false when that could not be noted.
+    Task<bool> NoteDeliveredAttemptAsync(std::string id);
+    /// The attempts noted as delivered since the file was last written.
+    Task<std::set<std::string>> LoadDeliveredAttemptsAsync();
+    // The same without a wait, for the end of the program.
+    std::optional<StoredAttempts> LoadPendingAttemptsJsonNow();
+    void SavePendingAttemptsJsonNow(std::string_view json);
+    std::set<std::string> LoadDeliveredAttemptsNow();
 
 private:
     std::shared_ptr<ILogger> _logger;

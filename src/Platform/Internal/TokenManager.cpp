@@ -60,6 +60,8 @@ void TokenManager::SetTokens(std::string accessToken, std::string refreshToken, 
     RequireAccessToken(accessToken);
     BeginGeneration();
     RenewTokens(std::move(accessToken), std::move(refreshToken), source.empty() ? "unnamed" : std::move(source));
+    if (_claims)
+        SignedIn.Raise();
 }
 
 void TokenManager::RenewTokens(std::string accessToken, std::string refreshToken, std::string source)

@@ -22,6 +22,8 @@ public:
 
     /// Raised with `HasUser` whenever that flips, once the new pair is in place.
     Event<bool> UserContextChanged;
+    /// Raised after each sign-in, once its pair is in place, also when the user stays the same.
+    Event<> SignedIn;
 
     const std::string& GetAccessToken() const { return _accessToken; }
     const std::string& GetRefreshToken() const { return _refreshToken; }

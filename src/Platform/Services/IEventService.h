@@ -18,6 +18,8 @@ public:
 
     /// Raised for each event while its run is still going on.
     Event<const EventInputData&> EventRecorded;
+    /// Raised with `HasUnsavedAttempts` whenever that changes.
+    Event<bool> UnsavedAttemptsChanged;
 
     virtual void NotifyEventRecorded(const EventInputData& ev) = 0;
     /// Sends at once, without the queue.
@@ -27,6 +29,12 @@ public:
     virtual Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) = 0;
     /// Gives the number of attempts that it changed.
     virtual Task<int> DebugExpireQueuedAccessTokensAsync(CancellationToken ct = {}) = 0;
+
+    /// Finished runs that could not be saved, for want of space, and live in memory only until a later try saves them
+    /// or they are delivered: the end of the program would lose them.
+    virtual bool HasUnsavedAttempts() const = 0;
+    /// One last try to save them, at once, for the end of the program.
+    virtual void SaveUnsavedAttemptsNow() = 0;
 };
 
 } // namespace ViviruZI::Platform

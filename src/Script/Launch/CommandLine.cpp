@@ -80,6 +80,7 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     add("--data-root", "DIR", runtime.DataRoot, "Where scenarios, results and caches are kept");
     add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage; none by default");
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
+    add("--microphone", "FILE.wav", runtime.Microphone, "A WAV file as the microphone, played once");
 }
 
 CommandLine::~CommandLine() = default;
@@ -116,6 +117,9 @@ std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> argumen
     const std::string& server = _options.ServerUrl;
     if (!server.empty() && !StartsWithIgnoreCase(server, "http://") && !StartsWithIgnoreCase(server, "https://"))
         throw UsageError(fmt::format("--server is an http or https address, not '{}'", server));
+    if (const auto& microphone = _options.Runtime.Microphone;
+        !microphone.empty() && !std::filesystem::is_regular_file(microphone))
+        throw UsageError(fmt::format("--microphone names no file: '{}'", microphone.string()));
     FillInFolders();
     return _options;
 }

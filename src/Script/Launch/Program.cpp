@@ -5,6 +5,7 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Script/Launch/DataRootLock.h"
 #include "Script/Launch/LinkChannel.h"
 #include "Script/ScriptRunner.h"
 #include "Toolkit/Panels/Pointer.h"
@@ -51,6 +52,7 @@ int Run(const LaunchOptions& options, const StartApplication& start)
         return 0;
     }
 
+    const DataRootLock lock(options.Runtime.DataRoot, options.ConfigDirectory);
     MainLoop loop;
     const Preferences preferences(options.ConfigDirectory / "preferences.json");
     const auto script =

@@ -8,7 +8,7 @@ namespace ViviruZI::Toolkit {
 void ElementParts::SetShift(Vec2 shift)
 {
     if (std::exchange(Shift, shift) != shift)
-        InvalidatePicture();
+        InvalidatePlace();
 }
 
 void ElementParts::OnStyleChanged(unsigned effects)
@@ -19,7 +19,7 @@ void ElementParts::OnStyleChanged(unsigned effects)
         OnTextChanged();
     if (effects & Effects::Mesh)
         Meshes.Invalidate();
-    InvalidatePicture();
+    effects == Effects::Move ? InvalidatePlace() : InvalidatePicture();
 }
 
 void ElementParts::OnTextChanged()
@@ -31,10 +31,25 @@ void ElementParts::OnTextChanged()
 
 void ElementParts::InvalidatePicture()
 {
+    MarkForPainting(Painted.IsStale);
+}
+
+void ElementParts::InvalidatePlace()
+{
+    MarkForPainting(Painted.IsMoved);
+}
+
+void ElementParts::AwaitRest()
+{
+    MarkForPainting(Painted.IsSettling);
+}
+
+void ElementParts::MarkForPainting(bool& mark)
+{
     Panel* panel = Owner.GetPanel();
     if (!panel)
         return;
-    Painted.IsStale = true;
+    mark = true;
     for (const Element* above = Parent(); above; above = above->Parts().Parent()) {
         if (above->Parts().Style.Computed().Display == Display::None)
             return;

@@ -28,6 +28,10 @@ struct ElementParts {
     void OnTextChanged();
     /// Has the panel drawn again, unless the element lies in a part that is not displayed.
     void InvalidatePicture();
+    /// The same, for a change of the element's place alone, which need not place its triangles again.
+    void InvalidatePlace();
+    /// Has the panel drawn again once the element has stopped moving.
+    void AwaitRest();
 
     Element& Owner;
     InlineStyle Inline;
@@ -42,6 +46,9 @@ struct ElementParts {
     std::vector<std::shared_ptr<ScheduledWork>> Scheduled;
     Vec2 Shift{0};
     HandlerId LastHandlerId = 0;
+
+private:
+    void MarkForPainting(bool& mark);
 };
 
 } // namespace ViviruZI::Toolkit

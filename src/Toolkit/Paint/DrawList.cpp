@@ -10,6 +10,7 @@ void DrawList::Reset()
     Batches.clear();
     PaintedFor.reset();
     Clips.clear();
+    Layers.clear();
     ++Revision;
     GlyphGeneration = GlyphAtlas::Shared().Generation();
 }
@@ -17,7 +18,8 @@ void DrawList::Reset()
 void DrawList::AddBatch(const Batch& batch)
 {
     Batch* last = Batches.empty() ? nullptr : &Batches.back();
-    if (last && last->First + last->Count == batch.First && last->With == batch.With && last->Clips == batch.Clips)
+    if (last && last->First + last->Count == batch.First && last->With == batch.With && last->Clips == batch.Clips &&
+        last->Layer == batch.Layer && last->Around == batch.Around && last->IsWindowed == batch.IsWindowed)
         last->Count += batch.Count;
     else
         Batches.push_back(batch);

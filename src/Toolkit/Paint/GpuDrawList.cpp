@@ -8,27 +8,43 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/matrix.hpp>
+
 #include <algorithm>
+#include <array>
 
 namespace ViviruZI::Toolkit {
 namespace {
 
 using namespace Engine;
 
-/// Each combination is a program of its own, so that a plain fill pays for no texture and no corner.
-const ShaderProgram& ProgramFor(Ink::Kinds kind, size_t cornerClips)
+/// Each combination is a program of its own, so that a plain fill pays for no texture, no corner and no layer.
+const ShaderProgram& ProgramFor(Ink::Kinds kind, size_t cornerClips, bool isLayer, bool isWindowed)
 {
     static constexpr const char* Kinds[] = {"SOLID", "GLYPHS", "PICTURE"};
     static constexpr const char* Clips[] = {"CLIPS 0", "CLIPS 1", "CLIPS 2"};
     static const auto shader = Shader::Find("Panel");
-    return shader->Program({Kinds[static_cast<size_t>(kind)], Clips[cornerClips]});
+    ShaderKeywords keywords{Kinds[static_cast<size_t>(kind)], Clips[cornerClips]};
+    if (isLayer)
+        keywords.insert("LAYER");
+    if (isWindowed)
+        keywords.insert("WINDOW");
+    return shader->Program(keywords);
 }
 
-void SetClip(const ShaderProgram& program, size_t slot, const CornerClip& clip)
+Vec4 PlaneOf(const HalfSpace& side)
+{
+    return {side.Normal, side.Offset};
+}
+
+/// `fromLayer`, when there is one, takes a clip's planes from the panel to the coordinates of a layer within it.
+void SetClip(const ShaderProgram& program, size_t slot, const CornerClip& clip, const Mat4* fromLayer)
 {
     static constexpr const char* Names[] = {"_Clip0", "_Clip1"};
-    program.Set(Names[slot], Mat4(Vec4(clip.X.Normal, clip.X.Offset), Vec4(clip.Y.Normal, clip.Y.Offset),
-                                  Vec4(clip.HalfSize, 0, 0), clip.Radii));
+    const auto place = [fromLayer](const HalfSpace& side) {
+        return fromLayer ? *fromLayer * PlaneOf(side) : PlaneOf(side);
+    };
+    program.Set(Names[slot], Mat4(place(clip.X), place(clip.Y), Vec4(clip.HalfSize, 0, 0), clip.Radii));
 }
 
 } // namespace
@@ -70,13 +86,31 @@ void GpuDrawList::Draw(const DrawList& list, const Mat4& panelToClip)
     RenderState{.Blend = BlendMode::Premultiplied, .DepthTest = false, .DepthWrite = false}.Apply(false);
 
     for (const auto& batch : list.Batches) {
-        const auto cornerClips =
-            static_cast<size_t>(std::ranges::count_if(batch.Clips, [](int clip) { return clip >= 0; }));
-        const auto& program = ProgramFor(batch.With.Kind, cornerClips);
+        // A layer's batches carry the clips within it, in its coordinates, and then those around it, in the panel's.
+        const auto* layer = batch.Layer >= 0 ? &list.Layers[static_cast<size_t>(batch.Layer)] : nullptr;
+        const Mat4 fromLayer = layer ? glm::transpose(layer->ToPanel) : Mat4(1);
+        std::array<std::pair<int, const Mat4*>, DrawList::MaxCornerClips> clips{};
+        size_t cornerClips = 0;
+        for (const int clip : batch.Clips)
+            if (clip >= 0)
+                clips[cornerClips++] = {clip, nullptr};
+        for (const int clip : batch.Around)
+            if (clip >= 0 && cornerClips < clips.size())
+                clips[cornerClips++] = {clip, &fromLayer};
+        const bool isWindowed = layer && batch.IsWindowed;
+
+        const auto& program = ProgramFor(batch.With.Kind, cornerClips, layer != nullptr, isWindowed);
         program.Use();
         program.Set("_PanelToClip", panelToClip);
         for (size_t slot = 0; slot < cornerClips; ++slot)
-            SetClip(program, slot, list.Clips[static_cast<size_t>(batch.Clips[slot])]);
+            SetClip(program, slot, list.Clips[static_cast<size_t>(clips[slot].first)], clips[slot].second);
+        if (layer)
+            program.Set("_LayerToPanel", layer->ToPanel);
+        if (isWindowed) {
+            const auto& window = layer->Window;
+            program.Set("_Window", Mat4(fromLayer * PlaneOf(window[0]), fromLayer * PlaneOf(window[1]),
+                                        fromLayer * PlaneOf(window[2]), fromLayer * PlaneOf(window[3])));
+        }
         if (batch.With.Kind == Ink::Kinds::Glyphs) {
             glyphs.Bind();
         } else if (const auto& picture = batch.With.Picture) {

@@ -17,6 +17,10 @@ inline constexpr unsigned Layout = 1;
 inline constexpr unsigned Mesh = 2;
 inline constexpr unsigned Text = 4;
 inline constexpr unsigned Inherited = 8;
+/// Moves the element and its subtree as a whole, changing nothing that they draw.
+inline constexpr unsigned Move = 16;
+/// Fades or clips the element and its subtree, whose meshes stay.
+inline constexpr unsigned Picture = 32;
 } // namespace Effects
 
 /// Everything the toolkit knows about one property.

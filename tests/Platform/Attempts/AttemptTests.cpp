@@ -1,3 +1,5 @@
+#include "Core/Crypto/FileKeyStore.h"
+#include "Core/Crypto/SecureRandom.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
 #include "Core/Support/FileFaults.h"
@@ -19,6 +21,11 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 using Testing::RunNamed;
+
+std::string Dump(const JsonArray& runs)
+{
+    return JsonValue(runs).Dump(JsonFormat::Indented);
+}
 
 class AttemptTest : public Testing::PlatformFixture {
 protected:
@@ -217,6 +224,105 @@ TEST_F(AttemptTest, AFullDiskIsReportedAndKeepsNoRunFromBeingSent)
     EXPECT_THAT(Delivered(), ElementsAre("online by 1", "saved by 1", "unsaved by 1"));
 }
 
+TEST_F(AttemptTest, ARunThatCouldNotBeSavedIsSavedWhenSpaceComesBack)
+{
+    std::vector<bool> unsaved;
+    const auto watch = Events->UnsavedAttemptsChanged.Subscribe([&](bool has) { unsaved.push_back(has); });
+    SetOnline(false);
+    {
+        const auto fullDisk = FailEvery(Files::Operation::Write, ENOSPC);
+        Finish("offline");
+        Advance(30s);
+        EXPECT_TRUE(Events->HasUnsavedAttempts());
+    }
+    Advance(30s);
+    EXPECT_FALSE(Events->HasUnsavedAttempts());
+    EXPECT_THAT(unsaved, ElementsAre(true, false));
+
+    {
+        const auto fullDisk = FailEvery(Files::Operation::Write, ENOSPC);
+        Finish("at-quit");
+    }
+    Events->SaveUnsavedAttemptsNow();
+    StartAgain();
+    EXPECT_THAT(Queued(), ElementsAre("offline", "at-quit"));
+    EXPECT_THAT(Requests("RecordAttempt"), IsEmpty());
+}
+
+TEST_F(AttemptTest, AKillDuringAFlushSendsAgainAtMostTheRunOnItsWay)
+{
+    for (const char* run : {"a", "b", "c", "d"})
+        FinishOffline(run);
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "hang", "skip": 2})");
+    const auto flush = Events->FlushPendingAttemptsAsync();
+    Loop.RunUntil([&] { return Requests("RecordAttempt").size() == 3; });
+    ASSERT_THAT(Delivered(), ElementsAre("a by 1", "b by 1"));
+
+    // What a kill leaves: nothing after this moment is written.
+    {
+        const Testing::FileFaults dead(1, Testing::FileFaults::Mode::FromThenOn);
+        StartAgain();
+    }
+    Server.Delete("faults");
+    Flush();
+    EXPECT_THAT(Delivered(), testing::IsSupersetOf({"a by 1", "b by 1", "c by 1", "d by 1"}));
+    EXPECT_LE(Delivered().size(), 5u);
+}
+
+TEST_F(AttemptTest, AnAnswerWithoutTheRecordedAttemptIsNoDelivery)
+{
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "body", "body": {"data": {"recordAttempt": null}}})");
+    Finish("a");
+    EXPECT_FALSE(Await(Events->SubmitEventsAsync(RunNamed("b"))).IsSuccess);
+    EXPECT_THAT(Queued(), ElementsAre("a"));
+}
+
+TEST_F(AttemptTest, ADamagedSealingKeyIsRecoveredOrWhatItSealedIsKeptForItsReturn)
+{
+    const auto keyFile = Temp / "sealing.key";
+    const std::map<std::string, std::function<void(const std::string&)>> damages{
+        {"bytes appended", [&](const std::string& key) { Files::Replace(keyFile, key + "1234567"); }},
+        {"empty", [&](const std::string&) { Files::Replace(keyFile, ""); }},
+        {"half", [&](const std::string& key) { Files::Replace(keyFile, key.substr(0, 16)); }},
+        {"removed", [&](const std::string&) { Files::Remove(keyFile); }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        Files::RemoveAll(DataRoot);
+        StartAgain();
+        BecomeUser("1");
+        FinishOffline(damage);
+        const auto key = Files::ReadAll(keyFile);
+        apply(key);
+
+        StartAgain();
+        Flush();
+        const bool isRecovered = damage == "bytes appended";
+        EXPECT_EQ(Tokens->HasUser(), isRecovered);
+        EXPECT_EQ(Delivered().back() == damage + " by 1", isRecovered);
+        const auto keys = Files::ListFiles(Temp.Path());
+        EXPECT_EQ(std::ranges::count_if(keys, [](const auto& file) { return file.string().ends_with(".damaged"); }),
+                  damage == "removed" ? 0 : 1);
+        for (const auto& file : keys)
+            Files::Remove(file);
+        if (isRecovered)
+            continue;
+
+        // With the old key back, nothing that it sealed has been lost.
+        Files::Replace(keyFile, key);
+        StartAgain();
+        std::vector<std::string> setAside;
+        for (const auto& file : Files::ListFilesRecursively(DataRoot)) {
+            if (file.string().ends_with(".unreadable"))
+                setAside.push_back(file.filename().string().substr(0, 11) + " " +
+                                   (Sealer->Unseal(Files::ReadAll(file)).value().find(damage) != std::string::npos
+                                        ? "holds the run"
+                                        : "holds tokens"));
+        }
+        EXPECT_THAT(setAside, testing::UnorderedElementsAre("pending_att holds the run", "tokens.json holds tokens"));
+    }
+}
+
 TEST_F(AttemptTest, AQueueThatCannotBeReadIsNotOverwritten)
 {
     FinishOffline("a");
@@ -230,11 +336,76 @@ TEST_F(AttemptTest, AQueueThatCannotBeReadIsNotOverwritten)
     EXPECT_THAT(Queued(), ElementsAre("a", "b", "c"));
 }
 
-TEST_F(AttemptTest, AQueueThatCannotBeParsedIsSetAsideAndItsTokensStayOutOfTheLog)
+TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
 {
     const auto token = Tokens->GetAccessToken();
-    const std::string damaged[] = {"null", R"([{"accessToken": ")" + token, R"([{"refreshToken":"s3cret"} oops)",
-                                   token.substr(5) + "\"}]"};
+    const Core::Sealer otherKey(std::make_shared<FileKeyStore>(Temp / "other.key"));
+    constexpr size_t SealHeader = 16 + 12;
+    // Each gives the damaged file from the sealed one and its content; the runs are "a", "b" and "c".
+    const std::vector<std::tuple<std::string, std::function<std::string(const std::string&, JsonArray)>, std::string>>
+        damages{
+            {"wrong member", [](auto&, JsonArray runs) { return (runs[1].Set("events", "abc"), Dump(runs)); }, "ac"},
+            {"unknown event",
+             [](auto&, JsonArray runs) {
+                 auto events = runs[1]["events"].AsArray();
+                 events[0].Set("kind", "DANCE");
+                 return (runs[1].Set("events", events), Dump(runs));
+             },
+             "ac"},
+            {"cut", [](auto&, JsonArray runs) { return Dump(runs).substr(0, Dump(runs).rfind("-end")); }, "ab"},
+            {"byte appended", [](auto&, JsonArray runs) { return Dump(runs) + "x"; }, "abc"},
+            {"sealed and cut",
+             [&](auto& sealed, JsonArray runs) { return sealed.substr(0, SealHeader + Dump(runs).rfind("-end")); },
+             "ab"},
+            {"sealed with bytes appended", [](auto& sealed, JsonArray) { return sealed + "1234567"; }, "abc"},
+            {"sealed with another key", [&](auto&, JsonArray runs) { return otherKey.Seal(Dump(runs)); }, ""},
+        };
+
+    for (const auto& [damage, apply, kept] : damages) {
+        SCOPED_TRACE(damage);
+        Files::RemoveAll(QueueFile.parent_path());
+        StartAgain();
+        for (const char run : std::string("abc"))
+            FinishOffline(damage + run);
+        const auto sealed = Files::ReadAll(QueueFile);
+        const auto runs = JsonValue::Parse(*Sealer->Unseal(sealed)).AsArray();
+        Files::Replace(QueueFile, apply(sealed, runs));
+        const auto deliveredBefore = Delivered().size();
+
+        for (int start = 0; start < 2; ++start) {
+            StartAgain();
+            Flush();
+        }
+        std::vector<std::string> expected;
+        for (const char run : kept)
+            expected.push_back(damage + run + " by 1");
+        const auto delivered = Delivered();
+        EXPECT_THAT(std::vector(delivered.begin() + static_cast<long>(deliveredBefore), delivered.end()),
+                    testing::ElementsAreArray(expected));
+        EXPECT_THAT(Queued(), IsEmpty());
+
+        // Whatever could not be read is kept, sealed, where no save overwrites it.
+        std::string setAside;
+        for (const auto& file : Files::ListFiles(QueueFile.parent_path())) {
+            const auto stored = Files::ReadAll(file);
+            if (file.string().ends_with(".unreadable"))
+                setAside += Sealer->Unseal(stored).value_or(otherKey.Unseal(stored).value_or(*Sealer->Recover(stored)));
+        }
+        for (size_t run = 0; run < runs.size(); ++run) {
+            if (kept.find(static_cast<char>('a' + run)) == std::string::npos)
+                EXPECT_THAT(setAside, HasSubstr(runs[run]["id"].AsString()));
+        }
+    }
+    EXPECT_TRUE(Logs.Contains("pending_attempts is damaged (len="));
+    EXPECT_TRUE(Logs.Contains("2 readable attempt(s) kept, 1 unreadable part(s) set aside"));
+    EXPECT_TRUE(Logs.Contains("failed its seal check"));
+    EXPECT_FALSE(Logs.Contains(token.substr(5, 10)));
+}
+
+TEST_F(AttemptTest, AQueueThatCannotBeParsedAtAllIsSetAsideAndItsTokensStayOutOfTheLog)
+{
+    const auto token = Tokens->GetAccessToken();
+    const std::string damaged[] = {"null", "{" + token, R"({"refreshToken":"s3cret"} oops)"};
     for (const auto& text : damaged) {
         Files::Replace(QueueFile, text);
         FinishOffline("a");
@@ -253,9 +424,10 @@ TEST_F(AttemptTest, AQueueThatCannotBeParsedIsSetAsideAndItsTokensStayOutOfTheLo
 
 TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)
 {
-    for (const auto mode : {Testing::FileFaults::Mode::Once, Testing::FileFaults::Mode::FromThenOn}) {
+    using enum Testing::FileFaults::Mode;
+    for (const auto mode : {Once, FromThenOn, DiskFullFromThenOn}) {
         for (int operation = 1;; ++operation) {
-            SCOPED_TRACE(operation);
+            SCOPED_TRACE(fmt::format("mode {}, operation {}", static_cast<int>(mode), operation));
             const auto name = [&](const char* run) {
                 return fmt::format("{}-{}-{}", run, static_cast<int>(mode), operation);
             };
@@ -276,11 +448,72 @@ TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)
             Flush();
             const auto delivered = Delivered();
             EXPECT_THAT(delivered, Contains(name("earlier") + " by 1"));
-            if (wasQueued || mode == Testing::FileFaults::Mode::Once)
+            if (wasQueued || mode != FromThenOn)
                 EXPECT_THAT(delivered, Contains(name("later") + " by 2"));
+            EXPECT_LE(std::ranges::count_if(delivered, [&](const auto& run) { return run.ends_with(name("")); }), 3);
             EXPECT_THAT(Queued(), IsEmpty());
             if (!faults.HasStruck())
                 break;
+        }
+    }
+}
+
+TEST_F(AttemptTest, WhicheverFileIsDamagedNoReadableRunIsLost)
+{
+    const auto keyFile = Temp / "sealing.key";
+    const std::map<std::string, std::function<std::string(const std::string&)>> damages{
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"half", [](const std::string& content) { return content.substr(0, content.size() / 2); }},
+        {"garbage", [](const std::string& content) { return SecureRandomBytes(std::max<size_t>(content.size(), 1)); }},
+        {"appended", [](const std::string& content) { return content + "x"; }},
+    };
+    // Sets up the files anew, with three queued runs and a signed-in user, and gives the files.
+    const auto prepare = [&](const std::string& round) {
+        Files::RemoveAll(DataRoot);
+        Files::Remove(keyFile);
+        StartAgain();
+        SignIn();
+        for (const char* run : {"a", "b", "c"})
+            FinishOffline(round + run);
+        auto files = Files::ListFilesRecursively(DataRoot);
+        files.push_back(keyFile);
+        return files;
+    };
+
+    const auto files = prepare("count");
+    for (size_t index = 0; index < files.size(); ++index) {
+        for (const auto& [damage, apply] : damages) {
+            const auto round = fmt::format("{}-{}-", index, damage);
+            SCOPED_TRACE(round + prepare(round).at(index).string());
+            const auto file = files.at(index);
+            const auto original = Files::ReadAll(file);
+            const auto plain = Sealer->Unseal(original).value_or(original);
+            Files::Replace(file, apply(original));
+
+            // A run counts as readable when its whole entry is still there, under a key that can still be had.
+            std::set<std::string> readable{round + "a", round + "b", round + "c"};
+            if (file == QueueFile || file == keyFile) {
+                const bool keyIsThere = file != keyFile || damage == "appended";
+                const size_t cut = damage == "half" && file == QueueFile ? original.size() / 2 - 16 - 12 : plain.size();
+                for (const char* run : {"a", "b", "c"}) {
+                    const auto end = plain.find("\n  }", plain.find(round + run + "-end"));
+                    if (!keyIsThere || damage == "empty" || damage == "garbage" || end + 4 > cut)
+                        readable.erase(round + run);
+                }
+            }
+
+            StartAgain();
+            Flush();
+            StartAgain();
+            Flush();
+            std::multiset<std::string> delivered;
+            for (const auto& run : Delivered()) {
+                if (run.starts_with(round))
+                    delivered.insert(run.substr(0, run.find(' ')));
+            }
+            for (const auto& run : readable)
+                EXPECT_EQ(delivered.count(run), 1u) << run;
+            EXPECT_THAT(Queued(), IsEmpty());
         }
     }
 }

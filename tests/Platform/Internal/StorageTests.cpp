@@ -11,7 +11,14 @@ namespace {
 using namespace Platform;
 using testing::ElementsAre;
 
-using StorageTest = PlatformFixture;
+class StorageTest : public PlatformFixture {
+protected:
+    std::optional<std::string> QueueText()
+    {
+        const auto stored = Await(Storage->LoadPendingAttemptsJsonAsync());
+        return stored ? std::optional(stored->Json) : std::nullopt;
+    }
+};
 
 TEST_F(StorageTest, FindsScenariosByTheirFolders)
 {
@@ -59,7 +66,7 @@ TEST_F(StorageTest, ClearingTheCacheLosesNoLegacyCodeOrQueueWhateverFails)
         faults.Stop();
         const bool isEmpty = std::filesystem::is_empty(DataRoot / "Cache");
         EXPECT_EQ(Await(Storage->LoadVerificationCodeAsync()), "old-code") << operation;
-        EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), "[1]") << operation;
+        EXPECT_EQ(QueueText(), "[1]") << operation;
         if (!faults.HasStruck()) {
             EXPECT_TRUE(isEmpty);
             break;
@@ -73,9 +80,9 @@ TEST_F(StorageTest, ALegacyQueueBesideACurrentOneGetsItsTurn)
     Temp.Write("data/Cache/pending_attempts.json", "[1]");
     Storage->ClearCache();
 
-    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), "[2]");
+    EXPECT_EQ(QueueText(), "[2]");
     Await(Storage->DeletePendingAttemptsJsonAsync());
-    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), "[1]");
+    EXPECT_EQ(QueueText(), "[1]");
 }
 
 TEST_F(StorageTest, AQueueThatCannotBeUnsealedIsSetAside)
@@ -83,7 +90,8 @@ TEST_F(StorageTest, AQueueThatCannotBeUnsealedIsSetAside)
     const Core::Sealer otherSealer(std::make_shared<FileKeyStore>(Temp / "other.key"));
     Temp.Write("data/PendingEvents/pending_attempts.json", otherSealer.Seal("[1]"));
 
-    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), std::nullopt);
+    const auto stored = Await(Storage->LoadPendingAttemptsJsonAsync());
+    EXPECT_TRUE(stored && stored->Recovered && stored->Json != "[1]");
     Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
 
     const auto files = Files::ListFiles(DataRoot / "PendingEvents");

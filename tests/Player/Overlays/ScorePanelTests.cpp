@@ -74,6 +74,18 @@ TEST_F(ScorePanelTest, ALateResultReplacesTheOldOneAndCanOnlyRaiseTheHighscore)
     EXPECT_THAT(notes, SizeIs(4));
 }
 
+TEST_F(ScorePanelTest, ANoticeAboutTheResultComesAndGoes)
+{
+    auto data = ThreeStars();
+    data.Notice = "Not saved yet";
+    ScorePanel2D card(data);
+    EXPECT_EQ(TextOf(".score-panel__notice"), "Not saved yet");
+    EXPECT_TRUE(IsShown(".score-panel__notice"));
+
+    card.SetNotice("");
+    EXPECT_FALSE(IsShown(".score-panel__notice"));
+}
+
 TEST_F(ScorePanelTest, AQuestionCoversTheButtonsUntilItIsAnswered)
 {
     ScorePanel2D card(ThreeStars());

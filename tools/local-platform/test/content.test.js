@@ -41,7 +41,7 @@ const files = {
   'talk/scenario.json': {
     name: 'Talk',
     kind: 'ROLEPLAY',
-    roleplay: { personaName: 'Alex', briefing: 'Listen', openingLine: 'Hello' },
+    roleplay: { personaName: 'Alex', briefing: 'Listen', openingLine: 'Hello', conversation: { hangUp: false } },
     translations: { NL: { name: 'Gesprek', roleplay: { openingLine: 'Hallo' } } },
   },
 };
@@ -136,8 +136,12 @@ test('a role-play is translated, judged some time after its end, and can be refu
 
   const start = () =>
     ask('StartRoleplayAttempt', { scenarioId: 'talk', startedAt: 'now', locale: 'NL', clientGreeting: true });
-  const { attempt, openingLine } = await start();
+  const { attempt, openingLine, sessionToken } = await start();
   assert.equal(openingLine, 'Hallo');
+  // The avatar service asks whether the token is ours, and learns how the call goes.
+  const { claims } = await admin('POST conversation-tokens', { token: sessionToken });
+  assert.deepEqual([claims.attempt_id, claims.conversation], [attempt.id, { hangUp: false }]);
+  await assert.rejects(admin('POST conversation-tokens', { token: `${sessionToken}x` }), /not ours/);
   const state = async () => (await ask('RoleplayResult', { attemptId: attempt.id })).state;
   assert.equal(await state(), 'PENDING');
   await ask('EndRoleplayAttempt', { attemptId: attempt.id, reason: 'TIME_UP' });

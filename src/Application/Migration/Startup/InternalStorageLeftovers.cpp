@@ -74,7 +74,8 @@ Task<std::string> MergeAttemptsAsync(Platform::PlatformAdapters adapters, Path i
 {
     std::string outcome = "none";
     for (const char* name : PendingAttemptsFiles) {
-        const Platform::SealedFile file(adapters.FileSystem, adapters.Sealer, adapters.Logger, internalRoot / name);
+        const Platform::SealedFile file(adapters.FileSystem, adapters.Sealer, adapters.Logger, internalRoot / name,
+                                        externalRoot / "PendingEvents");
         if (!file.Exists())
             continue;
 
@@ -86,8 +87,9 @@ Task<std::string> MergeAttemptsAsync(Platform::PlatformAdapters adapters, Path i
         } catch (const FileError&) {
             throw;
         } catch (const std::exception&) {
-            // No later start would understand it either.
-            file.SetAside(externalRoot / "PendingEvents");
+            // No later start would understand it either. One that cannot be unsealed is aside already.
+            if (file.Exists())
+                file.SetAside();
             outcome = "set aside";
         }
     }

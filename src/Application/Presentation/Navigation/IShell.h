@@ -5,6 +5,9 @@
 #include "Core/Event.h"
 #include "Data/Services/IAudioFeedbackService.h"
 #include "Data/Services/IHapticService.h"
+#include "Toolkit/Geometry.h"
+
+#include <string>
 
 namespace ViviruZI::Application {
 
@@ -37,6 +40,11 @@ public:
     virtual void ExitPlayerMode() = 0;
 
     virtual void SwitchPassthrough(bool passthrough) = 0;
+
+    /// A developer's panel beside a headset's menu, of `size` panel pixels, which moves with the menu until it is
+    /// closed; null where there is no room for one, as on a flat screen.
+    virtual Toolkit::Ref<> OpenSidePanel(std::string /*name*/, Toolkit::Vec2 /*size*/) { return nullptr; }
+    virtual void CloseSidePanel() {}
 };
 
 } // namespace ViviruZI::Application

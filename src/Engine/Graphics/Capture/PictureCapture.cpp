@@ -90,7 +90,7 @@ CapturedPixels PictureCapture::Capture(unsigned framebuffer, PixelSize framebuff
 
 CapturedPixels PictureCapture::TakePending()
 {
-    // Called between frames: a read buffer left bound would take the next glReadPixels, such as a screenshot's.
+    // A pack buffer left bound would turn the next read into client memory, a screenshot's, into a copy into it.
     const SavedBindings saved;
     return Collect(1 - _next);
 }

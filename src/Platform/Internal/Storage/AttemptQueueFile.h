@@ -2,28 +2,49 @@
 
 #include "Platform/Internal/Storage/SealedFile.h"
 
+#include <set>
+
 namespace ViviruZI::Platform {
 
+struct StoredAttempts;
+
 /// The file of undelivered attempts. Whatever it cannot read it keeps, because results must not get lost.
+///
+/// Beside it lies a journal of the attempts that the platform has accepted since the file was last written. A flush
+/// notes each delivery there at once, which costs one small write where a rewrite of the whole queue would cost many,
+/// so that a process that ends in the middle of a flush sends again only the one attempt that was on its way.
 class AttemptQueueFile : public std::enable_shared_from_this<AttemptQueueFile> {
 public:
     /// `legacy` is where earlier versions kept the queue.
     AttemptQueueFile(SealedFile current, SealedFile legacy, std::shared_ptr<ILogger> logger);
 
+    /// Also empties the journal, whose attempts the caller has left out.
     Task<void> Save(std::string json, CancellationToken ct);
-    Task<std::optional<std::string>> Load(CancellationToken ct);
+    Task<std::optional<StoredAttempts>> Load(CancellationToken ct);
     Task<void> Delete(CancellationToken ct);
-    void SetAside() const;
+    void KeepAside(std::string_view unreadable) const;
+
+    // The same without a wait, for the end of the program.
+    std::optional<StoredAttempts> LoadNow() const;
+    void SaveNow(std::string_view json) const;
+
+    Task<bool> NoteDelivered(std::string id);
+    Task<std::set<std::string>> LoadDelivered();
+    std::set<std::string> LoadDeliveredNow() const;
 
     /// A legacy queue beside a current one stays where it is: its turn comes when that one has been delivered.
     void RescueLegacyFile() const;
 
 private:
+    std::optional<StoredAttempts> Interpret(std::optional<std::string> stored) const;
     std::optional<std::string> MoveLegacyFile() const;
+    Task<void> ForgetDelivered();
+    void ForgetDeliveredNow() const;
 
     SealedFile _current;
     SealedFile _legacy;
     std::shared_ptr<ILogger> _logger;
+    std::filesystem::path _journal;
 };
 
 } // namespace ViviruZI::Platform

@@ -6,8 +6,12 @@
 namespace ViviruZI::Platform {
 
 SealedFile::SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer,
-                       std::shared_ptr<ILogger> logger, std::filesystem::path path)
-    : _fileSystem(std::move(fileSystem)), _sealer(std::move(sealer)), _logger(std::move(logger)), _path(std::move(path))
+                       std::shared_ptr<ILogger> logger, std::filesystem::path path, std::filesystem::path asideFolder)
+    : _fileSystem(std::move(fileSystem)),
+      _sealer(std::move(sealer)),
+      _logger(std::move(logger)),
+      _path(std::move(path)),
+      _asideFolder(asideFolder.empty() ? _path.parent_path() : std::move(asideFolder))
 {
 }
 
@@ -39,28 +43,55 @@ Task<void> SealedFile::DeleteAsync(CancellationToken ct) const
     return RunOnWorker([fileSystem = _fileSystem, path = _path] { fileSystem->DeleteFile(path); });
 }
 
+Task<std::optional<std::string>> SealedFile::ReadStoredAsync(CancellationToken ct) const
+{
+    return ReadStoredOnWorker(*this, ct);
+}
+
 void SealedFile::SetAside(const std::filesystem::path& folder) const
 {
-    const std::string stored = _fileSystem->ReadAllText(_path);
+    CopyAside(folder);
+    Delete();
+}
+
+void SealedFile::CopyAside(const std::filesystem::path& folder) const
+{
+    Store(folder, _fileSystem->ReadAllText(_path));
+}
+
+void SealedFile::KeepAside(std::string_view content) const
+{
+    Store(_asideFolder, content);
+}
+
+void SealedFile::Store(const std::filesystem::path& folder, std::string_view stored) const
+{
     const auto aside = folder / fmt::format("{}.{}.unreadable", _path.filename().string(), NewGuidDigits());
     _fileSystem->CreateDirectory(folder);
-    _fileSystem->WriteAllText(aside, Sealer::IsSealed(stored) ? stored : _sealer->Seal(stored));
-    Delete();
+    _fileSystem->WriteAllText(aside, Sealer::IsSealed(stored) ? std::string(stored) : _sealer->Seal(stored));
     _logger->LogWarning("Set the unreadable {} aside as {}", _path.filename().string(), aside.filename().string());
 }
 
 Task<std::optional<std::string>> SealedFile::ReadOnWorker(SealedFile file, CancellationToken ct)
 {
+    const std::optional<std::string> stored = co_await ReadStoredOnWorker(file, ct);
+    co_return stored ? file.Unseal(*stored) : std::nullopt;
+}
+
+Task<std::optional<std::string>> SealedFile::ReadStoredOnWorker(SealedFile file, CancellationToken ct)
+{
     if (!file.Exists())
         co_return std::nullopt;
-    co_return file.Unseal(co_await file._fileSystem->ReadTextAsync(file._path, ct));
+    co_return co_await file._fileSystem->ReadTextAsync(file._path, ct);
 }
 
 std::optional<std::string> SealedFile::Unseal(std::string_view stored) const
 {
     std::optional<std::string> content = _sealer->Unseal(stored);
-    if (!content)
+    if (!content) {
         _logger->LogWarning("{} cannot be unsealed and counts as missing", _path.filename().string());
+        SetAside();
+    }
     return content;
 }
 

@@ -13,11 +13,13 @@
 namespace ViviruZI::Platform {
 
 /// A file that holds credentials: always written sealed, and read whether it is sealed or plain.
-/// The reads give nothing for a file that is missing or, with a warning, for one that cannot be unsealed.
+/// The reads give nothing for a file that is missing or, with a warning, for one that cannot be unsealed. Such a file
+/// is set aside as it is, since the key that it needs may come back, and no later save may overwrite it.
 class SealedFile {
 public:
+    /// What cannot be unsealed goes to `asideFolder`, by default the file's own.
     SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::shared_ptr<ILogger> logger,
-               std::filesystem::path path);
+               std::filesystem::path path, std::filesystem::path asideFolder = {});
 
     const std::filesystem::path& Path() const { return _path; }
     bool Exists() const { return _fileSystem->FileExists(_path); }
@@ -29,17 +31,31 @@ public:
     void Delete() const { _fileSystem->DeleteFile(_path); }
     Task<void> DeleteAsync(CancellationToken ct) const;
 
-    /// Moves the file, sealed, to a name of its own in `folder`.
+    /// The file's bytes as they are stored, sealed or not.
+    std::string ReadStored() const { return _fileSystem->ReadAllText(_path); }
+    Task<std::optional<std::string>> ReadStoredAsync(CancellationToken ct) const;
+    const Sealer& Seals() const { return *_sealer; }
+
+    /// Moves the file, sealed, to a name of its own in `folder`, by default the one for what cannot be unsealed.
     void SetAside(const std::filesystem::path& folder) const;
+    void SetAside() const { SetAside(_asideFolder); }
+    /// As `SetAside`, but leaves the file where it is.
+    void CopyAside(const std::filesystem::path& folder) const;
+    /// Keeps a part of the file's content that cannot be understood as if it were the file set aside.
+    void KeepAside(std::string_view content) const;
 
 private:
     static Task<std::optional<std::string>> ReadOnWorker(SealedFile file, CancellationToken ct);
+    static Task<std::optional<std::string>> ReadStoredOnWorker(SealedFile file, CancellationToken ct);
     std::optional<std::string> Unseal(std::string_view stored) const;
+    /// Writes what is set aside, sealed, under a name of its own in `folder`.
+    void Store(const std::filesystem::path& folder, std::string_view stored) const;
 
     std::shared_ptr<IFileSystem> _fileSystem;
     std::shared_ptr<Sealer> _sealer;
     std::shared_ptr<ILogger> _logger;
     std::filesystem::path _path;
+    std::filesystem::path _asideFolder;
 };
 
 } // namespace ViviruZI::Platform

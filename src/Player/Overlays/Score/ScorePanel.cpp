@@ -70,12 +70,22 @@ ScorePanel::ScorePanel(std::string name, const PanelSettings& settings, ScorePan
     _left = card->Add().WithClass("score-panel__left");
     const auto right = card->Add().WithClass("score-panel__right");
     _rightTop = right->Add().WithClass("score-panel__right-top");
+    _notice = right->Add<Label>().WithClass("score-panel__notice").WithName("score-notice");
     AddButton(right, "score-play-again", _data.ButtonPlayAgain, "score-panel__button--primary",
               "score-panel__button-label--white", OnPlayAgain);
     AddButton(right, "score-close", _data.ButtonClose, "score-panel__button--secondary",
               "score-panel__button-label--dark", OnClose);
     FillLeft();
     FillRightTop();
+    SetNotice(_data.Notice);
+}
+
+void ScorePanel::SetNotice(std::string notice)
+{
+    if (!_notice)
+        return;
+    _notice->SetDisplayed(!notice.empty());
+    _notice->SetText(std::move(notice));
 }
 
 void ScorePanel::SetOpacity(float opacity)

@@ -6,6 +6,7 @@
 #include "Player/Overlays/OverlayDocument.h"
 #include "Player/Overlays/Score/ScoreConfirmOverlay.h"
 #include "Player/Overlays/Score/ScorePanelData.h"
+#include "Toolkit/Controls/Label.h"
 
 namespace ViviruZI::Player {
 
@@ -26,6 +27,9 @@ public:
 
     /// Shows a result that arrived after the card: stars with a description, or below 0 a message.
     void SetResult(int stars, std::string description, std::string message);
+
+    /// Empty for none.
+    void SetNotice(std::string notice);
 
     /// Replaces the question that is shown, if any.
     void ShowConfirm(const ScoreConfirmOverlay::Data& data);
@@ -54,6 +58,7 @@ private:
     HeadsetFeedback _feedback;
     Toolkit::Ref<> _left;
     Toolkit::Ref<> _rightTop;
+    Toolkit::Ref<Toolkit::Label> _notice;
     Toolkit::Owned<> _confirm;
 };
 

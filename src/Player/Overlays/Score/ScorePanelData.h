@@ -25,6 +25,8 @@ struct ScorePanelData {
     std::string MessageStopPlaying;
     /// In place of the stars when it was completed without a score.
     std::string MessageCompleted;
+    /// A word about the result itself, such as that it could not be saved yet; none when empty.
+    std::string Notice;
     /// Called as each earned star appears.
     std::function<void()> OnStarPulse;
     /// On a headset, darkens the room behind the card.

@@ -56,7 +56,11 @@ export const resolvers = {
       const maxDurationSeconds = roleplay.maxDurationSeconds ?? defaultDurationSeconds;
       return {
         attempt,
-        sessionToken: tokens.issue('conversation', { attempt_id: attempt.id }, maxDurationSeconds),
+        sessionToken: tokens.issue(
+          'conversation',
+          { attempt_id: attempt.id, conversation: roleplay.conversation ?? null },
+          maxDurationSeconds,
+        ),
         expiresAt: store.timestamp(maxDurationSeconds),
         maxDurationSeconds,
         openingLine: clientGreeting ? roleplay.openingLine : null,

@@ -27,6 +27,18 @@ function putGroup({ store, users }, { id = store.nextId(), ...members }) {
   );
 }
 
+/** The avatar service's stand-in asks whether a session token is one of ours. */
+function checkConversationToken({ tokens }, { token }) {
+  let claims;
+  try {
+    claims = tokens.verify(String(token ?? ''));
+  } catch (error) {
+    throw new Refusal(`The token is refused: ${error.message}`);
+  }
+  if (claims.use !== 'conversation') throw new Refusal('The token is not for a conversation');
+  return { claims };
+}
+
 function registerDevice({ devices }, { hardwareId, ...settings }) {
   if (!hardwareId) throw new Refusal("'hardwareId' is required");
   return devices.register(devices.identify({ id: hardwareId }), settings);
@@ -48,6 +60,8 @@ export const adminCalls = {
     Object.assign(sessions.named(name), { expiresAt: store.timestamp(inSeconds) }),
   'POST tokens': mintTokens,
   'POST tokens/revoke': ({ tokens }) => tokens.revokeAccessTokens(),
+  'POST conversation-tokens': checkConversationToken,
+  'GET avatar-service': ({ avatarService }) => avatarService ?? {},
 
   'GET users': ({ store }) => store.state.users,
   'POST users': ({ users }, body) => (users.find(body.id) ? Object.assign(users.get(body.id), body) : users.add(body)),

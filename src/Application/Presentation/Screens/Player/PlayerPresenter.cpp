@@ -160,6 +160,10 @@ Task<> PlayerPresenter::ShowScorePanelAsync(PlaybackResult result)
     co_await showing->Await(NextFrame());
 
     _scoreButtons += _scorePanel->OnPlayAgain.Subscribe([this] { PlayAgainAsync().Forget(); });
+    _scoreButtons += _deps.Platform->Events()->UnsavedAttemptsChanged.Subscribe([this](bool hasUnsaved) {
+        if (_scorePanel)
+            _scorePanel->SetNotice(hasUnsaved ? L::Score_Message_ResultNotSaved() : "");
+    });
     _scoreButtons += _scorePanel->OnClose.Subscribe([this] { CloseAsync().Forget(); });
     co_await _scorePanel->FadeInAsync(IsVR() ? 0.3f : 0.2f);
 }
@@ -179,6 +183,7 @@ Player::ScorePanelData PlayerPresenter::DescribeScore(const PlaybackResult& resu
             .ButtonClose = L::Score_Button_Close(),
             .MessageStopPlaying = L::Score_Message_StopPlaying(),
             .MessageCompleted = result.EndingDescription,
+            .Notice = _deps.Platform->Events()->HasUnsavedAttempts() ? L::Score_Message_ResultNotSaved() : "",
             .OnStarPulse = [haptics = _deps.Haptics] { haptics->PlayLight(); }};
 }
 

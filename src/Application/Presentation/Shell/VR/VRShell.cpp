@@ -11,6 +11,8 @@
 #include "Engine/Headset/Headset.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Toolkit/Toolkit.h"
+#include "UI/Utils/ScreenMetrics.h"
+#include "UI/Utils/Theme.h"
 #include "Utils/LocalPrefs.h"
 #include "XR/Cursor/VRCursor.h"
 #include "XR/Fades/VRFade.h"
@@ -36,6 +38,11 @@ constexpr LayerPlace OverlayDimPlace{0.1f, 5};
 constexpr LayerPlace OverlayPlace{0.2f, 10};
 constexpr LayerPlace PopupDimPlace{0.1f, 15};
 constexpr LayerPlace PopupPlace{0.2f, 20};
+
+/// A side panel stands this far to the right of the menu, turned towards the viewer about its left edge.
+constexpr float SidePanelGap = 1.2f;
+constexpr float SidePanelYaw = 30;
+constexpr int SidePanelSortingOrder = 10;
 
 Toolkit::Ref<> FrameOf(const Toolkit::Ref<>& screenContainer)
 {
@@ -152,6 +159,31 @@ void VRShell::SwitchPassthrough(bool passthrough)
     });
 }
 
+Toolkit::Ref<> VRShell::OpenSidePanel(std::string name, Toolkit::Vec2 size)
+{
+    _sidePanelSize = size;
+    _sidePanel = std::make_unique<OwnedDocument>(
+        std::move(name), Toolkit::PanelSettings::World(UI::ScreenMetrics::VRPixelsPerUnit, size),
+        SidePanelSortingOrder);
+    _sidePanel->GetNode().SetLocalScale(VRPanelScale);
+    UI::Theme::Apply(_sidePanel->Root());
+    XR::VRCursor::Attach(_sidePanel->Root());
+    PlaceSidePanel();
+    return _sidePanel->Root();
+}
+
+void VRShell::PlaceSidePanel()
+{
+    if (!_sidePanel)
+        return;
+    // From the menu's edge rather than its middle, since the menu is wider than the gap.
+    const auto halfWidth = [](float pixels) { return pixels / UI::ScreenMetrics::VRPixelsPerUnit * VRPanelScale / 2; };
+    const auto& menu = _menu->GetNode();
+    const Quat rotation = menu.Rotation() * Euler(0, SidePanelYaw);
+    const Vec3 hinge = menu.Position() + menu.Right() * (halfWidth(_menu->Root()->Layout().Width) + SidePanelGap);
+    _sidePanel->GetNode().SetLocalPose({hinge + rotation * Axis::Right * halfWidth(_sidePanelSize.x), rotation});
+}
+
 Task<> VRShell::PositionVRPanelInFrontOfCameraAsync()
 {
     const auto token = _transition->DestroyToken();
@@ -181,6 +213,7 @@ void VRShell::PlacePanelInFrontOfCamera()
     const Vec3 facing = glm::dot(level, level) < 0.001f ? Axis::Forward : glm::normalize(level);
     const Vec3 position = head.Position() + facing * PanelDistance + Axis::Up * PanelHeightOffset;
     _menu->GetNode().SetLocalPose({position, LookRotation(facing)});
+    PlaceSidePanel();
     Log::Info("[AppPresenter] VR panel at ({:.2f}, {:.2f}, {:.2f}) (eye height {:.2f}m + offset {:.2f})", position.x,
               position.y, position.z, head.Position().y, PanelHeightOffset);
 }

@@ -36,6 +36,8 @@ public:
     void EnterPlayerMode(bool keepPassthrough) override;
     void ExitPlayerMode() override;
     void SwitchPassthrough(bool passthrough) override;
+    Toolkit::Ref<> OpenSidePanel(std::string name, Toolkit::Vec2 size) override;
+    void CloseSidePanel() override { _sidePanel.reset(); }
 
 private:
     struct DimmedLayer {
@@ -46,6 +48,7 @@ private:
     Task<> PositionVRPanelInFrontOfCameraAsync();
     Task<> DelayedRecenterAsync();
     void PlacePanelInFrontOfCamera();
+    void PlaceSidePanel();
     void MakeInteractive(const Toolkit::Ref<>& root);
     void SetPassthrough(bool passthrough);
     void ApplyPassthroughVisuals(bool passthrough);
@@ -58,6 +61,8 @@ private:
     Engine::Handle<XR::VRPassthroughTransition> _transition;
     std::unique_ptr<DimmedLayer> _overlay;
     std::unique_ptr<DimmedLayer> _popup;
+    std::unique_ptr<OwnedDocument> _sidePanel;
+    Toolkit::Vec2 _sidePanelSize{};
     Engine::Quat _savedXROriginRotation = Engine::NoRotation;
     bool _wantsPassthrough = false;
     Subscriptions _subscriptions;

@@ -1,0 +1,204 @@
+// A role-play call on loopback against the local platform's avatar service: how long from the start of the session to
+// the persona's first audible word, and how long a click takes from mouth to ear each way. The limit is a plain pair
+// of peer connections in this same run, which carry the same click with nothing of ours around them.
+
+#include "AiConversation/AnamSession.h"
+#include "Application/Support/ConversationCall.h"
+#include "Core/Async/MainLoop.h"
+#include "Core/Log.h"
+#include "Core/Support/TempDirectory.h"
+#include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/WavFile.h"
+#include "Engine/Rtc/PeerConnection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace ViviruZI {
+namespace {
+
+constexpr int Rounds = 3;
+constexpr int Rate = 48000;
+constexpr double ClickInMicrophone = 5;
+
+std::int64_t WallMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// Wall-clock times at which loud sound set off in the speaker's output.
+struct EarOnsets {
+    std::mutex Lock;
+    std::vector<std::int64_t> Times; // guarded by Lock
+    bool WasQuiet = true;            // the audio thread's
+    double FirstAudible = -1;        // guarded by Lock; milliseconds of the wall clock
+};
+
+struct Round {
+    double FirstWord = 0;
+    double ToService = 0;
+    double ToTrainee = 0;
+};
+
+Round MeasureCall(const std::filesystem::path& microphone)
+{
+    Testing::ConversationCall call(
+        R"({"persona": ["Hi.", "Bye."], "waitForTraineeSeconds": 600, "hangUp": false, "clickAtSeconds": 3})",
+        microphone);
+    auto attempt = call.Start();
+    auto ear = std::make_shared<EarOnsets>();
+    auto tap = Engine::AudioMixer::Instance().AddTap([ear](std::span<const float> block) {
+        float peak = 0;
+        double squares = 0;
+        for (float sample : block) {
+            peak = std::max(peak, std::abs(sample));
+            squares += double(sample) * sample;
+        }
+        std::lock_guard lock(ear->Lock);
+        if (ear->FirstAudible < 0 && std::sqrt(squares / static_cast<double>(block.size())) > 0.01)
+            ear->FirstAudible = static_cast<double>(WallMilliseconds());
+        if (peak > 0.5 && ear->WasQuiet)
+            ear->Times.push_back(WallMilliseconds());
+        ear->WasQuiet = peak < 0.05;
+    });
+    auto& session = call.NewSession(attempt);
+    session.SetVolume(1);
+    const auto started = WallMilliseconds();
+    session.Begin();
+    call.RunUntil([&] {
+        std::lock_guard lock(ear->Lock);
+        return ear->FirstAudible > 0;
+    });
+    call.RunFor(std::chrono::milliseconds(static_cast<int>(ClickInMicrophone * 1000) + 1500));
+    auto conversation = call.AvatarService("/admin/conversations")[0];
+    session.Leave();
+
+    Round round;
+    std::lock_guard lock(ear->Lock);
+    round.FirstWord = ear->FirstAudible - static_cast<double>(started);
+    const auto clickSpoken = static_cast<double>(started) + ClickInMicrophone * 1000;
+    for (const auto& onset : conversation["traineeOnsets"].AsArray())
+        if (static_cast<double>(onset.AsInt64()) > clickSpoken - 100) {
+            round.ToService = static_cast<double>(onset.AsInt64()) - clickSpoken;
+            break;
+        }
+    const auto clickSent = conversation["clickSentAt"].AsInt64();
+    for (auto onset : ear->Times)
+        if (onset >= clickSent) {
+            round.ToTrainee = static_cast<double>(onset - clickSent);
+            break;
+        }
+    return round;
+}
+
+/// Waits on the real clock.
+template <typename T>
+T AwaitOn(MainLoop& loop, Task<T> task)
+{
+    while (!task.IsCompleted()) {
+        loop.AdvanceFrame();
+        loop.WaitForPost(2ms);
+    }
+    return task.Get();
+}
+
+void AwaitOn(MainLoop& loop, Task<> task)
+{
+    while (!task.IsCompleted()) {
+        loop.AdvanceFrame();
+        loop.WaitForPost(2ms);
+    }
+    task.Get();
+}
+
+/// The same click over two bare peer connections: pushed in 20 ms blocks, heard when the far end has it.
+double MeasurePlainPair()
+{
+    MainLoop loop;
+    auto caller = Engine::PeerConnection::Create({});
+    auto callee = Engine::PeerConnection::Create({});
+    Subscriptions wiring;
+    wiring += caller->LocalCandidate.Subscribe(
+        [&](Engine::IceCandidate candidate) { callee->AddRemoteCandidate(candidate); });
+    wiring += callee->LocalCandidate.Subscribe(
+        [&](Engine::IceCandidate candidate) { caller->AddRemoteCandidate(candidate); });
+    std::shared_ptr<Engine::RemoteTrack> heard;
+    wiring += callee->TrackAdded.Subscribe([&](std::shared_ptr<Engine::RemoteTrack> track) { heard = track; });
+    auto mouth = caller->AddAudioTrack();
+    auto offer = AwaitOn(loop, caller->CreateOffer());
+    AwaitOn(loop, caller->SetLocalDescription(Engine::SdpType::Offer, offer));
+    AwaitOn(loop, callee->SetRemoteDescription(Engine::SdpType::Offer, offer));
+    auto back = callee->AddAudioTrack(0);
+    auto answer = AwaitOn(loop, callee->CreateAnswer());
+    AwaitOn(loop, callee->SetLocalDescription(Engine::SdpType::Answer, answer));
+    AwaitOn(loop, caller->SetRemoteDescription(Engine::SdpType::Answer, answer));
+
+    std::vector<float> block(Rate / 50);
+    std::vector<float> taken(4096);
+    std::optional<std::int64_t> clickAt;
+    const auto start = Clock::Now();
+    for (long sent = 0;; ++sent) {
+        auto due = start + sent * 20ms;
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(due.time_since_epoch()));
+        std::ranges::fill(block, 0.0f);
+        if (!clickAt && sent == 150) {
+            std::fill_n(block.begin(), 96, 0.9f);
+            clickAt = WallMilliseconds();
+        }
+        mouth->Push(block, Rate);
+        back->Push(std::vector<float>(block.size()), Rate);
+        loop.AdvanceFrame();
+        if (!heard)
+            continue;
+        for (auto count = heard->Audio->Take(taken); count > 0; count = heard->Audio->Take(taken))
+            if (clickAt && std::any_of(taken.begin(), taken.begin() + static_cast<long>(count),
+                                       [](float sample) { return std::abs(sample) > 0.5f; }))
+                return static_cast<double>(WallMilliseconds() - *clickAt);
+        if (sent > 600)
+            throw std::runtime_error("the click never arrived over the plain pair");
+    }
+}
+
+bool Run()
+{
+    const Testing::TempDirectory files;
+    std::vector<float> wav(static_cast<size_t>((ClickInMicrophone + 3) * Rate));
+    std::fill_n(wav.begin() + static_cast<long>(ClickInMicrophone * Rate), 96, 0.9f);
+    const auto microphone = files.Path() / "click.wav";
+    Engine::WavFile::WriteMono(microphone, wav, Rate);
+
+    std::vector<double> firstWords;
+    std::vector<double> toService;
+    std::vector<double> toTrainee;
+    std::vector<double> plain;
+    for (int round = 1; round <= Rounds; ++round) {
+        auto measured = MeasureCall(microphone);
+        firstWords.push_back(measured.FirstWord);
+        toService.push_back(measured.ToService);
+        toTrainee.push_back(measured.ToTrainee);
+        plain.push_back(MeasurePlainPair());
+        fmt::print("round {}: first word {:.0f} ms, trainee to service {:.0f} ms, service to trainee {:.0f} ms, plain "
+                   "pair {:.0f} ms\n",
+                   round, measured.FirstWord, measured.ToService, measured.ToTrainee, plain.back());
+    }
+    fmt::print("first audible word: {:.0f} ms after the session started\n", Median(firstWords));
+    fmt::print("mouth to ear: trainee to service {:.0f} ms, service to trainee {:.0f} ms, plain pair {:.0f} ms\n",
+               Median(toService), Median(toTrainee), Median(plain));
+    return true;
+}
+
+} // namespace
+} // namespace ViviruZI
+
+int main()
+{
+    ViviruZI::Log::SetConsoleEnabled(false);
+    return ViviruZI::Run() ? 0 : 1;
+}

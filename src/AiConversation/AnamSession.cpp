@@ -1,0 +1,598 @@
+#include "AiConversation/AnamSession.h"
+
+#include "AiConversation/AnamError.h"
+#include "AiConversation/AnamMicrophone.h"
+#include "AiConversation/AnamSignalling.h"
+#include "AiConversation/AnamSpeakerMeter.h"
+#include "Core/Async/Waits.h"
+#include "Core/Http/HttpTransport.h"
+#include "Core/Log.h"
+#include "Core/Text/Strings.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Node.h"
+
+#include <algorithm>
+
+namespace ViviruZI::AiConversation {
+
+using Engine::Time::RealtimeSinceStartup;
+using Engine::Time::UnscaledTime;
+
+namespace {
+
+/// Keeps the speaker's voice running, silently, until the avatar's voice takes its place.
+class Silence : public Engine::IAudioStream {
+public:
+    bool Read(std::span<float>) override { return true; }
+};
+
+double SecondsBetween(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+} // namespace
+
+bool AnamSession::IsConcurrencyRefusal(const std::string& error)
+{
+    return ContainsIgnoreCase(error, "concurrent_limit") || ContainsIgnoreCase(error, "concurrent session limit");
+}
+
+AnamSession::AnamSession() : _http(std::make_shared<HttpTransport>()) {}
+
+AnamSession::~AnamSession() = default;
+
+void AnamSession::Awake()
+{
+    if (!Speaker) {
+        _ownSpeaker = std::make_unique<Engine::AudioSource>();
+        Speaker = _ownSpeaker.get();
+    }
+}
+
+void AnamSession::OnDestroy()
+{
+    Leave();
+}
+
+float AnamSession::Volume() const
+{
+    return Speaker ? Speaker->Volume() : 0.0f;
+}
+
+void AnamSession::SetVolume(float volume)
+{
+    if (Speaker)
+        Speaker->SetVolume(std::clamp(volume, 0.0f, 1.0f));
+}
+
+void AnamSession::ConfigureSession(std::string sessionToken, int maxDurationSeconds, std::string openingLine)
+{
+    if (_running)
+        return;
+    _sessionToken = std::move(sessionToken);
+    if (maxDurationSeconds > 0)
+        _maxDurationSeconds = static_cast<float>(maxDurationSeconds);
+    _openingLine = std::move(openingLine);
+    _microphoneHold = !_openingLine.empty();
+}
+
+void AnamSession::Begin()
+{
+    if (_running || _finished)
+        return;
+    _running = true;
+    RunAsync().Forget();
+}
+
+double AnamSession::SecondsSinceConnected() const
+{
+    if (!_connectedUtc)
+        return -1;
+    return std::max(0.0, SecondsBetween(*_connectedUtc, std::chrono::system_clock::now()));
+}
+
+std::string AnamSession::SinceEngine() const
+{
+    if (_engineArrival < 0)
+        return "?";
+    return fmt::format("{:.0f} ms", (RealtimeSinceStartup() - _engineArrival) * 1000);
+}
+
+std::string AnamSession::ShortSessionId() const
+{
+    if (!_engine)
+        return "-";
+    const auto& id = _engine->SessionId;
+    return id.size() <= 6 ? std::string("…") : id.substr(0, 6) + "…";
+}
+
+Task<> AnamSession::RunAsync()
+{
+    auto self = shared_from_this();
+    auto token = DestroyToken();
+    if (_sessionToken.empty()) {
+        Fail("no session token — nothing to stream against");
+        co_return;
+    }
+    Log::Info("[Anam] streaming with a session token from our own player API");
+    OpenMicrophone();
+    WarmUpSpeaker();
+
+    std::optional<AnamEndpoint::EngineSession> engine;
+    for (int attempt = 1; !engine; ++attempt) {
+        std::string refusal;
+        try {
+            engine = co_await AnamEndpoint::StartEngineSession(_http, ApiBase, _sessionToken);
+        } catch (const AnamError& error) {
+            refusal = error.what();
+        }
+        if (!_running)
+            co_return;
+        if (engine) {
+            if (attempt > 1)
+                Status.Raise("");
+            break;
+        }
+        if (!IsConcurrencyRefusal(refusal)) {
+            Fail(refusal);
+            co_return;
+        }
+        Status.Raise(attempt == 1 ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
+                                  : fmt::format("Still waiting for a free slot… (attempt {})", attempt));
+        Log::Info("[Anam] concurrent limit, retrying in {:.0f}s (attempt {})", RetrySeconds, attempt);
+        for (double until = UnscaledTime() + RetrySeconds; UnscaledTime() < until;) {
+            co_await NextFrame(token);
+            if (!_running)
+                co_return;
+        }
+    }
+
+    _engine = engine;
+    _heartbeatSeconds = engine->HeartbeatSeconds();
+    _engineArrival = RealtimeSinceStartup();
+    Log::Info("[Anam] engine in {}, session {}", engine->Region, ShortSessionId());
+
+    _signalling = std::make_unique<AnamSignalling>();
+    _signalling->Connect(AnamEndpoint::SignallingUrl(*engine, ApiBase));
+    bool negotiated = co_await Negotiate(*engine);
+    if (_finished || !_running || !negotiated)
+        co_return;
+
+    for (double since = UnscaledTime(); _signalling && !_signalling->IsOpen() && !_signalling->Fault() &&
+                                        UnscaledTime() - since < SocketOpenSeconds;) {
+        co_await NextFrame(token);
+        if (!_running)
+            co_return;
+    }
+    if (!_signalling)
+        co_return;
+    if (_signalling->IsOpen()) {
+        Log::Info("[Anam] the socket opened {} after the engine session — the offer was already waiting on it",
+                  SinceEngine());
+        co_return;
+    }
+    Fail("the signalling socket would not open: " + _signalling->Fault().value_or("timed out"));
+}
+
+void AnamSession::OpenMicrophone()
+{
+    if (!CaptureMicrophone || _capture)
+        return;
+    double started = RealtimeSinceStartup();
+    _capture = std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this());
+    _capture->Begin();
+    Log::Info("[Anam] the microphone took {:.0f} ms to open", (RealtimeSinceStartup() - started) * 1000);
+}
+
+void AnamSession::WarmUpSpeaker()
+{
+    if (!Speaker || !PlayRemoteAudio)
+        return;
+    if (!_warmUp)
+        _warmUp = std::make_shared<Silence>();
+    if (!Speaker->IsPlaying())
+        Speaker->Play(_warmUp);
+    Log::Info("[Anam] the speaker is warm: playing={}, {} Hz, {} samples per buffer, 1 voices, Stereo",
+              Speaker->IsPlaying() ? "True" : "False", Engine::AudioFormat::SampleRate,
+              Engine::AudioFormat::BlockFrames);
+}
+
+Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
+{
+    auto self = shared_from_this();
+    std::vector<Engine::IceServer> servers;
+    if (engine.ClientConfig && engine.ClientConfig->IceServers)
+        for (const auto& server : *engine.ClientConfig->IceServers)
+            servers.push_back({server.Urls, server.Username, server.Credential});
+    try {
+        _peer = Engine::PeerConnection::Create(servers);
+    } catch (const Engine::RtcError& error) {
+        Fail(std::string("could not make an offer: ") + error.what());
+        co_return false;
+    }
+    std::weak_ptr<AnamSession> weak = std::static_pointer_cast<AnamSession>(self);
+    _peerSubscriptions += _peer->TrackAdded.Subscribe([weak](std::shared_ptr<Engine::RemoteTrack> track) {
+        if (auto session = weak.lock())
+            session->OnTrack(track);
+    });
+    _peerSubscriptions += _peer->LocalCandidate.Subscribe([weak](Engine::IceCandidate candidate) {
+        if (auto session = weak.lock())
+            session->OnLocalIceCandidate(candidate);
+    });
+    _peerSubscriptions += _peer->StateChanged.Subscribe([weak](Engine::PeerState state) {
+        if (auto session = weak.lock())
+            session->OnConnectionState(state);
+    });
+
+    _channel = _peer->CreateDataChannel("session", true);
+    _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info("[Anam] data channel open"); });
+    _peerSubscriptions += _channel->Received.Subscribe([weak](std::string message) {
+        auto session = weak.lock();
+        if (!session)
+            return;
+        try {
+            session->OnChannelMessage(message);
+        } catch (const std::exception& error) {
+            Log::Error("[Anam] a channel message broke: {}", error.what());
+        }
+    });
+
+    _microphoneTrack = _peer->AddAudioTrack();
+    if (_capture) {
+        _frameSubscription = _capture->FrameCaptured.Subscribe([weak](std::vector<float>& samples, int rate) {
+            if (auto session = weak.lock())
+                session->OnMicrophoneFrame(samples, rate);
+        });
+        _gate.PlatformCancelsEcho = _capture->EchoCancelled();
+        if (EchoGate) {
+            if (_gate.PlatformCancelsEcho) {
+                EchoGate = false;
+                Log::Info("[Anam] the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
+            } else {
+                Log::Info("[Anam] no platform echo cancellation — the microphone gate is ON, no barge-in");
+            }
+        }
+    }
+    if (ReceiveVideo)
+        PreferVideoCodec();
+    else
+        Log::Info("[Anam] no video transceiver — ReceiveVideo is off");
+
+    std::string offer;
+    try {
+        offer = co_await _peer->CreateOffer();
+    } catch (const Engine::RtcError& error) {
+        Fail(std::string("could not make an offer: ") + error.what());
+        co_return false;
+    }
+    if (!_running)
+        co_return false;
+    try {
+        co_await _peer->SetLocalDescription(Engine::SdpType::Offer, offer);
+    } catch (const Engine::RtcError& error) {
+        Fail(std::string("could not apply the offer: ") + error.what());
+        co_return false;
+    }
+    if (!_running)
+        co_return false;
+    Send(AnamSignalling::ActionOffer,
+         JsonObject{{"connectionDescription", JsonObject{{"sdp", offer}, {"type", "offer"}}},
+                    {"userUid", engine.SessionId}});
+    _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
+    Log::Info("[Anam] offer queued {} after the engine session — it goes out when the socket opens", SinceEngine());
+    co_return true;
+}
+
+void AnamSession::PreferVideoCodec()
+{
+    auto codecs = Engine::PeerConnection::VideoReceiveCodecs();
+    if (PreferredVideoCodec.empty() || codecs.empty()) {
+        _peer->AddVideoReceiver();
+        return;
+    }
+    std::vector<std::string> matching;
+    std::vector<std::string> rest;
+    for (const auto& codec : codecs)
+        (ContainsIgnoreCase(codec, PreferredVideoCodec) ? matching : rest).push_back(codec);
+    if (matching.empty()) {
+        Log::Warning("[Anam] no video codec matches '{}' — leaving the default", PreferredVideoCodec);
+        _peer->AddVideoReceiver();
+        return;
+    }
+    matching.insert(matching.end(), rest.begin(), rest.end());
+    _peer->AddVideoReceiver(matching);
+    Log::Info("[Anam] video codec preference: {} first of {} (None)", PreferredVideoCodec, codecs.size());
+}
+
+void AnamSession::Send(const std::string& action, JsonValue payload)
+{
+    if (_signalling)
+        _signalling->Send(JsonValue(JsonObject{{"actionType", action},
+                                               {"sessionId", _engine ? _engine->SessionId : std::string()},
+                                               {"payload", std::move(payload)}})
+                              .Dump());
+}
+
+void AnamSession::SendRaw(const std::string& action, const std::string& payload)
+{
+    Send(action, JsonValue(payload));
+}
+
+namespace {
+
+std::string VideoCodecOf(const std::string& sdp)
+{
+    if (sdp.empty())
+        return "unknown";
+    std::string payloadType;
+    for (const auto& raw : Split(sdp, '\n')) {
+        auto line = Trim(raw);
+        if (payloadType.empty()) {
+            auto fields = Split(line, ' ');
+            if (line.starts_with("m=video") && fields.size() > 3)
+                payloadType = fields[3];
+            continue;
+        }
+        auto prefix = "a=rtpmap:" + payloadType + " ";
+        if (line.starts_with(prefix))
+            return line.substr(prefix.size());
+    }
+    return payloadType.empty() ? "no video m-line" : "payload " + payloadType;
+}
+
+} // namespace
+
+Task<> AnamSession::ApplyAnswer(JsonValue payload)
+{
+    auto self = shared_from_this();
+    const auto* description = payload.Find("connectionDescription");
+    auto sdp = (description ? *description : payload)["sdp"].ToText();
+    if (sdp.empty()) {
+        Fail("the answer carried no sdp");
+        co_return;
+    }
+    if (_answerApplying || _negotiated || !_peer)
+        co_return;
+    _answerApplying = true;
+    Log::Info("[Anam] video codec in use: {}", VideoCodecOf(sdp));
+    try {
+        co_await _peer->SetRemoteDescription(Engine::SdpType::Answer, sdp);
+    } catch (const Engine::RtcError& error) {
+        Fail(std::string("could not apply the answer: ") + error.what());
+        co_return;
+    }
+    if (!_running || !_peer)
+        co_return;
+    _negotiated = true;
+    _connectionTime = UnscaledTime();
+    _connectedUtc = std::chrono::system_clock::now();
+    // Candidates that came before the answer was applied go in now, in the order they came.
+    for (const auto& candidate : std::exchange(_earlyCandidates, {})) {
+        try {
+            _peer->AddRemoteCandidate(candidate);
+        } catch (const Engine::RtcError& error) {
+            Log::Warning("[Anam] a remote candidate was refused: {}", error.what());
+        }
+    }
+    Log::Info("[Anam] negotiated {} after the engine session", SinceEngine());
+    Connected.Raise();
+}
+
+void AnamSession::ApplyRemoteCandidate(const JsonValue& payload)
+{
+    auto text = payload["candidate"].ToText();
+    if (text.empty())
+        return;
+    Engine::IceCandidate candidate{text, std::nullopt, std::nullopt};
+    if (payload["sdpMid"].IsString())
+        candidate.SdpMid = payload["sdpMid"].AsString();
+    if (payload["sdpMLineIndex"].IsInteger())
+        candidate.SdpMLineIndex = payload["sdpMLineIndex"].AsInt();
+    if (!_negotiated) {
+        _earlyCandidates.push_back(candidate);
+        return;
+    }
+    try {
+        _peer->AddRemoteCandidate(candidate);
+    } catch (const Engine::RtcError& error) {
+        Log::Warning("[Anam] a remote candidate was refused: {}", error.what());
+    }
+}
+
+void AnamSession::OnLocalIceCandidate(const Engine::IceCandidate& candidate)
+{
+    if (candidate.Candidate.empty())
+        return;
+    try {
+        Send(AnamSignalling::ActionIceCandidate, JsonObject{{"candidate", candidate.Candidate},
+                                                            {"sdpMid", candidate.SdpMid},
+                                                            {"sdpMLineIndex", candidate.SdpMLineIndex}});
+    } catch (const std::exception& error) {
+        Log::Error("[Anam] a local candidate could not be sent: {}", error.what());
+    }
+}
+
+void AnamSession::OnConnectionState(Engine::PeerState state)
+{
+    Log::Info("[Anam] connection {} ({} after the engine session)", Engine::NameOf(state), SinceEngine());
+    if (state == Engine::PeerState::Connected && !_mediaUpUtc) {
+        _mediaUpUtc = std::chrono::system_clock::now();
+        MeasureFirstAudioPacket().Forget();
+        OpeningHoldTimeout().Forget();
+    } else if (state == Engine::PeerState::Failed) {
+        _pendingFailure = "the connection failed";
+    }
+}
+
+void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
+{
+    if (track->Kind == "video") {
+        _videoTrack = track;
+        std::weak_ptr<AnamSession> weak = std::static_pointer_cast<AnamSession>(shared_from_this());
+        _videoSubscription = track->Picture.Subscribe([weak](const Engine::Image& picture) {
+            if (auto session = weak.lock())
+                session->OnVideoPicture(picture);
+        });
+        Log::Info("[Anam] avatar video track");
+        return;
+    }
+    if (track->Kind != "audio")
+        return;
+    if (!PlayRemoteAudio) {
+        Log::Info("[Anam] avatar voice track (not attached — PlayRemoteAudio is off)");
+        return;
+    }
+    bool wasPlaying = Speaker->IsPlaying();
+    if (!_speakerMeter)
+        _speakerMeter = std::make_shared<AnamSpeakerMeter>(track->Audio);
+    Speaker->Play(_speakerMeter);
+    Log::Info("[Anam] avatar voice track (the speaker was {})", wasPlaying ? "already running" : "NOT running");
+}
+
+void AnamSession::OnVideoPicture(const Engine::Image& picture)
+{
+    try {
+        ++_videoTextures;
+        if (!_videoTexture || _videoTexture->Size() != picture.Size()) {
+            _videoTexture = std::make_shared<Engine::Texture>(picture.Width(), picture.Height());
+            Log::Info("[Anam] video texture #{}: {}x{}", _videoTextures, picture.Width(), picture.Height());
+        }
+        _videoTexture->Upload(picture.Pixels().data());
+        VideoReady.Raise(_videoTexture);
+    } catch (const std::exception& error) {
+        Log::Error("[Anam] the video could not be shown: {}", error.what());
+    }
+}
+
+Task<> AnamSession::MeasureFirstAudioPacket()
+{
+    auto self = shared_from_this();
+    auto token = DestroyToken();
+    for (double deadline = UnscaledTime() + 15; _running && !_finished && _peer && UnscaledTime() < deadline;) {
+        std::vector<Engine::InboundRtpStats> stats;
+        bool answered = true;
+        try {
+            stats = co_await _peer->InboundStats();
+        } catch (const Engine::RtcError&) {
+            answered = false;
+        }
+        if (!answered) {
+            co_await Delay(50ms, token);
+            continue;
+        }
+        auto audio = std::ranges::find_if(stats, [](const auto& entry) {
+            return (entry.Kind == "audio" || entry.Kind.empty()) && entry.BytesReceived > 0;
+        });
+        if (audio != stats.end()) {
+            Log::Info(
+                "[Anam] the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
+                (UnscaledTime() - _connectionTime) * 1000, audio->PacketsReceived, audio->BytesReceived);
+            Log::Debug("[Anam] by then the persona had said \"{}\"", _personaSpeech);
+            co_return;
+        }
+        co_await Delay(30ms, token);
+    }
+}
+
+void AnamSession::TickFirstSound()
+{
+    if (_firstSound || !_speakerMeter || _connectionTime < 0)
+        return;
+    float level = _speakerMeter->Level();
+    double sinceConnection = (UnscaledTime() - _connectionTime) * 1000;
+    if (level > 0 && _firstStir < 0) {
+        _firstStir = UnscaledTime();
+        Log::Info("[Anam] the speaker stirred {:.0f} ms after the connection", sinceConnection);
+    }
+    if (level > GateSpeechFloor) {
+        _firstSound = true;
+        Log::Info("[Anam] first audible sound {:.0f} ms after the connection", sinceConnection);
+    }
+}
+
+void AnamSession::Update()
+{
+    if (_finished)
+        return;
+    if (auto failure = std::exchange(_pendingFailure, std::nullopt)) {
+        Fail(*failure);
+        return;
+    }
+    TickFirstSound();
+    TickHangUp();
+    if (_finished)
+        return;
+    TickTimeLeft();
+    if (_finished)
+        return;
+    TickGate();
+    TickEchoReport();
+    if (!_signalling)
+        return;
+    while (auto message = _signalling ? _signalling->TryReceive() : std::nullopt) {
+        HandleSocketMessage(*message);
+        if (_finished)
+            return;
+    }
+    if (!_signalling)
+        return;
+    if (auto fault = _signalling->Fault(); fault && _running) {
+        Fail("the signalling socket dropped: " + *fault);
+        return;
+    }
+    if (_signalling->IsOpen() && _nextHeartbeat >= 0 && UnscaledTime() >= _nextHeartbeat) {
+        _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
+        SendRaw(AnamSignalling::ActionHeartbeat, "");
+    }
+}
+
+void AnamSession::Fail(const std::string& reason)
+{
+    if (_finished)
+        return;
+    _finished = true;
+    Log::Error("[Anam] {}", reason);
+    SetEnding(ConversationEnding::ConnectionLost);
+    Leave();
+    Failed.Raise(reason);
+}
+
+void AnamSession::EndCall(ConversationEnding ending)
+{
+    if (_finished)
+        return;
+    _finished = true;
+    SetEnding(ending);
+    Leave();
+    Ended.Raise();
+}
+
+void AnamSession::Leave()
+{
+    _running = false;
+    _negotiated = false;
+    if (auto signalling = std::move(_signalling))
+        signalling->Dispose();
+    if (auto channel = std::move(_channel))
+        channel->Close();
+    if (_warmUp && Speaker && !_speakerMeter)
+        Speaker->Stop();
+    _warmUp.reset();
+    if (auto capture = std::move(_capture)) {
+        _frameSubscription.Reset();
+        capture->End();
+        capture->Destroy();
+    }
+    _videoSubscription.Reset();
+    _videoTrack.reset();
+    if (auto track = std::move(_microphoneTrack))
+        track->Dispose();
+    _peerSubscriptions.Clear();
+    if (auto peer = std::move(_peer))
+        peer->Close();
+}
+
+} // namespace ViviruZI::AiConversation

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "AiConversation/AnamEndpoint.h"
+#include "AiConversation/ConversationEnding.h"
+#include "AiConversation/MicrophoneGate.h"
+#include "Core/Async/Task.h"
+#include "Core/Event.h"
+#include "Core/Json/JsonValue.h"
+#include "Engine/Rtc/PeerConnection.h"
+#include "Engine/Scene/Component.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ViviruZI::inline Core {
+class HttpTransport;
+}
+
+namespace ViviruZI::Engine {
+class IAudioStream;
+class AudioSource;
+class Texture;
+} // namespace ViviruZI::Engine
+
+namespace ViviruZI::AiConversation {
+
+class AnamMicrophone;
+class AnamSignalling;
+class AnamSpeakerMeter;
+
+/// One spoken conversation with a persona of the avatar service: the engine session, the signalling socket and one
+/// WebRTC peer connection with the trainee's microphone, the persona's voice and picture and the "session" channel.
+/// Everything runs on the main thread; the media stack's callbacks are handed over to it.
+///
+/// Add it to a node, configure it, subscribe, `Begin`, and `Leave` or destroy it when done. It needs no stage: a
+/// test or a developer tool can hold a whole conversation with it.
+class AnamSession : public Engine::Component {
+public:
+    // Settings, read during start-up and negotiation.
+    /// The avatar service's REST API, such as "https://host/v1".
+    std::string ApiBase;
+    /// Null: a speaker of the session's own.
+    Engine::AudioSource* Speaker = nullptr;
+    bool PlayRemoteAudio = true;
+    /// A part of a video codec's MIME type to put first, such as "VP8"; empty keeps the stack's order.
+    std::string PreferredVideoCodec;
+    bool CaptureMicrophone = true;
+    bool ReceiveVideo = true;
+    /// Silences the microphone while the avatar talks; turned off where the platform cancels the echo.
+    bool EchoGate = true;
+
+    float Volume() const;
+    void SetVolume(float volume);
+
+    static constexpr const char* SpeechEvent = "speechText";
+    static constexpr const char* ReasoningEvent = "reasoningText";
+    static constexpr const char* HangUpTool = "end_conversation";
+    static constexpr double RetrySeconds = 5;
+    /// Whether a failed session start was refused only because the service is busy.
+    static bool IsConcurrencyRefusal(const std::string& error);
+    static constexpr double SocketOpenSeconds = 15;
+    static constexpr double HangUpGoodbyeStart = 4;
+    static constexpr double HangUpSilence = 1.2;
+    static constexpr double HangUpHardStop = 25;
+    static constexpr double CapGraceSeconds = 5;
+    static constexpr int RawChannelMessagesToLog = 4;
+    static constexpr int OtherEventsToLog = 25;
+
+    /// The speaker's level above which the avatar counts as audible.
+    static constexpr float GateSpeechFloor = 0.01f;
+    static constexpr double EchoReportSeconds = 5;
+
+    AnamSession();
+    ~AnamSession() override;
+
+    /// Before `Begin`; ignored once running. A cap of 0 or less keeps the one there was.
+    void ConfigureSession(std::string sessionToken, int maxDurationSeconds, std::string openingLine);
+    void Begin();
+    /// Called once the avatar's picture shows: the persona says the opening line.
+    void SpeakOpeningLine();
+    /// Releases everything; safe to call more than once, and raises nothing.
+    void Leave();
+
+    Event<std::shared_ptr<Engine::Texture>> VideoReady;
+    Event<> Connected;
+    Event<std::string> Failed;
+    Event<> Ended;
+    Event<std::string, std::string> Said;
+    Event<std::string, std::string, std::string> SaidTurn;
+    Event<std::string> Status;
+    /// Reserved for on-screen microphone diagnostics.
+    Event<std::string> Diagnostic;
+    Event<std::string, std::string> ServerEvent;
+    Event<std::string> AudioMeasured;
+
+    bool IsConnected() const { return _peer && _negotiated; }
+    double SecondsSinceConnected() const;
+    double SecondsLeft() const;
+    ConversationEnding Ending() const { return _ending; }
+    bool IsRunning() const { return _running; }
+    bool HasFinished() const { return _finished; }
+    std::string SinceEngine() const;
+    /// A short form of the session id for logs: the whole id is the only key to the call.
+    std::string ShortSessionId() const;
+
+    /// What the microphone sent, for the reports.
+    std::string AudioReport() const;
+
+    // What the frame pump calls, in this order; tests may call them too.
+    void HandleSocketMessage(const std::string& envelope);
+    void OnChannelMessage(const std::string& bytes);
+    void OnMicrophoneFrame(std::vector<float>& samples, int sampleRate);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Task<> RunAsync();
+    Task<bool> Negotiate(AnamEndpoint::EngineSession engine);
+    Task<> ApplyAnswer(JsonValue payload);
+    Task<> MeasureFirstAudioPacket();
+    Task<> RunOpeningLine();
+    Task<> OpeningHoldTimeout();
+    Task<> CheckOpeningReachedTheTranscript();
+
+    void OpenMicrophone();
+    void WarmUpSpeaker();
+    void PreferVideoCodec();
+    void ApplyRemoteCandidate(const JsonValue& payload);
+    void OnLocalIceCandidate(const Engine::IceCandidate& candidate);
+    void OnConnectionState(Engine::PeerState state);
+    void OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track);
+    void OnVideoPicture(const Engine::Image& picture);
+    void Send(const std::string& action, JsonValue payload);
+    void SendRaw(const std::string& action, const std::string& payload);
+
+    void Fail(const std::string& reason);
+    void EndCall(ConversationEnding ending);
+    void SetEnding(ConversationEnding ending);
+
+    void TickFirstSound();
+    void TickHangUp();
+    void TickTimeLeft();
+    void TickGate();
+    void TickEchoReport();
+    void RequestHangUp();
+    void CloseGate();
+    void ReleaseMicrophoneHold();
+    void LogOtherEvent(const std::string& kind, const std::string& text);
+    std::string TurnKeyFor(const std::string& role, const std::string& messageId);
+    void CloseTurn(const std::string& turnKey);
+
+    // Configuration.
+    std::string _sessionToken;
+    float _maxDurationSeconds = 0;
+    std::string _openingLine;
+
+    // The call.
+    std::shared_ptr<HttpTransport> _http;
+    std::unique_ptr<Engine::AudioSource> _ownSpeaker;
+    std::shared_ptr<Engine::PeerConnection> _peer;
+    std::shared_ptr<Engine::DataChannel> _channel;
+    std::unique_ptr<AnamSignalling> _signalling;
+    std::shared_ptr<Engine::AudioSender> _microphoneTrack;
+    std::shared_ptr<AnamMicrophone> _capture;
+    std::shared_ptr<Engine::RemoteTrack> _videoTrack;
+    std::shared_ptr<AnamSpeakerMeter> _speakerMeter;
+    std::shared_ptr<Engine::Texture> _videoTexture;
+    Subscriptions _peerSubscriptions;
+    Subscription _frameSubscription;
+    Subscription _videoSubscription;
+    std::optional<AnamEndpoint::EngineSession> _engine;
+    std::vector<Engine::IceCandidate> _earlyCandidates;
+    bool _answerApplying = false;
+
+    double _heartbeatSeconds = 5;
+    double _nextHeartbeat = -1;
+    std::optional<std::string> _pendingFailure;
+    bool _running = false;
+    bool _negotiated = false;
+    bool _finished = false;
+    double _engineArrival = -1;
+    double _connectionTime = -1;
+    std::optional<std::chrono::system_clock::time_point> _connectedUtc;
+    std::optional<std::chrono::system_clock::time_point> _mediaUpUtc;
+    std::shared_ptr<Engine::IAudioStream> _warmUp;
+    int _videoTextures = 0;
+    std::string _personaSpeech;
+    bool _firstSound = false;
+    double _firstStir = -1;
+
+    // Transcript and ending (the events of the conversation).
+    ConversationEnding _ending = ConversationEnding::TraineeLeft;
+    std::map<std::string, std::string> _turns;
+    std::vector<std::pair<std::string, std::string>> _turnKeysByMessageId;
+    std::string _openRole;
+    std::string _openTurnKey;
+    int _turnCount = 0;
+    bool _openingAsked = false;
+    bool _openingSpoken = false;
+    bool _microphoneHold = false;
+    int _personaFragments = 0;
+    bool _openingMeasured = false;
+    double _hangUpRequested = -1;
+    double _avatarLastHeard = 0;
+    bool _minuteNoticeGiven = false;
+    bool _endNoticeGiven = false;
+    int _channelMessagesLogged = 0;
+    int _otherEvents = 0;
+
+    // The microphone's processing, and what it measured.
+    MicrophoneGate _gate;
+    int _windowFrames = 0;
+    int _windowClipped = 0;
+    float _windowTalking = 0;
+    float _windowQuiet = 0;
+    double _nextReport = 0;
+    long _totalFrames = 0;
+    int _ratioWindows = 0;
+    double _ratioSum = 0;
+    double _worstRatio = 0;
+    float _highestTalking = 0;
+    float _highestQuiet = 0;
+    long _vetoed = 0;
+};
+
+} // namespace ViviruZI::AiConversation

@@ -1,0 +1,384 @@
+#include "AiConversation/AnamSession.h"
+
+#include "AiConversation/AnamError.h"
+#include "AiConversation/AnamSignalling.h"
+#include "AiConversation/AnamSpeakerMeter.h"
+#include "Core/Async/Waits.h"
+#include "Core/Log.h"
+#include "Core/Text/Strings.h"
+#include "Core/Time/DateTime.h"
+#include "Engine/Runtime/Time.h"
+
+#include <array>
+
+// What the session does with what the service tells it: transcript turns, notices, the hang-up, the countdown, the
+// opening line and the ending.
+namespace ViviruZI::AiConversation {
+
+using Engine::Time::RealtimeSinceStartup;
+using Engine::Time::UnscaledTime;
+
+namespace {
+
+constexpr std::array knownEvents{
+    "speechText",     "reasoningText",     "clientToolEvent", "toolCallStarted",        "toolCallCompleted",
+    "toolCallFailed", "userSpeechStarted", "userSpeechEnded", "directorNoteCueApplied", "personaConfigUpdateApplied"};
+constexpr std::array interestingFields{"tool_name", "event_name", "cue_tag", "reason", "message", "role", "state"};
+
+std::string EventKindOf(const JsonValue& object)
+{
+    if (!object.IsObject())
+        return {};
+    for (const auto& [key, value] : object.AsObject())
+        if (value.IsString() && std::ranges::find(knownEvents, value.AsString()) != knownEvents.end())
+            return value.AsString();
+    return {};
+}
+
+std::string Cut(const std::string& text, size_t length, std::string_view ellipsis)
+{
+    return text.size() <= length ? text : text.substr(0, length) + std::string(ellipsis);
+}
+
+/// The fields worth a look, "name=value" each.
+std::string DigestOf(const std::string& text)
+{
+    auto message = JsonValue::TryParse(text);
+    if (!message)
+        return Cut(text, 90, "...");
+    const auto& data = (*message)["data"];
+    const auto& fields = data.IsObject() ? data : *message;
+    std::vector<std::string> parts;
+    for (const char* name : interestingFields) {
+        const auto* value = fields.Find(name);
+        if (value && !value->IsObject() && !value->IsArray() && !value->IsNull() && !value->ToText().empty())
+            parts.push_back(std::string(name) + "=" + value->ToText());
+    }
+    return Join(parts, " ");
+}
+
+std::string PayloadText(const JsonValue& payload)
+{
+    if (payload.IsString())
+        return payload.AsString();
+    if (payload.IsNull())
+        return {};
+    return payload.Dump(JsonFormat::Indented);
+}
+
+bool IsTrainee(const std::string& role)
+{
+    return EqualsIgnoreCase(role, "user") || EqualsIgnoreCase(role, "trainee");
+}
+
+std::string StripHangUpMarkup(std::string text)
+{
+    if (text.empty())
+        return text;
+    for (const char* markup : {"(end_conversation)", "end_conversation()", "end_conversation"})
+        text = ReplaceAll(text, markup, "");
+    return Trim(text);
+}
+
+} // namespace
+
+void AnamSession::HandleSocketMessage(const std::string& envelope)
+{
+    auto message = JsonValue::TryParse(envelope);
+    if (!message || !message->IsObject())
+        return;
+    auto action = ToLower((*message)["actionType"].ToText());
+    const auto& payload = (*message)["payload"];
+    if (action == AnamSignalling::ActionHeartbeat)
+        return;
+    if (action == AnamSignalling::ActionAnswer) {
+        ApplyAnswer(payload).Forget();
+    } else if (action == AnamSignalling::ActionIceCandidate) {
+        ApplyRemoteCandidate(payload);
+    } else if (action == AnamSignalling::ActionSessionReady) {
+        Log::Info("[Anam] session ready");
+        ServerEvent.Raise("sessionReady", "");
+    } else if (action == AnamSignalling::ActionWarning) {
+        auto text = PayloadText(payload);
+        Log::Warning("[Anam] warning: {}", text);
+        ServerEvent.Raise("warning", Cut(text, 90, "..."));
+    } else if (action == AnamSignalling::ActionEndSession) {
+        auto text = PayloadText(payload);
+        Log::Info("[Anam] the far end ended the session: {}", text);
+        ServerEvent.Raise("endsession", DigestOf(envelope));
+        EndCall(ContainsIgnoreCase(text, "IDLE") ? ConversationEnding::SilenceTimeout
+                                                 : ConversationEnding::PersonaEnded);
+    } else if (ContainsIgnoreCase(envelope, HangUpTool)) {
+        Log::Info("[Anam] the persona called end_conversation over the socket ({})", action);
+        RequestHangUp();
+    } else {
+        LogOtherEvent("socket:" + action, envelope);
+    }
+}
+
+void AnamSession::OnChannelMessage(const std::string& bytes)
+{
+    auto message = JsonValue::TryParse(bytes);
+    if (!message || !message->IsObject())
+        return;
+    if (_channelMessagesLogged < RawChannelMessagesToLog)
+        Log::Debug("[Anam] channel #{}: {}", ++_channelMessagesLogged, Cut(bytes, 1200, "…"));
+
+    auto kind = EventKindOf(*message);
+    const auto& data = (*message)["data"];
+    if (kind.empty() && data.IsObject())
+        kind = EventKindOf(data);
+    const auto& body = data.IsObject() ? data : *message;
+    if (kind == ReasoningEvent)
+        return;
+
+    // Only the persona's side may hang up: a trainee who says the tool's name is not the persona calling it.
+    auto role = body["role"].IsString() ? body["role"].AsString() : std::string("persona");
+    bool isSpeech = kind == SpeechEvent || (kind.empty() && body.Contains("end_of_speech"));
+    if (!isSpeech && !IsTrainee(role) && ContainsIgnoreCase(bytes, HangUpTool)) {
+        Log::Info("[Anam] the persona called end_conversation ({})", kind.empty() ? "no event name" : kind);
+        ServerEvent.Raise(kind.empty() ? "unnamed" : kind, HangUpTool);
+        RequestHangUp();
+        return;
+    }
+    if (!isSpeech) {
+        LogOtherEvent(kind, bytes);
+        return;
+    }
+
+    auto content = body["content"].ToText();
+    if (content.empty())
+        return;
+    bool trainee = IsTrainee(role);
+    bool endOfSpeech = body["end_of_speech"].IsBool() && body["end_of_speech"].AsBool();
+    if (!trainee) {
+        CloseGate();
+        if (_mediaUpUtc && !_openingMeasured) {
+            _openingMeasured = true;
+            if (auto began =
+                    body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt) {
+                double lost = (DateTime::FromSystemTime(*_mediaUpUtc) - *began).count() * 1000;
+                if (lost > 0)
+                    Log::Info("[Anam] the persona began {:.0f} ms BEFORE the media was up — that much was lost", lost);
+                else
+                    Log::Info("[Anam] the persona began {:.0f} ms after the media was up — nothing lost", -lost);
+            }
+        }
+        _personaSpeech += content;
+        ++_personaFragments;
+    }
+    auto messageId = body["message_id"].IsString() ? body["message_id"].AsString() : std::string();
+    auto key = TurnKeyFor(role, messageId);
+    auto text = _turns[key] += content;
+    if (endOfSpeech) {
+        CloseTurn(key);
+        if (!trainee)
+            _gate.EndOfWords(UnscaledTime());
+    }
+    if (trainee || !ContainsIgnoreCase(bytes, HangUpTool)) {
+        SaidTurn.Raise(key, role, text);
+        Said.Raise(role, text);
+        return;
+    }
+    if (auto spoken = StripHangUpMarkup(text); !spoken.empty())
+        Said.Raise(role, spoken);
+    RequestHangUp();
+}
+
+std::string AnamSession::TurnKeyFor(const std::string& role, const std::string& messageId)
+{
+    if (messageId.empty() && role == _openRole && !_openTurnKey.empty())
+        return _openTurnKey;
+    if (!messageId.empty()) {
+        auto known = std::ranges::find(_turnKeysByMessageId, messageId, &std::pair<std::string, std::string>::first);
+        if (known != _turnKeysByMessageId.end())
+            return known->second;
+    }
+    auto key = role + "#" + std::to_string(++_turnCount);
+    if (!messageId.empty())
+        _turnKeysByMessageId.emplace_back(messageId, key);
+    _openTurnKey = key;
+    _openRole = role;
+    return key;
+}
+
+void AnamSession::CloseTurn(const std::string& turnKey)
+{
+    _turns.erase(turnKey);
+    if (turnKey == _openTurnKey) {
+        _openTurnKey.clear();
+        _openRole.clear();
+    }
+    auto entry = std::ranges::find(_turnKeysByMessageId, turnKey, &std::pair<std::string, std::string>::second);
+    if (entry != _turnKeysByMessageId.end())
+        _turnKeysByMessageId.erase(entry);
+}
+
+void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text)
+{
+    ServerEvent.Raise(kind.empty() ? "unnamed" : kind, DigestOf(text));
+    if (++_otherEvents > OtherEventsToLog)
+        return;
+    Log::Info("[Anam] event #{} ({})", _otherEvents, kind.empty() ? "no event name" : kind);
+    Log::Debug("[Anam] event #{}: {}", _otherEvents, Cut(text, 600, "…"));
+}
+
+void AnamSession::RequestHangUp()
+{
+    if (_hangUpRequested >= 0)
+        return;
+    _hangUpRequested = UnscaledTime();
+    Log::Info("[Anam] the persona asked to hang up — letting it finish");
+}
+
+void AnamSession::TickHangUp()
+{
+    if (_hangUpRequested < 0)
+        return;
+    double since = UnscaledTime() - _hangUpRequested;
+    if (since >= HangUpHardStop) {
+        Log::Info("[Anam] hanging up: the goodbye never finished");
+        EndCall(ConversationEnding::PersonaEnded);
+        return;
+    }
+    if (_speakerMeter && _speakerMeter->Level() > GateSpeechFloor) {
+        _avatarLastHeard = UnscaledTime();
+        return;
+    }
+    if (since < HangUpGoodbyeStart)
+        return;
+    if (UnscaledTime() - _avatarLastHeard >= HangUpSilence) {
+        Log::Info("[Anam] hanging up: the goodbye is over");
+        EndCall(ConversationEnding::PersonaEnded);
+    }
+}
+
+double AnamSession::SecondsLeft() const
+{
+    if (_maxDurationSeconds <= 0 || !_connectedUtc)
+        return -1;
+    return std::max(0.0, _maxDurationSeconds - SecondsSinceConnected());
+}
+
+void AnamSession::TickTimeLeft()
+{
+    double left = SecondsLeft();
+    if (left < 0)
+        return;
+    if (left <= 60 && !_minuteNoticeGiven) {
+        _minuteNoticeGiven = true;
+        Status.Raise("About a minute left");
+    }
+    if (left <= 10 && !_endNoticeGiven) {
+        _endNoticeGiven = true;
+        Status.Raise("The conversation is about to end");
+    }
+    if (left <= 0) {
+        Log::Info("[Anam] hanging up: the time is up");
+        EndCall(ConversationEnding::TimeUp);
+    }
+}
+
+void AnamSession::SetEnding(ConversationEnding ending)
+{
+    if (_maxDurationSeconds > 0 && _connectedUtc && SecondsSinceConnected() >= _maxDurationSeconds - CapGraceSeconds)
+        ending = ConversationEnding::TimeUp;
+    _ending = ending;
+    Log::Info("[Anam] the conversation ended: {}", NameOf(ending));
+}
+
+void AnamSession::SpeakOpeningLine()
+{
+    if (_openingAsked || _openingLine.empty())
+        return;
+    _openingAsked = true;
+    RunOpeningLine().Forget();
+}
+
+Task<> AnamSession::RunOpeningLine()
+{
+    auto self = shared_from_this();
+    auto token = DestroyToken();
+    for (double since = UnscaledTime(); !(_engine && _mediaUpUtc) && UnscaledTime() - since < 10;) {
+        co_await NextFrame(token);
+        if (!_running)
+            co_return;
+    }
+    if (!_engine || !_mediaUpUtc) {
+        Log::Warning("[Anam] no engine to open the conversation with — the trainee will have to speak first");
+        ReleaseMicrophoneHold();
+        co_return;
+    }
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        double sent = RealtimeSinceStartup();
+        std::string failure;
+        try {
+            co_await AnamEndpoint::Talk(_http, ApiBase, *_engine, _openingLine);
+        } catch (const AnamError& error) {
+            failure = error.what();
+        }
+        if (!_running)
+            co_return;
+        if (failure.empty()) {
+            _openingSpoken = true;
+            Log::Info("[Anam] we opened the conversation ourselves in {:.0f} ms",
+                      (RealtimeSinceStartup() - sent) * 1000);
+            Log::Debug("[Anam] the opening line: \"{}\"", _openingLine);
+            ReleaseMicrophoneHold();
+            CheckOpeningReachedTheTranscript().Forget();
+            co_return;
+        }
+        Log::Warning("[Anam] the opening line would not send (attempt {}): {}", attempt, failure);
+        if (attempt == 1)
+            co_await Delay(400ms, token);
+    }
+    ReleaseMicrophoneHold();
+}
+
+Task<> AnamSession::OpeningHoldTimeout()
+{
+    auto self = shared_from_this();
+    co_await Delay(8s, DestroyToken());
+    if (_microphoneHold && _running) {
+        Log::Warning("[Anam] the opening line never went out 8 s after the media came up — opening the microphone "
+                     "anyway so the trainee can talk");
+        ReleaseMicrophoneHold();
+    }
+}
+
+void AnamSession::ReleaseMicrophoneHold()
+{
+    if (!_microphoneHold)
+        return;
+    _microphoneHold = false;
+    Log::Info("[Anam] the microphone is live");
+}
+
+Task<> AnamSession::CheckOpeningReachedTheTranscript()
+{
+    auto self = shared_from_this();
+    int before = _personaFragments;
+    co_await Delay(2500ms, DestroyToken());
+    if (!_running)
+        co_return;
+    if (_personaFragments > before) {
+        Log::Info(
+            "[Anam] the opening line came back as a caption — Anam transcribes a /talk line, so the judge sees it");
+        co_return;
+    }
+    Log::Info("[Anam] NO caption for the opening line — Anam does not transcribe a /talk line, so the judged "
+              "transcript will not carry it. Putting it on our own transcript only.");
+    auto key = TurnKeyFor("persona", "client::opening_line");
+    SaidTurn.Raise(key, "persona", _openingLine);
+    Said.Raise("persona", _openingLine);
+    CloseTurn(key);
+}
+
+std::string_view NameOf(ConversationEnding ending)
+{
+    static constexpr std::array<std::string_view, 5> names{"TraineeLeft", "PersonaEnded", "TimeUp", "SilenceTimeout",
+                                                           "ConnectionLost"};
+    return names[static_cast<size_t>(ending)];
+}
+
+} // namespace ViviruZI::AiConversation

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace ViviruZI::inline Core {
+class WebSocket;
+}
+
+namespace ViviruZI::AiConversation {
+
+/// The signalling socket of one conversation. The socket runs on a thread of its own and hands whole text messages to
+/// and from the main thread through two queues; it never raises anything, and shows what broke in `Fault`.
+class AnamSignalling {
+public:
+    static constexpr const char* ActionOffer = "offer";
+    static constexpr const char* ActionAnswer = "answer";
+    static constexpr const char* ActionIceCandidate = "icecandidate";
+    static constexpr const char* ActionHeartbeat = "heartbeat";
+    static constexpr const char* ActionEndSession = "endsession";
+    static constexpr const char* ActionSessionReady = "sessionready";
+    static constexpr const char* ActionWarning = "warning";
+
+    /// A message beyond this faults the socket.
+    static constexpr std::size_t MaxMessageBytes = 4 << 20;
+
+    AnamSignalling();
+    AnamSignalling(const AnamSignalling&) = delete;
+    AnamSignalling& operator=(const AnamSignalling&) = delete;
+    ~AnamSignalling();
+
+    /// Starts connecting and returns at once.
+    void Connect(const std::string& url);
+    bool IsOpen() const;
+    /// Messages given before the socket opens leave, in order, once it does. Nothing after `Dispose`.
+    void Send(std::string json);
+    std::optional<std::string> TryReceive();
+    std::optional<std::string> Fault() const;
+    /// Closes without waiting; only the first call acts.
+    void Dispose();
+
+private:
+    /// Shared with the socket's thread.
+    struct Queues {
+        std::mutex Lock;
+        std::deque<std::string> Received; // guarded by Lock
+        std::optional<std::string> Fault; // guarded by Lock
+    };
+
+    std::shared_ptr<Queues> _queues = std::make_shared<Queues>();
+    std::shared_ptr<WebSocket> _socket;
+    bool _disposed = false;
+};
+
+} // namespace ViviruZI::AiConversation

@@ -1,0 +1,85 @@
+#include "AiConversation/MicrophoneGate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ViviruZI::AiConversation {
+
+MicrophoneGate::Frame MicrophoneGate::Process(std::span<float> samples, bool avatarAudible, bool echoGate, bool hold,
+                                              double frameSeconds)
+{
+    Frame frame;
+    double squares = 0;
+    for (float sample : samples) {
+        frame.Peak = std::max(frame.Peak, std::abs(sample));
+        squares += double(sample) * sample;
+    }
+    frame.Level = samples.empty() ? 0 : static_cast<float>(std::sqrt(squares / static_cast<double>(samples.size())));
+    frame.Vetoed = echoGate && avatarAudible;
+    frame.Muted = frame.Vetoed || _shut || hold;
+    if (PlatformCancelsEcho)
+        return frame;
+
+    const double dt = frameSeconds;
+    _envelope = std::max(frame.Peak, _envelope * static_cast<float>(std::exp(-dt / EnvelopeSeconds)));
+    if (!frame.Muted) {
+        const double tau = frame.Peak < _noiseFloor ? NoiseFallSeconds : NoiseRiseSeconds;
+        _noiseFloor += (frame.Peak - _noiseFloor) * static_cast<float>(1 - std::exp(-dt / tau));
+    }
+    if (_envelope > Silence && !frame.Muted && _envelope > SpeechOverNoise * _noiseFloor) {
+        const float target = std::clamp(TargetPeak / _envelope, 1.0f, MaxGain);
+        const double tau = target < _gain ? GainFallSeconds : GainRiseSeconds;
+        _gain += (target - _gain) * static_cast<float>(1 - std::exp(-dt / tau));
+    }
+    for (auto& sample : samples) {
+        sample *= _gain;
+        if (sample > 1 || sample < -1) {
+            sample = std::clamp(sample, -1.0f, 1.0f);
+            ++frame.Clipped;
+        }
+    }
+    return frame;
+}
+
+std::span<const float> MicrophoneGate::SilenceOf(size_t length)
+{
+    if (_silence.size() != length)
+        _silence.assign(length, 0.0f);
+    return _silence;
+}
+
+bool MicrophoneGate::Close(double now)
+{
+    _endOfWords = 0;
+    _lastFragment = now;
+    if (_shut)
+        return false;
+    _shut = true;
+    _shutAt = now;
+    _quietSince = 0;
+    return true;
+}
+
+std::optional<MicrophoneGate::Reopening> MicrophoneGate::Tick(double now, bool avatarAudible)
+{
+    if (!_shut)
+        return std::nullopt;
+    if (avatarAudible)
+        _quietSince = 0;
+    else if (_quietSince == 0)
+        _quietSince = now;
+    const double quiet = _quietSince == 0 ? 0 : now - _quietSince;
+    const bool byMeasurement =
+        now - _shutAt >= MinTailSeconds && quiet >= (_endOfWords > 0 ? HoldOffSeconds : QuietTurnSeconds);
+    const bool byCap = now - _lastFragment >= CapSeconds;
+    if (!byMeasurement && !byCap)
+        return std::nullopt;
+    Reopening reopening{now - _shutAt, _endOfWords > 0 ? std::optional(now - _endOfWords) : std::nullopt, quiet,
+                        !byMeasurement};
+    _shut = false;
+    _endOfWords = 0;
+    _quietSince = 0;
+    return reopening;
+}
+
+} // namespace ViviruZI::AiConversation

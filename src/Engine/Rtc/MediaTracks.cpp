@@ -1,0 +1,100 @@
+#include "Engine/Rtc/MediaTracks.h"
+
+#include "Engine/Rtc/PeerPipeline.h"
+
+#include <gst/app/gstappsrc.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ViviruZI::Engine {
+
+AudioSender::~AudioSender()
+{
+    Dispose();
+}
+
+void AudioSender::Push(std::span<const float> samples, int sampleRate)
+{
+    auto native = _native;
+    if (!native || native->Disposed)
+        throw RtcError("the microphone track is gone");
+    if (samples.empty() || sampleRate <= 0)
+        return;
+    {
+        std::lock_guard lock(native->Lock);
+        if (native->Rate != sampleRate) {
+            native->Rate = sampleRate;
+            auto* caps =
+                gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "F32LE", "rate", G_TYPE_INT, sampleRate,
+                                    "channels", G_TYPE_INT, 1, "layout", G_TYPE_STRING, "interleaved", nullptr);
+            gst_app_src_set_caps(GST_APP_SRC(native->Source), caps);
+            gst_caps_unref(caps);
+        }
+    }
+    auto* buffer = gst_buffer_new_allocate(nullptr, samples.size_bytes(), nullptr);
+    gst_buffer_fill(buffer, 0, samples.data(), samples.size_bytes());
+    GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(samples.size(), GST_SECOND, static_cast<guint64>(sampleRate));
+    if (gst_app_src_push_buffer(GST_APP_SRC(native->Source), buffer) != GST_FLOW_OK)
+        throw RtcError("the microphone track refused the sound");
+}
+
+void AudioSender::Dispose()
+{
+    if (_native && !_native->Disposed.exchange(true))
+        gst_app_src_end_of_stream(GST_APP_SRC(_native->Source));
+}
+
+VideoSender::~VideoSender() = default;
+
+void VideoSender::Push(const Image& picture)
+{
+    if (!_native || picture.Width() == 0 || picture.Height() == 0)
+        return;
+    {
+        std::lock_guard lock(_native->Lock);
+        if (_native->Width != picture.Width() || _native->Height != picture.Height()) {
+            _native->Width = picture.Width();
+            _native->Height = picture.Height();
+            auto* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", "width", G_TYPE_INT,
+                                             picture.Width(), "height", G_TYPE_INT, picture.Height(), "framerate",
+                                             GST_TYPE_FRACTION, 0, 1, nullptr);
+            gst_app_src_set_caps(GST_APP_SRC(_native->Source), caps);
+            gst_caps_unref(caps);
+        }
+    }
+    auto bytes = picture.Pixels().size_bytes();
+    auto* buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
+    gst_buffer_fill(buffer, 0, picture.Pixels().data(), bytes);
+    gst_app_src_push_buffer(GST_APP_SRC(_native->Source), buffer);
+}
+
+bool RemoteAudioStream::Read(std::span<float> block)
+{
+    Take(block);
+    std::lock_guard lock(_lock);
+    return !_ended || !_pending.empty();
+}
+
+size_t RemoteAudioStream::Take(std::span<float> block)
+{
+    std::lock_guard lock(_lock);
+    auto taken = std::min(block.size(), _pending.size());
+    std::copy_n(_pending.begin(), taken, block.begin());
+    _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    return taken;
+}
+
+void RemoteAudioStream::Append(std::span<const float> samples)
+{
+    // A backlog beyond 150 ms is cut back to 60 ms: a late start or a burst after a stall must not delay every word
+    // that follows.
+    constexpr size_t most = AudioFormat::SampleRate * AudioFormat::Channels * 15 / 100;
+    constexpr size_t kept = AudioFormat::SampleRate * AudioFormat::Channels * 6 / 100;
+    std::lock_guard lock(_lock);
+    _pending.insert(_pending.end(), samples.begin(), samples.end());
+    if (_pending.size() > most)
+        _pending.erase(_pending.begin(), _pending.end() - static_cast<std::ptrdiff_t>(kept));
+}
+
+} // namespace ViviruZI::Engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Core/Event.h"
+#include "Engine/Audio/IAudioStream.h"
+#include "Engine/Graphics/Image.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ViviruZI::Engine {
+
+class PeerConnection;
+
+/// A track whose sound the application supplies: single-channel floats at any rate, which may change between
+/// blocks. Any thread.
+class AudioSender {
+public:
+    AudioSender(const AudioSender&) = delete;
+    AudioSender& operator=(const AudioSender&) = delete;
+    ~AudioSender();
+
+    /// Throws `RtcError` once the track is gone.
+    void Push(std::span<const float> samples, int sampleRate);
+    void Dispose();
+
+    struct Native;
+
+private:
+    friend class PeerConnection;
+    explicit AudioSender(std::shared_ptr<Native> native) : _native(std::move(native)) {}
+    std::shared_ptr<Native> _native;
+};
+
+/// A track whose pictures the application supplies. Their size may change. Any thread.
+class VideoSender {
+public:
+    VideoSender(const VideoSender&) = delete;
+    VideoSender& operator=(const VideoSender&) = delete;
+    ~VideoSender();
+
+    void Push(const Image& picture);
+
+    struct Native;
+
+private:
+    friend class PeerConnection;
+    explicit VideoSender(std::shared_ptr<Native> native) : _native(std::move(native)) {}
+    std::shared_ptr<Native> _native;
+};
+
+/// The sound of a remote track, as a stream for an `AudioSource`. The network fills it and the mixer drains it; a
+/// backlog that the mixer does not take is cut short.
+class RemoteAudioStream : public IAudioStream {
+public:
+    bool Read(std::span<float> block) override;
+
+    /// As much as is there, up to the block's size: the number of samples taken.
+    size_t Take(std::span<float> block);
+
+    /// The network's thread.
+    void Append(std::span<const float> samples);
+    void End() { _ended = true; }
+
+private:
+    std::mutex _lock;
+    std::vector<float> _pending; // guarded by _lock
+    std::atomic<bool> _ended = false;
+};
+
+/// A track that the far end sends.
+struct RemoteTrack {
+    /// "audio" or "video".
+    std::string Kind;
+    /// For sound.
+    std::shared_ptr<RemoteAudioStream> Audio;
+    /// For video: each decoded picture, on the main thread. A picture that the main thread has not taken yet is
+    /// replaced by the next.
+    Event<const Image&> Picture;
+};
+
+} // namespace ViviruZI::Engine

@@ -1,0 +1,326 @@
+#include "Engine/Rtc/PeerConnection.h"
+
+#include "Core/Log.h"
+#include "Engine/Rtc/GstSupport.h"
+#include "Engine/Rtc/PeerPipeline.h"
+
+#define GST_USE_UNSTABLE_API
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+
+#include <thread>
+
+namespace ViviruZI::Engine {
+
+using namespace Detail;
+
+std::string_view NameOf(PeerState state)
+{
+    static constexpr std::string_view names[] = {"new", "connecting", "connected", "disconnected", "failed", "closed"};
+    return names[static_cast<int>(state)];
+}
+
+namespace {
+
+struct VideoCodec {
+    const char* Mime;
+    const char* EncodingName;
+    const char* Decoder;
+    int Payload;
+};
+
+constexpr VideoCodec videoCodecs[] = {
+    {"video/VP8", "VP8", "vp8dec", 96},
+    {"video/VP9", "VP9", "vp9dec", 98},
+    {"video/H264", "H264", "avdec_h264", 102},
+};
+
+/// The reply of a promise, or the error that it carries.
+std::string PromiseError(GstPromise* promise)
+{
+    if (gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED)
+        return "the media stack gave no answer";
+    const auto* reply = gst_promise_get_reply(promise);
+    GError* error = nullptr;
+    if (reply && gst_structure_has_field(reply, "error") &&
+        gst_structure_get(reply, "error", G_TYPE_ERROR, &error, nullptr)) {
+        std::string message = error->message;
+        g_error_free(error);
+        return message;
+    }
+    return {};
+}
+
+template <typename T>
+struct Wait {
+    MainLoop::Poster MainThread;
+    TaskCompletionSource<T> Source;
+    std::string Field;
+    std::function<T(GstPromise*)> Read;
+
+    void Finish(GstPromise* promise)
+    {
+        std::exception_ptr failure;
+        std::optional<T> value;
+        auto error = PromiseError(promise);
+        if (!error.empty())
+            failure = std::make_exception_ptr(RtcError(error));
+        else {
+            try {
+                value.emplace(Read(promise));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        MainThread.Post([source = Source, failure, value = std::move(value)]() mutable {
+            if (failure)
+                source.TrySetException(failure);
+            else
+                source.TrySetResult(std::move(*value));
+        });
+    }
+};
+
+template <typename T>
+GstPromise* PromiseFor(Wait<T>* wait)
+{
+    return gst_promise_new_with_change_func(
+        [](GstPromise* promise, gpointer data) { static_cast<Wait<T>*>(data)->Finish(promise); }, wait,
+        [](gpointer data) { delete static_cast<Wait<T>*>(data); });
+}
+
+std::string DescriptionText(GstPromise* promise, const char* field)
+{
+    GstWebRTCSessionDescription* description = nullptr;
+    gst_structure_get(gst_promise_get_reply(promise), field, GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &description,
+                      nullptr);
+    if (!description)
+        throw RtcError(std::string("the media stack made no ") + field);
+    auto* text = gst_sdp_message_as_text(description->sdp);
+    std::string sdp = text;
+    g_free(text);
+    gst_webrtc_session_description_free(description);
+    return sdp;
+}
+
+} // namespace
+
+std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServer>& iceServers)
+{
+    EnsureGstreamer();
+    std::shared_ptr<PeerConnection> connection(new PeerConnection());
+    auto native = std::make_shared<Native>();
+    native->MainThread = MainLoop::Current().GetPoster();
+    native->Owner = connection;
+    native->Pipeline = gst_pipeline_new(nullptr);
+    native->WebRtc = MakeElement("webrtcbin");
+    g_object_set(native->WebRtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
+    for (const auto& server : iceServers) {
+        for (const auto& url : server.Urls) {
+            if (url.starts_with("stun:")) {
+                g_object_set(native->WebRtc, "stun-server", ("stun://" + url.substr(5)).c_str(), nullptr);
+            } else if (url.starts_with("turn:") || url.starts_with("turns:")) {
+                auto colon = url.find(':');
+                auto address = url.substr(0, colon) + "://" + server.Username + ":" + server.Credential + "@" +
+                               url.substr(colon + 1);
+                gboolean added = false;
+                g_signal_emit_by_name(native->WebRtc, "add-turn-server", address.c_str(), &added);
+            }
+        }
+    }
+    gst_bin_add(GST_BIN(native->Pipeline), native->WebRtc);
+    native->Connect();
+
+    // With only loopback up, the agent gathers nothing unless told of it.
+    GObject* ice = nullptr;
+    g_object_get(native->WebRtc, "ice-agent", &ice, nullptr);
+    if (ice) {
+        gboolean added = false;
+        g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
+        g_object_set(ice, "ice-tcp", false, nullptr);
+        g_object_unref(ice);
+    }
+    if (gst_element_set_state(native->Pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_object_unref(native->Pipeline);
+        throw RtcError("the media pipeline would not start");
+    }
+    connection->_native = std::move(native);
+    return connection;
+}
+
+PeerConnection::~PeerConnection()
+{
+    Close();
+}
+
+std::vector<std::string> PeerConnection::VideoReceiveCodecs()
+{
+    EnsureGstreamer();
+    std::vector<std::string> codecs;
+    for (const auto& codec : videoCodecs) {
+        if (auto* factory = gst_element_factory_find(codec.Decoder)) {
+            codecs.emplace_back(codec.Mime);
+            gst_object_unref(factory);
+        }
+    }
+    return codecs;
+}
+
+std::shared_ptr<DataChannel> PeerConnection::CreateDataChannel(const std::string& label, bool ordered)
+{
+    auto* options = gst_structure_new("application/data-channel", "ordered", G_TYPE_BOOLEAN, ordered, nullptr);
+    GstWebRTCDataChannel* channel = nullptr;
+    g_signal_emit_by_name(_native->WebRtc, "create-data-channel", label.c_str(), options, &channel);
+    gst_structure_free(options);
+    if (!channel)
+        throw RtcError("the media stack would not make the data channel '" + label + "'");
+    return Native::Wrap(channel, _native->MainThread);
+}
+
+std::shared_ptr<AudioSender> PeerConnection::AddAudioTrack(std::optional<int> mediaLine)
+{
+    return std::shared_ptr<AudioSender>(new AudioSender(_native->AddAudioSender(mediaLine)));
+}
+
+std::shared_ptr<VideoSender> PeerConnection::AddVideoTrack(std::optional<int> mediaLine)
+{
+    return std::shared_ptr<VideoSender>(new VideoSender(_native->AddVideoSender(mediaLine)));
+}
+
+void PeerConnection::AddVideoReceiver(const std::vector<std::string>& codecs)
+{
+    auto order = codecs.empty() ? VideoReceiveCodecs() : codecs;
+    auto* caps = gst_caps_new_empty();
+    for (const auto& mime : order) {
+        for (const auto& codec : videoCodecs) {
+            if (mime == codec.Mime)
+                gst_caps_append_structure(caps, gst_structure_new("application/x-rtp", "media", G_TYPE_STRING, "video",
+                                                                  "encoding-name", G_TYPE_STRING, codec.EncodingName,
+                                                                  "clock-rate", G_TYPE_INT, 90000, "payload",
+                                                                  G_TYPE_INT, codec.Payload, nullptr));
+        }
+    }
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_signal_emit_by_name(_native->WebRtc, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, caps,
+                          &transceiver);
+    gst_caps_unref(caps);
+    if (!transceiver)
+        throw RtcError("the media stack would not add a video transceiver");
+    gst_object_unref(transceiver);
+}
+
+Task<std::string> PeerConnection::CreateOffer()
+{
+    auto* wait = new Wait<std::string>{
+        _native->MainThread, {}, "offer", [](GstPromise* promise) { return DescriptionText(promise, "offer"); }};
+    auto task = wait->Source.GetTask();
+    g_signal_emit_by_name(_native->WebRtc, "create-offer", nullptr, PromiseFor(wait));
+    return task;
+}
+
+Task<std::string> PeerConnection::CreateAnswer()
+{
+    auto* wait = new Wait<std::string>{
+        _native->MainThread, {}, "answer", [](GstPromise* promise) { return DescriptionText(promise, "answer"); }};
+    auto task = wait->Source.GetTask();
+    g_signal_emit_by_name(_native->WebRtc, "create-answer", nullptr, PromiseFor(wait));
+    return task;
+}
+
+namespace {
+
+Task<> Completion(Task<bool> task)
+{
+    co_await task;
+}
+
+Task<> SetDescription(GstElement* webrtc, MainLoop::Poster mainThread, const char* signal, SdpType type,
+                      const std::string& sdp)
+{
+    GstSDPMessage* message = nullptr;
+    if (gst_sdp_message_new_from_text(sdp.c_str(), &message) != GST_SDP_OK || !message)
+        throw RtcError("the session description does not parse");
+    auto* description = gst_webrtc_session_description_new(
+        type == SdpType::Offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, message);
+    auto* wait = new Wait<bool>{std::move(mainThread), {}, "", [](GstPromise*) { return true; }};
+    auto task = wait->Source.GetTask();
+    g_signal_emit_by_name(webrtc, signal, description, PromiseFor(wait));
+    gst_webrtc_session_description_free(description);
+    return Completion(task);
+}
+
+} // namespace
+
+Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
+{
+    return SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
+}
+
+Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
+{
+    return SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
+}
+
+void PeerConnection::AddRemoteCandidate(const IceCandidate& candidate)
+{
+    int line = candidate.SdpMLineIndex.value_or(-1);
+    if (line < 0 && candidate.SdpMid) {
+        char* end = nullptr;
+        long parsed = std::strtol(candidate.SdpMid->c_str(), &end, 10);
+        if (end && *end == '\0' && !candidate.SdpMid->empty())
+            line = static_cast<int>(parsed);
+    }
+    if (line < 0)
+        throw RtcError("the candidate names no media line");
+    g_signal_emit_by_name(_native->WebRtc, "add-ice-candidate", static_cast<guint>(line), candidate.Candidate.c_str());
+}
+
+Task<std::vector<InboundRtpStats>> PeerConnection::InboundStats()
+{
+    auto* wait = new Wait<std::vector<InboundRtpStats>>{
+        _native->MainThread, {}, "", [](GstPromise* promise) {
+            std::vector<InboundRtpStats> found;
+            gst_structure_foreach(
+                gst_promise_get_reply(promise),
+                [](GQuark, const GValue* value, gpointer data) {
+                    if (!GST_VALUE_HOLDS_STRUCTURE(value))
+                        return gboolean(true);
+                    const auto* entry = gst_value_get_structure(value);
+                    GstWebRTCStatsType type{};
+                    if (!gst_structure_get(entry, "type", GST_TYPE_WEBRTC_STATS_TYPE, &type, nullptr) ||
+                        type != GST_WEBRTC_STATS_INBOUND_RTP)
+                        return gboolean(true);
+                    InboundRtpStats stats;
+                    if (const char* kind = gst_structure_get_string(entry, "kind"))
+                        stats.Kind = kind;
+                    guint64 bytes = 0;
+                    guint64 packets = 0;
+                    gst_structure_get_uint64(entry, "bytes-received", &bytes);
+                    gst_structure_get_uint64(entry, "packets-received", &packets);
+                    stats.BytesReceived = bytes;
+                    stats.PacketsReceived = packets;
+                    static_cast<std::vector<InboundRtpStats>*>(data)->push_back(stats);
+                    return gboolean(true);
+                },
+                &found);
+            return found;
+        }};
+    auto task = wait->Source.GetTask();
+    g_signal_emit_by_name(_native->WebRtc, "get-stats", nullptr, PromiseFor(wait));
+    return task;
+}
+
+void PeerConnection::Close()
+{
+    if (!_native)
+        return;
+    auto native = std::move(_native);
+    native->Closed = true;
+    // Taking a pipeline down waits for its threads, which the main thread must not do.
+    std::thread([native] {
+        gst_element_set_state(native->Pipeline, GST_STATE_NULL);
+        native->Release();
+    }).detach();
+}
+
+} // namespace ViviruZI::Engine

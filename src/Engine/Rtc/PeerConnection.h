@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/Async/MainLoop.h"
+#include "Core/Async/Task.h"
+#include "Core/Event.h"
+#include "Engine/Rtc/DataChannel.h"
+#include "Engine/Rtc/MediaTracks.h"
+#include "Engine/Rtc/RtcTypes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ViviruZI::Engine {
+
+/// One WebRTC peer connection: Opus sound, VP8 pictures and data channels over ICE and DTLS. The stack runs on threads
+/// of its own; every event and every completion comes on the main thread of the loop that made the connection.
+///
+/// Own it by `shared_ptr`. `Close` ends it without waiting, and so does the destructor.
+class PeerConnection : public std::enable_shared_from_this<PeerConnection> {
+public:
+    /// Throws `RtcError` when the stack lacks a part it needs.
+    static std::shared_ptr<PeerConnection> Create(const std::vector<IceServer>& iceServers);
+
+    PeerConnection(const PeerConnection&) = delete;
+    PeerConnection& operator=(const PeerConnection&) = delete;
+    ~PeerConnection();
+
+    Event<IceCandidate> LocalCandidate;
+    Event<PeerState> StateChanged;
+    /// A track of the far end.
+    Event<std::shared_ptr<RemoteTrack>> TrackAdded;
+    /// A channel that the far end opened.
+    Event<std::shared_ptr<DataChannel>> ChannelAdded;
+
+    /// The MIME types of the video codecs that this stack can receive, in its own order ("video/VP8" first).
+    static std::vector<std::string> VideoReceiveCodecs();
+
+    std::shared_ptr<DataChannel> CreateDataChannel(const std::string& label, bool ordered);
+    /// A track that sends and receives sound: the far end's arrives on it. The answering side names the media line
+    /// of the offer that it fills, once the offer is applied.
+    std::shared_ptr<AudioSender> AddAudioTrack(std::optional<int> mediaLine = std::nullopt);
+    /// A track that only sends pictures.
+    std::shared_ptr<VideoSender> AddVideoTrack(std::optional<int> mediaLine = std::nullopt);
+    /// A transceiver that only receives pictures, with its codecs in the order given (MIME types of
+    /// `VideoReceiveCodecs`); an empty list keeps the stack's order.
+    void AddVideoReceiver(const std::vector<std::string>& codecs = {});
+
+    /// Each throws `RtcError` with the stack's message.
+    Task<std::string> CreateOffer();
+    Task<std::string> CreateAnswer();
+    Task<> SetLocalDescription(SdpType type, std::string sdp);
+    Task<> SetRemoteDescription(SdpType type, std::string sdp);
+    /// Throws `RtcError` for a candidate that the stack cannot place.
+    void AddRemoteCandidate(const IceCandidate& candidate);
+
+    Task<std::vector<InboundRtpStats>> InboundStats();
+
+    PeerState State() const { return _state; }
+
+    void Close();
+
+    struct Native;
+
+private:
+    PeerConnection() = default;
+
+    std::shared_ptr<Native> _native;
+    PeerState _state = PeerState::New;
+};
+
+} // namespace ViviruZI::Engine

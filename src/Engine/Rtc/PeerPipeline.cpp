@@ -1,0 +1,363 @@
+#include "Engine/Rtc/PeerPipeline.h"
+
+#include "Core/Log.h"
+#include "Engine/Rtc/GstSupport.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/video/video.h>
+
+#include <cstring>
+
+namespace ViviruZI::Engine {
+
+using namespace Detail;
+
+namespace {
+
+using Native = PeerConnection::Native;
+
+/// Hands decoded pictures to the main thread, one at a time: a picture not yet taken is replaced by the next.
+struct PictureHandOver {
+    std::mutex Lock;
+    std::optional<Image> Waiting; // guarded by Lock
+    MainLoop::Poster MainThread;
+    std::weak_ptr<RemoteTrack> Track;
+};
+
+GstFlowReturn OnAudioSample(GstAppSink* sink, gpointer data)
+{
+    auto* stream = static_cast<RemoteAudioStream*>(data);
+    auto* sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_EOS;
+    GstMapInfo map;
+    if (gst_buffer_map(gst_sample_get_buffer(sample), &map, GST_MAP_READ)) {
+        stream->Append({reinterpret_cast<const float*>(map.data), map.size / sizeof(float)});
+        gst_buffer_unmap(gst_sample_get_buffer(sample), &map);
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+GstFlowReturn OnVideoSample(GstAppSink* sink, gpointer data)
+{
+    auto* handOver = static_cast<PictureHandOver*>(data);
+    auto* sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_EOS;
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+        gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+        int width = GST_VIDEO_INFO_WIDTH(&info);
+        int height = GST_VIDEO_INFO_HEIGHT(&info);
+        Image picture(width, height);
+        const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+        int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&picture.At(0, row), pixels + static_cast<std::ptrdiff_t>(row) * stride,
+                        static_cast<size_t>(width) * 4);
+        gst_video_frame_unmap(&frame);
+        bool wasWaiting = false;
+        {
+            std::lock_guard lock(handOver->Lock);
+            wasWaiting = handOver->Waiting.has_value();
+            handOver->Waiting = std::move(picture);
+        }
+        if (!wasWaiting) {
+            handOver->MainThread.Post([handOver] {
+                std::optional<Image> picture;
+                {
+                    std::lock_guard lock(handOver->Lock);
+                    picture.swap(handOver->Waiting);
+                }
+                if (auto track = handOver->Track.lock(); track && picture)
+                    track->Picture.Raise(*picture);
+            });
+        }
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+/// Decoded sound or pictures of the far end, each into a sink of its own.
+void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
+{
+    auto* native = static_cast<Native*>(data);
+    if (native->Closed)
+        return;
+    auto* caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    std::string name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+    gst_caps_unref(caps);
+
+    auto track = std::make_shared<RemoteTrack>();
+    GstElement* chain = nullptr;
+    try {
+        if (name.starts_with("audio/")) {
+            track->Kind = "audio";
+            track->Audio = std::make_shared<RemoteAudioStream>();
+            chain = MakeChain("audioconvert ! audioresample ! appsink name=sink sync=false "
+                              "caps=audio/x-raw,format=F32LE,rate=48000,channels=2,layout=interleaved");
+            auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
+            // The sink holds the stream for as long as it lives.
+            GstAppSinkCallbacks direct{};
+            direct.new_sample = [](GstAppSink* appSink, gpointer held) {
+                return OnAudioSample(appSink, static_cast<std::shared_ptr<RemoteAudioStream>*>(held)->get());
+            };
+            gst_app_sink_set_callbacks(GST_APP_SINK(sink), &direct,
+                                       new std::shared_ptr<RemoteAudioStream>(track->Audio), [](gpointer held) {
+                                           auto* stream = static_cast<std::shared_ptr<RemoteAudioStream>*>(held);
+                                           (*stream)->End();
+                                           delete stream;
+                                       });
+            gst_object_unref(sink);
+        } else if (name.starts_with("video/")) {
+            track->Kind = "video";
+            chain = MakeChain("videoconvert ! appsink name=sink sync=false max-buffers=2 drop=true "
+                              "caps=video/x-raw,format=RGBA");
+            auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
+            auto* handOver = new PictureHandOver{{}, {}, native->MainThread, track};
+            GstAppSinkCallbacks callbacks{};
+            callbacks.new_sample = OnVideoSample;
+            gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, handOver,
+                                       [](gpointer held) { delete static_cast<PictureHandOver*>(held); });
+            gst_object_unref(sink);
+        } else {
+            return;
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("the far end's {} cannot be played: {}", name, error.what());
+        return;
+    }
+    auto* bin = GST_BIN(GST_ELEMENT_PARENT(decoder));
+    gst_bin_add(bin, chain);
+    gst_element_sync_state_with_parent(chain);
+    auto* sinkPad = gst_element_get_static_pad(chain, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+    native->Raise([track](PeerConnection& connection) { connection.TrackAdded.Raise(track); });
+}
+
+void OnIncomingPad(GstElement* webrtc, GstPad* pad, gpointer data)
+{
+    auto* native = static_cast<Native*>(data);
+    if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || native->Closed)
+        return;
+    auto* decoder = gst_element_factory_make("decodebin", nullptr);
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(OnDecodedPad), native);
+    gst_bin_add(GST_BIN(GST_ELEMENT_PARENT(webrtc)), decoder);
+    gst_element_sync_state_with_parent(decoder);
+    auto* sinkPad = gst_element_get_static_pad(decoder, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+}
+
+void OnLocalCandidate(GstElement*, guint line, gchar* candidate, gpointer data)
+{
+    IceCandidate found{candidate, std::nullopt, static_cast<int>(line)};
+    static_cast<Native*>(data)->Raise([found](PeerConnection& connection) { connection.LocalCandidate.Raise(found); });
+}
+
+void OnConnectionState(GstElement* webrtc, GParamSpec*, gpointer data)
+{
+    GstWebRTCPeerConnectionState state{};
+    g_object_get(webrtc, "connection-state", &state, nullptr);
+    static const PeerState states[] = {PeerState::New,          PeerState::Connecting, PeerState::Connected,
+                                       PeerState::Disconnected, PeerState::Failed,     PeerState::Closed};
+    auto ours = states[std::min<int>(static_cast<int>(state), 5)];
+    static_cast<Native*>(data)->ReportState(ours);
+}
+
+void OnChannel(GstElement*, GstWebRTCDataChannel* channel, gpointer data)
+{
+    auto* native = static_cast<Native*>(data);
+    auto wrapped = Native::Wrap(GST_WEBRTC_DATA_CHANNEL(g_object_ref(channel)), native->MainThread);
+    native->Raise([wrapped](PeerConnection& connection) { connection.ChannelAdded.Raise(wrapped); });
+}
+
+GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        Log::Warning("the media stack: {}: {}", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
+                     error ? error->message : "an error");
+        if (error)
+            g_error_free(error);
+    }
+    return GST_BUS_DROP;
+}
+
+/// A request pad of webrtcbin: the next free one, or that of a media line.
+GstPad* RequestSink(GstElement* webrtc, std::optional<int> line)
+{
+    auto* pad = line ? gst_element_request_pad_simple(webrtc, ("sink_" + std::to_string(*line)).c_str())
+                     : gst_element_request_pad_simple(webrtc, "sink_%u");
+    if (!pad)
+        throw RtcError("the media stack has no place for another track");
+    return pad;
+}
+
+void SetDirection(GstElement* webrtc, int line, GstWebRTCRTPTransceiverDirection direction)
+{
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_signal_emit_by_name(webrtc, "get-transceiver", line, &transceiver);
+    if (transceiver) {
+        g_object_set(transceiver, "direction", direction, nullptr);
+        gst_object_unref(transceiver);
+    }
+}
+
+GstElement* AddSendChain(Native& native, const std::string& description, std::optional<int> line,
+                         GstWebRTCRTPTransceiverDirection direction)
+{
+    auto* chain = MakeChain(description);
+    gst_bin_add(GST_BIN(native.Pipeline), chain);
+    auto* pad = RequestSink(native.WebRtc, line);
+    auto* source = gst_element_get_static_pad(chain, "src");
+    gst_pad_link(source, pad);
+    gst_object_unref(source);
+    if (line)
+        SetDirection(native.WebRtc, *line, direction);
+    gst_object_unref(pad);
+    gst_element_sync_state_with_parent(chain);
+    auto* appSource = gst_bin_get_by_name(GST_BIN(chain), "source");
+    return appSource;
+}
+
+} // namespace
+
+void Native::Raise(std::function<void(PeerConnection&)> action) const
+{
+    MainThread.Post([owner = Owner, action = std::move(action)] {
+        if (auto connection = owner.lock(); connection && connection->_native)
+            action(*connection);
+    });
+}
+
+void Native::ReportState(PeerState state) const
+{
+    Raise([state](PeerConnection& connection) {
+        connection._state = state;
+        connection.StateChanged.Raise(state);
+    });
+}
+
+void Native::Connect()
+{
+    g_signal_connect(WebRtc, "pad-added", G_CALLBACK(OnIncomingPad), this);
+    g_signal_connect(WebRtc, "on-ice-candidate", G_CALLBACK(OnLocalCandidate), this);
+    g_signal_connect(WebRtc, "notify::connection-state", G_CALLBACK(OnConnectionState), this);
+    g_signal_connect(WebRtc, "on-data-channel", G_CALLBACK(OnChannel), this);
+    auto* bus = gst_pipeline_get_bus(GST_PIPELINE(Pipeline));
+    gst_bus_set_sync_handler(bus, OnBusMessage, nullptr, nullptr);
+    gst_object_unref(bus);
+}
+
+// What is pushed before the connection is up, or faster than it leaves, is dropped at the source: a conversation
+// wants the latest sound, not a queue that it never catches up on.
+std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> line)
+{
+    auto sender = std::make_shared<AudioSender::Native>();
+    sender->Source = AddSendChain(*this,
+                                  "appsrc name=source is-live=true do-timestamp=true format=time max-time=60000000 "
+                                  "leaky-type=downstream ! audioconvert ! "
+                                  "audioresample ! opusenc frame-size=20 ! rtpopuspay pt=111 ! capsfilter caps="
+                                  "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000",
+                                  line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV);
+    return sender;
+}
+
+std::shared_ptr<VideoSender::Native> Native::AddVideoSender(std::optional<int> line)
+{
+    auto sender = std::make_shared<VideoSender::Native>();
+    sender->Source =
+        AddSendChain(*this,
+                     "appsrc name=source is-live=true do-timestamp=true format=time max-buffers=2 "
+                     "leaky-type=downstream ! videoconvert ! "
+                     "vp8enc deadline=1 keyframe-max-dist=30 error-resilient=partitions ! "
+                     "rtpvp8pay pt=96 ! capsfilter caps=application/x-rtp,media=video,encoding-name=VP8,payload=96",
+                     line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY);
+    return sender;
+}
+
+void Native::Release()
+{
+    gst_object_unref(Pipeline);
+    Pipeline = nullptr;
+    WebRtc = nullptr;
+}
+
+std::shared_ptr<DataChannel> Native::Wrap(GstWebRTCDataChannel* channel, MainLoop::Poster mainThread)
+{
+    auto native = std::make_shared<DataChannel::Native>();
+    native->Channel = channel;
+    gchar* label = nullptr;
+    g_object_get(channel, "label", &label, nullptr);
+    std::shared_ptr<DataChannel> wrapped(new DataChannel(label ? label : "", native));
+    g_free(label);
+
+    // Each signal holds the way back, never the channel, so that nothing holds itself.
+    auto link = std::make_shared<DataChannel::Link>(DataChannel::Link{std::move(mainThread), wrapped});
+    auto connect = [&](const char* signal, GCallback callback) {
+        g_signal_connect_data(
+            channel, signal, callback, new std::shared_ptr<DataChannel::Link>(link),
+            [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<DataChannel::Link>*>(data); },
+            GConnectFlags{});
+    };
+    using Held = std::shared_ptr<DataChannel::Link>;
+    connect("on-open", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer data) {
+                (*static_cast<Held*>(data))->Raise([](DataChannel& opened) { opened.MarkOpen(true); });
+            }));
+    connect(
+        "on-message-string", G_CALLBACK(+[](GstWebRTCDataChannel*, gchar* text, gpointer data) {
+            std::string message = text ? text : "";
+            (*static_cast<Held*>(data))->Raise([message](DataChannel& receiver) { receiver.Received.Raise(message); });
+        }));
+    connect(
+        "on-message-data", G_CALLBACK(+[](GstWebRTCDataChannel*, GBytes* bytes, gpointer data) {
+            gsize size = 0;
+            const auto* raw = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : "";
+            std::string message(raw, size);
+            (*static_cast<Held*>(data))->Raise([message](DataChannel& receiver) { receiver.Received.Raise(message); });
+        }));
+    connect("on-close", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer data) {
+                (*static_cast<Held*>(data))->Raise([](DataChannel& closed) { closed.MarkOpen(false); });
+            }));
+    GstWebRTCDataChannelState state{};
+    g_object_get(channel, "ready-state", &state, nullptr);
+    if (state == GST_WEBRTC_DATA_CHANNEL_STATE_OPEN)
+        link->Raise([](DataChannel& opened) { opened.MarkOpen(true); });
+    return wrapped;
+}
+
+void DataChannel::Link::Raise(std::function<void(DataChannel&)> action) const
+{
+    MainThread.Post([owner = Owner, action = std::move(action)] {
+        if (auto channel = owner.lock())
+            action(*channel);
+    });
+}
+
+DataChannel::Native::~Native()
+{
+    if (Channel)
+        g_object_unref(Channel);
+}
+
+AudioSender::Native::~Native()
+{
+    if (Source)
+        gst_object_unref(Source);
+}
+
+VideoSender::Native::~Native()
+{
+    if (Source)
+        gst_object_unref(Source);
+}
+
+} // namespace ViviruZI::Engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Core/Async/MainLoop.h"
+#include "Engine/Rtc/PeerConnection.h"
+
+#include <gst/gst.h>
+
+#define GST_USE_UNSTABLE_API
+#include <gst/webrtc/webrtc.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// What the classes of Engine/Rtc hold of GStreamer. Signals arrive on the stack's threads; everything that reaches
+// one of our objects is posted to the main thread and checks there that the object still lives.
+namespace ViviruZI::Engine {
+
+struct PeerConnection::Native {
+    MainLoop::Poster MainThread;
+    std::weak_ptr<PeerConnection> Owner;
+    GstElement* Pipeline = nullptr;
+    GstElement* WebRtc = nullptr;
+    std::atomic<bool> Closed = false;
+
+    /// Posts to the owner, if it is still there by then.
+    void Raise(std::function<void(PeerConnection&)> action) const;
+
+    void ReportState(PeerState state) const;
+    void Connect();
+    std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);
+    std::shared_ptr<VideoSender::Native> AddVideoSender(std::optional<int> line);
+    void Release();
+
+    static std::shared_ptr<DataChannel> Wrap(GstWebRTCDataChannel* channel, MainLoop::Poster mainThread);
+};
+
+struct DataChannel::Native {
+    GstWebRTCDataChannel* Channel = nullptr;
+
+    ~Native();
+};
+
+struct DataChannel::Link {
+    MainLoop::Poster MainThread;
+    std::weak_ptr<DataChannel> Owner;
+
+    void Raise(std::function<void(DataChannel&)> action) const;
+};
+
+struct AudioSender::Native {
+    GstElement* Source = nullptr;
+    std::mutex Lock;
+    int Rate = 0; // guarded by Lock
+    std::atomic<bool> Disposed = false;
+
+    ~Native();
+};
+
+struct VideoSender::Native {
+    GstElement* Source = nullptr;
+    std::mutex Lock;
+    int Width = 0;  // guarded by Lock
+    int Height = 0; // guarded by Lock
+
+    ~Native();
+};
+
+} // namespace ViviruZI::Engine

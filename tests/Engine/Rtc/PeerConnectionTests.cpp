@@ -1,0 +1,133 @@
+#include "Core/Support/TestLoop.h"
+#include "Engine/Rtc/PeerConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace ViviruZI::Engine {
+namespace {
+
+using Testing::TestLoop;
+
+/// Two peers of ours, joined on loopback: the offering one calls, the answering one sends pictures back.
+struct Call {
+    TestLoop Loop;
+    std::shared_ptr<PeerConnection> Caller = PeerConnection::Create({});
+    std::shared_ptr<PeerConnection> Callee = PeerConnection::Create({});
+    Subscriptions Wiring;
+
+    void Join()
+    {
+        Wiring +=
+            Caller->LocalCandidate.Subscribe([this](IceCandidate candidate) { Callee->AddRemoteCandidate(candidate); });
+        Wiring +=
+            Callee->LocalCandidate.Subscribe([this](IceCandidate candidate) { Caller->AddRemoteCandidate(candidate); });
+        auto offer = Loop.Await(Caller->CreateOffer());
+        Loop.Await(Caller->SetLocalDescription(SdpType::Offer, offer));
+        Loop.Await(Callee->SetRemoteDescription(SdpType::Offer, offer));
+    }
+
+    void Answer()
+    {
+        auto answer = Loop.Await(Callee->CreateAnswer());
+        Loop.Await(Callee->SetLocalDescription(SdpType::Answer, answer));
+        Loop.Await(Caller->SetRemoteDescription(SdpType::Answer, answer));
+    }
+};
+
+int MediaLineOf(const std::string& sdp, std::string_view kind)
+{
+    int line = 0;
+    for (size_t at = sdp.find("m="); at != std::string::npos; at = sdp.find("\nm=", at + 1), ++line) {
+        auto start = sdp[at] == '\n' ? at + 1 : at;
+        if (sdp.compare(start + 2, kind.size(), kind) == 0)
+            return line;
+    }
+    return -1;
+}
+
+TEST(PeerConnectionTests, TwoPeersOnLoopbackCarrySoundPicturesAndMessagesBothWays)
+{
+    Call call;
+    auto channel = call.Caller->CreateDataChannel("session", true);
+    auto microphone = call.Caller->AddAudioTrack();
+    call.Caller->AddVideoReceiver({"video/VP8"});
+
+    std::shared_ptr<DataChannel> calleeChannel;
+    std::vector<std::shared_ptr<RemoteTrack>> callerTracks;
+    std::vector<std::shared_ptr<RemoteTrack>> calleeTracks;
+    call.Wiring +=
+        call.Callee->ChannelAdded.Subscribe([&](std::shared_ptr<DataChannel> added) { calleeChannel = added; });
+    call.Wiring +=
+        call.Caller->TrackAdded.Subscribe([&](std::shared_ptr<RemoteTrack> track) { callerTracks.push_back(track); });
+    call.Wiring +=
+        call.Callee->TrackAdded.Subscribe([&](std::shared_ptr<RemoteTrack> track) { calleeTracks.push_back(track); });
+
+    call.Join();
+    auto offer = call.Loop.Await(call.Caller->CreateOffer());
+    ASSERT_GE(MediaLineOf(offer, "audio"), 0);
+    auto voice = call.Callee->AddAudioTrack(MediaLineOf(offer, "audio"));
+    auto face = call.Callee->AddVideoTrack(MediaLineOf(offer, "video"));
+    call.Answer();
+
+    call.Loop.RunUntil(
+        [&] { return call.Caller->State() == PeerState::Connected && channel->IsOpen() && calleeChannel; });
+    std::vector<std::string> heard;
+    call.Wiring += calleeChannel->Received.Subscribe([&](std::string text) { heard.push_back(text); });
+    std::vector<std::string> answered;
+    call.Wiring += channel->Received.Subscribe([&](std::string text) { answered.push_back(text); });
+    channel->Send("hello");
+    call.Loop.RunUntil([&] { return calleeChannel->IsOpen() && !heard.empty(); });
+    calleeChannel->Send("hi");
+
+    // A tone of 440 Hz each way, and pictures from the callee.
+    std::vector<float> tone(960);
+    std::optional<Image> seen;
+    std::vector<std::shared_ptr<RemoteTrack>> pictures;
+    Subscriptions shown;
+    for (int block = 0; block < 400 && (!seen || answered.empty() || calleeTracks.empty()); ++block) {
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * float(block * 960 + i) / 48000);
+        microphone->Push(tone, 48000);
+        voice->Push(tone, 48000);
+        Image picture(64, 48, {200, 40, 40, 255});
+        face->Push(picture);
+        for (auto& track : callerTracks)
+            if (track->Kind == "video" && shown.IsEmpty())
+                shown += track->Picture.Subscribe([&](const Image& image) { seen = image; });
+        call.Loop.RunUntil([] { return true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        call.Loop.NextFrame();
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{"hello"});
+    EXPECT_EQ(answered, std::vector<std::string>{"hi"});
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->Width(), 64);
+    EXPECT_GT(seen->At(32, 24).R, 150);
+    ASSERT_EQ(calleeTracks.size(), 1u);
+    EXPECT_EQ(calleeTracks[0]->Kind, "audio");
+    std::vector<float> received(4800);
+    calleeTracks[0]->Audio->Read(received);
+    double energy = 0;
+    for (float sample : received)
+        energy += sample * sample;
+    EXPECT_GT(energy / received.size(), 0.01);
+
+    auto stats = call.Loop.Await(call.Caller->InboundStats());
+    EXPECT_FALSE(stats.empty());
+    call.Caller->Close();
+    call.Callee->Close();
+}
+
+TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
+{
+    TestLoop loop;
+    auto peer = PeerConnection::Create({});
+    EXPECT_THROW(peer->AddRemoteCandidate({"candidate:1 1 UDP 1 127.0.0.1 9 typ host", std::nullopt, std::nullopt}),
+                 RtcError);
+}
+
+} // namespace
+} // namespace ViviruZI::Engine

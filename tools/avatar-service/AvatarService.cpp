@@ -1,0 +1,140 @@
+#include "AvatarService.h"
+
+#include "Core/Crypto/SecureRandom.h"
+
+namespace ViviruZI::AvatarService {
+namespace {
+
+ServerReply Json(int status, JsonValue body)
+{
+    return {status, "application/json", body.Dump()};
+}
+
+ServerReply Refusal(int status, const std::string& error, const std::string& message)
+{
+    return Json(status, JsonObject{{"error", error}, {"message", message}});
+}
+
+} // namespace
+
+Service::Service(Options options) : _options(std::move(options)), _server(_options.Tls) {}
+
+std::string Service::Start()
+{
+    auto self = shared_from_this();
+    std::weak_ptr<Service> weak = self;
+    auto route = [weak](Task<ServerReply> (Service::*call)(ServerRequest)) {
+        return [weak, call](ServerRequest request) -> Task<ServerReply> {
+            if (auto service = weak.lock())
+                return (service.get()->*call)(std::move(request));
+            return Task<ServerReply>();
+        };
+    };
+    _server.Handle("/v1/engine/session", route(&Service::StartSession));
+    _server.Handle("/talk", route(&Service::TalkTo));
+    _server.Handle("/admin/conversations", route(&Service::Describe));
+    _server.HandleSocket("/ws", [weak](ServerRequest request, std::shared_ptr<WebSocket> socket) {
+        if (auto service = weak.lock())
+            service->Connect(std::move(request), std::move(socket));
+    });
+    int port = _server.Listen(_options.Port);
+    _engineHost = "127.0.0.1:" + std::to_string(port);
+    return (_server.IsSecure() ? "https://" : "http://") + _engineHost + "/v1";
+}
+
+Task<std::optional<JsonValue>> Service::Verify(std::string token)
+{
+    auto self = shared_from_this();
+    if (_options.Platform.empty())
+        co_return JsonValue(JsonObject{});
+    HttpCall call{_options.Platform + "/admin/conversation-tokens",
+                  HttpMethod::Post,
+                  {{"Content-Type", "application/json"}},
+                  JsonValue(JsonObject{{"token", token}}).Dump()};
+    auto reply = co_await _http->Send(call);
+    if (reply.StatusCode != 200)
+        co_return std::nullopt;
+    co_return JsonValue::Parse(reply.Body)["claims"];
+}
+
+Task<ServerReply> Service::StartSession(ServerRequest request)
+{
+    auto self = shared_from_this();
+    if (request.Method != "POST")
+        co_return Refusal(405, "method_not_allowed", "POST only");
+    const auto& authorization = request.Headers["authorization"];
+    if (!authorization.starts_with("Bearer ") || authorization.size() <= 7)
+        co_return Refusal(401, "unauthorized", "a bearer session token is required");
+    auto claims = co_await Verify(authorization.substr(7));
+    if (!claims)
+        co_return Refusal(401, "unauthorized", "the session token is not valid");
+    auto attemptId = (*claims)["attempt_id"].ToText();
+    ConversationScript script;
+    try {
+        script = ConversationScript::Parse((*claims)["conversation"].IsNull() ? "" : (*claims)["conversation"].Dump());
+    } catch (const std::exception& error) {
+        co_return Refusal(500, "bad_script", std::string("the conversation's script does not read: ") + error.what());
+    }
+    if (script.SessionError)
+        co_return Refusal(500, "engine_error", *script.SessionError);
+    int live = 0;
+    for (const auto& [id, conversation] : _conversations)
+        live += conversation->HoldsSlot();
+    if (_refusals[attemptId] < script.RefuseSessions || live >= _options.MaxSessions) {
+        ++_refusals[attemptId];
+        co_return Refusal(429, "concurrent_limit", "The concurrent session limit has been reached");
+    }
+
+    auto sessionId = "s-" + std::to_string(++_count) + "-" + NewGuidDigits().substr(0, 16);
+    auto recording = _options.Recordings.empty() ? std::filesystem::path()
+                                                 : _options.Recordings / ("conversation-" + sessionId + ".wav");
+    auto conversation = std::make_shared<Conversation>(sessionId, attemptId, script, recording);
+    _conversations[sessionId] = conversation;
+    co_return Json(200, JsonObject{
+                            {"sessionId", sessionId},
+                            {"region", "loopback"},
+                            {"engineHost", _engineHost},
+                            {"engineProtocol", _server.IsSecure() ? "https" : "http"},
+                            {"signallingEndpoint", "/ws"},
+                            {"clientConfig", JsonObject{{"iceServers", JsonArray{}},
+                                                        {"expectedHeartbeatIntervalSecs", 1},
+                                                        {"maxWsReconnectAttempts", 0},
+                                                        {"iceTransportPolicy", "all"}}},
+                        });
+}
+
+Task<ServerReply> Service::TalkTo(ServerRequest request)
+{
+    auto self = shared_from_this();
+    auto found = _conversations.find(request.Query["session_id"]);
+    if (request.Method != "POST" || found == _conversations.end() || found->second->HasEnded())
+        co_return Refusal(404, "not_found", "no such session");
+    auto content = JsonValue::TryParse(request.Body);
+    if (!content || !(*content)["content"].IsString())
+        co_return Refusal(400, "bad_request", "the body needs a content");
+    if (_talkFailures[found->first]++ < found->second->Script().FailTalks)
+        co_return Refusal(500, "engine_error", "The persona could not speak");
+    found->second->Talk((*content)["content"].AsString());
+    co_return Json(200, JsonObject{});
+}
+
+Task<ServerReply> Service::Describe(ServerRequest)
+{
+    auto self = shared_from_this();
+    JsonArray conversations;
+    for (const auto& [id, conversation] : _conversations)
+        conversations.push_back(conversation->Describe());
+    co_return Json(200, std::move(conversations));
+}
+
+void Service::Connect(ServerRequest request, std::shared_ptr<WebSocket> socket)
+{
+    auto found = _conversations.find(request.Query["session_id"]);
+    if (found == _conversations.end()) {
+        socket->Close(1008, "no such session");
+        return;
+    }
+    found->second->Attach(std::move(socket));
+}
+
+} // namespace ViviruZI::AvatarService

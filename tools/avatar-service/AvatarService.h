@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Conversation.h"
+
+#include "Core/Http/HttpTransport.h"
+#include "Core/Net/HttpServer.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ViviruZI::AvatarService {
+
+struct Options {
+    int Port = 0;
+    /// The local platform, which says whether a session token is its own. Without one any token is taken.
+    std::string Platform;
+    std::optional<HttpServer::Tls> Tls;
+    std::filesystem::path Recordings;
+    /// Conversations at once; a start beyond them is refused for the concurrent limit.
+    int MaxSessions = 1;
+};
+
+/// The REST calls, the signalling socket and the conversations of the avatar service's stand-in.
+class Service : public std::enable_shared_from_this<Service> {
+public:
+    explicit Service(Options options);
+
+    /// Listens, and gives the address of the REST API.
+    std::string Start();
+
+private:
+    Task<ServerReply> StartSession(ServerRequest request);
+    Task<ServerReply> TalkTo(ServerRequest request);
+    Task<ServerReply> Describe(ServerRequest request);
+    void Connect(ServerRequest request, std::shared_ptr<WebSocket> socket);
+    /// The claims of a session token, or nothing when the platform disowns it.
+    Task<std::optional<JsonValue>> Verify(std::string token);
+
+    Options _options;
+    HttpServer _server;
+    std::shared_ptr<HttpTransport> _http = std::make_shared<HttpTransport>();
+    std::string _engineHost;
+    std::map<std::string, std::shared_ptr<Conversation>> _conversations;
+    std::map<std::string, int> _refusals;
+    std::map<std::string, int> _talkFailures;
+    int _count = 0;
+};
+
+} // namespace ViviruZI::AvatarService

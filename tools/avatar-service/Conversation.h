@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ConversationScript.h"
+
+#include "Core/Async/Task.h"
+#include "Core/Event.h"
+#include "Core/Json/JsonValue.h"
+#include "Core/Net/WebSocket.h"
+#include "Core/Time/Clock.h"
+#include "Engine/Rtc/PeerConnection.h"
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ViviruZI::AvatarService {
+
+/// One call with a persona: the signalling socket, the peer connection that answers the player's offer, the persona's
+/// voice and face, the events of the "session" channel, and the recording of what the trainee said.
+class Conversation : public std::enable_shared_from_this<Conversation> {
+public:
+    Conversation(std::string sessionId, std::string attemptId, ConversationScript script,
+                 std::filesystem::path recordingFile);
+
+    const std::string& SessionId() const { return _sessionId; }
+    const ConversationScript& Script() const { return _script; }
+    bool HasEnded() const { return _ended; }
+    /// The slot stays taken until the call ends, or until a socket that never came is given up on.
+    bool HoldsSlot() const;
+
+    void Attach(std::shared_ptr<WebSocket> socket);
+    /// The persona says the line next.
+    void Talk(std::string line);
+
+    /// For the admin call: what happened, without the speech.
+    JsonValue Describe() const;
+
+    /// Once, when the call is over and the recording written.
+    Event<> Ended;
+
+private:
+    struct Line {
+        std::string MessageId;
+        std::vector<std::string> Fragments;
+        size_t Samples = 0;
+        size_t Played = 0;
+        size_t FragmentsSent = 0;
+    };
+
+    enum class Phase { Waiting, Greeting, Speaking, Listening, HangingUp, Done };
+
+    void OnMessage(const std::string& text);
+    Task<> Answer(std::string offer);
+    void TakeCandidate(const JsonValue& payload);
+    void Send(const std::string& action, JsonValue payload);
+    void SendEvent(JsonValue event);
+    void SendSpeech(const std::string& role, const std::string& content, const std::string& messageId, bool last);
+    Task<> Speak(std::string line);
+
+    void Arm();
+    void Tick();
+    void PushVoice(TimePoint now);
+    void Listen();
+    void Advance(TimePoint now);
+    void Finish();
+
+    std::string _sessionId;
+    std::string _attemptId;
+    ConversationScript _script;
+    std::filesystem::path _recordingFile;
+    TimePoint _created = Clock::Now();
+
+    std::shared_ptr<WebSocket> _socket;
+    std::shared_ptr<Engine::PeerConnection> _peer;
+    std::shared_ptr<Engine::DataChannel> _channel;
+    std::shared_ptr<Engine::AudioSender> _voice;
+    std::shared_ptr<Engine::VideoSender> _face;
+    std::shared_ptr<Engine::RemoteTrack> _trainee;
+    std::vector<Engine::IceCandidate> _earlyCandidates;
+    bool _remoteApplied = false;
+    Subscriptions _subscriptions;
+    Subscription _tick;
+
+    // The persona's voice: what is still to be said, and the line that it belongs to.
+    std::deque<float> _pendingVoice;
+    std::deque<Line> _lines;
+    int _rendering = 0;
+    std::optional<TimePoint> _voiceStart;
+    long _blocksSent = 0;
+    float _voiceLevel = 0;
+    TimePoint _lastPicture{};
+
+    // What the trainee said.
+    std::vector<float> _recording;
+    std::optional<TimePoint> _traineeSpeakingSince;
+    std::optional<TimePoint> _traineeQuietSince;
+    bool _traineeSpoke = false;
+
+    Phase _phase = Phase::Waiting;
+    std::optional<TimePoint> _mediaUp;
+    std::optional<TimePoint> _socketOpened;
+    TimePoint _phaseSince{};
+    size_t _nextPersonaLine = 0;
+    int _messages = 0;
+    bool _talked = false;
+    bool _endSessionSent = false;
+    bool _warningSent = false;
+    bool _ended = false;
+
+    // When sounds set off, in milliseconds of the wall clock, for measuring delays from another process.
+    std::optional<std::int64_t> _clickSentAt;
+    std::vector<std::int64_t> _traineeOnsets;
+    float _traineeLevel = 0;
+
+    int _heartbeats = 0;
+    int _traineeTurns = 0;
+    bool _offerNamedUs = false;
+    std::vector<std::string> _events;
+    std::vector<std::string> _talks;
+};
+
+} // namespace ViviruZI::AvatarService

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ViviruZI::AvatarService {
+
+/// How one conversation goes: the role-play's content names it, so that each scenario can play a different call.
+/// Without one the persona greets, waits for the trainee's first words (or 10 s), answers once and hangs up.
+struct ConversationScript {
+    /// The greeting, then one answer for each of the trainee's turns.
+    std::vector<std::string> Persona = {"Hello, I am your client today. What would you like to talk about?",
+                                        "Thank you, that helps. I have to go now. Goodbye."};
+    /// What the service says that it heard, since it recognises no speech.
+    std::string TraineeText = "I would like to talk about the delivery.";
+    double GreetAfterSeconds = 0.3;
+    double WaitForTraineeSeconds = 10;
+    /// After the last line the persona calls its hang-up tool.
+    bool HangUp = true;
+    /// "nested" puts the answer's sdp in "connectionDescription", "flat" at the payload's top level.
+    std::string AnswerShape = "nested";
+    /// The picture grows this long after the media came up.
+    double ResizeAfterSeconds = 2;
+
+    /// A click in the persona's voice this long after the media came up, for timing the way to the ear.
+    std::optional<double> ClickAtSeconds;
+
+    // Faults.
+    /// Session starts refused for the concurrent limit before one is accepted.
+    int RefuseSessions = 0;
+    /// Every session start fails with this text.
+    std::optional<std::string> SessionError;
+    /// Talk calls answered with 500 before one succeeds.
+    int FailTalks = 0;
+    /// The socket breaks off this long after it opened.
+    std::optional<double> DropSocketAfterSeconds;
+    /// No candidate leaves or is taken: ICE never connects.
+    bool WithholdCandidates = false;
+    /// The service ends the session this long after the media came up, with this reason.
+    std::optional<double> EndSessionAfterSeconds;
+    std::string EndSessionReason = "IDLE: the trainee said nothing";
+    std::optional<double> WarningAfterSeconds;
+
+    /// Throws `JsonError` for a script that does not fit.
+    static ConversationScript Parse(const std::string& json);
+};
+
+} // namespace ViviruZI::AvatarService

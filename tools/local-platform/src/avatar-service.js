@@ -1,0 +1,37 @@
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { existsSync, mkdtempSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import readline from 'node:readline';
+
+const root = new URL('../../..', import.meta.url).pathname;
+
+/** The stand-in of the avatar service that was built last, if any was. */
+export function findAvatarService() {
+  const built = ['dev', 'release']
+    .map((preset) => join(root, 'build', preset, 'bin', 'nuvaro-avatar-service'))
+    .filter((program) => existsSync(program));
+  return built.sort((a, b) => statSync(b).mtimeMs - statSync(a).mtimeMs)[0];
+}
+
+/**
+ * Starts the stand-in beside us: it checks session tokens with us, and ends when we do. Gives the address of its REST
+ * API and where it keeps the trainees' recordings.
+ */
+export async function startAvatarService({ program, origin, tls }) {
+  const recordings = mkdtempSync(join(tmpdir(), 'avatar-recordings-'));
+  const options = ['--platform', origin, '--recordings', recordings, '--parent', String(process.pid)];
+  if (tls) options.push('--tls', tls);
+  const child = spawn(program, options, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = readline.createInterface({ input: child.stdout });
+  const [first] = await Promise.race([
+    once(lines, 'line'),
+    once(child, 'exit').then(([code]) => {
+      throw new Error(`the avatar service's stand-in stopped at once (${code})`);
+    }),
+  ]);
+  lines.on('line', () => {});
+  process.on('exit', () => child.kill());
+  return { apiBase: first.replace(/^listening /, ''), recordings, stop: () => child.kill() };
+}
