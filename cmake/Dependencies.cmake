@@ -7,6 +7,24 @@ pkg_check_modules(Pango REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(Soup REQUIRED IMPORTED_TARGET libsoup-3.0)
 pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 gstreamer-webrtc-1.0 gstreamer-sdp-1.0)
 
+# Debian's echo canceller also carries the main() of a tool of its own, which would stand in for a program's main that
+# comes from an archive, as the tests' and the fuzzer's do. A copy of its archive without that tool is linked instead.
+pkg_check_modules(AudioProcessingPc REQUIRED webrtc-audio-processing)
+find_library(AUDIO_PROCESSING_ARCHIVE libwebrtc_audio_processing.a HINTS ${AudioProcessingPc_LIBRARY_DIRS} REQUIRED)
+set(audio_processing ${CMAKE_BINARY_DIR}/deps/libwebrtc_audio_processing.a)
+if(NOT EXISTS ${audio_processing} OR ${AUDIO_PROCESSING_ARCHIVE} IS_NEWER_THAN ${audio_processing})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps)
+    file(COPY_FILE ${AUDIO_PROCESSING_ARCHIVE} ${audio_processing})
+    execute_process(COMMAND ${CMAKE_AR} d ${audio_processing} libwebrtc_audio_processing_la-click_annotate.o
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()
+add_library(AudioProcessing STATIC IMPORTED)
+set_target_properties(AudioProcessing PROPERTIES IMPORTED_LOCATION ${audio_processing})
+target_include_directories(AudioProcessing SYSTEM INTERFACE ${AudioProcessingPc_INCLUDE_DIRS})
+target_compile_options(AudioProcessing INTERFACE ${AudioProcessingPc_CFLAGS_OTHER})
+find_package(Threads REQUIRED)
+target_link_libraries(AudioProcessing INTERFACE Threads::Threads)
+
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)

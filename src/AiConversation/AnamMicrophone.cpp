@@ -1,10 +1,12 @@
 #include "AiConversation/AnamMicrophone.h"
 
 #include "AiConversation/AnamVoiceCapture.h"
+#include "AiConversation/AnamVoiceIO.h"
 #include "Core/Log.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 
 namespace ViviruZI::AiConversation {
 
@@ -35,6 +37,8 @@ void AnamMicrophone::Begin()
             android.Permissions->Request(Engine::RecordAudioPermission, [](Engine::PermissionAnswer) {});
             Log::Warning("[Anam] the microphone permission was not granted yet — asking for it now");
         }
+        if (BeginWithUnit())
+            return;
         _voice = AnamVoiceCapture::Open(android.VoiceRecorder);
     }
     if (_voice) {
@@ -63,10 +67,32 @@ void AnamMicrophone::Begin()
     Log::Info("[Anam] microphone '{}' at {} Hz, {} ch", _deviceName, _sampleRate, _device->Channels());
 }
 
+bool AnamMicrophone::BeginWithUnit()
+{
+    if (!AnamVoiceIO::Start(PreferredSampleRate))
+        return false;
+    _appleVoice = true;
+    _sampleRate = PreferredSampleRate;
+    _appleBuffer.assign(static_cast<size_t>(std::max(1, _sampleRate / 50)), 0.0f);
+    _nextAppleRestart = 0;
+    _echoCancelled = AnamVoiceIO::EchoCancelled();
+    _capturing = true;
+    Log::Info("[Anam] voice-processing unit at {} Hz, echo canceller {}, gain control {}", _sampleRate,
+              _echoCancelled ? "ON" : "off", AnamVoiceIO::GainControl() ? "ON" : "off");
+    return true;
+}
+
 void AnamMicrophone::End()
 {
     if (!_capturing)
         return;
+    if (_appleVoice) {
+        AnamVoiceIO::Stop();
+        _appleBuffer.clear();
+        _appleVoice = false;
+        _echoCancelled = false;
+        _noiseSuppressed = false;
+    }
     if (auto voice = std::move(_voice)) {
         voice->Dispose();
         _voiceBuffer.clear();
@@ -81,6 +107,8 @@ bool AnamMicrophone::IsLive() const
 {
     if (_voice)
         return true;
+    if (_appleVoice)
+        return AnamVoiceIO::IsRunning();
     return _device && !_deviceName.empty() && _device->IsRecording();
 }
 
@@ -89,8 +117,36 @@ void AnamMicrophone::OnDisable()
     End();
 }
 
+void AnamMicrophone::PollUnit()
+{
+    if (!AnamVoiceIO::IsRunning()) {
+        double now = Engine::Time::UnscaledTime();
+        if (now < _nextAppleRestart)
+            return;
+        ++_restarts;
+        _nextAppleRestart = now + UnitRestartSeconds;
+        bool took = AnamVoiceIO::Restart();
+        Log::Warning("[Anam] the voice-processing unit had stopped — restart {} {}", _restarts,
+                     took ? "took" : "did NOT take");
+        return;
+    }
+    for (int read = 0; read < MaxUnitReadsPerPoll && _appleVoice; ++read) {
+        int count = AnamVoiceIO::ReadCapture(_appleBuffer);
+        if (count < 1)
+            return;
+        std::vector<float> samples(_appleBuffer.begin(), _appleBuffer.begin() + count);
+        FrameCaptured.Raise(samples, _sampleRate);
+        if (static_cast<size_t>(count) < _appleBuffer.size())
+            return;
+    }
+}
+
 void AnamMicrophone::Update()
 {
+    if (_capturing && _appleVoice) {
+        PollUnit();
+        return;
+    }
     if (_capturing && _voice) {
         if (int count = _voice->Read(_voiceBuffer); count > 0) {
             std::vector<float> samples(_voiceBuffer.begin(), _voiceBuffer.begin() + count);

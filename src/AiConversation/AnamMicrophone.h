@@ -18,12 +18,16 @@ class AnamVoiceCapture;
 /// The trainee's microphone during a conversation. Each frame it raises `FrameCaptured` with what was recorded since
 /// the last, as single-channel samples in [-1, 1].
 ///
-/// The platform's voice-communication recorder, with its own echo canceller, comes first; where there is none, as on a
-/// desktop, the engine's microphone is the source and the session's echo gate stands in for the canceller.
+/// A platform's voice-processing unit, which also hears the avatar's voice and cancels it, comes first; then the
+/// platform's voice-communication recorder, with its own echo canceller; where there is neither, the engine's
+/// microphone is the source and the session's echo gate stands in for the canceller.
 class AnamMicrophone : public Engine::Component {
 public:
     static constexpr int PreferredSampleRate = 48000;
     static constexpr int FallbackSampleRate = 16000;
+    /// Reads of the voice-processing unit in one frame, of 20 ms each.
+    static constexpr int MaxUnitReadsPerPoll = 8;
+    static constexpr double UnitRestartSeconds = 1;
 
     AnamMicrophone();
     ~AnamMicrophone() override;
@@ -43,8 +47,8 @@ public:
     bool IsCapturing() const { return _capturing; }
     int Restarts() const { return _restarts; }
     bool IsLive() const;
-    /// Only a platform voice-processing unit plays the avatar's voice itself.
-    bool PlaysAvatarVoice() const { return false; }
+    /// With the voice-processing unit as the source, the avatar's voice must reach it too.
+    bool PlaysAvatarVoice() const { return _appleVoice; }
 
     /// The capture rate for a device that takes rates from `minimum` to `maximum`, each 0 for no bound.
     static int SupportedRate(int minimum, int maximum);
@@ -54,6 +58,12 @@ protected:
     void OnDisable() override;
 
 private:
+    bool BeginWithUnit();
+    void PollUnit();
+
+    bool _appleVoice = false;
+    std::vector<float> _appleBuffer;
+    double _nextAppleRestart = 0;
     std::unique_ptr<AnamVoiceCapture> _voice;
     std::vector<float> _voiceBuffer;
     bool _echoCancelled = false;

@@ -4,6 +4,7 @@
 #include "AiConversation/AnamMicrophone.h"
 #include "AiConversation/AnamSignalling.h"
 #include "AiConversation/AnamSpeakerMeter.h"
+#include "AiConversation/AnamVoiceOutput.h"
 #include "Core/Async/Waits.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
@@ -448,7 +449,16 @@ void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
     bool wasPlaying = Speaker->IsPlaying();
     if (!_speakerMeter)
         _speakerMeter = std::make_shared<AnamSpeakerMeter>(track->Audio);
-    Speaker->Play(_speakerMeter);
+    std::shared_ptr<Engine::IAudioStream> played = _speakerMeter;
+    if (_capture && _capture->PlaysAvatarVoice()) {
+        // After the meter, so that a unit that plays the voice itself and silences it here still leaves it measured.
+        if (!_voiceOutput) {
+            _voiceOutput = std::make_shared<AnamVoiceOutput>(_speakerMeter);
+            Log::Info("[Anam] the avatar's voice plays through Apple's voice processing");
+        }
+        played = _voiceOutput;
+    }
+    Speaker->Play(played);
     Log::Info("[Anam] avatar voice track (the speaker was {})", wasPlaying ? "already running" : "NOT running");
 }
 

@@ -30,6 +30,7 @@ namespace ViviruZI::AiConversation {
 class AnamMicrophone;
 class AnamSignalling;
 class AnamSpeakerMeter;
+class AnamVoiceOutput;
 
 /// One spoken conversation with a persona of the avatar service: the engine session, the signalling socket and one
 /// WebRTC peer connection with the trainee's microphone, the persona's voice and picture and the "session" channel.
@@ -170,6 +171,7 @@ private:
     std::shared_ptr<AnamMicrophone> _capture;
     std::shared_ptr<Engine::RemoteTrack> _videoTrack;
     std::shared_ptr<AnamSpeakerMeter> _speakerMeter;
+    std::shared_ptr<AnamVoiceOutput> _voiceOutput;
     std::shared_ptr<Engine::Texture> _videoTexture;
     Subscriptions _peerSubscriptions;
     Subscription _frameSubscription;

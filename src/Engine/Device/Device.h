@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Event.h"
+#include "Engine/Audio/IVoiceProcessingUnit.h"
 #include "Engine/Device/Android/IAndroidActivity.h"
 #include "Engine/Device/Android/IAndroidPermissions.h"
 #include "Engine/Device/Android/IAndroidStorage.h"
@@ -58,6 +59,9 @@ public:
     /// Both can be changed, for tests that need another model, language or service.
     SystemInfo& Info() { return _info; }
     AndroidServices& Android() { return _android; }
+    /// The platform's unit that captures and plays in one echo-cancelling path; null where there is none, as on
+    /// Android. Tests may swap it.
+    std::shared_ptr<IVoiceProcessingUnit>& VoiceProcessing() { return _voiceProcessing; }
 
     Screen& GetScreen() { return _screen; }
 
@@ -80,6 +84,7 @@ private:
     const DeviceProfile& _profile;
     SystemInfo _info;
     AndroidServices _android;
+    std::shared_ptr<IVoiceProcessingUnit> _voiceProcessing;
     Screen _screen;
     MotionSensor _gyroscope;
     MotionSensor _accelerometer;

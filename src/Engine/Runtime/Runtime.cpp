@@ -3,6 +3,7 @@
 #include "Core/Async/MainLoop.h"
 #include "Core/Time/Clock.h"
 #include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/EchoCancellingUnit.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Device/Simulated/SimulatedMotion.h"
@@ -82,14 +83,17 @@ Runtime::Runtime(MainLoop& loop, RuntimeOptions options, std::shared_ptr<Window>
     KeepPicturesOffTheHeap();
     CreateCamera();
     Connect();
-    if (!_options.Headless)
-        AudioMixer::Instance().OpenDevice();
-    if (!_options.Microphone.empty())
+    bool speaker = !_options.Headless && AudioMixer::Instance().OpenDevice();
+    if (!_options.Microphone.empty()) {
         Microphone::UseFile(_options.Microphone);
-    else if (_options.Headless)
+    } else if (_options.Headless) {
         Microphone::UseSilence();
-    else
+    } else {
         Microphone::UseDevices();
+        // A microphone in a room with a loudspeaker hears it: a call cancels that echo. A file or silence hears none.
+        if (speaker)
+            _device->VoiceProcessing() = std::make_shared<EchoCancellingUnit>();
+    }
 }
 
 Runtime::~Runtime()
