@@ -5,9 +5,14 @@
 //   node trainer-page.js PAGE stop DEVICE             presses "Stop scenario"
 //   node trainer-page.js PAGE picture DEVICE FILE     saves the device's live picture, as the page shows it, as a PNG
 //
-// PAGE is the page's address. The browser is the chromium on PATH, or the one that CHROMIUM names.
+// PAGE is the page's address. The browser is the chromium on PATH, or the one that CHROMIUM names. An https page
+// must show a certificate that the system's authorities or those in the file that SSL_CERT_FILE names vouch for, as
+// the player asks; the browser then trusts that page's key, and only that.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
+import tls from 'node:tls';
 import { chromium } from 'playwright-core';
 
 const waitMs = 20_000;
@@ -28,7 +33,27 @@ function findChromium() {
   throw new Error('No chromium on PATH; run scripts/setup --tests, or name one in CHROMIUM');
 }
 
+// The key of the certificate that the page shows, in the form of chromium's --ignore-certificate-errors-spki-list,
+// once the certificate is found good.
+function verifiedKeyOf(address) {
+  const { hostname, port } = new URL(address);
+  const ca = [...tls.rootCertificates];
+  if (process.env.SSL_CERT_FILE) ca.push(fs.readFileSync(process.env.SSL_CERT_FILE, 'utf8'));
+  return new Promise((resolve, reject) => {
+    const servername = net.isIP(hostname) ? undefined : hostname;
+    const socket = tls.connect({ host: hostname, port: Number(port || 443), servername, ca }, () => {
+      const key = socket.getPeerX509Certificate().publicKey.export({ type: 'spki', format: 'der' });
+      socket.end();
+      resolve(crypto.createHash('sha256').update(key).digest('base64'));
+    });
+    socket.on('error', (error) => reject(new Error(`The page's certificate is not to be trusted: ${error.message}`)));
+  });
+}
+
 async function withPage(address, act) {
+  const trusted = address.startsWith('https:')
+    ? [`--ignore-certificate-errors-spki-list=${await verifiedKeyOf(address)}`]
+    : [];
   const userData = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'trainer-page-'));
   const context = await chromium.launchPersistentContext(userData, {
     executablePath: findChromium(),
@@ -40,6 +65,7 @@ async function withPage(address, act) {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...trusted,
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
     ],
     viewport: { width: 1400, height: 900 },
