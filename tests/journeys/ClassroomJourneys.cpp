@@ -224,8 +224,9 @@ TEST_F(Classroom, ATrainerStartsAScenarioOnAHeadsetAndWatchesItsView)
 /// A failure of the class's streaming, begun before the run or while it streams, and what it ends in.
 struct Failure {
     std::string Name;
-    /// The coordinator's or the provider's lines that say what state the run reached, and what its end did.
-    std::string During;
+    /// The coordinator's or the provider's lines that say what state the run reached, in their order, and what its end
+    /// did.
+    std::vector<std::string> During;
     std::string AtTheEnd;
     /// The errors that it logs.
     std::vector<std::string> Errors;
@@ -274,7 +275,8 @@ TEST_P(StreamingFailures, EndInAKnownStateAndTheNextRunStreams)
         StreamDevice(deviceId, [](const JsonValue& device) { return device["pictures"].AsInt() > 0; });
         Begin(deviceId);
     }
-    Do("wait-log " + failure.During);
+    for (const auto& line : failure.During)
+        Do("wait-log " + line);
     Do("click text=Left\n click text=Finish\n wait #score-close");
     WaitForAttempts(1);
     EXPECT_EQ(RecordingIdsOfAttempts(deviceId).size(), failure.Recorded ? 1u : 0u);
@@ -304,37 +306,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The kit reports the stream's failure; the coordinator tries once more, gives up, and the run goes on.
         Failure{"stream-error",
-                "failed to start streaming for scenario",
+                {"failed to start streaming for scenario"},
                 "scenario ended, recordingId=(none)",
                 {"failed to start streaming for scenario", "pipeline error: The stream could not be started",
                  "KitFailure: The stream reached the Error state"},
                 false},
+        // Each try waits for the service's answer until the call gives up.
         Failure{"stuck-starting",
-                "failed to start streaming for scenario",
+                {"retrying stream", "failed to start streaming for scenario"},
                 "scenario ended, recordingId=(none)",
                 {"failed to start streaming for scenario", "pipeline error: Operation timed out",
                  "KitFailure: The stream reached the Error state"},
                 false},
-        Failure{"no-pictures", "scenario 1 started, streaming on", "scenario ended, recordingId=", {}, true},
+        Failure{"no-pictures", {"scenario 1 started, streaming on"}, "scenario ended, recordingId=", {}, true},
         // The recording is lost with the session: the run reports the id that it started with, and the trail of
         // what happened goes out as a diagnostic report.
         Failure{"drop-session",
-                "Provider: stream Error",
+                {"Provider: stream Error"},
                 "scenario ended, recordingId=",
                 {"pipeline error: A picture did not reach the service: No such session", "[RemoteWakeDiag]"},
                 true},
         Failure{"service-down",
-                "Provider: stream Error",
+                {"Provider: stream Error"},
                 "the live recording was gone at scenario end",
                 {"pipeline error: A picture did not reach the service", "[RemoteWakeDiag]"},
                 true},
         Failure{"silent-recovery",
-                "stream recovery Failed",
+                {"stream recovery Failed"},
                 "scenario ended, recordingId=",
                 {"pipeline error: Operation timed out", "[RemoteWakeDiag]"},
                 true},
         Failure{"cohort-removed",
-                "deferring session teardown until the scenario finishes",
+                {"deferring session teardown until the scenario finishes"},
                 "cohort session torn down, listening for future cohorts",
                 {},
                 true}),
