@@ -470,7 +470,7 @@ void AnamSession::OnVideoPicture(const Engine::Image& picture)
             _videoTexture = std::make_shared<Engine::Texture>(picture.Width(), picture.Height());
             Log::Info("[Anam] video texture #{}: {}x{}", _videoTextures, picture.Width(), picture.Height());
         }
-        _videoTexture->Upload(picture.Pixels().data());
+        _videoTexture->Upload(picture);
         VideoReady.Raise(_videoTexture);
     } catch (const std::exception& error) {
         Log::Error("[Anam] the video could not be shown: {}", error.what());

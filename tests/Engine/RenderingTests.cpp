@@ -55,6 +55,11 @@ TEST(Rendering, PicturesAreUprightAndUnmirrored)
     TestRuntime engine(DeviceKind::Tablet, SmallScreen);
     const auto texture = Texture::FromImage(Quadrants(300));
     ExpectQuadrants(texture->Read(), 140);
+    // A picture that arrives again and again, as a call's video does, lands as upright as a loaded one.
+    const auto live = std::make_shared<Texture>(300, 300);
+    live->Upload(Quadrants(300));
+    ExpectQuadrants(live->Read(), 140);
+    EXPECT_THROW(live->Upload(Quadrants(16)), std::invalid_argument);
 
     const auto copy = std::make_shared<RenderTexture>(64, 64);
     copy->Blit(*texture);

@@ -65,7 +65,7 @@ void ShowLivePicture(const Ref<>& element)
                 image.At(x, y) = {static_cast<std::uint8_t>((x + y + frame) * 8), 110, 220, 255};
         }
         ++frame;
-        texture->Upload(image.Pixels().data());
+        texture->Upload(image);
         Engine::RequestRedraw();
     });
 }

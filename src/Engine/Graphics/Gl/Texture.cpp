@@ -5,9 +5,11 @@
 #include "Engine/Graphics/Rendering/Redraw.h"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace ViviruZI::Engine {
 
@@ -80,14 +82,7 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions o
     }
 
     auto texture = std::make_shared<Texture>(image.Width(), image.Height(), PixelFormat::Rgba8, options);
-    // Turning the picture over a band at a time spares a second copy of a whole panorama.
-    constexpr int BandRows = 128;
-    for (int top = 0; top < image.Height(); top += BandRows) {
-        Image band = image.Cropped(0, top, image.Width(), BandRows);
-        band.FlipVertically();
-        texture->UploadRegion(0, image.Height() - top - band.Height(), band.Width(), band.Height(),
-                              band.Pixels().data());
-    }
+    texture->Upload(image);
     texture->Bind();
     return texture;
 }
@@ -162,6 +157,20 @@ void Texture::SetAnisotropy(int level)
 void Texture::Upload(const void* pixels, int rowBytes)
 {
     UploadRegion(0, 0, Width(), Height(), pixels, rowBytes);
+}
+
+void Texture::Upload(const Image& image)
+{
+    if (image.Size() != Size())
+        throw std::invalid_argument(fmt::format("a {}x{} picture does not fit a {}x{} texture", image.Width(),
+                                                image.Height(), Width(), Height()));
+    // Turning the picture over a band at a time spares a second copy of a whole panorama.
+    constexpr int BandRows = 128;
+    for (int top = 0; top < image.Height(); top += BandRows) {
+        Image band = image.Cropped(0, top, image.Width(), BandRows);
+        band.FlipVertically();
+        UploadRegion(0, image.Height() - top - band.Height(), band.Width(), band.Height(), band.Pixels().data());
+    }
 }
 
 void Texture::UploadRegion(int x, int y, int width, int height, const void* pixels, int rowBytes)

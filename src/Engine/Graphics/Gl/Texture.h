@@ -60,6 +60,9 @@ public:
 
     /// Replaces every pixel. The first row in memory lands at v = 0; a `rowBytes` of 0 means packed rows.
     void Upload(const void* pixels, int rowBytes = 0);
+    /// Replaces every pixel with a picture of the texture's size, upright as `FromImage` makes it: the picture's top
+    /// row, first in memory, lands at v = 1.
+    void Upload(const Image& image);
     void UploadRegion(int x, int y, int width, int height, const void* pixels, int rowBytes = 0);
 
     /// Brings the mip-maps up to date, if there are any, and binds the texture to a texture unit.
