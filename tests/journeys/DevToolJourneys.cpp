@@ -277,13 +277,16 @@ TEST_F(DevTools, TheAttemptQueueListsRunsPlayedOfflineAndDeliversThemWhenTold)
     _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "error", "message": "Refused"})");
     StartTool("attempt-queue", "quest");
     Do("wait text=2 waiting\n click text=Expire tokens\n wait-log Expired the access tokens of 2 attempts");
-    std::vector<std::string> rows;
-    const auto tree = Tree();
-    for (const auto& root : tree.AsArray())
-        CollectTexts(root, "Label", rows);
-    EXPECT_EQ(std::ranges::count_if(
-                  rows, [](const auto& text) { return text.starts_with("scenarios 101   access EXPIRED"); }),
-              2);
+    // The list is drawn again on the frame after the log line.
+    const auto expiredRows = [&] {
+        std::vector<std::string> rows;
+        const auto tree = Tree();
+        for (const auto& root : tree.AsArray())
+            CollectTexts(root, "Label", rows);
+        return std::ranges::count_if(
+            rows, [](const auto& text) { return text.starts_with("scenarios 101   access EXPIRED"); });
+    };
+    WaitFor([&] { return expiredRows() == 2; });
     // Nothing on the disk gives the queued tokens away.
     for (const auto& file : std::filesystem::recursive_directory_iterator(_home / "data"))
         if (file.is_regular_file()) {
