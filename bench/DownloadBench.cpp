@@ -1,5 +1,5 @@
-// Downloads 1 GiB from the local platform, in turns with `curl` followed by `sync` of its file. It fails when the
-// downloader's median takes more than 1.25 times theirs, or when memory grows by 32 MiB.
+// Downloads 1 GiB from the local platform, over HTTP and then over HTTPS, in turns with `curl` followed by `sync` of
+// its file. It fails when the downloader's median takes more than 1.25 times theirs, or when memory grows by 32 MiB.
 
 #include "BackgroundDownloader/Downloader.h"
 #include "Core/Async/MainLoop.h"
@@ -54,26 +54,15 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-bool Run()
+/// The downloader's time against curl's, each the median of its rounds.
+double Race(const char* scheme, const Testing::LocalPlatform& server, const std::filesystem::path& file,
+            const std::function<bool(const std::string& url)>& withDownloader)
 {
-    const Testing::TempDirectory content;
-    const Testing::TempDirectory media;
-    WriteNoise(content / "video.mp4");
-    const Testing::LocalPlatform server(content.Path());
     const auto url = server.MediaUrl("video.mp4");
-    const auto file = media / "video.mp4";
-
-    MainLoop loop;
-    const double memoryBefore = PeakMemoryInMebibytes();
-    const auto downloader = std::make_shared<BackgroundDownloader::Downloader>();
-    const auto withDownloader = [&] {
-        const auto download = downloader->DownloadFileAsync(url, file, {}, {}, FileSize);
-        for (; !download.IsCompleted(); loop.AdvanceFrame())
-            loop.WaitForPost(10ms);
-        return download.Get();
-    };
+    const auto authority = Testing::LocalPlatform::Certificates() / "ca.pem";
     const auto withCurl = [&] {
-        return std::system(fmt::format("curl --silent --fail --output '{0}' '{1}' && sync '{0}'", file.string(), url)
+        return std::system(fmt::format("curl --silent --fail --cacert '{}' --output '{}' '{}' && sync '{}'",
+                                       authority.string(), file.string(), url, file.string())
                                .c_str()) == 0;
     };
 
@@ -81,15 +70,39 @@ bool Run()
     std::vector<double> theirs;
     for (int round = 1; round <= Rounds; ++round) {
         theirs.push_back(SecondsToFetch(file, withCurl));
-        ours.push_back(SecondsToFetch(file, withDownloader));
-        fmt::print("round {}: downloader {:.2f} s, curl and sync {:.2f} s\n", round, ours.back(), theirs.back());
+        ours.push_back(SecondsToFetch(file, [&] { return withDownloader(url); }));
+        fmt::print("{} round {}: downloader {:.2f} s, curl and sync {:.2f} s\n", scheme, round, ours.back(),
+                   theirs.back());
     }
-
     const double ratio = Median(ours) / Median(theirs);
+    fmt::print("{} time: {:.2f} x that of curl and sync (at most {})\n", scheme, ratio, MostTimeRatio);
+    return ratio;
+}
+
+bool Run()
+{
+    const Testing::TempDirectory content;
+    const Testing::TempDirectory media;
+    WriteNoise(content / "video.mp4");
+    const Testing::LocalPlatform plain(content.Path());
+    const Testing::LocalPlatform secure(content.Path(), Testing::LocalPlatform::Certificates());
+    const auto file = media / "video.mp4";
+
+    MainLoop loop;
+    const double memoryBefore = PeakMemoryInMebibytes();
+    const auto downloader = std::make_shared<BackgroundDownloader::Downloader>();
+    const auto withDownloader = [&](const std::string& url) {
+        const auto download = downloader->DownloadFileAsync(url, file, {}, {}, FileSize);
+        for (; !download.IsCompleted(); loop.AdvanceFrame())
+            loop.WaitForPost(10ms);
+        return download.Get();
+    };
+
+    const double plainRatio = Race("http", plain, file, withDownloader);
+    const double secureRatio = Race("https", secure, file, withDownloader);
     const double growth = PeakMemoryInMebibytes() - memoryBefore;
-    fmt::print("time: {:.2f} x that of curl and sync (at most {})\n", ratio, MostTimeRatio);
     fmt::print("memory: grew by {:.1f} MiB (less than {})\n", growth, MostMemoryGrowth);
-    return ratio <= MostTimeRatio && growth < MostMemoryGrowth;
+    return plainRatio <= MostTimeRatio && secureRatio <= MostTimeRatio && growth < MostMemoryGrowth;
 }
 
 } // namespace
@@ -98,5 +111,7 @@ bool Run()
 int main()
 {
     ViviruZI::Log::SetConsoleEnabled(false);
+    // The player is told of the local authority as curl is, and trusts nothing else besides the system's.
+    setenv("SSL_CERT_FILE", (ViviruZI::Testing::LocalPlatform::Certificates() / "ca.pem").c_str(), 1);
     return ViviruZI::Run() ? 0 : 1;
 }

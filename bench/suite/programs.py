@@ -46,8 +46,10 @@ def sphere(options):
 
 def download(_):
     output = output_of("DownloadBench")
-    yield Row("1 GiB download against curl and sync", median(numbers(r"downloader ([\d.]+) s", output)),
-              median(numbers(r"sync ([\d.]+) s", output)), "s", 1.25)
+    for scheme, name in (("http", "1 GiB download against curl and sync"),
+                         ("https", "1 GiB over HTTPS against curl --cacert and sync")):
+        yield Row(name, median(numbers(rf"(?m)^{scheme} round \d+: downloader ([\d.]+) s", output)),
+                  median(numbers(rf"(?m)^{scheme} round \d+: .* sync ([\d.]+) s", output)), "s", 1.25)
     yield Row("1 GiB download: memory growth", numbers(r"grew by (\S+)", output)[0], unit="MB", at_most=32)
 
 

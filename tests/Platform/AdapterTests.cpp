@@ -1,4 +1,5 @@
 #include "Core/Files/Files.h"
+#include "Core/Http/HttpTypes.h"
 #include "Core/Support/FileFaults.h"
 #include "Platform/Adapters/NetworkCheckerAdapter.h"
 #include "Platform/Support/PlatformFixture.h"
@@ -39,6 +40,25 @@ TEST_F(AdapterTest, TheNetworkCheckerProbesTheConfiguredServer)
     SetOnline(true);
     Loop.RunUntil([&] { return checker->IsConnected(); });
     EXPECT_THAT(changes, testing::ElementsAre(false, true));
+}
+
+TEST_F(AdapterTest, ARefusedCertificateSaysWhyOnceAndCountsAsNoConnection)
+{
+    const LocalPlatform expired({}, LocalPlatform::RefusedCertificates("expired"));
+    try {
+        Await(Http->GetAsync(expired.ApiUrl(), {}, {}));
+        ADD_FAILURE() << "An expired certificate was accepted";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Failure(), HttpFailure::Untrusted);
+    }
+
+    const auto checker = NetworkCheckerAdapter::Create(expired.ApiUrl());
+    Await(checker->WaitForFirstCheckAsync(2s));
+    EXPECT_FALSE(checker->IsConnected());
+    const auto refusals = [&] { return JsonValue::Parse(expired.Get("requests")).AsArray().size(); };
+    Loop.RunUntil([&] { return refusals() >= 4; }, 1s);
+    EXPECT_THAT(Logs.Warnings(), testing::ElementsAre(testing::HasSubstr(
+                                     "[NetworkChecker] The server's certificate was refused: it has expired")));
 }
 
 TEST_F(AdapterTest, TheTokenFileOfAnEarlierVersionIsReadAndADamagedOneRemoved)

@@ -17,10 +17,10 @@ using Remote::KitStreamingProvider;
 using StreamKit::CaptureState;
 using StreamKit::EnterpriseManager;
 
-/// One local platform for the file; each test resets it.
+/// One local platform for the file, over HTTPS as the real service is; each test resets it.
 LocalPlatform& Server()
 {
-    static LocalPlatform server;
+    static LocalPlatform server({}, LocalPlatform::Certificates());
     return server;
 }
 

@@ -58,10 +58,12 @@ const std::filesystem::path& WriteContent(const TempDirectory& content,
 
 } // namespace
 
-Journey::Journey() : _platform(WriteContent(_content)) {}
+Journey::Journey(const std::filesystem::path& certificateFolder) : _platform(WriteContent(_content), certificateFolder)
+{
+}
 
 Journey::Journey(const std::function<void(const TempDirectory&)>& moreContent)
-    : _platform(WriteContent(_content, moreContent))
+    : _platform(WriteContent(_content, moreContent), LocalPlatform::Certificates())
 {
 }
 

@@ -16,10 +16,12 @@ namespace ViviruZI::Testing {
 /// The player against the local platform, which offers "Hall" and "Yard", both in the course "Induction". Each is a
 /// question ("Left" is worth 10 points and three stars, "Right" nothing) and then a "Finish" button.
 ///
+/// The platform speaks HTTPS with the certificate in `certificateFolder`, or plain HTTP without one.
+///
 /// A journey fails when the player does not end in good order, or logs an error that it was not told to expect.
 class Journey : public ::testing::Test {
 protected:
-    Journey();
+    explicit Journey(const std::filesystem::path& certificateFolder = LocalPlatform::Certificates());
     /// With more scenarios beside the two, written into the content folder before the platform starts.
     explicit Journey(const std::function<void(const TempDirectory&)>& moreContent);
     void TearDown() override;

@@ -2,6 +2,7 @@
 
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
+#include "Core/Support/LocalPlatform.h"
 #include "Core/Text/Strings.h"
 
 #include <fmt/format.h>
@@ -24,7 +25,8 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std:
     program.front() = ProgramDirectory() / program.front();
     arguments.insert(arguments.begin(), program.begin(), program.end());
     arguments.insert(arguments.begin(),
-                     {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string()});
+                     {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
+                      "SSL_CERT_FILE=" + (LocalPlatform::Certificates() / "ca.pem").string()});
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

@@ -46,7 +46,7 @@ TEST(RealHeadset, OnMonadoAControllerClicksSignInAndBothEyesSeeTheMenu)
 {
     Monado monado;
     const TempDirectory home;
-    const LocalPlatform platform;
+    const LocalPlatform platform({}, LocalPlatform::Certificates());
     PlayerProcess player(home.Path(), {"--openxr", "--size", fmt::format("{}x{}", ScreenSize.x, ScreenSize.y),
                                        "--server", platform.ApiUrl()});
     const auto move = [&] {

@@ -2,7 +2,7 @@ import { parseArgs } from 'node:util';
 import { findAvatarService, startAvatarService } from './src/avatar-service.js';
 import { startServer } from './src/http/listener.js';
 
-const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR]';
+const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--tls DIR]';
 const defaultPort = '4780';
 
 function readOptions() {
@@ -12,11 +12,18 @@ function readOptions() {
       content: { type: 'string' },
       state: { type: 'string' },
       recordings: { type: 'string' },
+      tls: { type: 'string' },
     },
   });
   const port = values.port ?? defaultPort;
   if (!/^\d+$/.test(port) || Number(port) > 65535) throw new Error(`'${port}' is not a port\n${usage}`);
-  return { port: Number(port), contentFolder: values.content, stateFile: values.state, recordingsFolder: values.recordings };
+  return {
+    port: Number(port),
+    contentFolder: values.content,
+    stateFile: values.state,
+    recordingsFolder: values.recordings,
+    tls: values.tls,
+  };
 }
 
 // Whoever started us may stop reading after the first line.

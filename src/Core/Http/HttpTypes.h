@@ -55,8 +55,10 @@ struct HttpDownload {
 };
 
 enum class HttpFailure {
-    /// No connection, an untrusted certificate, a time-out or a body that broke off.
+    /// No connection, a time-out or a body that broke off.
     NoAnswer,
+    /// The server's certificate was refused: expired, made for another host, or signed by no trusted authority.
+    Untrusted,
     /// The address, or one that a redirect led to, is malformed or neither http nor https.
     BadAddress,
     /// A download was answered with a status other than 2xx.

@@ -1,9 +1,11 @@
 #include "Core/Http/Transfer.h"
 
+#include "Core/Http/TrustedAuthorities.h"
 #include "Core/Text/Strings.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <openssl/x509_vfy.h>
 
 #include <charconv>
 
@@ -51,6 +53,22 @@ std::string_view StandardStatusText(int status)
     case 503: return "Service Unavailable";
     case 504: return "Gateway Timeout";
     default: return "";
+    }
+}
+
+std::string_view ReasonOf(long verifyResult)
+{
+    switch (verifyResult) {
+    // The chain passed the handshake, and libcurl, which checks the name only then, leaves no verdict of its own.
+    case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED: return CertificateProblem::WrongHost;
+    case X509_V_ERR_CERT_HAS_EXPIRED: return CertificateProblem::Expired;
+    case X509_V_ERR_CERT_NOT_YET_VALID: return CertificateProblem::NotYetValid;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY: return CertificateProblem::UnknownAuthority;
+    default: return X509_verify_cert_error_string(verifyResult);
     }
 }
 
@@ -113,6 +131,14 @@ Transfer::Transfer(std::string_view url)
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const auto& authorities = TrustedAuthorities::FromEnvironment(); !authorities.IsEmpty()) {
+        const curl_ssl_ctx_callback addAuthorities = [](CURL*, void* context, void* authorities) {
+            static_cast<const TrustedAuthorities*>(authorities)->AddTo(static_cast<ssl_ctx_st*>(context));
+            return CURLE_OK;
+        };
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &authorities);
+    }
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "NuvaroPlayer");
@@ -137,7 +163,11 @@ bool Transfer::Begin()
 void Transfer::End(int curlResult)
 {
     const auto result = static_cast<CURLcode>(curlResult);
-    if (result != CURLE_OK) {
+    if (result == CURLE_PEER_FAILED_VERIFICATION) {
+        long verifyResult = X509_V_OK;
+        curl_easy_getinfo(Handle(), CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+        Fail(HttpError(HttpFailure::Untrusted, DescribeRefusal(ReasonOf(verifyResult))));
+    } else if (result != CURLE_OK) {
         const bool badAddress = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT;
         Fail(HttpError(badAddress ? HttpFailure::BadAddress : HttpFailure::NoAnswer,
                        _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result)));

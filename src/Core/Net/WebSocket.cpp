@@ -168,20 +168,25 @@ std::shared_ptr<WebSocket> WebSocket::Connect(const std::string& url, Handlers h
         Detail::TrustAuthoritiesOf(message);
         state->Session = soup_session_new();
         state->Cancellable = g_cancellable_new();
-        // The callback holds the state for as long as the connection is being made.
-        auto* held = new std::shared_ptr<State>(state);
+        // The callback holds the state, and the message for why it failed, for as long as the connection is being made.
+        struct Connecting {
+            std::shared_ptr<State> Socket;
+            SoupMessage* Message;
+        };
+        auto* held = new Connecting{state, SOUP_MESSAGE(g_object_ref(message))};
         soup_session_websocket_connect_async(
             state->Session, message, nullptr, nullptr, G_PRIORITY_DEFAULT, state->Cancellable,
             [](GObject* session, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::shared_ptr<State>> holder(static_cast<std::shared_ptr<State>*>(data));
-                auto& self = **holder;
+                const std::unique_ptr<Connecting> holder(static_cast<Connecting*>(data));
+                const std::unique_ptr<SoupMessage, decltype(&g_object_unref)> message(holder->Message, g_object_unref);
+                auto& self = *holder->Socket;
                 GError* error = nullptr;
                 auto* connection = soup_session_websocket_connect_finish(SOUP_SESSION(session), result, &error);
                 if (!connection) {
                     std::string failure = error ? error->message : "the socket would not open";
                     if (error)
                         g_error_free(error);
-                    self.ReportStopped(failure);
+                    self.ReportStopped(Detail::RefusalOf(message.get()).value_or(failure));
                     return;
                 }
                 if (self.Closed) {

@@ -13,7 +13,8 @@ Task<HttpResponse> ToResponse(Task<HttpReply> sending)
     try {
         reply = co_await std::move(sending);
     } catch (const HttpError& error) {
-        if (error.Failure() == HttpFailure::BadAddress)
+        // The server may well have answered; the player refused it, and callers should say why.
+        if (error.Failure() == HttpFailure::BadAddress || error.Failure() == HttpFailure::Untrusted)
             throw;
         Log::Debug("[http] No answer: {}", error.what());
         throw OperationCanceled(error.what());

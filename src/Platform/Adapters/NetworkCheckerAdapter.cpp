@@ -6,6 +6,8 @@
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Log.h"
 
+#include <utility>
+
 namespace ViviruZI::Platform {
 namespace {
 
@@ -62,9 +64,13 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
         try {
             co_await _transport->Send(
                 {.Url = _probeUrl, .Method = HttpMethod::Head, .Timeout = CheckTimeout, .FollowRedirects = false}, ct);
-        } catch (const HttpError&) {
+        } catch (const HttpError& error) {
             answered = false;
+            if (error.Failure() == HttpFailure::Untrusted && std::exchange(_refusal, error.what()) != error.what())
+                Log::Warning("[NetworkChecker] {} at {}", _refusal, _probeUrl);
         }
+        if (answered)
+            _refusal.clear();
         Report(answered);
         co_await Delay(answered ? CheckInterval : OfflineCheckInterval, ct);
     }

@@ -13,7 +13,8 @@ class HttpTransport;
 namespace ViviruZI::Platform {
 
 /// Counts as connected while the platform's own server answers at all, so it also works on a network without
-/// internet, and contacts nobody else.
+/// internet, and contacts nobody else. A server whose certificate is refused is not the platform's, so it counts
+/// as none; the refusal is logged as a warning, once, since no amount of waiting mends it.
 class NetworkCheckerAdapter final : public INetworkChecker, public std::enable_shared_from_this<NetworkCheckerAdapter> {
 public:
     /// Starts checking the server of `apiUrl` at once, and goes on until `Dispose`.
@@ -35,6 +36,8 @@ private:
     std::string _probeUrl;
     std::shared_ptr<HttpTransport> _transport;
     bool _isConnected = true;
+    /// The latest certificate refusal that was logged, until the server answers again.
+    std::string _refusal;
     TaskCompletionSource<> _firstCheck;
     CancellationTokenSource _checks;
     Subscription _networkSwitch;

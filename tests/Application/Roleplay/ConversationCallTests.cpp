@@ -70,6 +70,8 @@ TEST(ConversationCallTests, AWholeConversationOverWebRtcOnLoopback)
             JsonObject{{"persona", JsonArray{Greeting, Answer}}, {"traineeText", Heard}, {"waitForTraineeSeconds", 30}})
             .Dump(),
         microphone);
+    // The platform and its avatar service speak HTTPS, so the call's signalling goes over verified WSS.
+    ASSERT_TRUE(call.ApiBase().starts_with("https://")) << call.ApiBase();
     auto attempt = call.Start();
     auto& session = call.NewSession(attempt);
     Transcript transcript;

@@ -69,7 +69,9 @@ ConversationCall::ConversationCall(const std::string& script, const std::filesys
             JsonObject{
                 {"id", "5"}, {"name", "Talk"}, {"kind", "ROLEPLAY"}, {"roleplay", details}, {"scenes", JsonArray{}}})
             .Dump());
-    _platform = std::make_unique<LocalPlatform>(_folder.Path());
+    // Over HTTPS and WSS, as a real call goes: the platform and its avatar service both present certificates that the
+    // player must verify.
+    _platform = std::make_unique<LocalPlatform>(_folder.Path(), LocalPlatform::Certificates());
     _apiBase = JsonValue::Parse(_platform->Get("avatar-service"))["apiBase"].ToText();
     if (_apiBase.empty())
         throw std::runtime_error("the local platform started no avatar service: is nuvaro-avatar-service built?");

@@ -3,8 +3,10 @@
 #include "Core/Files/Files.h"
 #include "Core/Http/CannedServer.h"
 #include "Core/Http/NetworkSwitch.h"
+#include "Core/Http/TrustedAuthorities.h"
 #include "Core/ScopeExit.h"
 #include "Core/Support/FileFaults.h"
+#include "Core/Support/LocalPlatform.h"
 #include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
 
@@ -126,6 +128,43 @@ TEST_F(HttpTransportTest, ACancelledDownloadDoesNotTouchTheFileOfItsSuccessor)
     Loop.Await(Transport->Download({sound.Url(), File}));
     EXPECT_THROW(Loop.Await(first), OperationCanceled);
     EXPECT_EQ(Files::ReadAll(File), "video");
+}
+
+TEST_F(HttpTransportTest, TrustsTheAuthorityOfSslCertFileAndRefusesAnyOtherCertificate)
+{
+    // The test programs name the local authority in SSL_CERT_FILE, as a deployment would name its own.
+    const auto reachTrusted = [this] {
+        const LocalPlatform trusted({}, LocalPlatform::Certificates());
+        const HttpReply reply = Loop.Await(Transport->Send({.Url = trusted.ApiUrl()}));
+        EXPECT_EQ(reply.Body, "Send GraphQL documents with POST");
+    };
+    reachTrusted();
+
+    const std::pair<const char*, const char*> refusals[] = {
+        {"other-authority", "no authority that this device trusts has signed it"},
+        {"expired", "it has expired"},
+        {"wrong-host", "it was made for another host name"},
+    };
+    for (const auto& [folder, reason] : refusals) {
+        const LocalPlatform platform({}, LocalPlatform::RefusedCertificates(folder));
+        try {
+            Loop.Await(Transport->Send({.Url = platform.ApiUrl()}));
+            ADD_FAILURE() << folder << " was accepted";
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.Failure(), HttpFailure::Untrusted) << folder;
+            EXPECT_EQ(error.what(), fmt::format("The server's certificate was refused: {}", reason));
+        }
+    }
+    // A new server, so a new handshake, after the refusals.
+    reachTrusted();
+}
+
+TEST(TrustedAuthorities, NeedAReadableFileWithACertificate)
+{
+    const TempDirectory temp;
+    EXPECT_FALSE(TrustedAuthorities(LocalPlatform::Certificates() / "ca.pem").IsEmpty());
+    for (const auto& file : {temp / "missing.pem", temp.Write("key.pem", "-----BEGIN PRIVATE KEY-----\n")})
+        EXPECT_THROW(TrustedAuthorities{file}, std::runtime_error) << file;
 }
 
 } // namespace

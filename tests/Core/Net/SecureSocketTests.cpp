@@ -1,31 +1,15 @@
 #include "Core/Net/HttpServer.h"
 #include "Core/Net/WebSocket.h"
+#include "Core/Support/LocalPlatform.h"
 #include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 namespace ViviruZI::Testing {
 namespace {
 
-/// An authority and a certificate for 127.0.0.1 that it signed, made with openssl.
-void MakeAuthority(const TempDirectory& folder, const std::string& name)
-{
-    const auto at = (folder.Path() / name).string();
-    const auto run = [](const std::string& command) {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-            throw std::runtime_error("openssl failed: " + command);
-    };
-    run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=Test-" + name + " -keyout " + at +
-        "-ca-key.pem -out " + at + "-ca.pem");
-    run("openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout " + at + "-key.pem -out " + at + ".csr");
-    folder.Write(name + ".ext", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
-    run("openssl x509 -req -days 2 -in " + at + ".csr -CA " + at + "-ca.pem -CAkey " + at +
-        "-ca-key.pem -CAcreateserial -extfile " + at + ".ext -out " + at + ".pem");
-}
-
+/// Nothing once the socket opened, else why it stopped.
 std::optional<std::string> Outcome(TestLoop& loop, const std::string& url)
 {
     std::optional<std::optional<std::string>> outcome;
@@ -39,28 +23,40 @@ std::optional<std::string> Outcome(TestLoop& loop, const std::string& url)
     return *outcome;
 }
 
-/// wss trusts the authorities that SSL_CERT_FILE names, and nothing else that the system does not.
-TEST(SecureSocketTests, WssTrustsTheNamedAuthorityAndRefusesAnother)
+/// A wss server on loopback with the certificate of a folder that scripts/local-ca made.
+struct SecureServer {
+    explicit SecureServer(const std::filesystem::path& folder)
+        : Server(HttpServer::Tls{folder / "localhost.pem", folder / "localhost-key.pem"})
+    {
+        Server.HandleSocket("/ws", [](ServerRequest, std::shared_ptr<WebSocket> socket) { socket->Start({}); });
+        Url = "wss://127.0.0.1:" + std::to_string(Server.Listen()) + "/ws";
+    }
+    HttpServer Server;
+    std::string Url;
+};
+
+/// wss trusts the authority that SSL_CERT_FILE names, as the test programs set it, and refuses whatever else is
+/// wrong with a certificate in the words that https gives.
+TEST(SecureSocketTests, WssTrustsTheNamedAuthorityAndRefusesAnyOtherCertificate)
 {
-    TempDirectory folder;
-    MakeAuthority(folder, "ours");
-    MakeAuthority(folder, "theirs");
-    setenv("SSL_CERT_FILE", (folder.Path() / "ours-ca.pem").c_str(), 1);
-
     TestLoop loop;
-    HttpServer trusted(HttpServer::Tls{folder.Path() / "ours.pem", folder.Path() / "ours-key.pem"});
-    trusted.HandleSocket("/ws", [](ServerRequest, std::shared_ptr<WebSocket> socket) { socket->Start({}); });
-    HttpServer stranger(HttpServer::Tls{folder.Path() / "theirs.pem", folder.Path() / "theirs-key.pem"});
-    stranger.HandleSocket("/ws", [](ServerRequest, std::shared_ptr<WebSocket> socket) { socket->Start({}); });
-    const auto port = std::to_string(trusted.Listen());
-    const auto otherPort = std::to_string(stranger.Listen());
+    EXPECT_EQ(Outcome(loop, SecureServer(LocalPlatform::Certificates()).Url), std::nullopt);
 
-    EXPECT_EQ(Outcome(loop, "wss://127.0.0.1:" + port + "/ws"), std::nullopt);
-    EXPECT_NE(Outcome(loop, "wss://127.0.0.1:" + otherPort + "/ws"), std::nullopt);
+    const std::pair<const char*, const char*> refusals[] = {
+        {"other-authority", "no authority that this device trusts has signed it"},
+        {"expired", "it has expired"},
+        {"wrong-host", "it was made for another host name"},
+    };
+    for (const auto& [folder, reason] : refusals)
+        EXPECT_EQ(Outcome(loop, SecureServer(LocalPlatform::RefusedCertificates(folder)).Url),
+                  std::string("The server's certificate was refused: ") + reason)
+            << folder;
+
     // A certificate that does not load stops the server from being made at all.
-    EXPECT_THROW(HttpServer(HttpServer::Tls{folder.Path() / "missing.pem", folder.Path() / "ours-key.pem"}),
-                 std::runtime_error);
-    unsetenv("SSL_CERT_FILE");
+    const TempDirectory folder;
+    EXPECT_THROW(
+        HttpServer(HttpServer::Tls{folder / "missing.pem", LocalPlatform::Certificates() / "localhost-key.pem"}),
+        std::runtime_error);
 }
 
 } // namespace

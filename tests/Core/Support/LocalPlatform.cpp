@@ -1,21 +1,23 @@
 #include "Core/Support/LocalPlatform.h"
 
-#include "Core/ScopeExit.h"
+#include "Core/Crypto/Hashes.h"
+#include "Core/Files/Files.h"
 #include "Core/Support/SourcePath.h"
 
-#include <arpa/inet.h>
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -40,47 +42,47 @@ bool ReadMore(int descriptor, std::string& text)
     return count > 0;
 }
 
-/// Takes the port from the first line, "listening http://127.0.0.1:PORT/graphql".
-int ReadPort(int output)
+/// Takes "http://127.0.0.1:PORT" from the first line, "listening http://127.0.0.1:PORT/graphql".
+std::string ReadOrigin(int output)
 {
     std::string text;
     while (text.find('\n') == std::string::npos) {
         if (!ReadMore(output, text))
             throw std::runtime_error("The local platform did not start; has scripts/setup been run?");
     }
-    return std::stoi(text.substr(text.rfind(':', text.find('\n')) + 1));
+    const auto start = text.find(' ') + 1;
+    return text.substr(start, text.rfind("/graphql", text.find('\n')) - start);
 }
 
-/// Sends one request and reads until the server closes the connection.
-std::string Exchange(int port, std::string_view request)
+/// The form of libcurl's CURLOPT_PINNEDPUBLICKEY for the key of the certificate in a --tls folder.
+std::string PinnedKeyOf(const std::filesystem::path& certificateFolder)
 {
-    const int connection = Checked(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
-    const ScopeExit closeConnection([connection] { close(connection); });
-
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    Checked(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), "connect");
-
-    while (!request.empty()) {
-        const auto sent = TEMP_FAILURE_RETRY(send(connection, request.data(), request.size(), MSG_NOSIGNAL));
-        request.remove_prefix(static_cast<std::size_t>(Checked(sent, "send")));
-    }
-    std::string response;
-    while (ReadMore(connection, response)) {
-    }
-    return response;
+    const std::string pem = Files::ReadAll(certificateFolder / "localhost.pem");
+    const std::unique_ptr<BIO, decltype(&BIO_free)> input(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                          BIO_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> certificate(
+        PEM_read_bio_X509(input.get(), nullptr, nullptr, nullptr), X509_free);
+    unsigned char* der = nullptr;
+    const int size = certificate ? i2d_PUBKEY(X509_get0_pubkey(certificate.get()), &der) : -1;
+    if (size <= 0)
+        throw std::runtime_error("No certificate in " + certificateFolder.string());
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(der, static_cast<std::size_t>(size), digest.data());
+    OPENSSL_free(der);
+    return "sha256//" + ToBase64({reinterpret_cast<const char*>(digest.data()), digest.size()});
 }
 
 } // namespace
 
-LocalPlatform::Process::Process(const std::filesystem::path& contentFolder)
+LocalPlatform::Process::Process(const std::filesystem::path& contentFolder,
+                                const std::filesystem::path& certificateFolder)
 {
     const std::filesystem::path script = SourcePath("tools/local-platform/server.js");
     std::vector<const char*> arguments{"node", script.c_str(), "--port", "0"};
     if (!contentFolder.empty())
         arguments.insert(arguments.end(), {"--content", contentFolder.c_str()});
+    if (!certificateFolder.empty())
+        arguments.insert(arguments.end(), {"--tls", certificateFolder.c_str()});
     arguments.push_back(nullptr);
 
     std::array<int, 2> ends{};
@@ -104,19 +106,31 @@ LocalPlatform::Process::~Process()
     close(Output);
 }
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& contentFolder)
-    : _process(contentFolder), _port(ReadPort(_process.Output))
+LocalPlatform::LocalPlatform(const std::filesystem::path& contentFolder, const std::filesystem::path& certificateFolder)
+    : _process(contentFolder, certificateFolder),
+      _origin(ReadOrigin(_process.Output)),
+      _pinnedKey(certificateFolder.empty() ? "" : PinnedKeyOf(certificateFolder))
 {
+}
+
+std::filesystem::path LocalPlatform::Certificates()
+{
+    return SourcePath("build/local-ca");
+}
+
+std::filesystem::path LocalPlatform::RefusedCertificates(std::string_view name)
+{
+    return Certificates() / "refused" / name;
 }
 
 std::string LocalPlatform::ApiUrl() const
 {
-    return fmt::format("http://127.0.0.1:{}/graphql", _port);
+    return _origin + "/graphql";
 }
 
 std::string LocalPlatform::MediaUrl(std::string_view relativePath) const
 {
-    return fmt::format("http://127.0.0.1:{}/media/{}", _port, relativePath);
+    return fmt::format("{}/media/{}", _origin, relativePath);
 }
 
 std::string LocalPlatform::Get(std::string_view path) const
@@ -141,12 +155,34 @@ void LocalPlatform::Reset() const
 
 std::string LocalPlatform::Call(std::string_view method, std::string_view path, std::string_view json) const
 {
-    const std::string response = Exchange(
-        _port, fmt::format("{} /admin/{} HTTP/1.0\r\nContent-Length: {}\r\n\r\n{}", method, path, json.size(), json));
-    constexpr std::string_view EndOfHeaders = "\r\n\r\n";
-    const auto headersEnd = response.find(EndOfHeaders);
-    std::string body = headersEnd == std::string::npos ? "" : response.substr(headersEnd + EndOfHeaders.size());
-    if (!response.starts_with("HTTP/1.1 200"))
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    const std::string url = fmt::format("{}/admin/{}", _origin, path);
+    const std::string methodName(method);
+    std::string body;
+    const curl_write_callback append = [](char* data, std::size_t, std::size_t size, void* body) {
+        static_cast<std::string*>(body)->append(data, size);
+        return size;
+    };
+    curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle.get(), CURLOPT_CUSTOMREQUEST, methodName.c_str());
+    if (method != "GET") {
+        curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDS, json.data());
+        curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(json.size()));
+    }
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
+    if (!_pinnedKey.empty()) {
+        // The pin is what trusts the server here: the chain, its dates and its name may be wrong on purpose.
+        curl_easy_setopt(handle.get(), CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(handle.get(), CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(handle.get(), CURLOPT_PINNEDPUBLICKEY, _pinnedKey.c_str());
+    }
+    if (const CURLcode result = curl_easy_perform(handle.get()); result != CURLE_OK)
+        throw std::runtime_error(fmt::format("{} {} failed: {}", method, url, curl_easy_strerror(result)));
+    long status = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200)
         throw std::runtime_error(fmt::format("{} /admin/{} was refused: {}", method, path, body));
     return body;
 }

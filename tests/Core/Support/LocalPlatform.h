@@ -13,8 +13,16 @@ namespace ViviruZI::Testing {
 /// JSON text. They throw std::runtime_error when the server refuses one, so a mistyped call fails its test.
 class LocalPlatform {
 public:
-    /// Without a content folder the catalogue is empty.
-    explicit LocalPlatform(const std::filesystem::path& contentFolder = {});
+    /// Without a content folder the catalogue is empty. With a certificate folder, such as `Certificates()` or one
+    /// of `RefusedCertificates`, it speaks HTTPS, and its addresses start with https.
+    explicit LocalPlatform(const std::filesystem::path& contentFolder = {},
+                           const std::filesystem::path& certificateFolder = {});
+
+    /// What scripts/setup makes: "ca.pem", the authority that the test programs trust through SSL_CERT_FILE, and a
+    /// certificate of it for 127.0.0.1.
+    static std::filesystem::path Certificates();
+    /// Folders of certificates that a client must refuse: "other-authority", "expired" and "wrong-host".
+    static std::filesystem::path RefusedCertificates(std::string_view name);
 
     /// The GraphQL address.
     [[nodiscard]] std::string ApiUrl() const;
@@ -32,7 +40,7 @@ public:
 private:
     /// Owns the server's process and the pipe that it prints to.
     struct Process {
-        explicit Process(const std::filesystem::path& contentFolder);
+        Process(const std::filesystem::path& contentFolder, const std::filesystem::path& certificateFolder);
         Process(const Process&) = delete;
         Process& operator=(const Process&) = delete;
         ~Process();
@@ -44,7 +52,10 @@ private:
     std::string Call(std::string_view method, std::string_view path, std::string_view json) const;
 
     Process _process;
-    int _port;
+    /// "http://127.0.0.1:PORT" or its https form.
+    std::string _origin;
+    /// The admin calls trust the server by its key, so that they reach it whatever is wrong with its certificate.
+    std::string _pinnedKey;
 };
 
 } // namespace ViviruZI::Testing

@@ -1,4 +1,5 @@
 #include "Core/Log.h"
+#include "Core/Support/LocalPlatform.h"
 
 #include <gmock/gmock.h>
 
@@ -43,6 +44,8 @@ extern "C" const char* __tsan_default_suppressions()
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
+    // As a deployment would add its own: the local platform's HTTPS is signed by this authority.
+    setenv("SSL_CERT_FILE", (ViviruZI::Testing::LocalPlatform::Certificates() / "ca.pem").c_str(), 1);
     if (!std::getenv("NUVARO_TEST_LOG")) {
         ViviruZI::Log::SetConsoleEnabled(false);
         testing::UnitTest::GetInstance()->listeners().Append(new ViviruZI::LogOnFailure);

@@ -22,8 +22,14 @@ export function findAvatarService() {
 export async function startAvatarService({ program, origin, tls }) {
   const recordings = mkdtempSync(join(tmpdir(), 'avatar-recordings-'));
   const options = ['--platform', origin, '--recordings', recordings, '--parent', String(process.pid)];
-  if (tls) options.push('--tls', tls);
-  const child = spawn(program, options, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const env = { ...process.env };
+  if (tls) {
+    options.push('--tls', tls);
+    // It checks tokens with us over HTTPS, so it trusts the authority of our certificate, as the player does.
+    const authority = join(tls, 'ca.pem');
+    if (existsSync(authority)) env.SSL_CERT_FILE = authority;
+  }
+  const child = spawn(program, options, { stdio: ['ignore', 'pipe', 'inherit'], env });
   const lines = readline.createInterface({ input: child.stdout });
   const [first] = await Promise.race([
     once(lines, 'line'),

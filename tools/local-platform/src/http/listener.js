@@ -1,5 +1,5 @@
 import { once } from 'node:events';
-import http from 'node:http';
+import { createWebServer } from '../../../local-tls/web-server.js';
 import { Platform } from '../platform.js';
 import { serveAdmin } from './admin-endpoint.js';
 import { serveGraphql } from './graphql-endpoint.js';
@@ -33,17 +33,25 @@ async function serve(platform, request, response) {
   }
 }
 
-/** Listens on loopback. The options other than `port` are the Platform's. */
-export async function startServer({ port, ...options }) {
-  // Idle connections stay open, so that a player never sends a request into one that is being closed.
-  const server = http.createServer({ keepAliveTimeout: 0 }).listen(port, loopback);
-  await once(server, 'listening');
+/**
+ * Listens on loopback, over HTTPS when `tls` names a folder with a certificate. The options other than `port` and
+ * `tls` are the Platform's.
+ */
+export async function startServer({ port, tls, ...options }) {
   let platform;
+  const { server, scheme } = createWebServer({
+    tls,
+    // Idle connections stay open, so that a player never sends a request into one that is being closed.
+    keepAliveTimeout: 0,
+    onRefused: (reason) => platform?.logRequest({ method: null, refused: reason }),
+  });
+  server.listen(port, loopback);
+  await once(server, 'listening');
   const close = async () => {
     server.close().closeAllConnections();
     await platform?.streaming.close();
   };
-  const origin = `http://${loopback}:${server.address().port}`;
+  const origin = `${scheme}://${loopback}:${server.address().port}`;
   try {
     platform = new Platform({ origin, ...options });
     server.on('request', (request, response) => serve(platform, request, response));
