@@ -121,8 +121,10 @@ std::vector<DownloadFile> ScenarioFetch::DownloadsOf(const std::vector<ScenarioF
 DownloadProgressHandler ScenarioFetch::ProgressFrom(int alreadyPresent, int totalFiles)
 {
     // Progress stands still while offline, which is how the watchdog tells that a download has recovered.
-    return [fetch = shared_from_this(), alreadyPresent, totalFiles](const DownloadProgress& report) {
-        if (fetch->_context->Network->IsConnected())
+    // Weakly, since the downloader may keep it, and this holds the downloader.
+    return [weak = weak_from_this(), alreadyPresent, totalFiles](const DownloadProgress& report) {
+        const auto fetch = weak.lock();
+        if (fetch && fetch->_context->Network->IsConnected())
             fetch->ReportProgress(report.Progress, alreadyPresent, totalFiles);
     };
 }
