@@ -14,7 +14,8 @@ file(GLOB readers CONFIGURE_DEPENDS
     src/Engine/Media/SubtitleTrack.cpp
     src/Platform/Internal/GraphQLClient.cpp
     src/Platform/Internal/SecretMask.cpp
-    src/Toolkit/Text/RichText.cpp)
+    src/Toolkit/Text/RichText.cpp
+    src/Voice/Models/ModelArchive.cpp)
 nuvaro_program(Fuzzer SOURCES tests/fuzz/*.cpp ${readers}
     USES Application CoreTestSupport nlohmann_json::nlohmann_json OpenSSL::Crypto)
 target_compile_options(Fuzzer PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table,trace-cmp)

@@ -85,6 +85,17 @@ def scenes(_):
     yield Row("Memory: scene change 200 against 20", readings[-1], readings[0], "MB", 1.05)
 
 
+def speech(options):
+    times = cpu_times("SpeechBench", options)
+    report = json.loads(output_of("SpeechBench", "--benchmark_format=json", "--benchmark_filter=RecognitionPass",
+                                  "--benchmark_min_time=0.2"))
+    per_second = report["benchmarks"][0]["seconds_per_audio_second"] * 1e6
+    yield Row("Recognition by the adapter: per second of sound", per_second, unit="us", at_most=2000)
+    # What the recogniser adds to the main thread's frame, held to 1 % of a frame at 90 Hz.
+    added = times["HeadsetFrame/1/real_time"] - times["HeadsetFrame/0/real_time"]
+    yield Row("Headset frame: added while the recogniser runs", added, unit="us", at_most=111)
+
+
 def conversation(_):
     output = output_of("ConversationBench")
     yield Row("Role-play: session start to the persona's first audible word",

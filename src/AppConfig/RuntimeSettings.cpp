@@ -15,6 +15,7 @@ JsonMembers<RuntimeSettings> RuntimeSettings::JsonTable()
         {"hasDemoAccess", &RuntimeSettings::HasDemoAccess},
         {"features", &RuntimeSettings::Features},
         {"serverUrl", &RuntimeSettings::ServerURL},
+        {"voiceModelsUrl", &RuntimeSettings::VoiceModelsURL},
         {"appId", &RuntimeSettings::AppId},
         {"appSecret", &RuntimeSettings::AppSecret},
         {"streamKitEnterpriseAppId", &RuntimeSettings::StreamKitEnterpriseAppId},

@@ -26,6 +26,8 @@ struct RuntimeSettings {
 
     /// The address of the platform's GraphQL API.
     std::string ServerURL;
+    /// The folder of the speech-model archives: an address, or a path on the server of `ServerURL`.
+    std::string VoiceModelsURL;
     /// The application credential; empty when the build has none.
     std::string AppId;
     std::string AppSecret;

@@ -4,6 +4,7 @@
 #include "Data/Services/NullFeedback.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Runtime/Time.h"
+#include "Localization/L.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Host/Captions.h"
 #include "Player/Host/ElementMedia.h"
@@ -14,6 +15,8 @@
 #include "Player/Rendering/ElementSizes.h"
 #include "Player/Rendering/PlayerElementsGroupManager.h"
 #include "Player/TestMode/TestTools.h"
+#include "Player/Voice/PlayerVoiceController.h"
+#include "Player/Voice/VoiceIndicatorVR.h"
 #include "Toolkit/Panels/Document.h"
 #include "Toolkit/Toolkit.h"
 #include "XR/Cursor/VRCursor.h"
@@ -84,6 +87,9 @@ void PlayerSceneController::Cleanup()
     if (!_stage)
         return;
     _subscriptions.Clear();
+    // The controller talks to the indicator, so it goes first.
+    _voice.reset();
+    _voiceIndicator.reset();
     _testTools.reset();
     _mediaPanel.reset();
     _groupManager.reset();
@@ -114,6 +120,12 @@ void PlayerSceneController::OpenMediaPanel(const std::vector<PlaybackSlide>& sli
     _mediaPanelSubscriptions += _mediaPanel->OnClosed.Subscribe([this] { CloseMediaPanel(); });
     _mediaPanelSubscriptions += _mediaPanel->OnSlideChanged.Subscribe([this] { _setup.Haptics->PlayLight(); });
     _mediaPanel->Show(slides);
+    if (_voice) {
+        _voice->SetContextCommands("media",
+                                   {{L::MediaPanel_Command_NextSlide(), [this] { _mediaPanel->NextSlide(); }},
+                                    {L::MediaPanel_Command_PreviousSlide(), [this] { _mediaPanel->PreviousSlide(); }},
+                                    {L::MediaPanel_Command_Close(), [this] { CloseMediaPanel(); }}});
+    }
     if (_testTools)
         _testTools->OnMediaPanel(true);
     SetPaused(true);
@@ -167,6 +179,17 @@ void PlayerSceneController::Awake()
     if (scenario.Testing)
         CreateTestTools();
     Connect();
+    StartVoice();
+}
+
+void PlayerSceneController::StartVoice()
+{
+    const auto& config = _setup.Config;
+    if (!IsVR() || !config.VoiceControlActive || config.VoiceModelPath.empty())
+        return;
+    _voiceIndicator = std::make_unique<VoiceIndicatorVR>();
+    _voice = std::make_unique<PlayerVoiceController>(_elementController, _voiceIndicator.get(), config.VoiceModelPath,
+                                                     config.VoiceErrorText);
 }
 
 void PlayerSceneController::CreateTestTools()
@@ -196,6 +219,10 @@ void PlayerSceneController::Update()
     _stage->Update(deltaTime);
     _captions->Update(deltaTime);
     _elementController.Tick(deltaTime);
+    if (_voice) {
+        _voice->Tick(deltaTime);
+        _voiceIndicator->UpdateFollow(deltaTime);
+    }
 }
 
 void PlayerSceneController::Connect()
@@ -265,6 +292,8 @@ void PlayerSceneController::AttachToCursor()
 
 void PlayerSceneController::CloseMediaPanel()
 {
+    if (_voice)
+        _voice->ClearContextCommands("media");
     _mediaPanel.reset();
     _elementController.ResetElementActivation(std::exchange(_mediaPanelTriggerId, {}));
     if (_testTools)

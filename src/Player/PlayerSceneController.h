@@ -14,7 +14,9 @@ class Captions;
 class ElementMedia;
 class PlayerCameraController;
 class PlayerElementsGroupManager;
+class PlayerVoiceController;
 class SceneStage;
+class VoiceIndicatorVR;
 namespace MediaPanel {
 class SlideCarousel;
 }
@@ -54,6 +56,8 @@ public:
     ~PlayerSceneController() override;
 
     PlayerController& GetPlayerController() { return _playerController; }
+    /// Null unless the run is a headset's with voice control on.
+    PlayerVoiceController* Voice() const { return _voice.get(); }
     ElementController& GetElementController() { return _elementController; }
     bool CurrentSceneIsStereo() const;
     bool CurrentSceneIsFlat() const;
@@ -89,6 +93,7 @@ private:
     void ClearGroups();
     void AttachToCursor();
     void CloseMediaPanel();
+    void StartVoice();
     void SetPaused(bool paused);
     void CreateTestTools();
     void EndRun(const PlaybackResult& result);
@@ -102,6 +107,8 @@ private:
     std::unique_ptr<PlayerElementsGroupManager> _groupManager;
     std::unique_ptr<Captions> _captions;
     std::unique_ptr<MediaPanel::SlideCarousel> _mediaPanel;
+    std::unique_ptr<VoiceIndicatorVR> _voiceIndicator;
+    std::unique_ptr<PlayerVoiceController> _voice;
     std::string _mediaPanelTriggerId;
     Subscriptions _mediaPanelSubscriptions;
     std::unique_ptr<TestMode::TestTools> _testTools;

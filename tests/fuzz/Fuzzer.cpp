@@ -36,10 +36,10 @@ bool ReplaceJsonValue(std::string& text, std::minstd_rand& random)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::map<std::string, decltype(target)> targets{{"scenario", Fuzz::Scenario},  {"answers", Fuzz::Answers},
-                                                          {"tokens", Fuzz::Tokens},      {"subtitles", Fuzz::Subtitles},
-                                                          {"rich-text", Fuzz::RichText}, {"links", Fuzz::Links},
-                                                          {"legacy", Fuzz::Legacy}};
+    const std::map<std::string, decltype(target)> targets{
+        {"scenario", Fuzz::Scenario},   {"answers", Fuzz::Answers},          {"tokens", Fuzz::Tokens},
+        {"subtitles", Fuzz::Subtitles}, {"rich-text", Fuzz::RichText},       {"links", Fuzz::Links},
+        {"legacy", Fuzz::Legacy},       {"model-archive", Fuzz::SpeechModel}};
     const char* name = std::getenv("NUVARO_FUZZ_TARGET");
     if (!name || !targets.contains(name)) {
         fmt::print(stderr, "Set NUVARO_FUZZ_TARGET to the name of a folder in tests/fuzz/seeds.\n");

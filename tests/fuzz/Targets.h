@@ -14,6 +14,7 @@ void Subtitles(const std::string& input);
 void RichText(const std::string& input);
 void Links(const std::string& input);
 void Legacy(const std::string& input);
+void SpeechModel(const std::string& input);
 
 inline void Require(bool holds, const char* promise)
 {

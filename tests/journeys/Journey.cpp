@@ -58,12 +58,13 @@ const std::filesystem::path& WriteContent(const TempDirectory& content,
 
 } // namespace
 
-Journey::Journey(const std::filesystem::path& certificateFolder) : _platform(WriteContent(_content), certificateFolder)
+Journey::Journey(const std::filesystem::path& certificateFolder)
+    : _platform(WriteContent(_content), certificateFolder, _voiceModels.Path())
 {
 }
 
 Journey::Journey(const std::function<void(const TempDirectory&)>& moreContent)
-    : _platform(WriteContent(_content, moreContent), LocalPlatform::Certificates())
+    : _platform(WriteContent(_content, moreContent), LocalPlatform::Certificates(), _voiceModels.Path())
 {
 }
 
@@ -80,12 +81,12 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
     _player.emplace(_home.Path(), std::move(arguments));
 }
 
-void Journey::StartTool(const std::string& tool, const std::string& device)
+void Journey::StartTool(const std::string& tool, const std::string& device, std::vector<std::string> options)
 {
     Quit();
     _isHeadset = device == "quest" || device == "pico";
-    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
-                    std::vector<std::string>{"nuvaro-devtools", tool});
+    options.insert(options.begin(), {"--device", device, "--server", _platform.ApiUrl()});
+    _player.emplace(_home.Path(), std::move(options), std::vector<std::string>{"nuvaro-devtools", tool});
 }
 
 void Journey::Quit()

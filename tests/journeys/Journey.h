@@ -28,8 +28,9 @@ protected:
 
     /// Quits the player that is running, and starts one on the same data.
     void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
-    /// As `Start`, for a tool of nuvaro-devtools.
-    void StartTool(const std::string& tool, const std::string& device = "tablet");
+    /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
+    void StartTool(const std::string& tool, const std::string& device = "tablet",
+                   std::vector<std::string> options = {});
     void Quit();
     void Do(std::string_view script) { _player->Do(script); }
     void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }
@@ -61,6 +62,8 @@ protected:
     std::vector<std::string> MediaFiles(const std::string& draftId = "1") const;
 
     TempDirectory _content;
+    /// The speech-model archives that the platform serves.
+    TempDirectory _voiceModels;
     TempDirectory _home;
     LocalPlatform _platform;
     std::optional<PlayerProcess> _player;

@@ -2,7 +2,8 @@ import { parseArgs } from 'node:util';
 import { findAvatarService, startAvatarService } from './src/avatar-service.js';
 import { startServer } from './src/http/listener.js';
 
-const usage = 'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--tls DIR]';
+const usage =
+  'usage: node server.js [--port N] [--content DIR] [--state FILE] [--recordings DIR] [--tls DIR] [--voice-models DIR]';
 const defaultPort = '4780';
 
 function readOptions() {
@@ -13,6 +14,7 @@ function readOptions() {
       state: { type: 'string' },
       recordings: { type: 'string' },
       tls: { type: 'string' },
+      'voice-models': { type: 'string' },
     },
   });
   const port = values.port ?? defaultPort;
@@ -23,6 +25,7 @@ function readOptions() {
     stateFile: values.state,
     recordingsFolder: values.recordings,
     tls: values.tls,
+    voiceModelsFolder: values['voice-models'],
   };
 }
 

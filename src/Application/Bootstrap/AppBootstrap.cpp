@@ -26,6 +26,7 @@
 #include "Remote/RemoteFeatureInstaller.h"
 #include "Utils/AppStorage.h"
 #include "Utils/DeviceDetect.h"
+#include "Voice/Models/VoiceFeatureInstaller.h"
 #include "XR/Platform/HeadsetFeatures.h"
 
 namespace ViviruZI::Application {
@@ -105,6 +106,8 @@ void AppBootstrap::BuildAdapters()
     _adapters.FileSystem = std::make_shared<LocalFileSystemAdapter>(Utils::AppStorage::Root());
     _adapters.NetworkChecker = _networkChecker = NetworkCheckerAdapter::Create(_runtimeSettings->ServerURL);
     _adapters.Downloader = std::make_shared<BackgroundDownloader::Downloader>();
+    _adapters.VoiceModelStore = Voice::VoiceFeatureInstaller::Install(
+        _adapters.Downloader, Utils::AppStorage::Root(), _runtimeSettings->VoiceModelsURL, _runtimeSettings->ServerURL);
     _adapters.Sealer = std::make_shared<Sealer>(std::make_shared<FileKeyStore>(_keyFile));
     _adapters.TokenStorage = std::make_shared<FileTokenStorageAdapter>(_adapters.FileSystem, _adapters.Sealer);
     InstallRemoteStreaming();

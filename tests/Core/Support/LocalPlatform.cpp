@@ -75,7 +75,8 @@ std::string PinnedKeyOf(const std::filesystem::path& certificateFolder)
 } // namespace
 
 LocalPlatform::Process::Process(const std::filesystem::path& contentFolder,
-                                const std::filesystem::path& certificateFolder)
+                                const std::filesystem::path& certificateFolder,
+                                const std::filesystem::path& voiceModelsFolder)
 {
     const std::filesystem::path script = SourcePath("tools/local-platform/server.js");
     std::vector<const char*> arguments{"node", script.c_str(), "--port", "0"};
@@ -83,6 +84,8 @@ LocalPlatform::Process::Process(const std::filesystem::path& contentFolder,
         arguments.insert(arguments.end(), {"--content", contentFolder.c_str()});
     if (!certificateFolder.empty())
         arguments.insert(arguments.end(), {"--tls", certificateFolder.c_str()});
+    if (!voiceModelsFolder.empty())
+        arguments.insert(arguments.end(), {"--voice-models", voiceModelsFolder.c_str()});
     arguments.push_back(nullptr);
 
     std::array<int, 2> ends{};
@@ -106,8 +109,9 @@ LocalPlatform::Process::~Process()
     close(Output);
 }
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& contentFolder, const std::filesystem::path& certificateFolder)
-    : _process(contentFolder, certificateFolder),
+LocalPlatform::LocalPlatform(const std::filesystem::path& contentFolder, const std::filesystem::path& certificateFolder,
+                             const std::filesystem::path& voiceModelsFolder)
+    : _process(contentFolder, certificateFolder, voiceModelsFolder),
       _origin(ReadOrigin(_process.Output)),
       _pinnedKey(certificateFolder.empty() ? "" : PinnedKeyOf(certificateFolder))
 {

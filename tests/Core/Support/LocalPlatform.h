@@ -15,8 +15,10 @@ class LocalPlatform {
 public:
     /// Without a content folder the catalogue is empty. With a certificate folder, such as `Certificates()` or one
     /// of `RefusedCertificates`, it speaks HTTPS, and its addresses start with https.
+    /// The speech-model archives are served from their folder.
     explicit LocalPlatform(const std::filesystem::path& contentFolder = {},
-                           const std::filesystem::path& certificateFolder = {});
+                           const std::filesystem::path& certificateFolder = {},
+                           const std::filesystem::path& voiceModelsFolder = {});
 
     /// What scripts/setup makes: "ca.pem", the authority that the test programs trust through SSL_CERT_FILE, and a
     /// certificate of it for 127.0.0.1.
@@ -40,7 +42,8 @@ public:
 private:
     /// Owns the server's process and the pipe that it prints to.
     struct Process {
-        Process(const std::filesystem::path& contentFolder, const std::filesystem::path& certificateFolder);
+        Process(const std::filesystem::path& contentFolder, const std::filesystem::path& certificateFolder,
+                const std::filesystem::path& voiceModelsFolder);
         Process(const Process&) = delete;
         Process& operator=(const Process&) = delete;
         ~Process();

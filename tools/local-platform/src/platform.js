@@ -17,8 +17,9 @@ export class Platform {
   faults = new Faults();
 
   /** `announce` takes lines for the person who runs the server, such as the e-mails it would have sent. */
-  constructor({ origin, contentFolder, stateFile, recordingsFolder, announce = () => {} }) {
+  constructor({ origin, contentFolder, stateFile, recordingsFolder, voiceModelsFolder, announce = () => {} }) {
     this.announce = announce;
+    this.voiceModelsFolder = voiceModelsFolder;
     this.store = new Store(stateFile);
     this.tokens = new Tokens(this.store);
     this.users = new Users(this.store);

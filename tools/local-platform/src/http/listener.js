@@ -5,6 +5,7 @@ import { serveAdmin } from './admin-endpoint.js';
 import { serveGraphql } from './graphql-endpoint.js';
 import { serveMedia } from './media-endpoint.js';
 import { Reply } from './reply.js';
+import { serveVoiceModels } from './voice-models-endpoint.js';
 import { serveStreaming } from '../../../stream-service/endpoint.js';
 
 const loopback = '127.0.0.1';
@@ -13,13 +14,15 @@ const endpoints = new Map([
   ['media', serveMedia],
   ['admin', serveAdmin],
   ['stream', (platform, ...rest) => serveStreaming(platform.streaming, ...rest)],
+  ['voice-models', serveVoiceModels],
 ]);
 
 async function serve(platform, request, response) {
   try {
     const [, area, ...rest] = decodeURIComponent(request.url.split('?')[0]).split('/');
     const endpoint = endpoints.get(area);
-    const welcome = async () => Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /stream and /admin\n');
+    const welcome = async () =>
+      Reply.text(area ? 404 : 200, 'The local platform serves /graphql, /media, /stream, /voice-models and /admin\n');
     if (endpoint) await endpoint(platform, request, response, rest.join('/'));
     // The root is what players ask to learn whether they are online; it goes unlogged.
     else if (!area) await platform.faults.serve({ method: request.method, path: '/' }, response, welcome);

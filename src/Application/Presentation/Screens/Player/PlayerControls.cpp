@@ -3,10 +3,12 @@
 #include "AppConfig/RuntimeSettings.h"
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Graphics/Rendering/Camera.h"
+#include "Localization/L.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Overlays/Controls/PlayerOverlay2D.h"
 #include "Player/Overlays/Controls/PlayerOverlayVR.h"
 #include "Player/PlayerSceneController.h"
+#include "Player/Voice/PlayerVoiceController.h"
 #include "Utils/LocalPrefs.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ namespace {
 namespace Prefs = Utils::LocalPrefs::Variables;
 
 constexpr float ZoomSeconds = 0.3f;
+/// The commands of the look-down menu while it shows.
+constexpr const char* NadirContext = "nadir";
 
 } // namespace
 
@@ -111,6 +115,15 @@ void PlayerControls::CreateOverlayVR()
             _overlayVR->ResetCurvature();
         _scene.SetScreenCurved(_overlayVR->ScreenCurved());
     };
+    if (auto* voice = _scene.Voice()) {
+        _subscriptions += _overlayVR->OnVisibilityChanged.Subscribe([this, voice](bool visible) {
+            if (!visible)
+                return voice->ClearContextCommands(NadirContext);
+            voice->SetContextCommands(NadirContext,
+                                      {{L::ScenarioHud_Command_ReplayScene(), [this] { _scene.ReplayCurrentScene(); }},
+                                       {L::ScenarioHud_Command_StopPlaying(), [this] { _scene.Abort(); }}});
+        });
+    }
     _subscriptions += _scene.OnSceneStereoStateChanged.Subscribe(showStereo);
     _subscriptions += _scene.OnSceneProjectionChanged.Subscribe(showProjection);
     showStereo(_scene.CurrentSceneIsStereo());

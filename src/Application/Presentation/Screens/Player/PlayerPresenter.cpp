@@ -21,7 +21,9 @@
 #include "Player/Overlays/Score/ScorePanel2D.h"
 #include "Player/Overlays/Score/ScorePanelVR.h"
 #include "Player/PlayerSceneController.h"
+#include "Player/Voice/PlayerVoiceController.h"
 #include "Utils/DeviceDetect.h"
+#include "XR/Rig/XRRig.h"
 
 namespace ViviruZI::Application {
 namespace {
@@ -30,6 +32,7 @@ using Utils::DeviceDetect::IsVR;
 
 constexpr float ScoreFadeSeconds = 0.5f;
 constexpr auto PauseBeforeScore = 300ms;
+constexpr const char* ScoreContext = "score";
 
 } // namespace
 
@@ -87,6 +90,7 @@ void PlayerPresenter::OnHide()
     _scoreButtons.Clear();
     _scorePanel.reset();
     _controls.reset();
+    StopVoiceControl();
     if (const auto scene = std::exchange(_scene, nullptr))
         scene->Cleanup();
     if (const auto look = std::exchange(_look, nullptr)) {
@@ -110,6 +114,31 @@ void PlayerPresenter::LoadScene()
     _sceneSubscriptions += _scene->OnScenarioEnded.Subscribe([this](const auto& result) { OnScenarioEnded(result); });
     _sceneSubscriptions += _scene->GetPlayerController().OnEventRecorded.Subscribe(
         [this](const EventInputData& event) { _deps.Platform->Events()->NotifyEventRecorded(event); });
+    StartVoiceControl();
+}
+
+void PlayerPresenter::StartVoiceControl()
+{
+    auto* voice = _scene->Voice();
+    auto* rig = XR::XRRig::Current();
+    if (!voice || !rig)
+        return;
+    rig->SetVoiceControl(true);
+    voice->SetGazeFallbackHandler([](bool on) {
+        Log::Info("[Voice] gaze selection {}", on ? "takes over" : "steps back");
+        if (auto* current = XR::XRRig::Current())
+            current->SetGazeOverride(on);
+    });
+}
+
+void PlayerPresenter::StopVoiceControl()
+{
+    if (!_scene || !_scene->Voice())
+        return;
+    if (auto* rig = XR::XRRig::Current()) {
+        rig->SetGazeOverride(false);
+        rig->SetVoiceControl(false);
+    }
 }
 
 void PlayerPresenter::StartRun()
@@ -165,6 +194,10 @@ Task<> PlayerPresenter::ShowScorePanelAsync(PlaybackResult result)
             _scorePanel->SetNotice(hasUnsaved ? L::Score_Message_ResultNotSaved() : "");
     });
     _scoreButtons += _scorePanel->OnClose.Subscribe([this] { CloseAsync().Forget(); });
+    if (auto* voice = IsVR() ? _scene->Voice() : nullptr) {
+        voice->SetContextCommands(ScoreContext, {{L::Score_Command_PlayAgain(), [this] { PlayAgainAsync().Forget(); }},
+                                                 {L::Score_Command_Close(), [this] { CloseAsync().Forget(); }}});
+    }
     co_await _scorePanel->FadeInAsync(IsVR() ? 0.3f : 0.2f);
 }
 
@@ -189,6 +222,7 @@ Player::ScorePanelData PlayerPresenter::DescribeScore(const PlaybackResult& resu
 
 Task<> PlayerPresenter::PlayAgainAsync()
 {
+    ClearScoreCommands();
     _scoreButtons.Clear();
     co_await _showing->Await(_recording.StopAsync());
     _scorePanel.reset();
@@ -197,9 +231,16 @@ Task<> PlayerPresenter::PlayAgainAsync()
 
 Task<> PlayerPresenter::CloseAsync()
 {
+    ClearScoreCommands();
     _scoreButtons.Clear();
     co_await _showing->Await(_recording.StopAsync());
     _deps.Navigator->PopWhenIdle();
+}
+
+void PlayerPresenter::ClearScoreCommands()
+{
+    if (auto* voice = _scene ? _scene->Voice() : nullptr)
+        voice->ClearContextCommands(ScoreContext);
 }
 
 void PlayerPresenter::SetCrashReportTags(bool isPlaying) const

@@ -41,6 +41,9 @@ private:
     void SubmitResult(const PlaybackResult& result);
     Task<> ShowScorePanelAsync(PlaybackResult result);
     Player::ScorePanelData DescribeScore(const PlaybackResult& result) const;
+    void StartVoiceControl();
+    void StopVoiceControl();
+    void ClearScoreCommands();
     Task<> PlayAgainAsync();
     Task<> CloseAsync();
     void SetCrashReportTags(bool isPlaying) const;

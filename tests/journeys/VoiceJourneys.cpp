@@ -1,0 +1,164 @@
+#include "Core/Files/Files.h"
+#include "Voice/Support/SpeechFixtures.h"
+#include "journeys/Journey.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+/// A headset run with voice control on, against a speech library of ours that "hears" what its script says, one
+/// utterance a second of sound.
+class VoiceJourney : public Journey {
+protected:
+    VoiceJourney()
+    {
+        for (const char* name : {"Hall", "Yard"}) {
+            const auto file = _content / name / "scenario.json";
+            auto scenario = JsonValue::Parse(Files::ReadAll(file));
+            scenario.Set("voiceEnabled", true);
+            scenario.Set("locale", "en");
+            _content.Write(std::filesystem::path(name) / "scenario.json", scenario.Dump());
+        }
+        _platform.Reset();
+        _voiceModels.Write("english_small.zip", MakeZip(ModelEntries("english_small")));
+        setenv("NUVARO_VOSK_LIBRARY", ScriptedSpeechLibrary().c_str(), 1);
+        setenv("SCRIPTED_VOSK_SCRIPT", (_home / "speech.txt").c_str(), 1);
+    }
+
+    ~VoiceJourney() override
+    {
+        unsetenv("NUVARO_VOSK_LIBRARY");
+        unsetenv("SCRIPTED_VOSK_SCRIPT");
+    }
+
+    /// What the trainee says from the next start of the player on.
+    void Speech(std::string_view script) { _home.Write("speech.txt", script); }
+
+    size_t ModelFetches() const
+    {
+        size_t count = 0;
+        const auto requests = Admin("requests");
+        for (const auto& request : requests.AsArray())
+            count +=
+                request["method"].ToText() == "GET" && request["file"].ToText() == "voice-models/english_small.zip";
+        return count;
+    }
+
+    /// Starts the downloaded Hall and waits until gaze selection has taken over from the voice.
+    void PlayByGazeAfterVoiceGivesWay()
+    {
+        OpenScenario();
+        Do("click text=Start scenario\n wait-log [Voice] gaze selection takes over");
+        Do("look-at text=Left\n look-at text=Finish\n look-at #score-close\n wait text=Start scenario");
+    }
+};
+
+TEST_F(VoiceJourney, AnswersBySpeechWithAModelFetchedOnce)
+{
+    Speech("1 final left\n1 final finish\n1 final close\n");
+    Start("quest");
+    SignIn();
+    OpenScenario();
+    Do("click .voice-control-card__toggle");
+    Download();
+    WaitFor([&] { return _player->Log().find("[Voice] model ready") != std::string::npos; });
+    EXPECT_EQ(ModelFetches(), 1u);
+    EXPECT_TRUE(Files::Exists(_home / "data/VoiceModels/english_small/conf/model.conf"));
+
+    // Both answers and the close of the score card are spoken.
+    Do("click text=Start scenario\n wait-log [Voice] player recognizer ready\n wait #score-close\n wait text=Start "
+       "scenario");
+    const auto attempt = WaitForAttempts()[0];
+    std::vector<std::string> byVoice;
+    for (const auto& event : attempt["events"].AsArray()) {
+        EXPECT_EQ(event["isVoiceEnabled"].ToText(), "True");
+        if (event["isSelectedWithVoice"].ToText() == "True")
+            byVoice.push_back(event["answerId"].ToText());
+    }
+    EXPECT_THAT(byVoice, ::testing::ElementsAre("left", "finish"));
+    EXPECT_THAT(_player->Log(), HasSubstr("[Voice] heard [left] best=1.00 -> 'Left' (threshold 0.4)"));
+
+    Do("click #close-button\n wait-gone #scenario-details-root");
+    OpenScenario("Yard");
+    Download();
+    EXPECT_EQ(ModelFetches(), 1u);
+
+    Do(R"(click #close-button
+          wait-gone #scenario-details-root
+          click #top-bar-settings-btn
+          click #delete-voice-models-button
+          click text=Delete models
+          wait-gone #delete-voice-models-button)");
+    EXPECT_FALSE(Files::DirectoryExists(_home / "data/VoiceModels"));
+}
+
+TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
+{
+    // Four answers that match nothing.
+    Speech("1 final banana bread\n1 final banana bread\n1 final banana bread\n1 final banana bread\n");
+    StorePreferences({{"VoiceControlActive", 1}});
+    Start("quest");
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("click #close-button\n wait-gone #scenario-details-root");
+    PlayByGazeAfterVoiceGivesWay();
+
+    // A model that the library cannot load.
+    Speech("refuse-load\n");
+    ExpectErrorsAbout("[Voice] player model load failed");
+    Start("quest");
+    Do("wait text=Hi Robin");
+    PlayByGazeAfterVoiceGivesWay();
+
+    // No microphone: its recording holds no sound.
+    Speech("1 final left\n");
+    ExpectErrorsAbout("holds no sound");
+    Start("quest", {"--microphone", _home.Write("broken-microphone.wav", "RIFF").string()});
+    Do("wait text=Hi Robin");
+    PlayByGazeAfterVoiceGivesWay();
+    EXPECT_THAT(_player->Log(), HasSubstr("[Voice] MicrophoneSource: no microphone device available"));
+
+    const auto attempts = WaitForAttempts(3);
+    for (const auto& attempt : attempts.AsArray())
+        for (const auto& event : attempt["events"].AsArray())
+            EXPECT_NE(event["isSelectedWithVoice"].ToText(), "True");
+}
+
+TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
+{
+    // An archive that also tries to write beside the data and outside it.
+    auto entries = ModelEntries("italian");
+    entries.push_back({"../escaped.txt", "x"});
+    entries.push_back({"italian/../../../escaped.txt", "x"});
+    entries.push_back({"italian/link", "/etc/passwd", true});
+    _voiceModels.Write("italian.zip", MakeZip(entries));
+    Speech("1 partial ciao\n1 final ciao mondo\n");
+    StartTool("speech", "quest", {"--model", "italian"});
+    Do("wait-log [Vosk] FINAL  ciao mondo\n wait text=final:   ciao mondo\n wait text=partial: ciao");
+    EXPECT_TRUE(Files::Exists(_home / "data/VoiceModels/italian/conf/model.conf"));
+    EXPECT_FALSE(Files::Exists(_home / "data/escaped.txt"));
+    EXPECT_FALSE(Files::Exists(_home / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(_home / "data/VoiceModels/italian/link"));
+
+    // Present now: nothing is fetched again.
+    StartTool("speech", "quest", {"--model", "italian"});
+    Do("wait-log [Vosk] model already present\n wait-log [Vosk] listening");
+    EXPECT_EQ(std::ranges::count_if(
+                  Admin("requests").AsArray(),
+                  [](const auto& request) { return request["file"].ToText() == "voice-models/italian.zip"; }),
+              1);
+
+    // A model that the platform does not have.
+    ExpectErrorsAbout("[Vosk] download failed");
+    StartTool("speech", "quest", {"--model", "dutch_small"});
+    Do("wait text=[Vosk Phase 0] model preparation FAILED — see log");
+}
+
+} // namespace
+} // namespace ViviruZI::Testing
