@@ -46,7 +46,7 @@ Task<> DownloadThread::RunAsync(std::shared_ptr<DownloadProcess> request, Cancel
     for (int retries = 0;; ++retries) {
         bool completed = false;
         try {
-            if (_size || co_await QuerySizeAsync(token)) {
+            if (_size > 0 || co_await QuerySizeAsync(token)) {
                 Change(*request, Downloading, 0);
                 completed = co_await _helper->TransferAsync(_item, adopt, token);
             }
