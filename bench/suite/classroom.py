@@ -13,7 +13,7 @@ from .rig import Row
 # What the player's encoder is given, and how it encodes.
 PICTURE_SIZE, PICTURE_RATE = "1280x720", 30
 X264 = ["-c:v", "libx264", "-preset", "veryfast", "-tune", "zerolatency", "-b:v", "2500k", "-g", "30", "-bf", "0",
-        "-threads", "2", "-x264-params", "aud=1"]
+        "-threads", "1", "-x264-params", "aud=1"]
 
 
 def get(server, call):

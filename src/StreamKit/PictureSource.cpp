@@ -35,6 +35,7 @@ PictureSource::~PictureSource() = default;
 void PictureSource::OnPictureDrawn(unsigned framebuffer, Engine::PixelSize size)
 {
     const auto now = Clock::Now();
+    _lastDrawn = now;
     if (now - _lastCapture < _period)
         return;
     _lastCapture = now;
@@ -44,8 +45,9 @@ void PictureSource::OnPictureDrawn(unsigned framebuffer, Engine::PixelSize size)
 
 void PictureSource::Tick()
 {
-    // A copy that no later drawing has pushed out is finished by now.
-    if (_capture && Clock::Now() - _lastCapture >= _period) {
+    // A copy that no later drawing will push out is finished by now; while pictures are drawn, the next capture
+    // collects it.
+    if (_capture && Clock::Now() - _lastDrawn >= _period) {
         if (auto pixels = _capture->TakePending())
             _latest = std::move(pixels);
     }

@@ -41,6 +41,7 @@ private:
     Engine::CapturedPixels _latest;
     Duration _period;
     TimePoint _lastCapture{};
+    TimePoint _lastDrawn{};
     Subscription _drawn;
     Subscription _tick;
 };

@@ -89,21 +89,36 @@ TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)
 
 TEST(Rendering, ACaptureOfEachPictureLeavesTheScreenshotsAlone)
 {
-    TestRuntime engine(RuntimeOptions{.Device = DeviceKind::Tablet, .Size = SmallScreen});
-    AddQuad({0, 0, 3}, Red);
-    PictureCapture capture({64, 32});
-    CapturedPixels latest;
-    const auto drawn = Runtime::Current().OnPictureDrawn.Subscribe(
-        [&](unsigned framebuffer, PixelSize size) { latest = capture.Capture(framebuffer, size); });
+    // Scaled down, read as it was drawn, and fitted in with black bars above and below.
+    for (const PixelSize size : {PixelSize{64, 32}, SmallScreen, PixelSize{100, 100}}) {
+        SCOPED_TRACE(testing::PrintToString(size));
+        TestRuntime engine(RuntimeOptions{.Device = DeviceKind::Tablet, .Size = SmallScreen});
+        MeshRenderer& quad = AddQuad({0, 0, 3}, Red);
+        PictureCapture capture(size);
+        CapturedPixels latest;
+        const auto drawn = Runtime::Current().OnPictureDrawn.Subscribe(
+            [&](unsigned framebuffer, PixelSize drawnSize) { latest = capture.Capture(framebuffer, drawnSize); });
+        const auto channel = [&](int x, int y, int index) {
+            return (*latest)[static_cast<std::size_t>(((y * size.x) + x) * 4 + index)];
+        };
 
-    engine.Step();
-    // The copy of the first picture is collected apart from a drawing, as when nothing new is drawn.
-    latest = capture.TakePending();
-    ASSERT_TRUE(latest);
-    const auto middle = static_cast<std::size_t>((16 * 64 + 32) * 4);
-    EXPECT_EQ((*latest)[middle], 255);
-    EXPECT_EQ((*latest)[middle + 1], 0);
-    EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
+        engine.Step();
+        // The copy of the first picture is collected apart from a drawing, as when nothing new is drawn.
+        latest = capture.TakePending();
+        ASSERT_TRUE(latest);
+        EXPECT_EQ(channel(size.x / 2, size.y / 2, 0), 255);
+        EXPECT_EQ(channel(size.x / 2, size.y / 2, 1), 0);
+        EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
+
+        // The memory of a picture let go of carries the next one.
+        latest.reset();
+        quad.GetMaterial()->SetMainColor(Green);
+        engine.Step();
+        latest = capture.TakePending();
+        ASSERT_TRUE(latest);
+        EXPECT_EQ(channel(size.x / 2, size.y / 2, 0), 0);
+        EXPECT_EQ(channel(size.x / 2, size.y / 2, 1), 255);
+    }
 }
 
 TEST(Rendering, OrderIsDepthThenSortingOrderThenQueueThenDistance)

@@ -235,11 +235,12 @@ TEST_F(DevTools, ThePlatformTestScreensButtonsFollowTheDownloadQueue)
     Do("click text=Retry\n wait text=Download completed: 2");
     EXPECT_THAT(RowButtons("Yard"), testing::ElementsAre("Delete"));
 
-    // A republished scenario is found by Check Updates and downloaded again whole.
+    // A republished scenario is found by Check Updates and downloaded again whole. The content poller may find it
+    // first, and then Check Updates has no change left to report: either way the row offers the update.
     _platform.Post("scenarios/1/republish");
-    Do("click text=Check Updates\n wait text=Loaded 2 scenarios, 1 courses");
+    Do("click text=Check Updates\n wait text=Status: Downloaded (Update available)");
     EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Update", "Delete"));
-    Do("wait text=Status: Downloaded (Update available)\n click text=Update\n wait text=Download completed: 1");
+    Do("click text=Update\n wait text=Download completed: 1");
     EXPECT_THAT(RowButtons("Hall"), testing::ElementsAre("Delete"));
 
     Do("click text=Delete\n wait text=Scenario deleted");

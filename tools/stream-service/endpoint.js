@@ -72,6 +72,8 @@ function serveLive(service, deviceId, response) {
 
 /** Serves the service below a root of the local platform: the device side, the trainer's page and its live pictures. */
 export async function serveStreaming(service, request, response, relativePath) {
+  // A service that is down leaves its callers without an answer, as a process that is gone would.
+  if (service.isDown) return void request.socket.destroy();
   const url = new URL(request.url, 'http://service');
   if (request.method === 'GET' && relativePath === '') {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': page.length });
@@ -92,8 +94,11 @@ export async function serveStreaming(service, request, response, relativePath) {
       if (route.pattern.source.includes('pictures')) context.bytes = await readBytes(request);
       else context.json = await readJson(request);
     }
-    sendJson(response, 200, await route.call(service, context));
+    const answer = await route.call(service, context);
+    if (service.isDown) return void request.socket.destroy();
+    sendJson(response, 200, answer);
   } catch (error) {
+    if (service.isDown) return void request.socket.destroy();
     if (!(error instanceof ServiceError)) throw error;
     if (!response.destroyed) sendJson(response, error.status, { error: error.message });
   }

@@ -24,6 +24,8 @@ async function run(command, args) {
  */
 export class Recording {
   segments = [];
+  /** What the kept segments hold. */
+  pictures = 0;
   #segmentsBegun = 0;
   #writer = null;
   #waitingForKey = false;
@@ -70,8 +72,10 @@ export class Recording {
     this.#dirty = true;
     this.#building = this.#building.then(async () => {
       await writer.done;
-      if (writer.pictures > 0 && fs.existsSync(writer.file)) this.segments.push(writer.file);
-      else fs.rmSync(writer.file, { force: true });
+      if (writer.pictures > 0 && fs.existsSync(writer.file)) {
+        this.segments.push(writer.file);
+        this.pictures += writer.pictures;
+      } else fs.rmSync(writer.file, { force: true });
     });
     return this.#building;
   }
@@ -81,7 +85,7 @@ export class Recording {
     await this.#building;
   }
 
-  /** The recording as it stands: its id, device, cohort, file and length in seconds. */
+  /** The recording as it stands: its id, device, cohort, file, length in seconds and the pictures in it. */
   async describe() {
     await this.#building;
     if (this.#dirty) await this.#join();
@@ -91,6 +95,7 @@ export class Recording {
       cohortId: this.cohortId,
       recording: this.isRecording,
       segments: this.segments.length,
+      pictures: this.pictures,
       file: this.segments.length ? this.file : null,
       seconds: this.seconds ?? 0,
     };

@@ -10,8 +10,11 @@ const messagesKept = 200;
 const eventsKept = 20;
 const pictureBytesLimit = 4 * 1024 * 1024;
 
-/** Failures that a test can switch on, each until it is cleared. */
-export const faultNames = ['stuck-starting', 'stream-error', 'drop-session', 'no-pictures', 'silent-recovery'];
+/**
+ * Failures that a test can switch on, each until it is cleared. 'service-down' is the service gone, as if its process
+ * had been killed: it forgets its sessions, breaks the connections that it holds and answers nothing more.
+ */
+export const faultNames = ['stuck-starting', 'stream-error', 'drop-session', 'no-pictures', 'silent-recovery', 'service-down'];
 
 export class ServiceError extends Error {
   constructor(status, message) {
@@ -40,6 +43,22 @@ export class StreamService {
     this.scenarios = scenarios;
     this.#folder = recordingsFolder;
     this.#now = now;
+  }
+
+  get isDown() {
+    return this.faults.has('service-down');
+  }
+
+  addFault(name) {
+    this.faults.add(name);
+    if (name !== 'service-down') return;
+    // Nobody is told: a killed service closes nothing in good order. What it had recorded stays playable.
+    for (const session of this.sessions.values()) {
+      this.#endStream(session);
+      session.closed = 'gone';
+      for (const wake of session.waiters) wake();
+    }
+    this.sessions.clear();
   }
 
   /** Ends every session and forgets the faults; recordings stay. */
@@ -122,6 +141,10 @@ export class StreamService {
     if (session.stream?.id !== streamId) throw new ServiceError(409, 'No such stream in this session');
     if (bytes.length > pictureBytesLimit) throw new ServiceError(413, 'The picture is too large');
     if (this.faults.has('no-pictures')) return { kept: false };
+    if (this.faults.has('drop-session')) {
+      this.#close(session, 'dropped');
+      throw new ServiceError(404, 'No such session');
+    }
     session.stream.pictures++;
     session.stream.lastPictureAt = this.#now();
     session.stream.live.write(bytes);

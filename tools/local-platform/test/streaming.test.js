@@ -103,3 +103,32 @@ test('a stream that the service refuses or that keeps no pictures', async (t) =>
   const [picture] = testPictures();
   assert.equal((await call('POST', `sessions/${sessionId}/stream/${streamId}/pictures`, picture)).kept, false);
 });
+
+test('a session dropped mid-stream, and a service that is gone', async (t) => {
+  const { call, admin, cohortId } = await enrolled(t);
+  const [picture] = testPictures();
+  const streaming = async () => {
+    const { sessionId } = await call('POST', 'sessions', { cohortId });
+    const { streamId } = await call('POST', `sessions/${sessionId}/stream`, {});
+    return { sessionId, pictures: `sessions/${sessionId}/stream/${streamId}/pictures` };
+  };
+
+  const dropped = await streaming();
+  await admin('POST stream-faults', { name: 'drop-session' });
+  assert.equal((await call('POST', dropped.pictures, picture)).status, 404);
+  const { messages, closed } = await call('POST', `sessions/${dropped.sessionId}/messages`, { after: 0 });
+  assert.equal(closed, true);
+  assert.equal(messages.at(-1).reason, 'dropped');
+  await admin('DELETE stream-faults');
+
+  const live = await streaming();
+  const waiting = call('POST', `sessions/${live.sessionId}/messages`, { after: 0 });
+  await admin('POST stream-faults', { name: 'service-down' });
+  await assert.rejects(waiting);
+  await assert.rejects(call('POST', 'sessions', { cohortId }));
+  assert.deepEqual(await admin('GET stream-devices'), []);
+
+  await admin('DELETE stream-faults');
+  assert.equal((await call('POST', live.pictures, picture)).status, 404);
+  assert.equal((await call('POST', 'sessions', { cohortId })).status, 200);
+});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace ViviruZI::Engine {
 
@@ -42,10 +43,63 @@ std::size_t ByteCount(PixelSize size)
     return static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4;
 }
 
+/// A picture held in several samples cannot be read as it stands: it is resolved by a blit.
+bool IsMultisampled(unsigned framebuffer)
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    return sampleBuffers != 0;
+}
+
 } // namespace
+
+/// Memory for pictures, kept once their last holder lets go: a fresh picture of some megabytes would cost more to
+/// allocate, and to fill with zeros, than to copy.
+class PictureCapture::Pool : public std::enable_shared_from_this<Pool> {
+public:
+    explicit Pool(std::size_t bytes) : _bytes(bytes) {}
+
+    /// Pixels of the pool's size whose content is left over from an earlier picture.
+    std::shared_ptr<std::vector<std::uint8_t>> Take()
+    {
+        std::unique_ptr<std::vector<std::uint8_t>> pixels;
+        {
+            const std::scoped_lock lock(_mutex);
+            if (!_kept.empty()) {
+                pixels = std::move(_kept.back());
+                _kept.pop_back();
+            }
+        }
+        if (!pixels)
+            pixels = std::make_unique<std::vector<std::uint8_t>>(_bytes);
+        return {pixels.release(), [pool = weak_from_this()](std::vector<std::uint8_t>* released) {
+                    std::unique_ptr<std::vector<std::uint8_t>> owned(released);
+                    if (const auto alive = pool.lock())
+                        alive->Keep(std::move(owned));
+                }};
+    }
+
+private:
+    /// As many as a stream holds at once: two that wait for the encoder, one that it encodes and one in hand.
+    static constexpr std::size_t KeptLimit = 4;
+
+    void Keep(std::unique_ptr<std::vector<std::uint8_t>> pixels)
+    {
+        const std::scoped_lock lock(_mutex);
+        if (_kept.size() < KeptLimit)
+            _kept.push_back(std::move(pixels));
+    }
+
+    std::size_t _bytes;
+    std::mutex _mutex;
+    /// Guarded by `_mutex`.
+    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> _kept;
+};
 
 PictureCapture::PictureCapture(PixelSize size)
     : _size(size),
+      _pool(std::make_shared<Pool>(ByteCount(size))),
       _target(GlKind::Framebuffer),
       _colour(GlKind::Texture),
       _readBuffers{GlObject(GlKind::Buffer), GlObject(GlKind::Buffer)}
@@ -67,19 +121,23 @@ CapturedPixels PictureCapture::Capture(unsigned framebuffer, PixelSize framebuff
 {
     const SavedBindings saved;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target.Id());
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const float scale = std::min(static_cast<float>(_size.x) / static_cast<float>(framebufferSize.x),
-                                 static_cast<float>(_size.y) / static_cast<float>(framebufferSize.y));
-    const int width = static_cast<int>(static_cast<float>(framebufferSize.x) * scale);
-    const int height = static_cast<int>(static_cast<float>(framebufferSize.y) * scale);
-    const int left = (_size.x - width) / 2, bottom = (_size.y - height) / 2;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, framebufferSize.x, framebufferSize.y, left, bottom, left + width, bottom + height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    unsigned source = framebuffer;
+    if (framebufferSize != _size || IsMultisampled(framebuffer)) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target.Id());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const float scale = std::min(static_cast<float>(_size.x) / static_cast<float>(framebufferSize.x),
+                                     static_cast<float>(_size.y) / static_cast<float>(framebufferSize.y));
+        const int width = static_cast<int>(static_cast<float>(framebufferSize.x) * scale);
+        const int height = static_cast<int>(static_cast<float>(framebufferSize.y) * scale);
+        const int left = (_size.x - width) / 2, bottom = (_size.y - height) / 2;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(0, 0, framebufferSize.x, framebufferSize.y, left, bottom, left + width, bottom + height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        source = _target.Id();
+    }
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _target.Id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, _readBuffers[static_cast<std::size_t>(_next)].Id());
     glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     _filled[static_cast<std::size_t>(_next)] = true;
@@ -106,7 +164,7 @@ CapturedPixels PictureCapture::Collect(int slot)
     const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
     if (!mapped)
         return nullptr;
-    auto pixels = std::make_shared<std::vector<std::uint8_t>>(bytes);
+    auto pixels = _pool->Take();
     std::memcpy(pixels->data(), mapped, bytes);
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     return pixels;

@@ -16,7 +16,8 @@ using CapturedPixels = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 /// Takes small copies of what was drawn without waiting for the graphics driver: a picture is scaled into a buffer
 /// of the capture's size, letterboxed in black, and comes back one capture later, once the copy has had a frame to
-/// finish. Main thread only.
+/// finish. A picture of the capture's size is read as it was drawn. Main thread only, but the pixels that it gives
+/// may be let go of on any thread: their memory serves a later picture.
 class PictureCapture {
 public:
     explicit PictureCapture(PixelSize size);
@@ -32,9 +33,12 @@ public:
     CapturedPixels TakePending();
 
 private:
+    class Pool;
+
     CapturedPixels Collect(int slot);
 
     PixelSize _size;
+    std::shared_ptr<Pool> _pool;
     GlObject _target;
     GlObject _colour;
     std::array<GlObject, 2> _readBuffers;

@@ -3,7 +3,14 @@
 #include "Core/Log.h"
 #include "Engine/Media/Decoding/Ffmpeg.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,6 +24,20 @@ namespace {
 
 /// Two pictures wait at most: enough to ride out one slow picture, little enough to stay live.
 constexpr std::size_t WaitingLimit = 2;
+
+/// The frames of the headset come first: when the processor is short, the stream drops a picture rather than the
+/// headset a frame. Linux gives each thread a priority of its own.
+void YieldToTheFrames()
+{
+#ifdef __linux__
+    constexpr int Lower = 10;
+    const auto thread = static_cast<id_t>(gettid());
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, thread, std::min(current + Lower, 19));
+#endif
+}
 
 } // namespace
 
@@ -47,7 +68,8 @@ H264Encoder::H264Encoder(H264Settings settings, Sink sink)
     context.bit_rate = static_cast<std::int64_t>(settings.BitrateKbps) * 1000;
     context.gop_size = settings.FramesPerSecond * settings.KeyPictureSeconds;
     context.max_b_frames = 0;
-    context.thread_count = 2;
+    // One thread, the encoder's own, so that all of the encoding runs at its priority.
+    context.thread_count = 1;
     av_opt_set(context.priv_data, "preset", "veryfast", 0);
     av_opt_set(context.priv_data, "tune", "zerolatency", 0);
     // Access unit delimiters let a receiver cut the stream into pictures without parsing slices.
@@ -96,6 +118,7 @@ void H264Encoder::Submit(CapturedPixels pixels)
 
 void H264Encoder::Run()
 {
+    YieldToTheFrames();
     AVCodecContext& context = *_codec->Context;
     AVFrame& frame = *_codec->Frame;
     std::int64_t index = 0;

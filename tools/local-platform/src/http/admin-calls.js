@@ -84,7 +84,7 @@ export const adminCalls = {
   'GET stream-faults': ({ streaming }) => [...streaming.faults],
   'POST stream-faults': ({ streaming }, { name }) => {
     if (!faultNames.includes(name)) throw new Refusal(`'name' is one of ${faultNames.join(', ')}`);
-    streaming.faults.add(name);
+    streaming.addFault(name);
   },
   'DELETE stream-faults': ({ streaming }) => streaming.faults.clear(),
 
