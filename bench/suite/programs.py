@@ -1,6 +1,7 @@
 """The benchmark programs in bench/, which each measure one part on its own."""
 
 import json
+import os
 import re
 from statistics import median
 
@@ -70,6 +71,13 @@ def graph(options):
               times["RestingFrame/real_time"], "ms", 1.2)
     yield Row("Scene graph: opening 600 scenes against 60", times["Opening/600/real_time"],
               times["Opening/60/real_time"], "ms", 10)
+
+
+def stage(options):
+    os.environ["NUVARO_4K_CLIP"] = str(rig.clip(options.seconds))
+    times = real_times("StageBench", options)
+    yield Row("Role-play stage frame against a 4K video on the sphere", times["StageFrame/real_time"],
+              times["SphereFrame/real_time"], "ms", 1.5)
 
 
 def toolkit(options):

@@ -20,6 +20,7 @@ JsonMembers<RuntimeSettings> RuntimeSettings::JsonTable()
         {"appSecret", &RuntimeSettings::AppSecret},
         {"streamKitEnterpriseAppId", &RuntimeSettings::StreamKitEnterpriseAppId},
         {"streamKitServiceUrl", &RuntimeSettings::StreamKitServiceUrl},
+        {"anamApiBase", &RuntimeSettings::AnamApiBase},
         {"crashReportDsn", &RuntimeSettings::CrashReportDsn},
         {"termsUrl", &RuntimeSettings::TermsURL},
         {"productWebsiteUrl", &RuntimeSettings::ProductWebsiteUrl},

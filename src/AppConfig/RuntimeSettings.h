@@ -34,6 +34,9 @@ struct RuntimeSettings {
     std::string StreamKitEnterpriseAppId;
     /// The class streaming service's root; empty means beside the platform's API, under "/stream".
     std::string StreamKitServiceUrl;
+    /// The avatar service's REST API, such as "https://host/v1"; empty means beside the platform's API, under
+    /// "/avatar/v1".
+    std::string AnamApiBase;
     /// Where crash reports go. Without it nothing leaves the machine.
     std::string CrashReportDsn;
 

@@ -1,5 +1,6 @@
 #include "Core/ScopeExit.h"
 #include "Core/Support/LogCapture.h"
+#include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Simulated/HostMachine.h"
 #include "Engine/Device/Simulated/SimulatedServices.h"
 #include "Engine/Graphics/Rendering/Camera.h"
@@ -130,6 +131,28 @@ TEST(Device, TheSecondRefusalOfAPermissionIsFinal)
     answerAfter(PermissionAnswer::Denied);
     EXPECT_FALSE(permissions.ShouldShowRationale(RecordAudioPermission));
     EXPECT_EQ(answerAfter(PermissionAnswer::Granted), PermissionAnswer::Denied);
+}
+
+TEST(Device, WithoutACaptureDeviceTheMicrophoneIsRefused)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Microphone::UseDevices();
+    const ScopeExit restore([] {
+        Microphone::UseSilence();
+        unsetenv("SDL_AUDIODRIVER");
+    });
+    if (!Microphone::DeviceNames().empty())
+        GTEST_SKIP() << "the sound system here has a capture device";
+
+    SimulatedPermissions permissions;
+    std::optional<PermissionAnswer> answer;
+    permissions.Request(RecordAudioPermission, [&](PermissionAnswer given) { answer = given; });
+    EXPECT_EQ(answer, PermissionAnswer::Denied);
+    EXPECT_FALSE(permissions.IsGranted(RecordAudioPermission));
+
+    Microphone::UseSilence();
+    permissions.Request(RecordAudioPermission, [&](PermissionAnswer given) { answer = given; });
+    EXPECT_EQ(answer, PermissionAnswer::Granted) << "a silent microphone is one";
 }
 
 class SimulatorTest : public testing::Test {

@@ -388,7 +388,7 @@ void Conversation::Advance(TimePoint now)
     auto since = ToSeconds(now - *_mediaUp);
     if (_script.WarningAfterSeconds && !_warningSent && since > *_script.WarningAfterSeconds) {
         _warningSent = true;
-        Send("warning", "The engine is running behind");
+        Send("warning", _script.WarningText);
     }
     if (_script.EndSessionAfterSeconds && !_endSessionSent && since > *_script.EndSessionAfterSeconds) {
         _endSessionSent = true;

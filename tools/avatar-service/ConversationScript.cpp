@@ -50,6 +50,7 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);
+    Take(value, "warningText", script.WarningText);
     return script;
 }
 

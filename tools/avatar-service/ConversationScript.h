@@ -41,6 +41,7 @@ struct ConversationScript {
     std::optional<double> EndSessionAfterSeconds;
     std::string EndSessionReason = "IDLE: the trainee said nothing";
     std::optional<double> WarningAfterSeconds;
+    std::string WarningText = "The engine is running behind";
 
     /// Throws `JsonError` for a script that does not fit.
     static ConversationScript Parse(const std::string& json);

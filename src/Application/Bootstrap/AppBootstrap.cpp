@@ -1,5 +1,7 @@
 #include "Application/Bootstrap/AppBootstrap.h"
 
+#include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
+
 #include "AppConfig/FeaturesInitializer.h"
 #include "Application/Bootstrap/DeviceIdentity.h"
 #include "Application/ErrorReporting/CrashReportClient.h"
@@ -82,14 +84,30 @@ Task<> AppBootstrap::StartUpAsync()
     }
 }
 
+namespace {
+
+std::string OriginOf(const std::string& apiUrl)
+{
+    const auto scheme = apiUrl.find("://");
+    const auto path = scheme == std::string::npos ? std::string::npos : apiUrl.find('/', scheme + 3);
+    return apiUrl.substr(0, path);
+}
+
+} // namespace
+
 /// The streaming service that the local platform and a test set-up run beside the API.
 std::string AppBootstrap::StreamingServiceBeside(const std::string& apiUrl) const
 {
     if (!_runtimeSettings->StreamKitServiceUrl.empty())
         return _runtimeSettings->StreamKitServiceUrl;
-    const auto scheme = apiUrl.find("://");
-    const auto path = scheme == std::string::npos ? std::string::npos : apiUrl.find('/', scheme + 3);
-    return apiUrl.substr(0, path) + "/stream";
+    return OriginOf(apiUrl) + "/stream";
+}
+
+std::string AppBootstrap::AvatarServiceBeside(const std::string& apiUrl) const
+{
+    if (!_runtimeSettings->AnamApiBase.empty())
+        return _runtimeSettings->AnamApiBase;
+    return OriginOf(apiUrl) + "/avatar/v1";
 }
 
 void AppBootstrap::StartFeatures()
@@ -118,6 +136,7 @@ void AppBootstrap::InstallRemoteStreaming()
 #if NUVARO_REMOTE_ENABLED
     _streamingKit = std::make_shared<Remote::StreamingKitBootstrap>();
     _streamingKit->SetServiceUrlFallback(StreamingServiceBeside(_runtimeSettings->ServerURL));
+    AiConversationExperiment::SetApiBase(AvatarServiceBeside(_runtimeSettings->ServerURL));
     try {
         _adapters.RemoteStreamingProvider =
             Remote::RemoteFeatureInstaller::Install(_streamingKit, _runtimeSettings->StreamKitEnterpriseAppId);

@@ -42,6 +42,7 @@ private:
     void BuildAdapters();
     void InstallRemoteStreaming();
     std::string StreamingServiceBeside(const std::string& apiUrl) const;
+    std::string AvatarServiceBeside(const std::string& apiUrl) const;
     Platform::PlatformConfig BuildConfig() const;
     Task<> InitializePlatformAsync(Platform::PlatformConfig config);
 

@@ -1,5 +1,9 @@
 #include "Application/Presentation/AppPresenter.h"
 
+#include "AiConversation/AiConversationStage.h"
+#include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
+#include "Application/Presentation/Shell/RoleplayRoomShell.h"
+
 #include "Application/Bootstrap/AppBootstrap.h"
 #include "Application/DeepLink/DeepLinkSignIn.h"
 #include "Application/Migration/Hooks/MigrationHooks.h"
@@ -101,6 +105,7 @@ void AppPresenter::OnApplicationPause(bool paused)
 void AppPresenter::OnDestroy()
 {
     _subscriptions.Clear();
+    AiConversationExperiment::SetShell(nullptr);
     if (const auto panel = std::exchange(_vrRemoteDebugPanel, nullptr)) {
         panel->Dispose();
         _shell->CloseSidePanel();
@@ -178,10 +183,16 @@ void AppPresenter::BuildNavigation()
         return ScreenAssetsConfig::CreatePresenter(screen, param, _deps);
     });
     _deps.Navigator = _navigator.get();
+    AiConversationExperiment::SetShell(std::make_shared<RoleplayRoomShell>(_navigator, playerMode));
     _menu->BuildChrome(_deps.Platform->Session(), _deps.RuntimeSettings->Logo,
                        [this] { _navigator->Push(AppScreen::Settings); });
 
-    _subscriptions += _shell->ViewRecentred.Subscribe([this] { _navigator->NotifyViewRecentred(); });
+    _subscriptions += _shell->ViewRecentred.Subscribe([this] {
+        _navigator->NotifyViewRecentred();
+        AiConversationExperiment::OnViewRecentred();
+        if (auto* stage = AiConversation::AiConversationStage::Current())
+            stage->OnViewRecentred();
+    });
     _subscriptions += _navigator->Resetting.Subscribe([this](AppScreen screen) {
         if (screen == AppScreen::Welcome)
             _deps.ImageCache->ClearMemoryCache();

@@ -23,11 +23,11 @@ export async function startAvatarService({ program, origin, tls }) {
   const recordings = mkdtempSync(join(tmpdir(), 'avatar-recordings-'));
   const options = ['--platform', origin, '--recordings', recordings, '--parent', String(process.pid)];
   const env = { ...process.env };
+  let authority;
   if (tls) {
     options.push('--tls', tls);
     // It checks tokens with us over HTTPS, so it trusts the authority of our certificate, as the player does.
-    const authority = join(tls, 'ca.pem');
-    if (existsSync(authority)) env.SSL_CERT_FILE = authority;
+    if (existsSync(join(tls, 'ca.pem'))) authority = env.SSL_CERT_FILE = join(tls, 'ca.pem');
   }
   const child = spawn(program, options, { stdio: ['ignore', 'pipe', 'inherit'], env });
   const lines = readline.createInterface({ input: child.stdout });
@@ -39,5 +39,5 @@ export async function startAvatarService({ program, origin, tls }) {
   ]);
   lines.on('line', () => {});
   process.on('exit', () => child.kill());
-  return { apiBase: first.replace(/^listening /, ''), recordings, stop: () => child.kill() };
+  return { apiBase: first.replace(/^listening /, ''), recordings, authority, stop: () => child.kill() };
 }

@@ -1,6 +1,7 @@
 import { colours } from '../art/svg.js';
 import { fireDrill } from './fire-drill.js';
 import { nightShift } from './night-shift.js';
+import { firstFeedback, lateDelivery } from './roleplays.js';
 import { forklifts } from './forklifts.js';
 import { safetyWalk } from './safety-walk.js';
 import { draft, tooNew, tutorial } from './short-ones.js';
@@ -49,4 +50,6 @@ export const scenarios = (landmarks) => ({
   '6-spill-draft': draft(landmarks),
   '7-too-new': tooNew(),
   '8-night-shift': nightShift(),
+  '9-late-delivery': lateDelivery(),
+  '10-first-feedback': firstFeedback(),
 });

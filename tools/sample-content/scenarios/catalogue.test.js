@@ -29,7 +29,10 @@ function playThrough(scenario) {
   return { met, totals };
 }
 
-for (const scenario of all) {
+const branching = all.filter((scenario) => scenario.kind !== 'ROLEPLAY');
+const roleplays = all.filter((scenario) => scenario.kind === 'ROLEPLAY');
+
+for (const scenario of branching) {
   test(`"${scenario.name}" can be played to the end, through every scene and for every number of stars`, () => {
     const { met, totals } = playThrough(scenario);
     assert.equal(met.size, scenario.scenes.length);
@@ -40,7 +43,7 @@ for (const scenario of all) {
 }
 
 test('together the scenarios use every kind of element, group, hotspot and scene', () => {
-  const scenes = all.flatMap((scenario) => scenario.scenes);
+  const scenes = branching.flatMap((scenario) => scenario.scenes);
   const elements = scenes.flatMap((scene) => scene.elements);
   const used = (values) => [...new Set(values.filter(Boolean))].sort().join(' ');
   const sceneKind = ({ video, flatBackground }) => video?.qualities[0].kind ?? `FLAT_${flatBackground.kind}`;
@@ -61,4 +64,20 @@ test('yaw is positive to the right and pitch upward, in a turned panorama and on
   assert.deepEqual(seenFrom('firePoint').direction([4, 1.45 + Math.sqrt(8), 0.3]), [45, 45]);
   assert.deepEqual(onScreen([1, 0.5]), [51.22, 0]);
   assert.deepEqual(onScreen([0.5, 0]), [0, 35]);
+});
+
+test('the role-plays are briefed in each of their languages, and one hangs up while the other runs to its cap', () => {
+  for (const { name, locales, roleplay, translations } of roleplays) {
+    for (const locale of locales.filter((code) => code !== 'EN')) {
+      const texts = translations[locale];
+      assert.ok(texts?.name && texts.roleplay.briefing && texts.roleplay.personaName, `${name} in ${locale}`);
+      assert.equal(texts.roleplay.conversation.persona.length, roleplay.conversation.persona.length, name);
+      assert.equal(texts.roleplay.conversation.hangUp, roleplay.conversation.hangUp, name);
+    }
+    assert.ok(roleplay.maxDurationSeconds >= 60, `${name} shows its duration`);
+  }
+  assert.deepEqual(
+    roleplays.map(({ roleplay }) => roleplay.conversation.hangUp),
+    [true, false],
+  );
 });

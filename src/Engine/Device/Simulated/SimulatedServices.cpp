@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
+#include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Simulated/HostMachine.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
@@ -80,7 +81,12 @@ bool SimulatedPermissions::ShouldShowRationale(const std::string& permission) co
 void SimulatedPermissions::Request(const std::string& permission, std::function<void(PermissionAnswer)> onAnswer)
 {
     History& history = _history[permission];
-    if (history.IsGranted || history.Refusals >= 2) {
+    // The dialog of a desktop is the capture device itself: without one there is nothing to grant.
+    if (permission == RecordAudioPermission && !history.IsGranted && Microphone::DeviceNames().empty()) {
+        Log::Info("[Microphone] no capture device — the permission is refused");
+        ++history.Refusals;
+        onAnswer(PermissionAnswer::Denied);
+    } else if (history.IsGranted || history.Refusals >= 2) {
         onAnswer(history.IsGranted ? PermissionAnswer::Granted : PermissionAnswer::Denied);
     } else if (UserAnswer) {
         history.IsGranted = UserAnswer == PermissionAnswer::Granted;

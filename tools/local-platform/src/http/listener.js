@@ -2,6 +2,7 @@ import { once } from 'node:events';
 import { createWebServer } from '../../../local-tls/web-server.js';
 import { Platform } from '../platform.js';
 import { serveAdmin } from './admin-endpoint.js';
+import { serveAvatarService } from './avatar-endpoint.js';
 import { serveGraphql } from './graphql-endpoint.js';
 import { serveMedia } from './media-endpoint.js';
 import { Reply } from './reply.js';
@@ -13,6 +14,7 @@ const endpoints = new Map([
   ['graphql', serveGraphql],
   ['media', serveMedia],
   ['admin', serveAdmin],
+  ['avatar', serveAvatarService],
   ['stream', (platform, ...rest) => serveStreaming(platform.streaming, ...rest)],
   ['voice-models', serveVoiceModels],
 ]);

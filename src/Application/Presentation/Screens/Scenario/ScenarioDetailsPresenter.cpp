@@ -6,6 +6,7 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioLanguageChoice.h"
 #include "Application/Presentation/Screens/Scenario/ScenarioLauncher.h"
 #include "Application/Presentation/Screens/Scenario/ScenarioQuality.h"
+#include "Application/Presentation/Screens/Scenario/ScenarioRoleplay.h"
 #include "Application/Presentation/Services/ImageCache.h"
 #include "Application/Presentation/Services/UserPreferences.h"
 #include "Core/Log.h"
@@ -17,7 +18,10 @@
 namespace ViviruZI::Application {
 
 ScenarioDetailsPresenter::ScenarioDetailsPresenter(PresenterDependencies deps, ScenarioDetailsLaunch launch)
-    : PanelPresenter(std::move(deps)), _scenarioKeyValue(std::move(launch.KeyValue)), _autoStart(launch.AutoStart)
+    : PanelPresenter(std::move(deps)),
+      _scenarioKeyValue(std::move(launch.KeyValue)),
+      _roleplay(std::make_shared<ScenarioRoleplay>(_deps, _scenarioKeyValue)),
+      _autoStart(launch.AutoStart)
 {
 }
 
@@ -48,6 +52,7 @@ void ScenarioDetailsPresenter::OnShow()
                     _deps.Haptics->PlayLight();
                 },
             .OnLanguageSettings = WhenLoaded([this] { _loaded->Language->ShowPopup(); }),
+            .OnAiLearnMore = WhenLoaded([this] { _roleplay->OnAiLearnMore(); }),
         });
     if (!Utils::DeviceDetect::IsVR())
         Root()->AddManipulator<UI::EdgeSwipeManipulator>(Back());
@@ -56,6 +61,7 @@ void ScenarioDetailsPresenter::OnShow()
 
 void ScenarioDetailsPresenter::OnHide()
 {
+    _roleplay->Detach();
     _loaded.reset();
 }
 
@@ -83,9 +89,13 @@ Task<> ScenarioDetailsPresenter::LoadScenarioAsync()
                         .Rating = GetHighscoreForDisplay(_deps, scenario->Key.Value, summary->Highscore),
                         .Tags = scenario->Key.Testing ? std::vector<std::string>{"Test"} : std::vector<std::string>(),
                         .IsRoleplay = summary->Kind == ScenarioKind::Roleplay,
+                        .RoleplayDuration = ScenarioRoleplay::RoleplayDurationText(*summary).value_or(""),
                         .ShowPlayOnAnotherDevice = CanPlayOnAnotherDevice(*_deps.Platform)};
     _loaded->Language->TextsChanged.Subscribe([this] { ShowDetails(); }).Detach();
+    _roleplay->Attach(scenario, _showing->Token());
     ShowDetails();
+    if (auto message = _roleplay->TakePendingNotification())
+        _panel->SetNotification(std::move(*message));
     _panel->SetVoiceControl(summary->VoiceEnabled.value_or(false), _deps.UserPreferences->VoiceControlEnabled());
     _loaded->Language->Apply();
     _loaded->Download->Start();
@@ -121,6 +131,7 @@ void ScenarioDetailsPresenter::ShowDetails()
     auto texts = _loaded->Language->Texts();
     _loaded->Details.Title = std::move(texts.Name);
     _loaded->Details.Description = std::move(texts.Description);
+    _roleplay->SetTexts(_loaded->Details.Title, _loaded->Language->Locale(), _loaded->Language->LocalizedBriefing());
     _panel->SetData(_loaded->Details);
     _loaded->Download->Refresh();
 }
@@ -147,8 +158,12 @@ Task<> ScenarioDetailsPresenter::PerformPrimaryActionAsync()
 {
     const auto scenario = _loaded->Scenario;
     const auto download = _loaded->Download;
-    if (scenario->Summary.Kind == ScenarioKind::Roleplay)
+    if (scenario->Summary.Kind == ScenarioKind::Roleplay) {
+        const auto roleplay = _roleplay;
+        if (co_await roleplay->EnsureMicrophoneAsync())
+            co_await roleplay->StartRoleplayAsync(false);
         co_return;
+    }
     _panel->SetInteractionLocked(true);
     const ScopeExit unlock([&] { scenario->Panel->SetInteractionLocked(false); });
 

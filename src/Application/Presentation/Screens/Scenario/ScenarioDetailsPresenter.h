@@ -8,6 +8,7 @@ namespace ViviruZI::Application {
 class ScenarioDownload;
 class ScenarioLanguageChoice;
 class ScenarioOnScreen;
+class ScenarioRoleplay;
 
 /// Opens the details screen on a scenario that it may have to start by itself.
 struct ScenarioDetailsLaunch {
@@ -36,6 +37,8 @@ private:
     Task<> PerformPrimaryActionAsync();
 
     std::string _scenarioKeyValue;
+    /// Outlives the showings: the role-play room suspends the screen while the trainee talks and sees the verdict.
+    std::shared_ptr<ScenarioRoleplay> _roleplay;
     /// Cleared once it has been acted on, so that coming back from the player starts nothing.
     bool _autoStart;
 

@@ -53,7 +53,7 @@ void ScenarioDownload::Refresh()
     const bool isRoleplay = _scenario->Summary.Kind == ScenarioKind::Roleplay;
     _panel.SetNotification(GetNotificationText());
     _panel.SetCanDeleteDownload(!isRoleplay && CanDeleteDownloads(*_scenario->Deps.Platform));
-    _panel.SetDownloadButtonEnabled(_scenario->IsVersionSupported && !isRoleplay);
+    _panel.SetDownloadButtonEnabled(_scenario->IsVersionSupported);
     _scenario->ShowQuality();
 
     if (isRoleplay)

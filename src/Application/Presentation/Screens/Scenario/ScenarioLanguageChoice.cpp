@@ -29,7 +29,9 @@ void ScenarioLanguageChoice::Apply()
     const auto& summary = _scenario->Summary;
     const bool needsTranslation =
         !_locale.empty() && !summary.Id.empty() && _locale != ScenarioLanguages::Normalize(summary.PrimaryLocale);
-    if (needsTranslation && !CachedTexts())
+    // A role-play's briefing is kept only for the showing, so it is fetched again with each.
+    const bool needsBriefing = summary.Kind == ScenarioKind::Roleplay && !_localizedBriefing;
+    if (needsTranslation && (!CachedTexts() || needsBriefing))
         Showing::Run(FetchLocalizedTextAsync(summary.Id, _locale), "[roleplay] translation fetch failed: ").Forget();
 }
 
@@ -49,6 +51,7 @@ void ScenarioLanguageChoice::Select(const std::string& locale)
 {
     if (std::exchange(_locale, locale) == locale)
         return;
+    _localizedBriefing.reset();
     ScenarioLanguagePrefs::SetChoice(_scenario->Key.Value, _locale);
     Log::Info("[roleplay] {} will be held in {}", _scenario->Key.Value, _locale);
     TextsChanged.Raise();
@@ -72,8 +75,10 @@ Task<> ScenarioLanguageChoice::FetchLocalizedTextAsync(std::string scenarioId, s
     }
     ScenarioLanguagePrefs::SetText(_scenario->Key.Value, locale, scenarioId,
                                    {fetched.Value.Name, fetched.Value.Description});
-    if (locale == _locale)
-        TextsChanged.Raise();
+    if (locale != _locale)
+        co_return;
+    _localizedBriefing = fetched.Value.Roleplay;
+    TextsChanged.Raise();
 }
 
 } // namespace ViviruZI::Application

@@ -16,6 +16,11 @@ public:
     /// The catalogue's own until a translation has arrived.
     ScenarioTexts Texts() const;
 
+    /// The locale the scenario is held in; empty when it names none.
+    const std::string& Locale() const { return _locale; }
+    /// A role-play's persona and briefing in that locale, once fetched.
+    const std::optional<RoleplayBriefing>& LocalizedBriefing() const { return _localizedBriefing; }
+
     /// Shows the language row, and fetches the translation when it is still missing.
     void Apply();
     void ShowPopup();
@@ -28,6 +33,7 @@ private:
     std::shared_ptr<ScenarioOnScreen> _scenario;
     std::vector<std::string> _offeredLocales;
     std::string _locale;
+    std::optional<RoleplayBriefing> _localizedBriefing;
 };
 
 } // namespace ViviruZI::Application

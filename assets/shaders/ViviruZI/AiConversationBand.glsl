@@ -1,0 +1,79 @@
+// Every quad of a conversation stage: the avatar's picture, the mirrored band on its right, the veil that darkens the
+// band under the transcript, and the scrim behind them all. One shader, so that the four meet without seams.
+#include "Standard.glsl"
+
+#ifdef FRAGMENT
+uniform sampler2D _BlurTex;
+uniform sampler2D _PictureTex;
+uniform float _Alpha;
+uniform float _Brightness;
+uniform float _VeilStrength;
+uniform float _VeilFrom;
+uniform float _RampStart;
+uniform float _RampEnd;
+uniform float _RampSteep;
+uniform float _FadeIn;
+uniform float _PictureU0;
+uniform float _PictureUSpan;
+uniform float _TexAlpha;
+uniform float _FogStrength;
+uniform float _CornerRadiusLeft;
+uniform float _CornerRadiusRight;
+uniform float _QuadAspect;
+
+// 1 inside the rounded rectangle, fading over about a pixel at its border. Radii are shares of the height.
+float Corners(vec2 q)
+{
+    float radius = q.x < 0.5 ? _CornerRadiusLeft : _CornerRadiusRight;
+    if (radius <= 0.0)
+        return 1.0;
+    vec2 p = vec2(q.x * _QuadAspect, q.y);
+    vec2 inner = clamp(p, vec2(radius), vec2(_QuadAspect - radius, 1.0 - radius));
+    float outside = length(p - inner) - radius;
+    return 1.0 - smoothstep(-fwidth(outside), 0.0, outside);
+}
+
+// Mirrored repetition of the edge strip: 2 is its left edge, 1 its right, 0 its left again.
+float Mirrored(float u)
+{
+    return 1.0 - abs(mod(u, 2.0) - 1.0);
+}
+
+vec3 Band(vec2 q)
+{
+    vec2 strip = vec2(Mirrored(vUv.x), vUv.y);
+    if (q.x < _RampStart) {
+        // Over the overlap the band is the picture itself, so that its edge carries on without a seam.
+        return texture(_PictureTex, vec2(_PictureU0 + q.x * _PictureUSpan, q.y)).rgb;
+    }
+    float along = clamp((q.x - _RampStart) / max(_RampEnd - _RampStart, 0.0001), 0.0, 1.0);
+    float blur = (1.0 - exp2(-_RampSteep * along * 0.25)) / (1.0 - exp2(-_RampSteep * 0.25));
+    vec3 sharp = texture(_MainTex, strip).rgb;
+    vec3 soft = texture(_BlurTex, vec2(0.5, strip.y)).rgb;
+    return mix(mix(sharp, texture(_BlurTex, strip).rgb, min(blur * 2.0, 1.0)), soft, blur);
+}
+
+void main()
+{
+    vec2 q = vLocalPosition.xy + 0.5;
+    float shape = Corners(q);
+    if (_TexAlpha > 0.5) {
+        vec4 scrim = texture(_MainTex, vUv);
+        fragColor = vec4(scrim.rgb, scrim.a * _TexAlpha * _Alpha * shape);
+        return;
+    }
+    if (_RampStart > 1.5) {
+        fragColor = vec4(texture(_MainTex, vUv).rgb * _Brightness, _Alpha * shape);
+        return;
+    }
+    vec3 colour = Band(q) * _Brightness * (1.0 - _FogStrength * q.x);
+    float fadeIn = smoothstep(0.0, max(_FadeIn, 0.0001), q.x);
+    if (_VeilStrength > 0.5) {
+        // Deepest where the transcript's lines run, light where the band meets the picture.
+        float veil = _VeilStrength * mix(0.12, 0.5, smoothstep(0.0, _VeilFrom, q.x));
+        fragColor = vec4(colour * 0.18, veil * fadeIn * _Alpha * shape);
+        return;
+    }
+    fragColor = vec4(colour, fadeIn * _Alpha * shape);
+}
+#endif

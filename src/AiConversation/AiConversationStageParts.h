@@ -1,0 +1,70 @@
+#pragma once
+
+#include "AiConversation/AiConversationStage.h"
+#include "Engine/Scene/Handle.h"
+#include "Player/Media/Flat/AmbientGlow.h"
+
+#include <vector>
+
+namespace ViviruZI::Engine {
+class Material;
+class MeshRenderer;
+class RenderTexture;
+} // namespace ViviruZI::Engine
+
+namespace ViviruZI::AiConversation {
+
+/// A quad of the stage: its node and the renderer that draws it.
+struct StageQuad {
+    Engine::Handle<Engine::Node> Node;
+    Engine::MeshRenderer* Renderer = nullptr;
+    std::shared_ptr<Engine::Material> Material;
+
+    explicit operator bool() const { return Node && Renderer; }
+};
+
+/// What one stage holds. The surround's half lives in AiConversationSurround.cpp.
+struct AiConversationStage::Parts {
+    AnamSession* Session = nullptr;
+    Subscriptions SessionEvents;
+    std::shared_ptr<Engine::Texture> Source;
+    std::shared_ptr<Engine::RenderTexture> Hold;
+    double BlitResumesAt = 0;
+    /// The source holds a picture that the hold has not copied yet.
+    bool NewPicture = false;
+    bool Showing = false;
+    float Fade = 0;
+    float Picture = 0;
+    bool PictureShown = false;
+    double RevealedAt = 0;
+    bool FirstWordLogged = false;
+    /// The routines that run over frames: -1 while not running, else the time they have run.
+    double RevealTime = -1;
+    double PictureTime = -1;
+    StageQuad Screen;
+    ClosedCallback OnClosed;
+    float DistanceMetres = 0;
+    Engine::Vec2 FrameMetres{0, 0};
+    double AwaySince = -1;
+    int AwayTimes = 0;
+    double AwaySeconds = 0;
+    bool Paused = false;
+    bool Unfocused = false;
+    int LastWholeSecond = std::numeric_limits<int>::min();
+    ConversationEnding Ending = ConversationEnding::TraineeLeft;
+    std::string AudioReport;
+
+    // The surround.
+    bool Ambilight = true;
+    bool Scrim = false;
+    std::shared_ptr<Engine::RenderTexture> EdgeStrip;
+    std::vector<std::shared_ptr<Engine::RenderTexture>> SoftLadder;
+    std::shared_ptr<Engine::Material> StripCopy;
+    StageQuad Band;
+    StageQuad Veil;
+    StageQuad ScrimQuad;
+    std::shared_ptr<Engine::Texture> ScrimTexture;
+    std::unique_ptr<Player::AmbientGlow> Glow;
+};
+
+} // namespace ViviruZI::AiConversation

@@ -1,0 +1,57 @@
+#include "Application/Presentation/Screens/Roleplay/RoleplayTimerPanel.h"
+
+#include "Core/Log.h"
+#include "Toolkit/Text/Icons.h"
+
+#include <cmath>
+
+namespace ViviruZI::Application {
+
+using namespace Toolkit;
+
+RoleplayTimerPanel::RoleplayTimerPanel() : _root(Make<Element>())
+{
+    _root->AddClass("roleplay-timer");
+    _root->SetPickable(false);
+    if (auto sheet = StyleSheet::Find("styles/roleplay-timer.css"))
+        _root->AddStyleSheet(std::move(sheet));
+    else
+        Log::Warning("[roleplay] roleplay-timer.uss is not in Resources — the clock is unstyled");
+    _root->Add<Label>(Icons::Clock).WithClass("roleplay-timer__icon").Unpickable();
+    _time = _root->Add<Label>("—").WithClass("roleplay-timer__time").Unpickable();
+    _time->SetName("roleplay-time");
+    _time->Style().SetColor(Normal);
+}
+
+Ref<> RoleplayTimerPanel::Root() const
+{
+    return _root;
+}
+
+void RoleplayTimerPanel::SetSecondsLeft(float seconds)
+{
+    if (!_time)
+        return;
+    if (seconds < 0) {
+        _time->SetText("—");
+        _color = Normal;
+    } else {
+        const double up = std::ceil(static_cast<double>(seconds));
+        const int whole = std::isfinite(up) && up >= 0 && up < 1e9 ? static_cast<int>(up) : 0;
+        _time->SetText(fmt::format("{}:{:02}", whole / 60, whole % 60));
+        _color = whole <= 10 ? Alarm : whole <= 60 ? Warning : Normal;
+    }
+    _time->Style().SetColor(_color);
+}
+
+std::string RoleplayTimerPanel::Text() const
+{
+    return _time->Text();
+}
+
+Engine::Color RoleplayTimerPanel::TextColor() const
+{
+    return _color;
+}
+
+} // namespace ViviruZI::Application

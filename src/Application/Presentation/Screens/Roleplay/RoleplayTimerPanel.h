@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Engine/Math/Color.h"
+#include "Toolkit/Toolkit.h"
+
+namespace ViviruZI::Application {
+
+/// The countdown of a running conversation, m:ss, coloured as the end nears.
+class RoleplayTimerPanel {
+public:
+    static constexpr float CssWidth = 280;
+    static constexpr float CssHeight = 72;
+    static constexpr Engine::Color Normal{1, 1, 1, 1};
+    static constexpr Engine::Color Warning{1, 0.78f, 0.35f, 1};
+    static constexpr Engine::Color Alarm{1, 0.42f, 0.35f, 1};
+
+    RoleplayTimerPanel();
+
+    Toolkit::Ref<> Root() const;
+    /// Below 0: an em dash.
+    void SetSecondsLeft(float seconds);
+    /// What it shows, for tests.
+    std::string Text() const;
+    Engine::Color TextColor() const;
+
+private:
+    Toolkit::Owned<> _root;
+    Toolkit::Ref<Toolkit::Label> _time;
+    Engine::Color _color = Normal;
+};
+
+} // namespace ViviruZI::Application

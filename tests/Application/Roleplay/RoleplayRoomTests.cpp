@@ -1,0 +1,114 @@
+#include "Application/Support/ConversationCall.h"
+
+#include "AiConversation/AiConversationStage.h"
+#include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
+#include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"
+#include "Core/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using AiConversation::AiConversationStage;
+using Application::AiConversationExperiment;
+using testing::ElementsAre;
+
+/// The application around the room, as far as the room can tell: what it was asked to do, in order.
+struct RecordingShell : Application::IRoleplayShell {
+    void EnsureMicrophone(Continuation next) override { next(); }
+    void PrepareLandscape(Continuation behindTheCover) override { Did("landscape", behindTheCover); }
+    void FadeMenuOut(float, Continuation behindTheCover) override { Did("menu out", behindTheCover); }
+    void SuspendCurrentScreen() override { Calls.push_back("suspend"); }
+    void ResumeCurrentScreen() override { Calls.push_back("resume"); }
+    void EnterPlayerMode(bool) override { Calls.push_back("player mode"); }
+    void ExitPlayerMode(float) override { Calls.push_back("menu in"); }
+    void FinishLandscapeEntry() override {}
+    void RestoreOrientation(Continuation next) override { next(); }
+    void ApplyPopupStyles(Toolkit::Ref<>) override {}
+
+    void Did(std::string what, const Continuation& next)
+    {
+        Calls.push_back(std::move(what));
+        next();
+    }
+
+    std::vector<std::string> Calls;
+};
+
+/// A role-play opened through the room against the stand-ins, with the end callback that the test gives.
+struct RoomCall {
+    explicit RoomCall(const std::string& script) : Call(script), Attempt(Call.Start())
+    {
+        AiConversationExperiment::SetShell(Shell);
+        AiConversationExperiment::SetApiBase(Call.ApiBase());
+    }
+
+    ~RoomCall()
+    {
+        if (auto* stage = AiConversationStage::Current())
+            stage->Close();
+        Call.RunFor(std::chrono::milliseconds(50));
+        AiConversationExperiment::LeaveRoom();
+        AiConversationExperiment::SetShell(nullptr);
+    }
+
+    bool Open(AiConversationExperiment::EndedCallback onEnded)
+    {
+        return AiConversationExperiment::OpenRoleplay(nullptr, nullptr, Attempt.SessionToken,
+                                                      Attempt.MaxDurationSeconds, std::move(onEnded), "");
+    }
+
+    LogCapture Logs;
+    ConversationCall Call;
+    ConversationCall::Attempt Attempt;
+    std::shared_ptr<RecordingShell> Shell = std::make_shared<RecordingShell>();
+};
+
+TEST(RoleplayRoomTests, APersonaWhoHangsUpIsReportedAsSuchAndTheRoomIsHeldForTheVerdict)
+{
+    RoomCall room(R"({"waitForTraineeSeconds": 1})");
+    std::vector<RoleplayEndReason> endings;
+    ASSERT_TRUE(room.Open([&](RoleplayEndReason reason) {
+        endings.push_back(reason);
+        // The stage is gone by now, and no other is open: the callback may start the next attempt.
+        EXPECT_FALSE(AiConversationExperiment::IsOpen());
+    }));
+    EXPECT_TRUE(AiConversationExperiment::Busy());
+    EXPECT_FALSE(room.Open([](RoleplayEndReason) {})) << "a second conversation while one is open";
+
+    room.Call.RunUntil([&] { return !endings.empty(); });
+    room.Call.RunFor(std::chrono::milliseconds(100));
+    EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::PersonaEnded));
+    EXPECT_TRUE(AiConversationExperiment::RoomHeld());
+    EXPECT_FALSE(AiConversationExperiment::Busy());
+    EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode"));
+
+    AiConversationExperiment::LeaveRoom();
+    EXPECT_FALSE(AiConversationExperiment::RoomHeld());
+    EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
+}
+
+TEST(RoleplayRoomTests, ALeaveAskedForByTheEndCallbackGivesTheMenuBack)
+{
+    RoomCall room(R"({"hangUp": false, "waitForTraineeSeconds": 600})");
+    std::vector<RoleplayEndReason> endings;
+    ASSERT_TRUE(room.Open([&](RoleplayEndReason reason) {
+        endings.push_back(reason);
+        // What the details screen does when it cannot show the verdict: the room must not keep the trainee.
+        AiConversationExperiment::LeaveRoom();
+    }));
+    room.Call.RunUntil([] { return AiConversationStage::Current() && AiConversationStage::Current()->Session(); });
+    room.Call.RunFor(std::chrono::seconds(2));
+    AiConversationStage::Current()->Close();
+    EXPECT_FALSE(AiConversationExperiment::IsOpen()) << "closing takes the stage away at once";
+    EXPECT_TRUE(endings.empty()) << "the teardown, and with it the callback, waits for the frame's end";
+
+    room.Call.RunUntil([&] { return !endings.empty(); });
+    EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::TraineeLeft));
+    EXPECT_FALSE(AiConversationExperiment::RoomHeld());
+    EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
+}
+
+} // namespace
+} // namespace ViviruZI::Testing

@@ -1,0 +1,46 @@
+#include "Application/MainScene.h"
+#include "Application/Presentation/AppPresenter.h"
+#include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
+#include "Core/Async/Task.h"
+#include "Core/Async/Waits.h"
+#include "Tool.h"
+
+namespace ViviruZI::DevTools {
+namespace {
+
+using Application::AiConversationExperiment;
+
+/// Once the menu stands, the room opens its dry run.
+Task<> OpenPreviewAsync(std::chrono::milliseconds after)
+{
+    co_await Delay(after);
+    AiConversationExperiment::TogglePreview(nullptr, nullptr);
+}
+
+/// The role-play room without a conversation: the stage with a still picture, its band, veil, scrim or glow, the
+/// sample transcript, the clock and the close controls, with the panel of server events beside the picture. The
+/// look-down menu in a headset, or the close bar elsewhere, closes it and gives the menu back.
+class RoleplayPreview : public Tool {
+public:
+    void AddOptions(Script::CommandLine& commandLine) override
+    {
+        commandLine.AddFlag("--no-server-events", _hideServerEvents, "Leave out the panel of server events");
+    }
+
+    void Start(const Script::LaunchOptions& options) override
+    {
+        Application::LoadMainScene({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
+        AiConversationExperiment::SetShowServerEvents(!_hideServerEvents);
+        OpenPreviewAsync(std::chrono::milliseconds(1500)).Forget();
+    }
+
+private:
+    bool _hideServerEvents = false;
+};
+
+const RegisterTool<RoleplayPreview>
+    registration("roleplay-preview",
+                 "The role-play room's dry run: a still picture, sample turns and the server events' panel");
+
+} // namespace
+} // namespace ViviruZI::DevTools
