@@ -1,5 +1,7 @@
 #include "BackgroundDownloader/DownloadProcess.h"
 
+#include "Core/Async/Combinators.h"
+#include "Core/Json/EnumTable.h"
 #include "Core/Log.h"
 
 #include <algorithm>
@@ -8,54 +10,122 @@ namespace ViviruZI::BackgroundDownloader {
 
 using enum InternalDownloadStatus;
 
-DownloadProcess::DownloadProcess(std::vector<std::shared_ptr<DownloadThread>> threads, int maxConcurrentDownloads)
-    : _threads(std::move(threads)), _maxConcurrentDownloads(maxConcurrentDownloads)
+namespace {
+
+long long Seconds(Duration duration)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+}
+
+} // namespace
+
+DownloadProcess::DownloadProcess(std::string downloadId, std::vector<std::shared_ptr<DownloadThread>> threads,
+                                 int maxConcurrentDownloads, DownloadProgressHandler progress)
+    : _downloadId(std::move(downloadId)),
+      _threads(std::move(threads)),
+      _maxConcurrentDownloads(maxConcurrentDownloads),
+      _progressHandler(std::move(progress)),
+      _places(maxConcurrentDownloads),
+      _progressGrewAt(Clock::Now())
 {
 }
 
 void DownloadProcess::StartDownload()
 {
-    const int started = std::min(TotalCount(), _maxConcurrentDownloads);
-    std::for_each_n(_threads.begin(), started, [](const auto& thread) { thread->StartDownload(); });
     _status = Downloading;
-    Log::Info("[DownloadProcess] Started {}/{} files (max concurrent: {})", started, TotalCount(),
-              _maxConcurrentDownloads);
+    _progressGrewAt = Clock::Now();
+    Log::Info("[DownloadProcess] Started {}/{} files (max concurrent: {})",
+              std::min(TotalCount(), _maxConcurrentDownloads), TotalCount(), _maxConcurrentDownloads);
 }
 
-void DownloadProcess::Refresh()
+Task<AsyncSemaphore::Permit> DownloadProcess::TakePlaceAsync(CancellationToken token)
 {
-    RefreshThreads();
-    RefreshProgress();
-    RefreshStatus();
-}
+    if (auto place = _places.TryAcquire())
+        co_return place;
 
-void DownloadProcess::CancelDownload()
-{
-    for (const auto& thread : _threads)
-        thread->CancelDownload();
-}
-
-void DownloadProcess::RefreshThreads()
-{
-    for (const auto& thread : _threads) {
-        thread->Refresh();
-        if (thread->CanRetry())
-            thread->RetryReset();
-    }
-
+    auto place = co_await _places.AcquireAsync(token);
     const int active = Count(Downloading) + Count(Waiting);
-    int freePlaces = _maxConcurrentDownloads - active;
-    for (const auto& thread : _threads) {
-        if (thread->Status() != Created || freePlaces-- <= 0)
-            continue;
-        thread->StartDownload();
-        Log::Info("[DownloadProcess] Started next file in queue (active: {}/{})", active + 1, _maxConcurrentDownloads);
+    Log::Info("[DownloadProcess] Started next file in queue (active: {}/{})", active + 1, _maxConcurrentDownloads);
+    co_return place;
+}
+
+void DownloadProcess::OnFileChanged()
+{
+    if (_ended.IsCompleted())
+        return;
+
+    RefreshStatus();
+    const float before = _progress;
+    RefreshProgress();
+    if (_progress > before)
+        _progressGrewAt = Clock::Now();
+
+    if (const std::pair state(_status, CompletedCount()); state != _loggedState) {
+        _loggedState = state;
+        Log::Info("[Downloader] Status: {}, Progress: {:.2f}, Completed: {}/{}", _status, _progress, CompletedCount(),
+                  TotalCount());
+    }
+    Report();
+
+    if (MapStatus(_status) == DownloadStatus::Failed) {
+        Log::Error("[Downloader] Download failed (reason=download-{}) id={}. {}", _status, _downloadId,
+                   GetStateSummary());
+    }
+    if (IsTerminal(_status))
+        _ended.TrySetResult(_status == Completed);
+}
+
+Task<bool> DownloadProcess::WaitForEndAsync(CancellationToken token)
+{
+    const auto cancellation = token.Register([ended = _ended] { ended.TrySetResult(false); });
+    if (_threads.empty())
+        OnFileChanged();
+
+    // Time on a steady clock, which stands still while the device sleeps: waking up is no stall.
+    while (!co_await CompletesWithin(_ended.GetTask(), UntilNextStallCheck())) {
+        const auto still = Clock::Now() - _progressGrewAt;
+        if (still >= DownloadRules::AbortAfter) {
+            Log::Error("[Downloader] Download aborted after {}s with no progress. {}",
+                       Seconds(DownloadRules::AbortAfter), GetStateSummary());
+            _ended.TrySetResult(false);
+        } else if (still >= DownloadRules::StallReportAfter && _reportedStall != _progressGrewAt) {
+            _reportedStall = _progressGrewAt;
+            Log::Error("[Downloader] Download stalled {}s with no progress (not yet aborted). {}",
+                       Seconds(DownloadRules::StallReportAfter), GetStateSummary());
+        }
+    }
+    co_return _ended.GetTask().Get();
+}
+
+Duration DownloadProcess::UntilNextStallCheck() const
+{
+    const auto limit = _reportedStall == _progressGrewAt ? DownloadRules::AbortAfter : DownloadRules::StallReportAfter;
+    return std::max(Duration::zero(), _progressGrewAt + limit - Clock::Now());
+}
+
+void DownloadProcess::RefreshStatus()
+{
+    if (Count(Failed) > 0) {
+        _status = Failed;
+    } else if (Count(Cancelled) > 0) {
+        _status = Cancelled;
+    } else if (Count(Waiting) > 0 && Count(Downloading) == 0 && Count(Completed) == 0) {
+        _status = Waiting;
+    } else if (Count(Completed) == TotalCount()) {
+        // Only the files decide: beside a video, a missing subtitle does not show in the progress.
+        _status = Completed;
+    } else {
+        _status = Downloading;
     }
 }
 
 void DownloadProcess::RefreshProgress()
 {
-    if (_status == Created || _status == Waiting || _status == Cancelled || _threads.empty()) {
+    if (_status == Completed) {
+        _progress = 1;
+        return;
+    }
+    if (_status == Created || _status == Waiting || _status == Cancelled) {
         _progress = 0;
         return;
     }
@@ -64,7 +134,6 @@ void DownloadProcess::RefreshProgress()
         for (const auto& thread : _threads)
             _progressWeights.push_back(static_cast<double>(thread->Size() > 0 ? *thread->Size() : DefaultFileSize));
     }
-
     double done = 0;
     double total = 0;
     for (size_t i = 0; i < _threads.size(); ++i) {
@@ -74,21 +143,24 @@ void DownloadProcess::RefreshProgress()
     _progress = static_cast<float>(done / total);
 }
 
-void DownloadProcess::RefreshStatus()
+void DownloadProcess::Report()
 {
-    if (std::ranges::any_of(_threads,
-                            [](const auto& thread) { return thread->Status() == Failed && !thread->CanRetry(); })) {
-        _status = Failed;
-    } else if (Count(Cancelled) > 0) {
-        _status = Cancelled;
-    } else if (Count(Waiting) > 0 && Count(Downloading) == 0 && Count(Completed) == 0) {
-        _status = Waiting;
-    } else if (Count(Completed) == TotalCount()) {
-        // Only the files decide: beside a video, a missing subtitle does not show in the progress.
-        _status = Completed;
-        _progress = 1;
-    } else {
-        _status = Downloading;
+    if (!_progressHandler)
+        return;
+
+    const auto size = GetSize();
+    const double bytes = _progress * static_cast<double>(size);
+    try {
+        _progressHandler(
+            {.DownloadId = _downloadId,
+             .Progress = _progress,
+             .Status = MapStatus(_status),
+             .BytesDownloaded = bytes < static_cast<double>(size) ? static_cast<std::int64_t>(bytes) : size,
+             .TotalBytes = size});
+    } catch (const std::exception& error) {
+        // It would otherwise reach whichever transfer happened to report.
+        Log::Error("[Downloader] {}", error.what());
+        _ended.TrySetResult(false);
     }
 }
 

@@ -1,23 +1,16 @@
 #include "BackgroundDownloader/DownloadThread.h"
 
+#include "BackgroundDownloader/DownloadProcess.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
-#include "Data/Services/IDownloader.h"
-
-#include <cmath>
 
 namespace ViviruZI::BackgroundDownloader {
 
 using enum InternalDownloadStatus;
 
 namespace {
-
-bool IsCode(float answer, int code)
-{
-    return std::abs(answer - static_cast<float>(code)) < 0.1f;
-}
 
 std::int64_t ContentLength(const HttpReply& reply)
 {
@@ -38,111 +31,70 @@ DownloadThread::DownloadThread(DownloadItem item, std::shared_ptr<IDownloadHelpe
         _size = _item.ExpectedSize;
 }
 
-void DownloadThread::StartDownload()
+Task<> DownloadThread::RunAsync(std::shared_ptr<DownloadProcess> request, CancellationToken token)
 {
-    if (std::exchange(_startRequested, true))
-        return;
+    AsyncSemaphore::Permit place;
+    try {
+        place = co_await request->TakePlaceAsync(token);
+    } catch (const OperationCanceled&) {
+        co_return;
+    }
 
-    if (_size > 0)
-        StartTransfer();
-    else
-        QuerySizeAndStartAsync().Forget();
+    const auto adopt = [this, request](const TransferReport& report) {
+        Change(*request, report.IsRunning ? Downloading : Waiting, report.Fraction);
+    };
+    for (int retries = 0;; ++retries) {
+        bool completed = false;
+        try {
+            if (_size > 0 || co_await QuerySizeAsync(token)) {
+                Change(*request, Downloading, 0);
+                completed = co_await _helper->TransferAsync(_item, adopt, token);
+            }
+        } catch (const OperationCanceled&) {
+        } catch (const std::exception& error) {
+            Log::Warning("[DownloadThread] StartDownload failed: {}", error.what());
+        }
+
+        if (completed) {
+            Change(*request, Completed, 1);
+            co_return;
+        }
+        if (token.IsCancellationRequested()) {
+            // Only what was handed over is stopped; a file still waiting for its size or its place was never started.
+            if (_status != Created)
+                Change(*request, Cancelled, 0);
+            co_return;
+        }
+        if (retries == MaxRetries) {
+            Change(*request, Failed, 0);
+            co_return;
+        }
+        Log::Info("[DownloadThread] Retry {}/{} for {}", retries + 1, MaxRetries, _item.DestinationPath.string());
+        Change(*request, Created, 0);
+    }
 }
 
-Task<> DownloadThread::QuerySizeAndStartAsync()
+Task<bool> DownloadThread::QuerySizeAsync(CancellationToken token)
 {
     HttpCall call;
     call.Url = _item.Url.Text;
     call.Method = HttpMethod::Head;
     try {
-        const auto reply = co_await _transport->Send(std::move(call), _sizeQuery.Token());
-        if (_sizeQuery.IsCancellationRequested())
-            co_return;
-        _size = ContentLength(reply);
-        StartTransfer();
+        _size = ContentLength(co_await _transport->Send(std::move(call), token));
+        co_return true;
     } catch (const HttpError&) {
-        _status = Failed;
         Log::Warning("[DownloadThread] HEAD request failed: state=Error, code=");
+        co_return false;
     }
 }
 
-void DownloadThread::StartTransfer()
+void DownloadThread::Change(DownloadProcess& request, InternalDownloadStatus status, float progress)
 {
-    try {
-        _status = Downloading;
-        _id = _helper->StartDownload(_item.Url.Text, _item.DestinationPath, PartialFileEnding, "");
-    } catch (const std::exception& error) {
-        _status = Failed;
-        Log::Warning("[DownloadThread] StartDownload failed: {}", error.what());
-    }
-}
-
-void DownloadThread::Refresh()
-{
-    if (IsTerminal(_status) || _id == NoTransfer)
+    if (status == _status && progress == _progress)
         return;
-
-    try {
-        Adopt(_helper->GetDownloadProgress(_id));
-    } catch (const std::exception& error) {
-        if (!std::exchange(_progressErrorLogged, true)) {
-            Log::Warning("[DownloadThread] GetDownloadProgress threw for {}, keeping the previous state: {}",
-                         FileName(), error.what());
-        }
-    }
-}
-
-void DownloadThread::Adopt(float answer)
-{
-    _progress = std::max(answer, 0.f);
-    if (IsCode(answer, TransferCode::UnknownId)) {
-        WaitForForgottenTransfer();
-        return;
-    }
-
-    _waitingToRetrySince.reset();
-    if (answer > 0 && answer < 1)
-        _status = Downloading;
-    else if (std::abs(answer - 1) < 0.001f)
-        _status = Completed;
-    else if (IsCode(answer, TransferCode::NoProgressYet))
-        _status = Waiting;
-    else if (IsCode(answer, TransferCode::Failed))
-        _status = Failed;
-}
-
-void DownloadThread::WaitForForgottenTransfer()
-{
-    if (!_waitingToRetrySince)
-        _waitingToRetrySince = Clock::Now();
-
-    _status = Clock::Now() - *_waitingToRetrySince < WaitingToRetryLimit ? Waiting : Failed;
-    if (_status == Failed) {
-        Log::Warning("[DownloadThread] {} waiting to retry for {}s, queueing it again", FileName(),
-                     WaitingToRetryLimit.count());
-    }
-}
-
-void DownloadThread::RetryReset()
-{
-    if (_id != NoTransfer)
-        _helper->CancelDownload(std::exchange(_id, NoTransfer));
-
-    _startRequested = false;
-    _progress = 0;
-    _status = Created;
-    _waitingToRetrySince.reset();
-    Log::Info("[DownloadThread] Retry {}/{} for {}", ++_retryCount, MaxRetries, _item.DestinationPath.string());
-}
-
-void DownloadThread::CancelDownload()
-{
-    _sizeQuery.Cancel();
-    if (_id == NoTransfer || _status == Completed)
-        return;
-
-    _status = Cancelled;
-    _helper->CancelDownload(std::exchange(_id, NoTransfer));
+    _status = status;
+    _progress = progress;
+    request.OnFileChanged();
 }
 
 } // namespace ViviruZI::BackgroundDownloader

@@ -2,74 +2,11 @@
 
 #include "BackgroundDownloader/DownloadProcess.h"
 #include "BackgroundDownloader/Http/DownloaderHelperHttp.h"
-#include "Core/Async/Waits.h"
 #include "Core/Crypto/SecureRandom.h"
 #include "Core/Http/HttpTransport.h"
-#include "Core/Json/EnumTable.h"
-#include "Core/Log.h"
 #include "Core/ScopeExit.h"
 
 namespace ViviruZI::BackgroundDownloader {
-namespace {
-
-constexpr auto PollInterval = 200ms;
-constexpr auto StallReportAfter = 25s;
-constexpr auto AbortAfter = 120s;
-
-DownloadProgress ReportOf(const std::string& downloadId, const DownloadProcess& process)
-{
-    const auto size = process.GetSize();
-    const double bytes = process.Progress() * static_cast<double>(size);
-    return {.DownloadId = downloadId,
-            .Progress = process.Progress(),
-            .Status = MapStatus(process.Status()),
-            .BytesDownloaded = bytes < static_cast<double>(size) ? static_cast<std::int64_t>(bytes) : size,
-            .TotalBytes = size};
-}
-
-/// Polls the request until it has ended or stalled, and tells whether it completed.
-Task<bool> FollowAsync(std::string downloadId, std::shared_ptr<DownloadProcess> process,
-                       DownloadProgressHandler progress, CancellationToken token)
-{
-    std::optional<std::pair<InternalDownloadStatus, int>> loggedState;
-    float lastProgress = -1;
-    // Counted in passes and not by the clock, so that a device that slept does not wake up to an abort.
-    std::chrono::milliseconds stale{0};
-
-    while (stale < AbortAfter) {
-        co_await Delay(PollInterval, token);
-        process->Refresh();
-
-        const auto status = process->Status();
-        if (const std::pair state(status, process->CompletedCount()); state != loggedState) {
-            loggedState = state;
-            Log::Info("[Downloader] Status: {}, Progress: {:.2f}, Completed: {}/{}", status, process->Progress(),
-                      process->CompletedCount(), process->TotalCount());
-        }
-        if (progress)
-            progress(ReportOf(downloadId, *process));
-
-        if (MapStatus(status) == DownloadStatus::Failed) {
-            Log::Error("[Downloader] Download failed (reason=download-{}) id={}. {}", status, downloadId,
-                       process->GetStateSummary());
-        }
-        if (IsTerminal(status))
-            co_return status == InternalDownloadStatus::Completed;
-
-        stale = process->Progress() > lastProgress ? 0ms : stale + PollInterval;
-        lastProgress = process->Progress();
-        if (stale == StallReportAfter) {
-            Log::Error("[Downloader] Download stalled {}s with no progress (not yet aborted). {}",
-                       StallReportAfter.count(), process->GetStateSummary());
-        }
-    }
-
-    Log::Error("[Downloader] Download aborted after {}s with no progress. {}", AbortAfter.count(),
-               process->GetStateSummary());
-    co_return false;
-}
-
-} // namespace
 
 Downloader::Downloader()
     : _transport(std::make_shared<HttpTransport>()), _helper(std::make_shared<DownloaderHelperHttp>(_transport))
@@ -92,30 +29,26 @@ Task<bool> Downloader::DownloadFileAsync(std::string url, std::filesystem::path 
 Task<bool> Downloader::DownloadFilesAsync(std::string downloadId, std::vector<DownloadFile> files,
                                           DownloadProgressHandler progress, CancellationToken token)
 {
-    const auto process = MakeProcess(files);
+    const auto process = MakeProcess(downloadId, files, std::move(progress));
     const auto request = _activeCts.emplace(downloadId, CancellationTokenSource::Linked({token}));
     const ScopeExit forget([&] { _activeCts.erase(request); });
-    token = request->second.Token();
-    if (token.IsCancellationRequested())
+    auto stop = request->second;
+    if (stop.IsCancellationRequested())
         co_return false;
 
-    const auto cancellation = token.Register([process] { process->CancelDownload(); });
-    bool completed = false;
-    try {
-        process->StartDownload();
-        completed = co_await FollowAsync(downloadId, process, std::move(progress), token);
-    } catch (const OperationCanceled&) {
-    } catch (const std::exception& error) {
-        Log::Error("[Downloader] {}", error.what());
-    }
+    process->StartDownload();
+    for (const auto& thread : process->Threads())
+        thread->RunAsync(process, stop.Token()).Forget();
+    const bool completed = co_await process->WaitForEndAsync(stop.Token());
 
     // Transfers that went on would write to the very paths that the caller's next try uses.
     if (!completed)
-        process->CancelDownload();
+        stop.Cancel();
     co_return completed;
 }
 
-std::shared_ptr<DownloadProcess> Downloader::MakeProcess(const std::vector<DownloadFile>& files) const
+std::shared_ptr<DownloadProcess> Downloader::MakeProcess(std::string downloadId, const std::vector<DownloadFile>& files,
+                                                         DownloadProgressHandler progress) const
 {
     std::vector<std::shared_ptr<DownloadThread>> threads;
     for (const auto& file : files) {
@@ -127,7 +60,8 @@ std::shared_ptr<DownloadProcess> Downloader::MakeProcess(const std::vector<Downl
         threads.push_back(std::make_shared<DownloadThread>(DownloadItem{*url, file.DestinationPath, file.ExpectedSize},
                                                            _helper, _transport));
     }
-    return std::make_shared<DownloadProcess>(std::move(threads), _helper->MaxConcurrentDownloads());
+    return std::make_shared<DownloadProcess>(std::move(downloadId), std::move(threads),
+                                             _helper->MaxConcurrentDownloads(), std::move(progress));
 }
 
 void Downloader::CancelDownload(const std::string& downloadId)

@@ -14,8 +14,8 @@ namespace ViviruZI::BackgroundDownloader {
 
 class DownloadProcess;
 
-/// The application's `IDownloader`. It moves no bytes itself: it hands the files of a request to a helper, polls them,
-/// reports their progress and gives up on a request that stalls.
+/// The application's `IDownloader`. It moves no bytes itself: each file of a request is a `DownloadThread` that hands
+/// its tries to a helper, and the request's `DownloadProcess` sums up their progress and gives up on a stall.
 class Downloader : public IDownloader, public std::enable_shared_from_this<Downloader> {
 public:
     /// Transfers the files within this process.
@@ -34,7 +34,8 @@ public:
     bool IsDownloading(const std::string& downloadId) const override;
 
 private:
-    std::shared_ptr<DownloadProcess> MakeProcess(const std::vector<DownloadFile>& files) const;
+    std::shared_ptr<DownloadProcess> MakeProcess(std::string downloadId, const std::vector<DownloadFile>& files,
+                                                 DownloadProgressHandler progress) const;
 
     std::shared_ptr<HttpTransport> _transport;
     std::shared_ptr<IDownloadHelper> _helper;

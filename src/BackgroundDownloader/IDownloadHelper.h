@@ -1,35 +1,36 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <string>
+#include "BackgroundDownloader/DownloadItem.h"
+#include "Core/Async/Cancellation.h"
+#include "Core/Async/Task.h"
+
+#include <functional>
 
 namespace ViviruZI::BackgroundDownloader {
 
-using TransferId = std::int64_t;
+/// How a transfer stands, as far as the helper knows.
+struct TransferReport {
+    /// False while the transfer waits for its turn or has no news yet.
+    bool IsRunning = false;
+    /// From 0 to 1: the part of the file that has arrived.
+    float Fraction = 0;
 
-inline constexpr TransferId NoTransfer = -1;
+    bool operator==(const TransferReport&) const = default;
+};
 
-/// What a progress query answers in place of a fraction.
-namespace TransferCode {
-inline constexpr int NoProgressYet = -1;
-inline constexpr int Failed = -2;
-inline constexpr int UnknownId = -4;
-} // namespace TransferCode
+using TransferReportHandler = std::function<void(const TransferReport&)>;
 
-/// What moves the bytes of single files. The downloader starts, polls and cancels transfers on the main thread.
+/// What moves the bytes of single files: `DownloaderHelperHttp` within this process, or in a port the Android download
+/// class through `DownloaderHelperAndroid`. Main thread only.
 class IDownloadHelper {
 public:
     virtual ~IDownloadHelper() = default;
 
-    /// The file carries the tag after its name until it is complete.
-    virtual TransferId StartDownload(const std::string& url, const std::filesystem::path& destination,
-                                     const std::string& temporaryFileTag, const std::string& title) = 0;
-
-    /// A fraction while the transfer runs, 1 once the file is at its destination, or else a `TransferCode`.
-    virtual float GetDownloadProgress(TransferId id) = 0;
-
-    virtual void CancelDownload(TransferId id) = 0;
+    /// One try of one file. The body goes to the destination with ".temp" after its name, and the file takes the
+    /// destination's name only once it is whole. Until the try ends, `report` hears on the main thread how it stands.
+    /// Ends true once the file is at its destination, and false when the try failed or the token fired; the reason is
+    /// logged, but not for a cancellation. Throws when the transfer cannot even be handed over.
+    virtual Task<bool> TransferAsync(DownloadItem item, TransferReportHandler report, CancellationToken token) = 0;
 
     /// How many files of one request it may be given at a time.
     virtual int MaxConcurrentDownloads() const = 0;

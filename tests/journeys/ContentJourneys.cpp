@@ -7,6 +7,21 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+TEST_F(Journey, ASignInFetchesEachListOnce)
+{
+    Start();
+    SignIn();
+    Do("wait text=Induction\n wait-log Initial content snapshot loaded");
+
+    std::map<std::string, int> fetched;
+    const auto requests = Admin("requests");
+    for (const auto& request : requests.AsArray())
+        ++fetched[request["operation"].ToText()];
+    EXPECT_EQ(fetched["Clients"], 1);
+    EXPECT_EQ(fetched["Courses"], 1);
+    EXPECT_EQ(fetched["Scenarios"], 1);
+}
+
 TEST_F(Journey, ACourseDownloadsAllOfItsScenarios)
 {
     Start("phone");

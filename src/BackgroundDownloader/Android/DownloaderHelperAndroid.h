@@ -7,16 +7,16 @@
 
 namespace ViviruZI::BackgroundDownloader {
 
-/// Hands every transfer to the Android download class, which decides how many run together.
-class DownloaderHelperAndroid : public IDownloadHelper {
+/// Hands every transfer to the Android download class, which decides how many run together. The class only answers
+/// when asked, so this asks it about each transfer every 200 ms and passes on what it hears.
+class DownloaderHelperAndroid : public IDownloadHelper, public std::enable_shared_from_this<DownloaderHelperAndroid> {
 public:
+    static constexpr auto PollInterval = std::chrono::milliseconds(200);
+
     /// Null when the Android object could not be made; no transfer starts then.
     explicit DownloaderHelperAndroid(std::shared_ptr<IAndroidDownloader> downloadHelper);
 
-    TransferId StartDownload(const std::string& url, const std::filesystem::path& destination,
-                             const std::string& temporaryFileTag, const std::string& title) override;
-    float GetDownloadProgress(TransferId id) override;
-    void CancelDownload(TransferId id) override;
+    Task<bool> TransferAsync(DownloadItem item, TransferReportHandler report, CancellationToken token) override;
     int MaxConcurrentDownloads() const override;
 
 private:

@@ -5,6 +5,13 @@
 
 namespace ViviruZI::BackgroundDownloader {
 
+/// What a progress query of the Android download class answers in place of a percentage.
+namespace TransferCode {
+inline constexpr int NoProgressYet = -1;
+inline constexpr int Failed = -2;
+inline constexpr int UnknownId = -4;
+} // namespace TransferCode
+
 /// An object of the application's Android class `com.viviruzi.downloader.Downloader`, which runs transfers outside the
 /// application's own code and keeps a queue of its own. A port makes it from the running activity and the integer 1.
 class IAndroidDownloader {

@@ -1,18 +1,24 @@
 #include "BackgroundDownloader/Android/SimulatedAndroidDownloader.h"
 
+#include "BackgroundDownloader/Http/DownloaderHelperHttp.h"
 #include "Core/Http/HttpTransport.h"
 #include "Data/Services/IDownloader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ViviruZI::BackgroundDownloader {
 namespace {
 
 constexpr std::string_view FileScheme = "file://";
+constexpr std::int32_t Whole = 100;
 
+} // namespace
+
+SimulatedAndroidDownloader::SimulatedAndroidDownloader()
+    : _http(std::make_shared<DownloaderHelperHttp>(std::make_shared<HttpTransport>()))
+{
 }
-
-SimulatedAndroidDownloader::SimulatedAndroidDownloader() : _http(std::make_shared<HttpTransport>()) {}
 
 std::int64_t SimulatedAndroidDownloader::StartDownload(const std::string& url, const std::string& destination,
                                                        const std::string&, bool)
@@ -29,36 +35,46 @@ std::int64_t SimulatedAndroidDownloader::StartDownload(const std::string& url, c
 std::int32_t SimulatedAndroidDownloader::GetDownloadProgress(std::int64_t id)
 {
     const auto found = _transfers.find(id);
-    if (found == _transfers.end())
-        return TransferCode::UnknownId;
-
-    auto& transfer = found->second;
-    if (transfer.Running == NoTransfer)
-        return transfer.Outcome.value_or(TransferCode::NoProgressYet);
-
-    const float answer = _http.GetDownloadProgress(transfer.Running);
-    if (answer >= 0 && answer < 1)
-        return static_cast<std::int32_t>(answer * 100);
-
-    transfer.Running = NoTransfer;
-    transfer.Outcome = answer > 0 ? 100 : TransferCode::Failed;
-    StartWaitingTransfers();
-    return *transfer.Outcome;
+    return found == _transfers.end() ? TransferCode::UnknownId : found->second.Answer;
 }
 
 void SimulatedAndroidDownloader::CancelDownload(std::int64_t id)
 {
-    if (const auto node = _transfers.extract(id))
-        _http.CancelDownload(node.mapped().Running);
+    if (auto node = _transfers.extract(id))
+        node.mapped().Cancellation.Cancel();
     StartWaitingTransfers();
 }
 
 void SimulatedAndroidDownloader::StartWaitingTransfers()
 {
-    int freePlaces = _http.MaxConcurrentDownloads();
+    const auto isRunning = [](const auto& entry) {
+        const auto& transfer = entry.second;
+        return transfer.IsStarted && transfer.Answer != Whole && transfer.Answer != TransferCode::Failed;
+    };
+    auto freePlaces = _http->MaxConcurrentDownloads() - std::ranges::count_if(_transfers, isRunning);
     for (auto& [id, transfer] : _transfers) {
-        if (!transfer.Outcome && freePlaces-- > 0 && transfer.Running == NoTransfer)
-            transfer.Running = _http.StartDownload(transfer.Url, transfer.Destination, PartialFileEnding, "");
+        if (!transfer.IsStarted && freePlaces-- > 0) {
+            transfer.IsStarted = true;
+            transfer.Answer = 0;
+            RunAsync(id, transfer.Cancellation.Token()).Forget();
+        }
+    }
+}
+
+Task<> SimulatedAndroidDownloader::RunAsync(std::int64_t id, CancellationToken token)
+{
+    const auto url = Url::Parse(_transfers.at(id).Url);
+    const auto destination = _transfers.at(id).Destination;
+    const auto report = [this, id](const TransferReport& news) {
+        if (const auto found = _transfers.find(id); found != _transfers.end())
+            found->second.Answer = static_cast<std::int32_t>(news.Fraction * Whole);
+    };
+    const bool isWhole = url && co_await _http->TransferAsync({*url, destination}, report, token);
+
+    // A cancelled transfer is forgotten already.
+    if (const auto found = _transfers.find(id); found != _transfers.end()) {
+        found->second.Answer = isWhole ? Whole : TransferCode::Failed;
+        StartWaitingTransfers();
     }
 }
 

@@ -1,49 +1,74 @@
 #include "BackgroundDownloader/Http/DownloadHelperElement.h"
 
-#include "Core/Async/WorkerPool.h"
 #include "Core/Files/Files.h"
-#include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
 
+#include <algorithm>
+
 namespace ViviruZI::BackgroundDownloader {
+namespace {
+
+/// Having all bytes is not being done: the file is still to be synced and renamed.
+constexpr float HighestRunningFraction = 0.99f;
+
+} // namespace
 
 DownloadHelperElement::DownloadHelperElement(std::filesystem::path destination, const std::string& temporaryFileTag)
     : _pathToSave(std::move(destination)), _temporaryPath(_pathToSave.string() + temporaryFileTag)
 {
 }
 
-Task<> DownloadHelperElement::RunAsync(std::shared_ptr<HttpTransport> transport, std::string url)
+bool DownloadHelperElement::ClearTemporaryFile() const
 {
     try {
         Files::Remove(_temporaryPath);
+        return true;
     } catch (const FileError& error) {
         Log::Warning("[DownloaderHelperHttp] Cannot delete temp file (locked): {}", error.what());
-        _hasFailed = true;
-        co_return;
+        return false;
     }
+}
 
-    try {
-        // No stall limit here: the downloader watches the request as a whole.
-        const auto size = co_await transport->Download({url, _temporaryPath, _progress, 0ms}, _cancellation.Token());
-        if (size > 0) {
-            co_await RunOnWorker([this] { MoveIntoPlace(); });
-            _isDone = true;
-            co_return;
-        }
-        Log::Warning("[DownloaderHelperHttp] Temp file is empty after download: {}", _temporaryPath.string());
-    } catch (const HttpError& error) {
-        if (!_cancellation.IsCancellationRequested())
-            Report(error);
-    } catch (const std::exception& error) {
-        if (!_cancellation.IsCancellationRequested())
-            Report(HttpError(HttpFailure::Storage, error.what()));
-    }
+std::shared_ptr<HttpProgress> DownloadHelperElement::ProgressFor(TransferReportHandler report)
+{
+    _report = std::move(report);
+    const auto progress = std::make_shared<HttpProgress>();
+    // Weakly: the transport's thread may be the last to let go of the progress, and must not end what owns it.
+    progress->Changed = [element = weak_from_this(), counts = std::weak_ptr(progress)] {
+        const auto alive = element.lock();
+        const auto bytes = counts.lock();
+        if (!alive || !bytes)
+            return;
+        const auto total = static_cast<double>(bytes->TotalBytes);
+        const auto received = static_cast<double>(bytes->BytesReceived);
+        alive->_report({true, total > 0 ? std::min(static_cast<float>(received / total), HighestRunningFraction) : 0});
+    };
+    return progress;
+}
 
-    if (!_cancellation.IsCancellationRequested()) {
-        Remove(_temporaryPath);
-        Remove(_pathToSave);
-        _hasFailed = true;
+bool DownloadHelperElement::MoveIntoPlace()
+{
+    const std::scoped_lock lock(_renameLock);
+    if (_mayRename)
+        Files::Move(_temporaryPath, _pathToSave);
+    return _mayRename;
+}
+
+void DownloadHelperElement::Fail(const HttpError& error) const
+{
+    if (error.Failure() == HttpFailure::Storage) {
+        Log::Error("[DownloaderHelperHttp] Download failed for {}: {}", _pathToSave.string(), error.what());
+    } else {
+        Log::Warning("[DownloaderHelperHttp] Request finished with state: Error ({}) for {}", error.what(),
+                     _pathToSave.string());
     }
+    RemoveFiles();
+}
+
+void DownloadHelperElement::FailEmpty() const
+{
+    Log::Warning("[DownloaderHelperHttp] Temp file is empty after download: {}", _temporaryPath.string());
+    RemoveFiles();
 }
 
 void DownloadHelperElement::Cancel()
@@ -52,31 +77,13 @@ void DownloadHelperElement::Cancel()
         const std::scoped_lock lock(_renameLock);
         _mayRename = false;
     }
-    _cancellation.Cancel();
     Remove(_temporaryPath);
 }
 
-float DownloadHelperElement::Progress() const
+void DownloadHelperElement::RemoveFiles() const
 {
-    const auto total = static_cast<double>(_progress->TotalBytes);
-    return total > 0 ? static_cast<float>(static_cast<double>(_progress->BytesReceived) / total) : 0;
-}
-
-void DownloadHelperElement::MoveIntoPlace()
-{
-    const std::scoped_lock lock(_renameLock);
-    if (_mayRename)
-        Files::Move(_temporaryPath, _pathToSave);
-}
-
-void DownloadHelperElement::Report(const HttpError& error) const
-{
-    if (error.Failure() == HttpFailure::Storage) {
-        Log::Error("[DownloaderHelperHttp] Download failed for {}: {}", _pathToSave.string(), error.what());
-    } else {
-        Log::Warning("[DownloaderHelperHttp] Request finished with state: Error ({}) for {}", error.what(),
-                     _pathToSave.string());
-    }
+    Remove(_temporaryPath);
+    Remove(_pathToSave);
 }
 
 void DownloadHelperElement::Remove(const std::filesystem::path& file) const

@@ -1,44 +1,41 @@
 #pragma once
 
-#include "Core/Async/Cancellation.h"
-#include "Core/Async/Task.h"
+#include "BackgroundDownloader/IDownloadHelper.h"
 #include "Core/Http/HttpTypes.h"
 
 #include <filesystem>
 #include <memory>
 #include <mutex>
 
-namespace ViviruZI::inline Core {
-class HttpTransport;
-}
-
 namespace ViviruZI::BackgroundDownloader {
 
-/// One transfer within this process. The body streams into a temporary file, which takes the destination's name only
-/// when the server answered 2xx and the whole body, which must not be empty, is on the disk.
+/// The files of one transfer within this process. The body streams into a temporary file, which takes the
+/// destination's name only when the server answered 2xx and the whole body, which must not be empty, is on the disk.
 class DownloadHelperElement : public std::enable_shared_from_this<DownloadHelperElement> {
 public:
     DownloadHelperElement(std::filesystem::path destination, const std::string& temporaryFileTag);
 
-    Task<> RunAsync(std::shared_ptr<HttpTransport> transport, std::string url);
+    /// Clears away what an earlier transfer left; false when that is not possible.
+    bool ClearTemporaryFile() const;
+    /// Progress that reaches `report` for as long as this element lives.
+    std::shared_ptr<HttpProgress> ProgressFor(TransferReportHandler report);
+    /// Whether the file took the destination's name; on a worker, since it waits for the storage device.
+    bool MoveIntoPlace();
+    /// Logs why the transfer failed and removes both files.
+    void Fail(const HttpError& error) const;
+    void FailEmpty() const;
     /// Once this returns, the element never touches either of its paths again.
     void Cancel();
 
-    float Progress() const;
-    bool IsDone() const { return _isDone; }
-    bool HasFailed() const { return _hasFailed; }
+    const std::filesystem::path& TemporaryPath() const { return _temporaryPath; }
 
 private:
-    void MoveIntoPlace();
-    void Report(const HttpError& error) const;
+    void RemoveFiles() const;
     void Remove(const std::filesystem::path& file) const;
 
     const std::filesystem::path _pathToSave;
     const std::filesystem::path _temporaryPath;
-    const std::shared_ptr<HttpProgress> _progress = std::make_shared<HttpProgress>();
-    CancellationTokenSource _cancellation;
-    bool _isDone = false;
-    bool _hasFailed = false;
+    TransferReportHandler _report;
 
     /// Keeps a late rename, on a worker, from taking the half-written file of the transfer that replaced this one.
     std::mutex _renameLock;

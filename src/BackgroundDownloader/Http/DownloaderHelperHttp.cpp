@@ -1,48 +1,40 @@
 #include "BackgroundDownloader/Http/DownloaderHelperHttp.h"
 
 #include "BackgroundDownloader/Http/DownloadHelperElement.h"
-
-#include <algorithm>
+#include "Core/Async/WorkerPool.h"
+#include "Core/Http/HttpTransport.h"
+#include "Data/Services/IDownloader.h"
 
 namespace ViviruZI::BackgroundDownloader {
-namespace {
-
-/// Having all bytes is not being done: the file is still to be synced and renamed.
-constexpr float HighestRunningProgress = 0.99f;
-
-} // namespace
 
 DownloaderHelperHttp::DownloaderHelperHttp(std::shared_ptr<HttpTransport> transport) : _transport(std::move(transport))
 {
 }
 
-TransferId DownloaderHelperHttp::StartDownload(const std::string& url, const std::filesystem::path& destination,
-                                               const std::string& temporaryFileTag, const std::string&)
+Task<bool> DownloaderHelperHttp::TransferAsync(DownloadItem item, TransferReportHandler report, CancellationToken token)
 {
-    const auto element = std::make_shared<DownloadHelperElement>(destination, temporaryFileTag);
-    _elements.emplace(++_lastId, element);
-    element->RunAsync(_transport, url).Forget();
-    return _lastId;
-}
+    const auto element = std::make_shared<DownloadHelperElement>(item.DestinationPath, PartialFileEnding);
+    if (!element->ClearTemporaryFile())
+        co_return false;
 
-float DownloaderHelperHttp::GetDownloadProgress(TransferId id)
-{
-    const auto found = _elements.find(id);
-    if (found == _elements.end())
-        return TransferCode::UnknownId;
-
-    const auto element = found->second;
-    if (!element->IsDone() && !element->HasFailed())
-        return std::min(element->Progress(), HighestRunningProgress);
-
-    _elements.erase(found);
-    return element->IsDone() ? 1.f : TransferCode::Failed;
-}
-
-void DownloaderHelperHttp::CancelDownload(TransferId id)
-{
-    if (const auto node = _elements.extract(id))
-        node.mapped()->Cancel();
+    // At once, and not when this resumes: a successor may take the same paths before then.
+    const auto cancellation = token.Register([element] { element->Cancel(); });
+    try {
+        // No stall limit here: the request watches its files as a whole.
+        const HttpDownload download{item.Url.Text, element->TemporaryPath(), element->ProgressFor(std::move(report)),
+                                    0ms};
+        if (co_await _transport->Download(download, token) > 0)
+            co_return co_await RunOnWorker([element] { return element->MoveIntoPlace(); });
+        element->FailEmpty();
+    } catch (const HttpError& error) {
+        if (!token.IsCancellationRequested())
+            element->Fail(error);
+    } catch (const OperationCanceled&) {
+    } catch (const std::exception& error) {
+        if (!token.IsCancellationRequested())
+            element->Fail(HttpError(HttpFailure::Storage, error.what()));
+    }
+    co_return false;
 }
 
 } // namespace ViviruZI::BackgroundDownloader

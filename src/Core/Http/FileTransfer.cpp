@@ -25,7 +25,8 @@ void OnStorage(Operation operation)
 FileTransfer::FileTransfer(const HttpDownload& download)
     : Transfer(download.Url),
       _path(download.File),
-      _progress(download.Progress ? download.Progress : std::make_shared<HttpProgress>())
+      _progress(download.Progress ? download.Progress : std::make_shared<HttpProgress>()),
+      _mainThread(MainLoop::Current().GetPoster())
 {
     SetStallTimeout(download.StallTimeout);
     curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, ReceiveBufferSize);
@@ -62,6 +63,18 @@ void FileTransfer::Receive(std::string_view bytes)
     curl_easy_getinfo(Handle(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     _progress->TotalBytes = std::max<curl_off_t>(announced, 0);
     _progress->BytesReceived += std::ssize(bytes);
+    TellProgress();
+}
+
+void FileTransfer::TellProgress()
+{
+    // Taken back before the counts are read, so that bytes which arrive meanwhile are told of once more.
+    if (_progress->Changed && !_changePosted->exchange(true)) {
+        _mainThread.Post([posted = _changePosted, progress = _progress] {
+            posted->store(false);
+            progress->Changed();
+        });
+    }
 }
 
 void FileTransfer::Discard()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Core/Async/MainLoop.h"
 #include "Core/Files/Files.h"
 #include "Core/Http/Transfer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -24,10 +26,14 @@ private:
     void Discard() override;
 
     void RequireSuccessStatus() const;
+    void TellProgress();
 
     std::filesystem::path _path;
     std::shared_ptr<HttpProgress> _progress;
     std::optional<Files::Writer> _file;
+    MainLoop::Poster _mainThread;
+    /// Whether a call of `HttpProgress::Changed` is on its way to the main thread.
+    std::shared_ptr<std::atomic<bool>> _changePosted = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace ViviruZI::inline Core

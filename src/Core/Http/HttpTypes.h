@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,10 @@ struct HttpProgress {
     std::atomic<std::int64_t> BytesReceived = 0;
     /// Zero until the server has announced a length.
     std::atomic<std::int64_t> TotalBytes = 0;
+    /// Called on the main thread after bytes have arrived, so that nobody needs to ask. Calls that would pile up while
+    /// the main thread is busy are merged into one. Set it before the download starts, or leave it empty. The
+    /// transport's thread may be the last to let go of it, so it is to hold nothing that owns the transport.
+    std::function<void()> Changed;
 };
 
 /// A GET whose body is streamed to a file.

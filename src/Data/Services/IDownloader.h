@@ -24,7 +24,7 @@ struct DownloadFile {
 /// What a file has after its name until it is complete.
 inline constexpr const char* PartialFileEnding = ".temp";
 
-/// Called on the main thread about every 200 ms. May be empty.
+/// Called on the main thread whenever the progress or the state of a download changes. May be empty.
 using DownloadProgressHandler = std::function<void(const DownloadProgress&)>;
 
 /// Downloads files to local paths. A file carries the ending ".temp" until it is complete, so one that has its final

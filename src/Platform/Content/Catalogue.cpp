@@ -1,5 +1,6 @@
 #include "Platform/Content/Catalogue.h"
 
+#include "Core/Async/Combinators.h"
 #include "Core/Json/Json.h"
 #include "Core/Required.h"
 #include "Platform/Content/ContentQueries.h"
@@ -185,6 +186,40 @@ Task<ContentCheck> Catalogue::FetchCheckAsync(const char* query, CancellationTok
     co_return (co_await _graphqlClient->ExecuteWithAuthAsync<ContentCheck>(query, {}, token)).Value;
 }
 
+Task<Result<Catalogue::Snapshot>> Catalogue::FetchSnapshotAsync(CancellationToken token)
+{
+    if (_snapshotInFlight.IsCompleted())
+        _snapshotInFlight = LoadSnapshotAsync(_currentContent, UntilCleared());
+    co_return co_await WithCancellation(_snapshotInFlight, token);
+}
+
+Task<Result<Catalogue::Snapshot>> Catalogue::LoadSnapshotAsync(Snapshot current, CancellationToken token)
+{
+    const auto snapshot = std::make_shared<ContentSnapshot>();
+    const auto adopt = [&](auto fetched, auto list, const char* name) {
+        token.ThrowIfCancellationRequested();
+        if (!fetched.IsSuccess)
+            _logger->LogWarning("Failed to fetch {}, using cached: {}", name, fetched.Error);
+        (*snapshot).*list = fetched.IsSuccess || !current ? fetched.Value : (*current).*list;
+    };
+    adopt(co_await FetchWithCacheAsync<ClientData>(token), &ContentSnapshot::Clients, "clients");
+    adopt(co_await FetchWithCacheAsync<CourseData>(token), &ContentSnapshot::Courses, "courses");
+
+    auto scenarios = co_await FetchWithCacheAsync<ScenarioSummary>(token);
+    token.ThrowIfCancellationRequested();
+    if (!scenarios.IsSuccess)
+        co_return Result<Snapshot>::Failure(scenarios.Error);
+
+    snapshot->Scenarios = std::move(scenarios.Value);
+    try {
+        snapshot->ScenariosWithStatus = co_await JoinWithLocalStateAsync(snapshot->Scenarios);
+    } catch (const std::exception& error) {
+        _logger->LogWarning("Exception enriching scenarios with status: {}", error.what());
+    }
+    snapshot->FetchedAt = DateTime::UtcNow();
+    co_return Result<Snapshot>::Success(snapshot);
+}
+
 Task<std::vector<ScenarioWithStatus>> Catalogue::JoinWithLocalStateAsync(std::vector<ScenarioSummary> scenarios)
 {
     return _downloadService->GetScenariosWithStatusAsync(std::move(scenarios));
@@ -199,6 +234,7 @@ void Catalogue::Clear()
 void Catalogue::ClearLists()
 {
     _currentContent = nullptr;
+    _snapshotInFlight = {};
     _cleared.Renew();
     for (const auto* key : {ListOf<ClientData>::Key, ListOf<CourseData>::Key, ListOf<ScenarioSummary>::Key})
         _storageService->DeleteCachedDataAsync(key).Forget();

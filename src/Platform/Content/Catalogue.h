@@ -46,6 +46,10 @@ public:
     Task<Result<ScenarioLocalizedText>> FetchTranslationAsync(std::string scenarioId, std::string locale,
                                                               CancellationToken token);
     Task<ContentCheck> FetchCheckAsync(const char* query, CancellationToken token);
+    /// The three lists anew, as one snapshot, in which the current snapshot's lists stand in for clients or courses
+    /// that cannot be had. Fails when the scenarios cannot be had. Whoever asks while a fetch runs shares it, so that
+    /// the screens and the poll never fetch a list twice over; a token that fires stops only its own wait.
+    Task<Result<Snapshot>> FetchSnapshotAsync(CancellationToken token);
     Task<std::vector<ScenarioWithStatus>> JoinWithLocalStateAsync(std::vector<ScenarioSummary> scenarios);
 
     const Snapshot& Current() const { return _currentContent; }
@@ -62,6 +66,8 @@ public:
     ILogger& Logger() const { return *_logger; }
 
 private:
+    Task<Result<Snapshot>> LoadSnapshotAsync(Snapshot current, CancellationToken token);
+
     std::shared_ptr<GraphQLClient> _graphqlClient;
     std::shared_ptr<StorageService> _storageService;
     std::shared_ptr<IDownloadService> _downloadService;
@@ -69,6 +75,7 @@ private:
     std::shared_ptr<ILogger> _logger;
     bool _roleplayAware;
     Snapshot _currentContent;
+    Task<Result<Snapshot>> _snapshotInFlight;
     CancellationTokenSource _cleared;
 };
 

@@ -63,11 +63,15 @@ Task<> ContentPoller::ContentPollingLoop(CancellationToken token)
 Task<bool> ContentPoller::PollAsync(CancellationToken token)
 {
     auto snapshot = _catalogue->Current();
-    if (!snapshot || !co_await IsUpToDateAsync(snapshot, token))
-        snapshot = co_await FetchContentSnapshotAsync(snapshot, token);
+    if (!snapshot || !co_await IsUpToDateAsync(snapshot, token)) {
+        const auto fetched = co_await _catalogue->FetchSnapshotAsync(token);
+        if (!fetched.IsSuccess) {
+            _logger.LogError("Failed to fetch scenarios: {}", fetched.Error);
+            co_return false;
+        }
+        snapshot = fetched.Value;
+    }
     token.ThrowIfCancellationRequested();
-    if (!snapshot)
-        co_return false;
 
     _consecutiveFailures = 0;
     const auto previous = _catalogue->Current();
@@ -94,35 +98,6 @@ Task<bool> ContentPoller::IsUpToDateAsync(Catalogue::Snapshot current, Cancellat
         _logger.LogWarning("Lightweight check failed, falling back to full fetch: {}", error.what());
     }
     co_return false;
-}
-
-Task<Catalogue::Snapshot> ContentPoller::FetchContentSnapshotAsync(Catalogue::Snapshot current, CancellationToken token)
-{
-    const auto snapshot = std::make_shared<ContentSnapshot>();
-    const auto adopt = [&](auto fetched, auto list, const char* name) {
-        token.ThrowIfCancellationRequested();
-        if (!fetched.IsSuccess)
-            _logger.LogWarning("Failed to fetch {}, using cached: {}", name, fetched.Error);
-        (*snapshot).*list = fetched.IsSuccess || !current ? fetched.Value : (*current).*list;
-    };
-    adopt(co_await _catalogue->FetchWithCacheAsync<ClientData>(token), &ContentSnapshot::Clients, "clients");
-    adopt(co_await _catalogue->FetchWithCacheAsync<CourseData>(token), &ContentSnapshot::Courses, "courses");
-
-    auto scenarios = co_await _catalogue->FetchWithCacheAsync<ScenarioSummary>(token);
-    token.ThrowIfCancellationRequested();
-    if (!scenarios.IsSuccess) {
-        _logger.LogError("Failed to fetch scenarios: {}", scenarios.Error);
-        co_return nullptr;
-    }
-
-    snapshot->Scenarios = std::move(scenarios.Value);
-    try {
-        snapshot->ScenariosWithStatus = co_await _catalogue->JoinWithLocalStateAsync(snapshot->Scenarios);
-    } catch (const std::exception& error) {
-        _logger.LogWarning("Exception enriching scenarios with status: {}", error.what());
-    }
-    snapshot->FetchedAt = DateTime::UtcNow();
-    co_return snapshot;
 }
 
 void ContentPoller::CountFailure(const std::exception* error)

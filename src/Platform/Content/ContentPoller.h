@@ -27,7 +27,6 @@ private:
     /// Whether it brought a snapshot. Throws `OperationCanceled` when what it brought is no longer wanted.
     Task<bool> PollAsync(CancellationToken token);
     Task<bool> IsUpToDateAsync(Catalogue::Snapshot current, CancellationToken token);
-    Task<Catalogue::Snapshot> FetchContentSnapshotAsync(Catalogue::Snapshot current, CancellationToken token);
     /// The error is null for a poll that merely brought nothing.
     void CountFailure(const std::exception* error);
 

@@ -4,6 +4,14 @@
 #include "Platform/Content/ContentPoller.h"
 
 namespace ViviruZI::Platform {
+namespace {
+
+Task<Catalogue::Snapshot> ValueOf(Task<Result<Catalogue::Snapshot>> fetch)
+{
+    co_return (co_await fetch).Value;
+}
+
+} // namespace
 
 ContentService::ContentService(std::shared_ptr<GraphQLClient> graphqlClient,
                                std::shared_ptr<StorageService> storageService,
@@ -48,6 +56,11 @@ Task<Result<ScenarioLocalizedText>> ContentService::GetScenarioLocalizedAsync(st
                                                                               std::string locale, CancellationToken ct)
 {
     return _catalogue->FetchTranslationAsync(std::move(scenarioId), std::move(locale), ct);
+}
+
+Task<std::shared_ptr<const ContentSnapshot>> ContentService::FetchContentSnapshotAsync(CancellationToken ct)
+{
+    return ValueOf(_catalogue->FetchSnapshotAsync(ct));
 }
 
 Task<Result<ContentChanges>> ContentService::CheckForChangesAsync(CancellationToken ct)

@@ -30,6 +30,7 @@ public:
     Task<Result<ScenarioLocalizedText>> GetScenarioLocalizedAsync(std::string scenarioId, std::string locale,
                                                                   CancellationToken ct = {}) override;
 
+    Task<std::shared_ptr<const ContentSnapshot>> FetchContentSnapshotAsync(CancellationToken ct = {}) override;
     Task<Result<ContentChanges>> CheckForChangesAsync(CancellationToken ct = {}) override;
     Task<CacheValidationResult> ValidateCacheAsync(CancellationToken ct = {}) override;
 

@@ -26,18 +26,18 @@ DownloadQueue::DownloadQueue(std::shared_ptr<const DownloadContext> context,
 {
 }
 
-void DownloadQueue::Enqueue(ScenarioData scenario, MediaSize mediaSize, bool isUpdate)
+bool DownloadQueue::Add(ScenarioData scenario, MediaSize mediaSize, bool isUpdate)
 {
     const auto key = GetKey(scenario);
     if (FindItem(key)) {
         _logger.LogWarning("Scenario already in download queue: {}", key.Value);
-        return;
+        return false;
     }
 
     _queue.push_back(std::make_shared<DownloadQueueItem>(std::move(scenario), key, mediaSize, isUpdate));
     _logger.LogInfo("Enqueued {}: {} at quality: {}", isUpdate ? "update" : "download", key.Value, mediaSize);
     _context->FireEvent({key, DownloadStatus::Queued});
-    ProcessQueueAsync().Forget();
+    return true;
 }
 
 void DownloadQueue::Cancel(const ScenarioKey& key)
@@ -90,7 +90,17 @@ Task<> DownloadQueue::ProcessQueueAsync()
     const ScopeExit done([this] { _isProcessing = false; });
 
     while (const auto item = FirstWaiting()) {
-        const auto result = co_await AttemptAsync(item);
+        item->Status = DownloadStatus::Downloading;
+        _context->FireEvent({item->Key, DownloadStatus::Downloading, item->Progress, 0, item->TotalFiles});
+        (co_await _deletion.AcquireAsync()).Reset();
+
+        CancellationTokenSource monitor;
+        MonitorOfflineAsync(_context, item, monitor.Token()).Forget();
+        const auto fetch = std::make_shared<ScenarioFetch>(_context, item);
+        const auto result =
+            co_await (item->IsUpdate ? fetch->UpdateScenarioInternalAsync() : fetch->DownloadScenarioInternalAsync());
+        monitor.Cancel();
+
         if (result.IsSuccess)
             Complete(item);
         else if (item->OfflineInterrupted)
@@ -100,19 +110,6 @@ Task<> DownloadQueue::ProcessQueueAsync()
         else
             co_await RetryOrFailAsync(item, result.Error);
     }
-}
-
-Task<Result<>> DownloadQueue::AttemptAsync(Item item)
-{
-    item->Status = DownloadStatus::Downloading;
-    _context->FireEvent({item->Key, DownloadStatus::Downloading, item->Progress, 0, item->TotalFiles});
-    (co_await _deletion.AcquireAsync()).Reset();
-
-    CancellationTokenSource monitor;
-    MonitorOfflineAsync(_context, item, monitor.Token()).Forget();
-    const auto result = co_await std::make_shared<ScenarioFetch>(_context, item)->RunAsync();
-    monitor.Cancel();
-    co_return result;
 }
 
 void DownloadQueue::Complete(const Item& item)

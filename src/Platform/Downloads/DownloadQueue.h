@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundDownloader/DownloadRules.h"
 #include "Core/Async/AsyncSemaphore.h"
 #include "Data/Result.h"
 #include "Data/Services/IVoiceModelStore.h"
@@ -14,12 +15,14 @@ namespace ViviruZI::Platform {
 /// It lives in memory only; after a restart `ScenarioRepair` puts the disk in order.
 class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
 public:
-    static constexpr int MaxRetries = 2;
+    static constexpr int MaxRetries = BackgroundDownloader::DownloadRules::MaxAttemptRetries;
 
     DownloadQueue(std::shared_ptr<const DownloadContext> context, std::shared_ptr<IVoiceModelStore> voiceModelStore);
 
-    /// Does nothing when the scenario is in the queue already.
-    void Enqueue(ScenarioData scenario, MediaSize mediaSize, bool isUpdate);
+    /// Puts the scenario at the end of the queue, and tells whether it was not there already.
+    bool Add(ScenarioData scenario, MediaSize mediaSize, bool isUpdate);
+    /// Works through the queue, one attempt at a time, unless that runs already.
+    Task<> ProcessQueueAsync();
     void Cancel(const ScenarioKey& key);
 
     std::shared_ptr<const DownloadQueueItem> Find(const ScenarioKey& key) const { return FindItem(key); }
@@ -32,8 +35,6 @@ private:
     Item FirstWaiting() const;
     void Remove(const Item& item, DownloadStatus finalStatus, std::string error = {});
 
-    Task<> ProcessQueueAsync();
-    Task<Result<>> AttemptAsync(Item item);
     void Complete(const Item& item);
     void Interrupt(const Item& item);
     Task<> AbandonAsync(Item item);

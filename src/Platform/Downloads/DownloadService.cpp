@@ -82,13 +82,15 @@ void DownloadService::EnqueueDownload(ScenarioData scenario, MediaSize mediaSize
         Refuse(scenario, InsufficientStorageError);
         return;
     }
-    _queue->Enqueue(std::move(scenario), mediaSize, false);
+    if (_queue->Add(std::move(scenario), mediaSize, false))
+        _queue->ProcessQueueAsync().Forget();
 }
 
 void DownloadService::EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize)
 {
-    if (!RefuseWhenOffline(scenario, "Cannot update while offline"))
-        _queue->Enqueue(std::move(scenario), mediaSize, true);
+    if (!RefuseWhenOffline(scenario, "Cannot update while offline") &&
+        _queue->Add(std::move(scenario), mediaSize, true))
+        _queue->ProcessQueueAsync().Forget();
 }
 
 bool DownloadService::RefuseWhenOffline(const ScenarioData& scenario, const char* error) const

@@ -1,13 +1,14 @@
 #include "Platform/Downloads/OfflineWatchdog.h"
 
+#include "BackgroundDownloader/DownloadRules.h"
 #include "Core/Async/Waits.h"
 
 namespace ViviruZI::Platform {
 namespace {
 
-constexpr auto CheckInterval = 2s;
-constexpr auto MaxOffline = 30s;
-constexpr auto RecoveryGrace = 15s;
+using BackgroundDownloader::DownloadRules::MaxOffline;
+using BackgroundDownloader::DownloadRules::RecoveryGrace;
+constexpr auto CheckInterval = BackgroundDownloader::DownloadRules::OfflineCheckInterval;
 
 /// Ends with the reason to give up.
 Task<std::string> WaitForLossAsync(std::shared_ptr<INetworkChecker> network, std::shared_ptr<DownloadQueueItem> item,
@@ -15,8 +16,8 @@ Task<std::string> WaitForLossAsync(std::shared_ptr<INetworkChecker> network, std
 {
     float highestProgress = item->Progress;
     bool wasOffline = false;
-    auto offline = 0s;
-    auto withoutRecovery = 0s;
+    Duration offline{};
+    Duration withoutRecovery{};
 
     while (offline < MaxOffline && withoutRecovery < RecoveryGrace) {
         co_await Delay(CheckInterval, token);
@@ -25,11 +26,14 @@ Task<std::string> WaitForLossAsync(std::shared_ptr<INetworkChecker> network, std
 
         const bool isOnline = network->IsConnected();
         wasOffline = !isOnline || (wasOffline && !hasGrown);
-        offline = isOnline ? 0s : offline + CheckInterval;
-        withoutRecovery = isOnline && wasOffline ? withoutRecovery + CheckInterval : 0s;
+        offline = isOnline ? Duration{} : offline + CheckInterval;
+        withoutRecovery = isOnline && wasOffline ? withoutRecovery + CheckInterval : Duration{};
     }
-    co_return offline >= MaxOffline ? fmt::format("offline {}s", offline.count())
-                                    : fmt::format("no recovery {}s after reconnect", withoutRecovery.count());
+    const auto seconds = [](Duration duration) {
+        return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+    };
+    co_return offline >= MaxOffline ? fmt::format("offline {}s", seconds(offline))
+                                    : fmt::format("no recovery {}s after reconnect", seconds(withoutRecovery));
 }
 
 } // namespace

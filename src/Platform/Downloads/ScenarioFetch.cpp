@@ -29,91 +29,109 @@ ScenarioFetch::ScenarioFetch(std::shared_ptr<const DownloadContext> context, std
 {
 }
 
-Task<Result<>> ScenarioFetch::RunAsync()
-{
-    _logger.LogInfo("Starting {} for scenario: {} at quality: {}", _item->IsUpdate ? "differential update" : "download",
-                    _key, _item->MediaSize);
-    try {
-        _folder = std::make_shared<ScenarioFolder>(_context, _item);
-        co_await _folder->InspectAsync();
-        co_return co_await (_item->IsUpdate ? UpdateScenarioInternalAsync() : DownloadScenarioInternalAsync());
-    } catch (const OperationCanceled&) {
-        _logger.LogWarning("{} cancelled: {}", _wording.Name, _key);
-    } catch (const std::exception& error) {
-        _logger.LogError("Exception during {}: {}", _wording.LowerCaseName, _key);
-        _logger.LogException(error);
-        co_return Result<>::Failure(fmt::format("{} failed: {}", _wording.Name, error.what()));
-    }
-
-    if (!_item->IsUpdate)
-        co_await RecordCancellationAsync();
-    co_return Result<>::Failure(fmt::format("{} cancelled", _wording.Name));
-}
-
 Task<Result<>> ScenarioFetch::DownloadScenarioInternalAsync()
 {
-    _item->TotalFiles = CountOf(_folder->Files());
-    _logger.LogInfo("Built download list: {} files", _item->TotalFiles);
-    co_await _folder->BeginAsync();
+    std::exception_ptr failure;
+    try {
+        co_await BeginAsync();
+        _item->TotalFiles = CountOf(_folder->Files());
+        _logger.LogInfo("Built download list: {} files", _item->TotalFiles);
+        co_await _folder->BeginAsync();
 
-    const int totalFiles = CountOf(WithoutRepeats(_folder->Files()));
-    if (totalFiles < _item->TotalFiles)
-        _logger.LogInfo("Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
+        const int totalFiles = CountOf(WithoutRepeats(_folder->Files()));
+        if (totalFiles < _item->TotalFiles)
+            _logger.LogInfo("Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
 
-    const auto filesToDownload = WithoutRepeats(_folder->MissingFiles());
-    const int alreadyPresent = totalFiles - CountOf(filesToDownload);
-    if (alreadyPresent > 0) {
-        _logger.LogInfo("Resuming download: {} of {} files already present, {} remaining", alreadyPresent, totalFiles,
-                        filesToDownload.size());
+        const auto filesToDownload = WithoutRepeats(_folder->MissingFiles());
+        const int alreadyPresent = totalFiles - CountOf(filesToDownload);
+        if (alreadyPresent > 0) {
+            _logger.LogInfo("Resuming download: {} of {} files already present, {} remaining", alreadyPresent,
+                            totalFiles, filesToDownload.size());
+        }
+        ReportProgress(0, alreadyPresent, totalFiles);
+        if (filesToDownload.empty())
+            _logger.LogInfo("All {} files already present, skipping download", totalFiles);
+
+        const bool transferred =
+            filesToDownload.empty() ||
+            co_await _context->Downloader->DownloadFilesAsync(
+                _key, DownloadsOf(filesToDownload), ProgressFrom(alreadyPresent, totalFiles), _item->Cts.Token());
+        const auto result = co_await ConcludeAsync(transferred);
+        if (result.IsSuccess)
+            _logger.LogInfo("Successfully downloaded scenario: {}", _key);
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    ReportProgress(0, alreadyPresent, totalFiles);
-    if (filesToDownload.empty())
-        _logger.LogInfo("All {} files already present, skipping download", totalFiles);
-
-    const auto result = co_await FetchAndValidateAsync(filesToDownload, alreadyPresent, totalFiles);
-    if (result.IsSuccess)
-        _logger.LogInfo("Successfully downloaded scenario: {}", _key);
-    co_return result;
+    co_return co_await FailAsync(failure);
 }
 
 Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
 {
-    // What is on the device decides, and not the stored description alone: on a retry that is the new one already.
-    const auto filesToDownload = _folder->MissingFiles();
-    const int kept = CountOf(WithoutRepeats(_folder->Files())) - CountOf(WithoutRepeats(filesToDownload));
-    const auto orphans = _folder->Orphans();
-    _logger.LogInfo("Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(), orphans.size());
+    std::exception_ptr failure;
+    try {
+        co_await BeginAsync();
+        // What is on the device decides, and not the stored description alone: on a retry that is the new one
+        // already.
+        const auto filesToDownload = _folder->MissingFiles();
+        const int kept = CountOf(WithoutRepeats(_folder->Files())) - CountOf(WithoutRepeats(filesToDownload));
+        const auto orphans = _folder->Orphans();
+        _logger.LogInfo("Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(), orphans.size());
 
-    co_await _folder->BeginAsync();
-    co_await _folder->DeleteOrphansAsync(orphans);
+        co_await _folder->BeginAsync();
+        co_await _folder->DeleteOrphansAsync(orphans);
 
-    _item->TotalFiles = CountOf(filesToDownload);
-    if (filesToDownload.empty())
-        _logger.LogInfo("Metadata-only update for scenario: {}", _key);
-    else
-        ReportProgress(0, 0, _item->TotalFiles, filesToDownload.front().FileName);
+        _item->TotalFiles = CountOf(filesToDownload);
+        if (filesToDownload.empty())
+            _logger.LogInfo("Metadata-only update for scenario: {}", _key);
+        else
+            ReportProgress(0, 0, _item->TotalFiles, filesToDownload.front().FileName);
 
-    const auto result = co_await FetchAndValidateAsync(WithoutRepeats(filesToDownload), 0, _item->TotalFiles);
-    if (result.IsSuccess && !filesToDownload.empty()) {
-        _logger.LogInfo("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key,
-                        filesToDownload.size(), kept);
+        const bool transferred = filesToDownload.empty() || co_await _context->Downloader->DownloadFilesAsync(
+                                                                _key, DownloadsOf(WithoutRepeats(filesToDownload)),
+                                                                ProgressFrom(0, _item->TotalFiles), _item->Cts.Token());
+        const auto result = co_await ConcludeAsync(transferred);
+        if (result.IsSuccess && !filesToDownload.empty()) {
+            _logger.LogInfo("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key,
+                            filesToDownload.size(), kept);
+        }
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_return result;
+    co_return co_await FailAsync(failure);
 }
 
-Task<Result<>> ScenarioFetch::FetchAndValidateAsync(std::vector<ScenarioFile> files, int alreadyPresent, int totalFiles)
+Task<> ScenarioFetch::BeginAsync()
+{
+    _logger.LogInfo("Starting {} for scenario: {} at quality: {}", _item->IsUpdate ? "differential update" : "download",
+                    _key, _item->MediaSize);
+    _folder = std::make_shared<ScenarioFolder>(_context, _item);
+    co_await _folder->InspectAsync();
+}
+
+std::vector<DownloadFile> ScenarioFetch::DownloadsOf(const std::vector<ScenarioFile>& files) const
 {
     std::vector<DownloadFile> downloads;
     for (const auto& file : files)
         downloads.push_back({file.Url, _folder->PathOf(file.FileName), file.ExpectedSize});
+    return downloads;
+}
 
+DownloadProgressHandler ScenarioFetch::ProgressFrom(int alreadyPresent, int totalFiles)
+{
     // Progress stands still while offline, which is how the watchdog tells that a download has recovered.
-    const auto onProgress = [=, this](const DownloadProgress& report) {
-        if (_context->Network->IsConnected())
-            ReportProgress(report.Progress, alreadyPresent, totalFiles);
+    // Weakly, since the downloader may keep it, and this holds the downloader.
+    return [weak = weak_from_this(), alreadyPresent, totalFiles](const DownloadProgress& report) {
+        const auto fetch = weak.lock();
+        if (fetch && fetch->_context->Network->IsConnected())
+            fetch->ReportProgress(report.Progress, alreadyPresent, totalFiles);
     };
-    if (downloads.empty() ||
-        co_await _context->Downloader->DownloadFilesAsync(_key, downloads, onProgress, _item->Cts.Token()))
+}
+
+Task<Result<>> ScenarioFetch::ConcludeAsync(bool transferred)
+{
+    if (transferred)
         co_return co_await ValidateAsync();
 
     if (_item->Cts.IsCancellationRequested()) {
@@ -124,6 +142,23 @@ Task<Result<>> ScenarioFetch::FetchAndValidateAsync(std::vector<ScenarioFile> fi
     _logger.LogError("{} failed for scenario: {}", _wording.TransferName, _key);
     co_await _folder->FinishAsync(DownloadStatus::Failed);
     co_return Result<>::Failure(fmt::format("{} failed", _wording.TransferName));
+}
+
+Task<Result<>> ScenarioFetch::FailAsync(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const OperationCanceled&) {
+        _logger.LogWarning("{} cancelled: {}", _wording.Name, _key);
+    } catch (const std::exception& exception) {
+        _logger.LogError("Exception during {}: {}", _wording.LowerCaseName, _key);
+        _logger.LogException(exception);
+        co_return Result<>::Failure(fmt::format("{} failed: {}", _wording.Name, exception.what()));
+    }
+
+    if (!_item->IsUpdate)
+        co_await RecordCancellationAsync();
+    co_return Result<>::Failure(fmt::format("{} cancelled", _wording.Name));
 }
 
 Task<Result<>> ScenarioFetch::ValidateAsync()

@@ -28,6 +28,9 @@ public:
     virtual Task<Result<ScenarioData>> GetScenarioByIdAsync(std::string scenarioId, CancellationToken ct = {}) = 0;
     virtual Task<Result<ScenarioLocalizedText>> GetScenarioLocalizedAsync(std::string scenarioId, std::string locale,
                                                                           CancellationToken ct = {}) = 0;
+    /// The three lists fetched anew and joined with what is on the device; null when the scenarios cannot be had. A
+    /// screen that asks while the poll fetches them, or the other way round, shares that one fetch.
+    virtual Task<std::shared_ptr<const ContentSnapshot>> FetchContentSnapshotAsync(CancellationToken ct = {}) = 0;
     virtual Task<Result<ContentChanges>> CheckForChangesAsync(CancellationToken ct = {}) = 0;
     virtual Task<CacheValidationResult> ValidateCacheAsync(CancellationToken ct = {}) = 0;
 

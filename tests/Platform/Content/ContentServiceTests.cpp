@@ -157,6 +157,24 @@ TEST_F(ContentServiceTest, APollFetchesTheListsOnlyWhenItsCheckFindsAChange)
     EXPECT_EQ(Updates, 1);
 }
 
+TEST_F(ContentServiceTest, TheScreensAndThePollShareOneFetch)
+{
+    CancellationTokenSource leaving;
+    const auto left = Content->FetchContentSnapshotAsync(leaving.Token());
+    Content->StartPolling();
+    const auto shown = Content->FetchContentSnapshotAsync();
+    leaving.Cancel();
+    Settle();
+
+    EXPECT_THAT(TakeOperations(), ElementsAre("Clients", "Courses", "Scenarios"));
+    EXPECT_TRUE(left.IsCanceled());
+    ASSERT_NE(Content->CurrentContent(), nullptr);
+    EXPECT_EQ(shown.Get(), Content->CurrentContent());
+
+    EXPECT_NE(Await(Content->FetchContentSnapshotAsync()), Content->CurrentContent());
+    EXPECT_THAT(TakeOperations(), ElementsAre("Clients", "Courses", "Scenarios"));
+}
+
 TEST_F(ContentServiceTest, PollingGivesUpAfterThreeFailuresWhileOnline)
 {
     Fail("Scenarios");

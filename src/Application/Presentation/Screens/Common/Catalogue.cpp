@@ -18,18 +18,11 @@ Task<Catalogue> LoadCatalogueAsync(std::shared_ptr<Platform::PlatformClient> pla
     const auto content = platform->Content();
     if (auto current = content->CurrentContent())
         co_return current;
-
-    const auto clients = content->GetClientsAsync(token);
-    const auto courses = content->GetCoursesAsync(token);
-    const auto scenarios = content->GetScenariosAsync(token);
-    co_await WhenAll(clients, courses, scenarios);
-    auto listed = scenarios.Get();
-    if (!listed.IsSuccess)
+    try {
+        co_return co_await content->FetchContentSnapshotAsync(token);
+    } catch (const OperationCanceled&) {
         co_return nullptr;
-
-    ContentSnapshot snapshot{.Clients = clients.Get().Value, .Courses = courses.Get().Value, .Scenarios = listed.Value};
-    snapshot.ScenariosWithStatus = co_await platform->Downloads()->GetScenariosWithStatusAsync(std::move(listed.Value));
-    co_return std::make_shared<const ContentSnapshot>(std::move(snapshot));
+    }
 }
 
 Task<Result<ScenarioData>> FetchScenarioAsync(std::shared_ptr<Platform::PlatformClient> platform,

@@ -13,8 +13,8 @@ namespace ViviruZI::Application {
 
 using Catalogue = std::shared_ptr<const Platform::ContentSnapshot>;
 
-/// The content service's snapshot, or else the three lists fetched side by side. Null when the scenarios cannot be
-/// had; clients or courses that cannot count as none.
+/// The content service's snapshot, or else the one that it fetches. Null when the scenarios cannot be had, or when the
+/// token fires; clients or courses that cannot be had count as none.
 Task<Catalogue> LoadCatalogueAsync(std::shared_ptr<Platform::PlatformClient> platform, CancellationToken token);
 
 /// The platform's description of the listed scenario in full. An answer for another draft fails: it would be stored in
