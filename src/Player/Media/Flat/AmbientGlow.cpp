@@ -18,6 +18,10 @@ namespace {
 /// copy is the mean of 64 samples.
 constexpr int Oversampling = 8;
 
+/// The light is worked out at the sphere's vertices: this many around, 3.75 degrees apart, is finer than the
+/// blurred copy that it shows, and it still spares the pixels.
+constexpr int GlowColumns = 96;
+
 constexpr RenderState Behind(BlendMode blend)
 {
     return {RenderQueues::Background + 1, blend, CullMode::None, false, false};
@@ -46,7 +50,7 @@ std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name,
 
     glow->_node = parent.CreateChild(std::move(name));
     glow->_node->SetLocalScale(2 * SphereRadius);
-    glow->_node->Add<MeshRenderer>(Primitives::Sphere(16, 8), material);
+    glow->_node->Add<MeshRenderer>(Primitives::Sphere(GlowColumns, GlowColumns / 2), material);
     return glow;
 }
 
