@@ -1,10 +1,11 @@
 // The light that a screen throws around it, added on a sphere about the viewer. The main texture is a tiny blurred
 // copy of the picture. Behind the screen it shines at full strength, which fills the gaps at the screen's corners.
-#include "Standard.glsl"
-
-#ifdef FRAGMENT
+// The light's colour and its distance from the screen change over tens of degrees, so they are worked out at the
+// sphere's vertices, a few degrees apart; a pixel only applies the falloff. This sphere covers the whole view, so a
+// pixel's share of the work is what the glow costs.
 #include "Directions.glsl"
 
+uniform sampler2D _MainTex;
 uniform sampler2D _AverageTex;
 uniform vec4 _ScreenHalfAngles;
 uniform vec4 _SourceTexel;
@@ -24,16 +25,38 @@ vec3 Noise(vec2 angles)
     return fract((seed.xxy + seed.yzz) * seed.zyx) - 0.5;
 }
 
+#ifdef VERTEX
+layout(location = 0) in vec3 aPosition;
+uniform mat4 _ObjectToWorld;
+uniform mat4 _ViewProjection;
+out vec3 vLight;
+out vec2 vAngles;
+out float vAway;
+
 void main()
 {
-    vec2 angles = YawAndPitch(vLocalPosition);
+    vec2 angles = YawAndPitch(aPosition);
     vec2 nearest = clamp(angles, -_ScreenHalfAngles.xy, _ScreenHalfAngles.xy);
     float away = min(distance(angles, nearest) / _Reach, 1.0);
-    vec3 noise = Noise(angles);
+    vec2 uv = 0.5 + 0.5 * nearest / _ScreenHalfAngles.xy + Noise(angles).xy * _SourceTexel.xy * _SourceJitter;
+    vec3 light = mix(textureLod(_MainTex, uv, 0.0).rgb, textureLod(_AverageTex, vec2(0.5), 0.0).rgb,
+                     _Diffuse * sqrt(away));
+    vLight = light * _Intensity;
+    vAngles = angles;
+    vAway = away;
+    gl_Position = _ViewProjection * (_ObjectToWorld * vec4(aPosition, 1.0));
+}
+#else
+in vec3 vLight;
+in vec2 vAngles;
+in float vAway;
+out vec4 fragColor;
 
-    vec2 uv = 0.5 + 0.5 * nearest / _ScreenHalfAngles.xy + noise.xy * _SourceTexel.xy * _SourceJitter;
-    vec3 light = mix(texture(_MainTex, uv).rgb, texture(_AverageTex, vec2(0.5)).rgb, _Diffuse * sqrt(away));
-    float strength = _Intensity * pow(1.0 - away, _Falloff);
-    fragColor = vec4(light * strength + noise.z * _DitherStrength / 255.0 * step(away, 0.999), 1.0);
+void main()
+{
+    vec3 light = vLight * pow(1.0 - vAway, _Falloff);
+    if (_DitherStrength > 0.0)
+        light += Noise(vAngles).z * _DitherStrength / 255.0 * step(vAway, 0.999);
+    fragColor = vec4(light, 1.0);
 }
 #endif

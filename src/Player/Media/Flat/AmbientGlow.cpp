@@ -18,6 +18,10 @@ namespace {
 /// copy is the mean of 64 samples.
 constexpr int Oversampling = 8;
 
+/// The light is worked out at the sphere's vertices: this many around, 3.75 degrees apart, is finer than the
+/// blurred copy that it shows, and it still spares the pixels.
+constexpr int GlowColumns = 96;
+
 constexpr RenderState Behind(BlendMode blend)
 {
     return {RenderQueues::Background + 1, blend, CullMode::None, false, false};
@@ -46,7 +50,7 @@ std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name,
 
     glow->_node = parent.CreateChild(std::move(name));
     glow->_node->SetLocalScale(2 * SphereRadius);
-    glow->_node->Add<MeshRenderer>(Primitives::Sphere(16, 8), material);
+    glow->_node->Add<MeshRenderer>(Primitives::Sphere(GlowColumns, GlowColumns / 2), material);
     return glow;
 }
 
@@ -112,18 +116,18 @@ void AmbientGlow::Accumulate(const RenderTexture& reduced, float elapsed)
 
 void AmbientGlow::Blur()
 {
-    _blurred->Blit(*_accumulated);
     if (!_blurMaterial)
-        return;
+        return _blurred->Blit(*_accumulated);
 
+    // Each of the look's passes is a five-tap binomial; in a row they make one binomial of four times their number,
+    // drawn here once across and once down.
     const Vec2 texel = 1.0f / Vec2(_blurred->Size());
     _blurMaterial->SetFloat("_Spread", 1);
-    for (int pass = 0; pass < _look.BlurPasses; ++pass) {
-        _blurMaterial->SetVector("_BlurDir", Vec2(texel.x, 0));
-        _blurTemp->Blit(*_blurred, *_blurMaterial);
-        _blurMaterial->SetVector("_BlurDir", Vec2(0, texel.y));
-        _blurred->Blit(*_blurTemp, *_blurMaterial);
-    }
+    _blurMaterial->SetInt("_Order", 4 * _look.BlurPasses);
+    _blurMaterial->SetVector("_BlurDir", Vec2(texel.x, 0));
+    _blurTemp->Blit(*_accumulated, *_blurMaterial);
+    _blurMaterial->SetVector("_BlurDir", Vec2(0, texel.y));
+    _blurred->Blit(*_blurTemp, *_blurMaterial);
 }
 
 } // namespace ViviruZI::Player
