@@ -117,6 +117,13 @@ TEST_F(Roleplay, RefusalsAreShownWhereTheTraineeIs)
     Do("click text=Start scenario\n wait #roleplay-start\n click #roleplay-start");
     Do("wait text=Something went wrong starting this conversation.\n click #roleplay-intro-close");
     Do("wait #scenario-details-root");
+
+    // The availability check lets it through, and the start itself says it cannot be played.
+    Settle(R"({"roleplayUnavailable": null})");
+    Do("click text=Start scenario\n wait #roleplay-start");
+    Settle(R"({"roleplayUnavailable": "BUDGET"})");
+    Do("click #roleplay-start\n wait text=Conversations are not available for this workspace.");
+    Do("click #roleplay-intro-close\n wait #scenario-details-root");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
 }
 
