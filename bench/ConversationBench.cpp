@@ -200,5 +200,7 @@ bool Run()
 int main()
 {
     ViviruZI::Log::SetConsoleEnabled(false);
+    // The avatar service's stand-in is reached over HTTPS, signed by the local authority.
+    setenv("SSL_CERT_FILE", (ViviruZI::Testing::LocalPlatform::Certificates() / "ca.pem").c_str(), 1);
     return ViviruZI::Run() ? 0 : 1;
 }
