@@ -63,7 +63,7 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
         bool answered = true;
         try {
             co_await _transport->Send(
-                {.Url = _probeUrl, .Method = HttpMethod::Head, .Timeout = CheckTimeout, .FollowRedirects = false}, ct);
+                {.Url = _probeUrl, .Method = HttpMethod::Head, .TimeoutSeconds = CheckTimeout, .FollowRedirects = false}, ct);
         } catch (const HttpError& error) {
             answered = false;
             if (error.Failure() == HttpFailure::Untrusted && std::exchange(_refusal, error.what()) != error.what())
