@@ -59,8 +59,8 @@ protected:
         DeviceId = device["id"].ToText();
         const auto transport = std::make_shared<HttpTransport>();
         HttpRequest call{.Url = Server().ApiUrl(),
-                      .Method = HttpMethod::Post,
-                      .Body = R"({"query": "mutation { createCohortToken { accessToken } }"})"};
+                         .Method = HttpMethod::Post,
+                         .Body = R"({"query": "mutation { createCohortToken { accessToken } }"})"};
         call.Headers["Content-Type"] = "application/json";
         call.Headers["Authorization"] = "Bearer " + tokens["accessToken"].ToText();
         const auto reply = Loop.Await(transport->Send(call));

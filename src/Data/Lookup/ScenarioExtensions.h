@@ -14,11 +14,7 @@ namespace ViviruZI::inline Data::inline ScenarioExtensions {
 ScenarioKey GetKey(const ScenarioData& scenario);
 ScenarioKey GetKey(const ScenarioSummary& scenario);
 
-
 /// In bytes; 0 when the scenario does not say.
 double GetSizeForMediaSize(const ScenarioData& scenario, MediaSize mediaSize);
-
-
-
 
 } // namespace ViviruZI::inline Data::inline ScenarioExtensions

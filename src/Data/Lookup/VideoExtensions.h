@@ -12,6 +12,4 @@ EventQuality ToEventQuality(MediaSize mediaSize);
 /// The first encoding that serves that size, or null.
 const VideoQualityData* GetQualityForMediaSize(const VideoData& video, MediaSize mediaSize);
 
-
-
 } // namespace ViviruZI::inline Data::inline VideoExtensions

@@ -123,8 +123,10 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
         {"variables", operation.Variables},
         {"operationName", name.empty() ? JsonValue() : JsonValue(name)},
     };
-    HttpRequest request{
-        .Url = _apiUrl, .Method = HttpMethod::Post, .Body = body.Dump(), .Headers = {{"Content-Type", "application/json"}}};
+    HttpRequest request{.Url = _apiUrl,
+                        .Method = HttpMethod::Post,
+                        .Body = body.Dump(),
+                        .Headers = {{"Content-Type", "application/json"}}};
     if (!accessToken.empty())
         request.Headers["Authorization"] = "Bearer " + accessToken;
     if (operation.TimeoutSeconds > 0)
