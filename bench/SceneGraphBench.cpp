@@ -28,7 +28,8 @@ struct Stage {
     }
 
     /// Every frame is drawn, as it would be on the device.
-    Testing::TestRuntime Runtime{Engine::RuntimeOptions{.Device = Engine::DeviceKind::Tablet, .Size = {{1280, 800}}}};
+    Testing::TestRuntime Runtime{
+        Engine::RuntimeOptions{.Device = Engine::DeviceType::AndroidTablet, .Size = {{1280, 800}}}};
     std::shared_ptr<PlaybackScenario> Scenario;
     Player::PlayerController Player;
 };

@@ -25,7 +25,7 @@ using AiConversation::AiConversationStage;
 
 Engine::RuntimeOptions Headset()
 {
-    return {.Device = Engine::DeviceKind::Quest, .Size = {{1280, 720}}};
+    return {.Device = Engine::DeviceType::MetaQuest, .Size = {{1280, 720}}};
 }
 
 void StageFrame(benchmark::State& state)

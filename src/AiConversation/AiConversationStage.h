@@ -79,9 +79,7 @@ public:
     /// Null in a preview.
     AnamSession* Session() const;
 
-    bool Ambilight() const;
     void SetAmbilight(bool on);
-    bool Scrim() const;
     void SetScrim(bool on);
 
     /// Creates the side band when it is missing, lays it out and gives its placement.

@@ -130,11 +130,6 @@ float AiConversationStage::DepthShrink(float metresInFront) const
     return distance <= 0 ? 1 : (distance - metresInFront) / distance;
 }
 
-bool AiConversationStage::Ambilight() const
-{
-    return _parts->Ambilight;
-}
-
 void AiConversationStage::SetAmbilight(bool on)
 {
     if (_parts->Ambilight == on)
@@ -143,11 +138,6 @@ void AiConversationStage::SetAmbilight(bool on)
     if (_parts->Band)
         EnsureGlow();
     ApplyVisibility();
-}
-
-bool AiConversationStage::Scrim() const
-{
-    return _parts->Scrim;
 }
 
 void AiConversationStage::SetScrim(bool on)

@@ -130,7 +130,7 @@ EngineSession ReadEngineSession(const std::string& body)
 namespace {
 
 /// One request; a failed one throws `AnamError` with its description.
-Task<HttpReply> Post(std::shared_ptr<HttpTransport> http, HttpCall call)
+Task<HttpReply> Post(std::shared_ptr<HttpTransport> http, HttpRequest call)
 {
     HttpReply reply;
     try {
@@ -150,11 +150,11 @@ Task<EngineSession> StartEngineSession(std::shared_ptr<HttpTransport> http, std:
 {
     if (sessionToken.empty())
         throw AnamError("no session token");
-    HttpCall call{apiBase + "/engine/session",
-                  HttpMethod::Post,
-                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + sessionToken}},
-                  R"({"clientMetadata":{"client":"nuvaro-vantor","version":"1"}})",
-                  std::chrono::seconds(TimeoutSeconds)};
+    HttpRequest call{.Url = apiBase + "/engine/session",
+                     .Method = HttpMethod::Post,
+                     .Body = R"({"clientMetadata":{"client":"nuvaro-vantor","version":"1"}})",
+                     .Headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + sessionToken}},
+                     .TimeoutSeconds = std::chrono::seconds(TimeoutSeconds)};
     auto reply = co_await Post(http, std::move(call));
     co_return ReadEngineSession(reply.Body);
 }
@@ -165,11 +165,11 @@ Task<> Talk(std::shared_ptr<HttpTransport> http, std::string apiBase, EngineSess
         throw AnamError("no engine to talk to");
     if (IsBlank(content))
         throw AnamError("nothing to say");
-    HttpCall call{TalkUrl(engine, apiBase),
-                  HttpMethod::Post,
-                  {{"Content-Type", "application/json"}},
-                  JsonValue(JsonObject{{"content", content}}).Dump(),
-                  std::chrono::seconds(TimeoutSeconds)};
+    HttpRequest call{.Url = TalkUrl(engine, apiBase),
+                     .Method = HttpMethod::Post,
+                     .Body = JsonValue(JsonObject{{"content", content}}).Dump(),
+                     .Headers = {{"Content-Type", "application/json"}},
+                     .TimeoutSeconds = std::chrono::seconds(TimeoutSeconds)};
     co_await Post(http, std::move(call));
 }
 

@@ -76,9 +76,7 @@ Task<> DownloadThread::RunAsync(std::shared_ptr<DownloadProcess> request, Cancel
 
 Task<bool> DownloadThread::QuerySizeAsync(CancellationToken token)
 {
-    HttpCall call;
-    call.Url = _item.Url.Text;
-    call.Method = HttpMethod::Head;
+    HttpRequest call{.Url = _item.Url.Text, .Method = HttpMethod::Head};
     try {
         _size = ContentLength(co_await _transport->Send(std::move(call), token));
         co_return true;

@@ -16,15 +16,12 @@ EnumTable DescribeEnum(InternalDownloadStatus)
                 {Completed, "Completed"},
                 {Cancelled, "Cancelled"},
                 {Failed, "Failed"},
-                {NotFound, "NotFound"},
-                {ChecksumFailed, "ChecksumFailed"},
-                {Finalizing, "Finalizing"},
             }};
 }
 
 bool IsTerminal(InternalDownloadStatus status)
 {
-    return status >= Completed && status <= ChecksumFailed;
+    return status >= Completed;
 }
 
 DownloadStatus MapStatus(InternalDownloadStatus status)
@@ -32,12 +29,12 @@ DownloadStatus MapStatus(InternalDownloadStatus status)
     switch (status) {
     case Created:
     case Waiting: return DownloadStatus::Pending;
-    case Downloading:
-    case Finalizing: return DownloadStatus::Downloading;
+    case Downloading: return DownloadStatus::Downloading;
     case Completed: return DownloadStatus::Completed;
     case Cancelled: return DownloadStatus::Cancelled;
-    default: return DownloadStatus::Failed;
+    case Failed: break;
     }
+    return DownloadStatus::Failed;
 }
 
 } // namespace ViviruZI::BackgroundDownloader

@@ -14,9 +14,6 @@ enum class InternalDownloadStatus {
     Completed,
     Cancelled,
     Failed,
-    NotFound,
-    ChecksumFailed,
-    Finalizing,
 };
 
 EnumTable DescribeEnum(InternalDownloadStatus);

@@ -116,11 +116,6 @@ std::string LocalizationManager::GetStringFromKeyWithLocale(std::string_view key
     return Resolve(nullptr, key);
 }
 
-void LocalizationManager::ChangeCurrentLanguage(SystemLanguage newLanguage)
-{
-    ChangeCurrentLanguageWithLocale(LanguageHelper::Get2LetterISOCodeFromSystemLanguage(newLanguage));
-}
-
 void LocalizationManager::ChangeCurrentLanguageWithLocale(std::string_view locale)
 {
     if (const auto* language = instance ? instance->FindLast(locale) : nullptr)
@@ -131,11 +126,6 @@ void LocalizationManager::ChangeCurrentLanguageWithId(std::string_view id)
 {
     if (const auto item = GetLanguageItemFromId(id); item.Id == id)
         ChangeCurrentLanguageWithLocale(item.Locale);
-}
-
-void LocalizationManager::ChangeCurrentLanguageToSystemLanguage()
-{
-    ChangeCurrentLanguage(LanguageHelper::DeviceLanguage());
 }
 
 void LocalizationManager::ChangeCurrentLanguageToUserDefined()
@@ -160,16 +150,6 @@ std::vector<LanguageItem> LocalizationManager::GetCurrentLanguageItems()
     auto items = FixedLanguages();
     items.insert(items.begin(), std::move(device));
     return items;
-}
-
-SystemLanguage LocalizationManager::FixUnsupportedSystemLanguage(SystemLanguage language)
-{
-    return SupportedItem(language).Language;
-}
-
-std::string LocalizationManager::GetLanguageNameLocalizationKeyFromSystemLanguage(SystemLanguage language)
-{
-    return SupportedItem(language).LocalizationKey;
 }
 
 std::string LocalizationManager::Resolve(const LanguageData* language, std::string_view key)

@@ -47,20 +47,14 @@ public:
     static std::string GetStringFromKeyWithLocale(std::string_view key, std::string_view locale);
 
     // Each leaves the current language as it is when the resource does not have the new one.
-    static void ChangeCurrentLanguage(SystemLanguage newLanguage);
     static void ChangeCurrentLanguageWithLocale(std::string_view locale);
     static void ChangeCurrentLanguageWithId(std::string_view id);
-    static void ChangeCurrentLanguageToSystemLanguage();
     static void ChangeCurrentLanguageToUserDefined();
 
     /// The device-language item for an id that is not in the list.
     static LanguageItem GetLanguageItemFromId(std::string_view id);
     /// The device language first, then the fixed choices.
     static std::vector<LanguageItem> GetCurrentLanguageItems();
-
-    /// English for a language that has no translation.
-    static SystemLanguage FixUnsupportedSystemLanguage(SystemLanguage language);
-    static std::string GetLanguageNameLocalizationKeyFromSystemLanguage(SystemLanguage language);
 
 private:
     static std::string Resolve(const LanguageData* language, std::string_view key);

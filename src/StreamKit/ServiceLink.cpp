@@ -29,7 +29,8 @@ Task<bool> ServiceLink::SendPicture(std::string path, std::string picture, Cance
 Task<JsonValue> ServiceLink::Post(std::shared_ptr<HttpTransport> transport, std::string path, std::string contentType,
                                   std::string body, CancellationToken token, std::chrono::milliseconds timeout)
 {
-    HttpCall call{.Url = _root + "/" + path, .Method = HttpMethod::Post, .Body = std::move(body), .Timeout = timeout};
+    HttpRequest call{
+        .Url = _root + "/" + path, .Method = HttpMethod::Post, .Body = std::move(body), .TimeoutSeconds = timeout};
     call.Headers["Content-Type"] = std::move(contentType);
     if (!_token.empty())
         call.Headers["Authorization"] = "Bearer " + _token;

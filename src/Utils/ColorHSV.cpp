@@ -41,40 +41,4 @@ ColorHSV ColorHSV::Normalized() const
     return {h - std::floor(h), Unit(s), Unit(v), Unit(a)};
 }
 
-std::string ColorHSV::ToString() const
-{
-    return fmt::format("HSVA({:.3f}, {:.3f}, {:.3f},{:.3f})", h, s, v, a);
-}
-
-ColorHSV ColorHSV::Slerp(ColorHSV start, ColorHSV end, float t)
-{
-    auto blend = Lerp(start, end, t).Normalized();
-    if (start.v <= 0 || end.v <= 0) {
-        const auto& lit = start.v <= 0 ? end : start;
-        blend.h = lit.h;
-        blend.s = lit.s;
-    } else if (start.s <= 0 || end.s <= 0) {
-        blend.h = start.s <= 0 ? end.h : start.h;
-    } else {
-        const float hue = start.h + std::fmod(end.h - start.h, 1.0f) * t;
-        blend.h = hue - std::floor(hue);
-    }
-    return blend;
-}
-
-float ColorHSV::InverseSlerp(ColorHSV current, ColorHSV start, ColorHSV end)
-{
-    if (std::min({current.s, current.v, start.s, start.v, end.s, end.v}) < 0)
-        return NAN;
-    const float whole = std::fmod(end.h - start.h, 1.0f);
-    return std::abs(whole) < 0.0001f ? 0 : std::fmod(current.h - start.h, 1.0f) / whole;
-}
-
-ColorHSV ColorHSV::operator/(float divisor) const
-{
-    if (divisor == 0 || std::isnan(divisor))
-        return {0, 0, 0, 0};
-    return {h / divisor, s / divisor, v / divisor, a / divisor};
-}
-
 } // namespace ViviruZI::Utils

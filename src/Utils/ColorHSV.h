@@ -20,19 +20,13 @@ struct ColorHSV {
     float HueAngle() const { return h * 360; }
     /// With the hue wrapped into one turn and the rest clamped.
     ColorHSV Normalized() const;
-    std::string ToString() const;
 
     static ColorHSV Lerp(ColorHSV start, ColorHSV end, float t) { return start + (end - start) * t; }
-    /// A blend in which a black or grey end, having no hue of its own, takes that of the other.
-    static ColorHSV Slerp(ColorHSV start, ColorHSV end, float t);
-    static float InverseSlerp(ColorHSV current, ColorHSV start, ColorHSV end);
 
     ColorHSV operator+(ColorHSV other) const { return {h + other.h, s + other.s, v + other.v, a + other.a}; }
     ColorHSV operator-(ColorHSV other) const { return *this + other * -1; }
     ColorHSV operator*(ColorHSV other) const { return {h * other.h, s * other.s, v * other.v, a * other.a}; }
     ColorHSV operator*(float factor) const { return *this * ColorHSV{factor, factor, factor, factor}; }
-    /// All zero when the divisor is zero or not a number.
-    ColorHSV operator/(float divisor) const;
     bool operator==(const ColorHSV&) const = default;
 };
 

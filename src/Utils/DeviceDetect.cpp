@@ -1,7 +1,5 @@
 #include "Utils/DeviceDetect.h"
 
-#include "Core/Json/EnumTable.h"
-
 namespace ViviruZI::Utils::DeviceDetect {
 namespace {
 
@@ -17,42 +15,19 @@ bool IsAnyOf(Kinds... kinds)
 
 } // namespace
 
-EnumTable DescribeEnum(DeviceType)
-{
-    return {"DeviceType",
-            {{iPhone, "iPhone"},
-             {iPad, "iPad"},
-             {AndroidPhone, "AndroidPhone"},
-             {AndroidTablet, "AndroidTablet"},
-             {MetaQuest, "MetaQuest"},
-             {Pico, "Pico"},
-             {Windows, "Windows"},
-             {MacOS, "MacOS"},
-             {EditorPhone, "EditorPhone"},
-             {EditorTablet, "EditorTablet"},
-             {EditorVR, "EditorVR"},
-             {Editor, "Editor"},
-             {Undetected, "Undetected"}}};
-}
-
 bool IsVR()
 {
-    return IsAnyOf(Pico, MetaQuest, EditorVR);
+    return IsAnyOf(Pico, MetaQuest);
 }
 
 bool IsTablet()
 {
-    return IsAnyOf(AndroidTablet, iPad, EditorTablet);
+    return IsAnyOf(AndroidTablet, iPad);
 }
 
 bool IsSmartphone()
 {
-    return IsAnyOf(iPhone, AndroidPhone, EditorPhone);
-}
-
-bool IsDesktop()
-{
-    return IsAnyOf(Windows, MacOS);
+    return IsAnyOf(iPhone, AndroidPhone);
 }
 
 bool IsiOS()

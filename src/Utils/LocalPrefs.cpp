@@ -39,36 +39,6 @@ std::vector<std::string> GetFilteredOutOrganizations()
     return ids;
 }
 
-bool HasFilters()
-{
-    return !GetFilteredOutOrganizations().empty();
-}
-
-bool IsOrganizationsFilteredOut(std::string_view clientId)
-{
-    return std::ranges::count(GetFilteredOutOrganizations(), clientId) > 0;
-}
-
-void AddOrganizationsFilter(std::string_view clientId)
-{
-    if (IsOrganizationsFilteredOut(clientId))
-        return;
-    auto ids = GetFilteredOutOrganizations();
-    ids.emplace_back(clientId);
-    SaveOrganizationsFiltersList(ids);
-}
-
-bool RemoveOrganizationsFilter(std::string_view clientId)
-{
-    auto ids = GetFilteredOutOrganizations();
-    const auto found = std::ranges::find(ids, clientId);
-    if (found == ids.end())
-        return false;
-    ids.erase(found);
-    SaveOrganizationsFiltersList(ids);
-    return true;
-}
-
 void SaveOrganizationsFiltersList(const std::vector<std::string>& filteredOutOrganizations)
 {
     Stored.Set(Join(filteredOutOrganizations, " "));

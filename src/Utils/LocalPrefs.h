@@ -109,11 +109,7 @@ inline constexpr Pref<bool> IsDevice6Dof{"IsDevice6Dof", true};
 namespace OrganizationsFilters {
 
 std::vector<std::string> GetFilteredOutOrganizations();
-bool HasFilters();
-bool IsOrganizationsFilteredOut(std::string_view clientId);
 
-void AddOrganizationsFilter(std::string_view clientId);
-bool RemoveOrganizationsFilter(std::string_view clientId);
 void SaveOrganizationsFiltersList(const std::vector<std::string>& filteredOutOrganizations);
 void ClearAllOrganizationsFilter();
 

@@ -93,7 +93,7 @@ protected:
     const Utils::DeviceDetect::DeviceType _previousDevice = Utils::DeviceDetect::Type();
     const ScenarioKey Key{"7", false};
     Engine::Runtime Runtime{Loop.Loop(),
-                            {.Device = Engine::DeviceKind::Phone,
+                            {.Device = Engine::DeviceType::AndroidPhone,
                              .Headless = true,
                              .DrawOnlyForCapture = true,
                              .DataRoot = Temp / "device",

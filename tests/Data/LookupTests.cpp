@@ -1,5 +1,4 @@
 #include "Data/Content/ScenarioCompatibility.h"
-#include "Data/Lookup/ElementExtensions.h"
 #include "Data/Lookup/FlatAttachmentExtensions.h"
 #include "Data/Lookup/MediaNaming.h"
 #include "Data/Lookup/ScenarioExtensions.h"
@@ -42,18 +41,8 @@ TEST(MediaNaming, RefusesWhatCouldLeaveTheFolder)
 TEST(Attachments, KindsAreExactAndTheDurationDecidesWithoutOne)
 {
     const FlatAttachmentData lowerCase{.Kind = "audio"};
-    EXPECT_FALSE(IsAudio(lowerCase) || IsImage(lowerCase) || IsVideo(lowerCase));
-    EXPECT_TRUE(IsImage(FlatAttachmentData{.Duration = "0"}));
+    EXPECT_FALSE(IsAudio(lowerCase) || IsVideo(lowerCase));
     EXPECT_TRUE(IsVideo(FlatAttachmentData{.Duration = "0", .Kind = "VIDEO"}));
-
-    const auto slideWith = [](std::optional<FlatAttachmentData> attachment) {
-        return GetSlideType({.Kind = ElementKind::Slide, .FlatAttachment = std::move(attachment)});
-    };
-    EXPECT_EQ(slideWith(std::nullopt), SlideType::Text);
-    EXPECT_EQ(slideWith(FlatAttachmentData{.Kind = "AUDIO"}), SlideType::Audio);
-    EXPECT_EQ(slideWith(FlatAttachmentData{.Duration = "12"}), SlideType::Video);
-    EXPECT_EQ(slideWith(lowerCase), SlideType::Image);
-    EXPECT_EQ(GetSlideType({.Kind = ElementKind::Tooltip}), SlideType::NotASlide);
 }
 
 TEST(Videos, AMediaSizeSelectsOneEncodingOrNone)
@@ -66,38 +55,12 @@ TEST(Videos, AMediaSizeSelectsOneEncodingOrNone)
                                .Checksum = "sum",
                                .Stereoscopic = true},
                           }};
-    EXPECT_EQ(GetUrlForMediaSize(video, MediaSize{0}), "low");
-    EXPECT_EQ(GetUrlForMediaSize(video, MediaSize::High), "cdn");
-    EXPECT_EQ(GetUrlForMediaSize(video, MediaSize::VeryHigh), "");
-    EXPECT_EQ(GetChecksumForMediaSize(video, MediaSize::High), "sum");
-    EXPECT_TRUE(GetStereoscopicForMediaSize(video, MediaSize::High));
-    EXPECT_FALSE(GetStereoscopicForMediaSize(video, MediaSize::VeryHigh));
-    EXPECT_TRUE(IsImage(video) && !IsVideo(video) && !Is360(video));
-    EXPECT_TRUE(IsVideo(VideoData()) && Is360(VideoData()));
+    EXPECT_EQ(GetBestUrl(*GetQualityForMediaSize(video, MediaSize{0})), "low");
+    EXPECT_EQ(GetBestUrl(*GetQualityForMediaSize(video, MediaSize::High)), "cdn");
+    EXPECT_EQ(GetQualityForMediaSize(video, MediaSize::VeryHigh), nullptr);
 }
 
-TEST(Scenarios, StarsComeFromTheNearestBandReached)
-{
-    const auto rate = [](ScoringSystemKind kind, int points) {
-        const std::vector<EndingSettingData> bands{
-            {10, 2, "middle"}, {20, 3, "top"}, {10, 9, "twin"}, {0, 1, "bottom"}};
-        return GetStarsForPoints(ScoringSystemData{kind, "none", bands}, points).Description;
-    };
-    using enum ScoringSystemKind;
-    const std::tuple<ScoringSystemKind, int, const char*> cases[] = {
-        {Add, 15, "middle"},     {Add, 20, "top"},        {Add, -5, "none"},     {Disabled, 5, "bottom"},
-        {Subtract, 0, "bottom"}, {Subtract, 5, "middle"}, {Subtract, 15, "top"}, {Subtract, 25, "none"},
-    };
-    for (const auto& [kind, points, band] : cases)
-        EXPECT_EQ(rate(kind, points), band) << EnumName(kind) << " " << points;
-
-    EXPECT_EQ(GetStarsForPoints(ScoringSystemData{Add, "none", {{{0, 2, "two"}}}}, 0), (StarRating{2, "two"}));
-    EXPECT_EQ(GetStarsForPoints(ScoringSystemData{Add, "none", std::nullopt}, 0), StarRating());
-    EXPECT_TRUE(HasScoring({}));
-    EXPECT_FALSE(HasScoring({.ScoringSystem = ScoringSystemData{Disabled}}));
-}
-
-TEST(Scenarios, AreSearchedInSceneOrder)
+TEST(Scenarios, HaveAKeyAndASizeForEachMediaSize)
 {
     const ElementData attached{.FlatAttachment = FlatAttachmentData{.Id = "7"}};
     const ScenarioData scenario{
@@ -111,13 +74,8 @@ TEST(Scenarios, AreSearchedInSceneOrder)
     };
     EXPECT_EQ(GetKey(scenario).Value, "12T");
     EXPECT_EQ(GetKey(ScenarioSummary{.DraftId = "12"}).Value, "12");
-    EXPECT_EQ(GetStartScene(scenario), &scenario.Scenes[1]);
-    EXPECT_EQ(GetSceneById(scenario, "c"), nullptr);
     EXPECT_EQ(GetSizeForMediaSize(scenario, MediaSize::High), 500);
     EXPECT_EQ(GetSizeForMediaSize(scenario, MediaSize::Normal), 0);
-    EXPECT_EQ(GetAllVideos(scenario).size(), 1u);
-    EXPECT_EQ(GetAllElements(scenario).size(), 3u);
-    EXPECT_EQ(GetAllFlatAttachments(scenario).size(), 2u);
 }
 
 TEST(Scenarios, OnlyAHigherWholeVersionIsUnsupported)

@@ -149,7 +149,8 @@ TEST(HttpClient, PostsJsonUnlessTheCallerNamesAnotherType)
 
     client.PostJsonAsync("url", "{}", {}, {}).Forget();
     EXPECT_THAT(client.Last,
-                testing::FieldsAre("url", "POST", "{}", HttpHeaders{{"Content-Type", "application/json"}}, 30));
+                testing::FieldsAre("url", HttpMethod::Post, "{}", HttpHeaders{{"Content-Type", "application/json"}},
+                                   std::chrono::seconds(30), true));
     client.PostJsonAsync("url", "{}", {{"Content-Type", "text/plain"}}, {}).Forget();
     EXPECT_EQ(client.Last.Headers, (HttpHeaders{{"Content-Type", "text/plain"}}));
 }

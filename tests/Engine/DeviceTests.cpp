@@ -37,7 +37,7 @@ TEST(Input, PollingSeesEveryPhaseOfATapThatFallsWithinOneFrame)
 
 TEST(Input, ControlAndTheMousePinchAndAPauseCancelsBothFingers)
 {
-    TestRuntime engine(DeviceKind::Tablet, PixelSize(200, 100));
+    TestRuntime engine(DeviceType::AndroidTablet, PixelSize(200, 100));
     Input& input = Input::Current();
     input.Post(KeyEvent{Key::Control});
     engine.Press({120, 50});
@@ -57,7 +57,7 @@ TEST(Input, ControlAndTheMousePinchAndAPauseCancelsBothFingers)
 
 TEST(Device, ThePhoneIsTurnedOverAndThenItsScreenFollows)
 {
-    TestRuntime engine(DeviceKind::Phone);
+    TestRuntime engine(DeviceType::AndroidPhone);
     Screen& screen = Screen::Current();
     EXPECT_EQ(screen.SafeArea(), (Rect{0, 28, 432, 885}));
 
@@ -166,7 +166,7 @@ protected:
         return ray.At(glm::distance(ray.Origin, point));
     }
 
-    TestRuntime engine{DeviceKind::Quest, PixelSize(200, 100)};
+    TestRuntime engine{DeviceType::MetaQuest, PixelSize(200, 100)};
     SimulatedHeadset& headset = engine.Simulator();
     Node& head = Camera::Main()->GetNode();
 };

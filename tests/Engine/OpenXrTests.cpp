@@ -13,7 +13,7 @@ namespace {
 
 using namespace Engine;
 
-const RuntimeOptions OnOpenXr{.Device = DeviceKind::Quest, .OpenXr = true};
+const RuntimeOptions OnOpenXr{.Device = DeviceType::MetaQuest, .OpenXr = true};
 
 TEST(OpenXr, WithoutARuntimeOneLineSaysSo)
 {

@@ -52,7 +52,7 @@ MeshRenderer& AddQuad(Vec3 position, Color color, RenderState state = {})
 
 TEST(Rendering, PicturesAreUprightAndUnmirrored)
 {
-    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
     const auto texture = Texture::FromImage(Quadrants(300));
     ExpectQuadrants(texture->Read(), 140);
     // A picture that arrives again and again, as a call's video does, lands as upright as a loaded one.
@@ -78,7 +78,7 @@ TEST(Rendering, PicturesAreUprightAndUnmirrored)
 
 TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)
 {
-    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
     Camera& camera = *Camera::Main();
     camera.GetNode().SetRotation(Euler(0, 90));
     const Vec3 rightAndUp{5, 1.5f, -3};
@@ -97,7 +97,7 @@ TEST(Rendering, ACaptureOfEachPictureLeavesTheScreenshotsAlone)
     // Scaled down, read as it was drawn, and fitted in with black bars above and below.
     for (const PixelSize size : {PixelSize{64, 32}, SmallScreen, PixelSize{100, 100}}) {
         SCOPED_TRACE(testing::PrintToString(size));
-        TestRuntime engine(RuntimeOptions{.Device = DeviceKind::Tablet, .Size = SmallScreen});
+        TestRuntime engine(RuntimeOptions{.Device = DeviceType::AndroidTablet, .Size = SmallScreen});
         MeshRenderer& quad = AddQuad({0, 0, 3}, Red);
         PictureCapture capture(size);
         CapturedPixels latest;
@@ -128,7 +128,7 @@ TEST(Rendering, ACaptureOfEachPictureLeavesTheScreenshotsAlone)
 
 TEST(Rendering, OrderIsDepthThenSortingOrderThenQueueThenDistance)
 {
-    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
     MeshRenderer& near = AddQuad({0, 0, 2}, Red, RenderState::Transparent());
     MeshRenderer& far = AddQuad({0, 0, 3}, Green, RenderState::Transparent());
     EXPECT_THAT(engine.CenterPixel(), IsColor(255, 0, 0));
@@ -206,7 +206,7 @@ TEST(Rendering, APlayingVideoSetsThePaceOfOtherChangesUnlessTheUserIsAtTheContro
 
 TEST(Rendering, ABrokenShaderIsReportedByNameAndTheRestIsDrawn)
 {
-    TestRuntime engine(DeviceKind::Tablet, SmallScreen);
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
     const LogCapture log;
     EXPECT_FALSE(Shader::Find("NoSuchShader"));
     AddQuad({0, 0, 1}, Red).GetMaterial()->SetShader(std::make_shared<Shader>("Broken", "not a shader"));
@@ -247,7 +247,7 @@ TEST(Rendering, APictureBeyondTheLimitIsScaledDown)
 
 TEST(Rendering, TheTwoEyesSeeWithParallaxAndPassthroughShowsTheRoom)
 {
-    TestRuntime engine(DeviceKind::Quest, SmallScreen);
+    TestRuntime engine(DeviceType::MetaQuest, SmallScreen);
     AddQuad({0, SimulatedHeadset::EyeHeight, 0.3f}, Red).GetNode().SetLocalScale(0.03f);
     engine.Simulator().Display().SetShowsBothEyes(true);
     const Image eyes = engine.Capture();

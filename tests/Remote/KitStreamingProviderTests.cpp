@@ -58,9 +58,9 @@ protected:
         const auto device = JsonValue::Parse(Server().Post(fmt::format("devices/{}/cohort", hardwareId)));
         DeviceId = device["id"].ToText();
         const auto transport = std::make_shared<HttpTransport>();
-        HttpCall call{.Url = Server().ApiUrl(),
-                      .Method = HttpMethod::Post,
-                      .Body = R"({"query": "mutation { createCohortToken { accessToken } }"})"};
+        HttpRequest call{.Url = Server().ApiUrl(),
+                         .Method = HttpMethod::Post,
+                         .Body = R"({"query": "mutation { createCohortToken { accessToken } }"})"};
         call.Headers["Content-Type"] = "application/json";
         call.Headers["Authorization"] = "Bearer " + tokens["accessToken"].ToText();
         const auto reply = Loop.Await(transport->Send(call));

@@ -14,7 +14,7 @@ namespace ViviruZI::Testing {
 namespace {
 
 using namespace Script;
-using Engine::DeviceKind;
+using Engine::DeviceType;
 using testing::HasSubstr;
 
 LaunchOptions Parse(std::vector<std::string> arguments)
@@ -27,7 +27,7 @@ TEST(CommandLine, ReadsEveryOptionAndALaterOneWins)
     const auto options = Parse({"--device", "tablet", "--device", "pico", "--openxr", "--size", "640x480", "--headless",
                                 "--settings", "s.json", "--server", "http://host/graphql", "--data-root", "data/",
                                 "--internal-root", "/inner", "--script", "-", "nuvaro://link"});
-    EXPECT_EQ(options.Runtime.Device, DeviceKind::Pico);
+    EXPECT_EQ(options.Runtime.Device, DeviceType::Pico);
     EXPECT_TRUE(options.Runtime.OpenXr && options.Runtime.Headless);
     EXPECT_EQ(options.Runtime.Size, Engine::PixelSize(640, 480));
     EXPECT_EQ(options.SettingsFile, "s.json");

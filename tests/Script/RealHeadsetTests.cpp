@@ -16,7 +16,7 @@ TEST(RealHeadset, AControllerOnMonadoClicksTheButtonThatItPointsAt)
 {
     Preferences preferences;
     Monado monado;
-    TestRuntime engine(RuntimeOptions{.Device = DeviceKind::Quest, .OpenXr = true});
+    TestRuntime engine(RuntimeOptions{.Device = DeviceType::MetaQuest, .OpenXr = true});
     const ControllerState& controller = Headset::Current()->Controller(Hand::Right);
     engine.RunUntil([&] { return controller.IsTracked; });
 

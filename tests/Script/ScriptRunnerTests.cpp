@@ -28,7 +28,7 @@ using testing::IsEmpty;
 
 class ScriptTest : public testing::Test {
 protected:
-    explicit ScriptTest(DeviceKind device = DeviceKind::Tablet) : engine(device, PixelSize(400, 300)) {}
+    explicit ScriptTest(DeviceType device = DeviceType::AndroidTablet) : engine(device, PixelSize(400, 300)) {}
 
     /// The exit code.
     int Run(const std::string& script)
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(, ScriptFailureTest, testing::ValuesIn(Failures));
 
 class HeadsetScriptTest : public ScriptTest {
 protected:
-    HeadsetScriptTest() : ScriptTest(DeviceKind::Pico) {}
+    HeadsetScriptTest() : ScriptTest(DeviceType::Pico) {}
 };
 
 TEST_F(HeadsetScriptTest, ClickUsesTheControllerAndLookAtTheGaze)

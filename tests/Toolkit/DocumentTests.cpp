@@ -31,7 +31,7 @@ struct DocumentTest : Test {
 
     Testing::LogCapture Logged;
     std::vector<std::string> Heard;
-    Testing::TestRuntime App{Engine::DeviceKind::Tablet, Engine::PixelSize(200, 100)};
+    Testing::TestRuntime App{Engine::DeviceType::AndroidTablet, Engine::PixelSize(200, 100)};
 };
 
 TEST_F(DocumentTest, DocumentsAreDrawnAndPickedBySortingOrderThenCreationAndLetTouchesThrough)

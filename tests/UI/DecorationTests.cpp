@@ -5,7 +5,6 @@
 #include "UI/Utils/ButtonHover.h"
 #include "UI/Utils/TextDirection.h"
 #include "UI/Utils/UiGradientRamp.h"
-#include "UI/Utils/WorldSpaceUI.h"
 
 namespace ViviruZI::UI {
 namespace {
@@ -56,20 +55,6 @@ TEST(ButtonHoverTest, DarkensOnlyOnAHeadset)
         button->Send(Toolkit::PointerLeaveEvent{});
         EXPECT_EQ(button->Resolved().BackgroundColor, Engine::Colors::White);
     }
-}
-
-TEST(WorldSpace, MapsPixelsToTheWorldAndBack)
-{
-    ViewFixture view;
-    Engine::Node& node = Engine::Node::Create("Panel");
-    node.SetPosition({1, 2, 3});
-    const auto& document = node.Add<Toolkit::Document>(Toolkit::PanelSettings::World(100, Vec2(400, 200)));
-    WorldSpaceUI::WhenLayoutReady(document, view.Record("ready"), 20ms);
-    view.Runtime.StepFrames(5);
-
-    EXPECT_THAT(view.Calls, ElementsAre("ready"));
-    EXPECT_THAT(Engine::Vec3(WorldSpaceUI::RootCSSToWorld(document, {400, 0}), 0), IsNear({3, 3, 0}));
-    EXPECT_THAT(Engine::Vec3(WorldSpaceUI::WorldToRootCSS(document, {3, 3}), 0), IsNear({400, 0, 0}));
 }
 
 TEST(OfflineBannerTest, OnlyTheLatestChangeCompletes)

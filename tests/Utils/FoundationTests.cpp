@@ -31,13 +31,9 @@ TEST(LocalPrefsTest, OrganizationsAreOneSpacedList)
     using namespace LocalPrefs::OrganizationsFilters;
     Preferences store;
     store.SetString("OrganizationsFilters", " a  b ");
-    AddOrganizationsFilter("b");
-    AddOrganizationsFilter("c");
-    EXPECT_FALSE(RemoveOrganizationsFilter("A"));
-    EXPECT_TRUE(RemoveOrganizationsFilter("a"));
+    EXPECT_THAT(GetFilteredOutOrganizations(), testing::ElementsAre("a", "b"));
+    SaveOrganizationsFiltersList({"b", "c"});
     EXPECT_EQ(store.GetString("OrganizationsFilters"), "b c");
-    SaveOrganizationsFiltersList({});
-    EXPECT_FALSE(HasFilters());
 }
 
 TEST(ColorHSVTest, ConvertsBothWays)
@@ -51,7 +47,6 @@ TEST(ColorHSVTest, ConvertsBothWays)
         EXPECT_NEAR(hsv.h, hue, 1e-6);
         EXPECT_EQ(Engine::Color32::From(hsv.ToColor()), Engine::Color32::From(color));
     }
-    EXPECT_EQ(ColorHSV::Slerp({0, 0, 0}, {0.5f, 1, 1}, 0.25f).ToString(), "HSVA(0.500, 1.000, 0.250,1.000)");
 }
 
 TEST(SystemLanguageTest, CodesMatchTheirLanguages)

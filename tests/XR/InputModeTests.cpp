@@ -1,7 +1,6 @@
 #include "Engine/Support/TestMedia.h"
 #include "XR/Feedback/VRAudioFeedbackService.h"
 #include "XR/Input/InputModeService.h"
-#include "XR/Input/XRInputModeHandler.h"
 #include "XR/MetaXR/MetaXRFeature.h"
 #include "XR/Support/TestRig.h"
 
@@ -30,22 +29,6 @@ TEST(InputMode, MissingControllersAreNoticedAtTheNextPollUnlessHandsAreTracked)
     EXPECT_TRUE(EffectiveUseController());
     rig.ChooseGaze();
     EXPECT_FALSE(EffectiveUseController());
-}
-
-TEST(InputMode, TheHandlerAnnouncesEachChangeAndVoiceHoldsOffItsPoll)
-{
-    TestRig rig;
-    auto& handler = Node::Create("Input").Add<XRInputModeHandler>();
-    std::vector<InputMode> modes;
-    const auto listening = handler.ModeChanged.Subscribe([&](InputMode mode) { modes.push_back(mode); });
-    handler.SetVoiceMode(true);
-    rig.Simulator().SetControllersOn(false);
-    rig.Advance(4s);
-    EXPECT_EQ(handler.CurrentMode(), InputMode::Voice);
-    handler.SetVoiceMode(false);
-    rig.Simulator().SetControllersOn(true);
-    rig.Advance(7s);
-    EXPECT_THAT(modes, ElementsAre(InputMode::Voice, InputMode::Gaze, InputMode::Controller));
 }
 
 TEST(AudioFeedback, HoverSoundsAreThrottledAndClicksAreNot)

@@ -69,7 +69,6 @@ void Scenario(const std::string& input)
     if (!scenario)
         return;
     RequireStorable(*scenario);
-    GetStarsForPoints(*scenario, 10);
     try {
         ScenarioConverter::Convert(*scenario, input.size() % 2 ? MediaSize::Normal : MediaSize::High, "#FF6B35");
     } catch (const std::invalid_argument&) {

@@ -47,10 +47,10 @@ Task<std::optional<JsonValue>> Service::Verify(std::string token)
     auto self = shared_from_this();
     if (_options.Platform.empty())
         co_return JsonValue(JsonObject{});
-    HttpCall call{_options.Platform + "/admin/conversation-tokens",
-                  HttpMethod::Post,
-                  {{"Content-Type", "application/json"}},
-                  JsonValue(JsonObject{{"token", token}}).Dump()};
+    HttpRequest call{.Url = _options.Platform + "/admin/conversation-tokens",
+                     .Method = HttpMethod::Post,
+                     .Body = JsonValue(JsonObject{{"token", token}}).Dump(),
+                     .Headers = {{"Content-Type", "application/json"}}};
     auto reply = co_await _http->Send(call);
     if (reply.StatusCode != 200)
         co_return std::nullopt;

@@ -78,7 +78,7 @@ Platform::DeviceInfo BuildDeviceInfo(const std::filesystem::path& dataRoot, cons
         Pin(folder, resolved, appVersion);
 
     using namespace Utils::DeviceDetect;
-    const char* type = IsAndroid() || IsiOS() ? "Phone" : IsDesktop() ? "Desktop" : "Unknown";
+    const char* type = IsAndroid() || IsiOS() ? "Phone" : "Unknown";
     return {
         .Id = resolved.Id, .Os = system.OperatingSystem, .Model = system.Model, .Type = type, .AppVersion = appVersion};
 }

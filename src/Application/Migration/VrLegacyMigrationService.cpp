@@ -28,11 +28,6 @@ void Initialize()
     Log::Info("[VrLegacyMigration] Initialized: {} scenario(s) pending migration.", pending.size());
 }
 
-bool IsInitialized()
-{
-    return isInitialized;
-}
-
 const Event<const ScenarioKey&>& ScenarioMigrated()
 {
     return scenarioMigrated;

@@ -17,7 +17,6 @@ namespace VrLegacyMigrationService {
 
 /// Looks for them. Until then, there are none.
 void Initialize();
-bool IsInitialized();
 
 const Event<const ScenarioKey&>& ScenarioMigrated();
 

@@ -22,14 +22,6 @@ Task<> NextFrame(CancellationToken token)
     co_await WithCancellation(started.GetTask(), token);
 }
 
-Task<> Yield(CancellationToken token)
-{
-    const TaskCompletionSource<> turn;
-    MainLoop::Current().Post([turn] { turn.TrySetResult(); });
-    co_await turn.GetTask();
-    token.ThrowIfCancellationRequested();
-}
-
 Task<> WaitUntil(std::function<bool()> condition, CancellationToken token)
 {
     token.ThrowIfCancellationRequested();

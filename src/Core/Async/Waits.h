@@ -13,9 +13,6 @@ Task<> Delay(Duration duration, CancellationToken token = {});
 /// Until the start of the next frame.
 Task<> NextFrame(CancellationToken token = {});
 
-/// Until the main loop has run what is posted already.
-Task<> Yield(CancellationToken token = {});
-
 /// Asks now and then once a frame. It keeps the frame loop awake, so prefer an event for a long wait.
 Task<> WaitUntil(std::function<bool()> condition, CancellationToken token = {});
 

@@ -18,9 +18,9 @@ HttpTransport::HttpTransport() : _thread(std::make_unique<TransferThread>()) {}
 
 HttpTransport::~HttpTransport() = default;
 
-Task<HttpReply> HttpTransport::Send(HttpCall call, CancellationToken token)
+Task<HttpReply> HttpTransport::Send(HttpRequest request, CancellationToken token)
 {
-    const auto transfer = std::make_shared<MemoryTransfer>(call);
+    const auto transfer = std::make_shared<MemoryTransfer>(request);
     co_await Run(transfer, token);
     token.ThrowIfCancellationRequested();
     co_return transfer->TakeReply();

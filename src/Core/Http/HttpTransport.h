@@ -22,7 +22,7 @@ public:
     HttpTransport();
     ~HttpTransport();
 
-    Task<HttpReply> Send(HttpCall call, CancellationToken token = {});
+    Task<HttpReply> Send(HttpRequest request, CancellationToken token = {});
 
     /// Completes with the file's size once the whole body of a 2xx answer is in the file and on the storage device.
     /// After a failure or a cancellation the file is closed and removed, before any later download can open it. A

@@ -14,14 +14,16 @@ namespace ViviruZI::inline Core {
 
 enum class HttpMethod { Get, Post, Head };
 
+using HttpHeaders = std::map<std::string, std::string>;
+
 /// A request whose answer is kept in memory.
-struct HttpCall {
+struct HttpRequest {
     std::string Url;
     HttpMethod Method = HttpMethod::Get;
-    std::map<std::string, std::string> Headers;
     std::string Body;
+    HttpHeaders Headers;
     /// Limits connecting and, separately, the whole exchange. Zero is no limit.
-    std::chrono::milliseconds Timeout = std::chrono::seconds(30);
+    std::chrono::duration<double> TimeoutSeconds = std::chrono::seconds(30);
     bool FollowRedirects = true;
 };
 
@@ -30,7 +32,7 @@ struct HttpReply {
     int StatusCode = 0;
     std::string StatusText;
     /// A header that came more than once holds its values joined with ", ".
-    std::map<std::string, std::string> Headers;
+    HttpHeaders Headers;
     std::string Body;
 };
 

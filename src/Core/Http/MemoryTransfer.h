@@ -7,7 +7,7 @@ namespace ViviruZI::inline Core {
 /// A transfer that keeps the answer in memory.
 class MemoryTransfer final : public Transfer {
 public:
-    explicit MemoryTransfer(const HttpCall& call);
+    explicit MemoryTransfer(const HttpRequest& request);
 
     HttpReply TakeReply() { return std::move(_reply); }
 

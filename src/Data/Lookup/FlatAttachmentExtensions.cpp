@@ -6,12 +6,6 @@
 
 namespace ViviruZI::inline Data::inline FlatAttachmentExtensions {
 
-bool IsImage(const FlatAttachmentData& attachment)
-{
-    return IsBlank(attachment.Kind) ? attachment.Duration == "0"
-                                    : attachment.Kind == NuvaroConstants::FlatAttachmentImage;
-}
-
 bool IsVideo(const FlatAttachmentData& attachment)
 {
     return IsBlank(attachment.Kind) ? attachment.Duration != "0"

@@ -8,8 +8,7 @@
 
 namespace ViviruZI::inline Data::inline FlatAttachmentExtensions {
 
-/// Kinds are compared exactly. Without a kind, a duration of "0" makes a picture and any other a video.
-bool IsImage(const FlatAttachmentData& attachment);
+/// Kinds are compared exactly. Without a kind, a duration of "0" makes a picture and anything else a video.
 bool IsVideo(const FlatAttachmentData& attachment);
 bool IsAudio(const FlatAttachmentData& attachment);
 

@@ -32,7 +32,6 @@ public:
     virtual Task<std::string> ReadTextAsync(std::filesystem::path path, CancellationToken token) = 0;
     /// Replaces the file in one step, through `<path>.<id>.tmp`: a reader sees the old or the new content.
     virtual Task<> WriteTextAsync(std::filesystem::path path, std::string content, CancellationToken token) = 0;
-    virtual Task<std::vector<std::uint8_t>> ReadBytesAsync(std::filesystem::path path, CancellationToken token) = 0;
     virtual Task<> WriteBytesAsync(std::filesystem::path path, std::vector<std::uint8_t> data,
                                    CancellationToken token) = 0;
 

@@ -9,7 +9,7 @@ Task<HttpResponse> IHttpClient::PostJsonAsync(std::string url, std::string jsonB
 {
     headers.try_emplace("Content-Type", "application/json");
     return SendAsync(
-        {.Url = std::move(url), .Method = "POST", .Body = std::move(jsonBody), .Headers = std::move(headers)},
+        {.Url = std::move(url), .Method = HttpMethod::Post, .Body = std::move(jsonBody), .Headers = std::move(headers)},
         std::move(token));
 }
 

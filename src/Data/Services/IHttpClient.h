@@ -1,26 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
+#include "Core/Http/HttpTypes.h"
 
 namespace ViviruZI::inline Data {
-
-using HttpHeaders = std::map<std::string, std::string>;
-
-struct HttpRequest {
-    std::string Url;
-    /// "POST" in any letter case; anything else is a GET.
-    std::string Method = "GET";
-    std::string Body;
-    HttpHeaders Headers;
-    /// The limit for connecting and, separately, for the whole request.
-    int TimeoutSeconds = 30;
-};
 
 struct HttpResponse {
     /// True for a status from 200 to 299, and for 304.

@@ -52,7 +52,7 @@ public:
     static Device& Current();
 
     const DeviceProfile& Profile() const { return _profile; }
-    DeviceKind Kind() const { return _profile.Kind; }
+    DeviceType Kind() const { return _profile.Kind; }
     /// The name of the platform family.
     static constexpr const char* PlatformName = "Android";
 

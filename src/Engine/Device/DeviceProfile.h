@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Device/DeviceKind.h"
+#include "Engine/Device/DeviceType.h"
 #include "Engine/Math/Vectors.h"
 
 #include <string>
@@ -18,7 +18,7 @@ struct AndroidBuild {
 
 /// The unchanging facts about one kind of device.
 struct DeviceProfile {
-    DeviceKind Kind = DeviceKind::Tablet;
+    DeviceType Kind = DeviceType::AndroidTablet;
     /// As on the command line.
     std::string Name;
     std::string Model;
@@ -32,7 +32,7 @@ struct DeviceProfile {
     float CutOutDp = 0;
     float GestureBarDp = 0;
 
-    static const DeviceProfile& Of(DeviceKind kind);
+    static const DeviceProfile& Of(DeviceType kind);
 };
 
 } // namespace ViviruZI::Engine

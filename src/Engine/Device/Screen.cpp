@@ -30,11 +30,6 @@ float Screen::Dpi() const
     return _profile.Dpi * ShortSide(Size()) / ShortSide(_profile.ScreenSize);
 }
 
-float Screen::RefreshRate() const
-{
-    return _window.RefreshRate();
-}
-
 Rect Screen::SafeArea() const
 {
     const Vec2 size = Size();

@@ -22,7 +22,6 @@ public:
 
     /// Follows the window's size, so that the device keeps its size in inches.
     float Dpi() const;
-    float RefreshRate() const;
 
     /// The part that no cut-out or system bar covers. A phone's cut-out is at the top, or in landscape on the left.
     Rect SafeArea() const;

@@ -13,9 +13,4 @@ Vec3 TransformPoint(const Mat4& matrix, Vec3 point)
     return Vec3(matrix * Vec4(point, 1));
 }
 
-Vec3 TransformVector(const Mat4& matrix, Vec3 vector)
-{
-    return Vec3(matrix * Vec4(vector, 0));
-}
-
 } // namespace ViviruZI::Engine

@@ -29,6 +29,5 @@ inline const Vec3 Forward{0, 0, 1};
 Vec3 Normalized(Vec3 vector);
 
 Vec3 TransformPoint(const Mat4& matrix, Vec3 point);
-Vec3 TransformVector(const Mat4& matrix, Vec3 vector);
 
 } // namespace ViviruZI::Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Device/DeviceKind.h"
+#include "Engine/Device/DeviceType.h"
 #include "Engine/Math/Vectors.h"
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 namespace ViviruZI::Engine {
 
 struct RuntimeOptions {
-    DeviceKind Device = DeviceKind::Tablet;
+    DeviceType Device = DeviceType::AndroidTablet;
     /// A real headset instead of the simulated one.
     bool OpenXr = false;
     /// The screen in pixels as it starts; the device's own by default.

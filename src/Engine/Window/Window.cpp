@@ -118,13 +118,6 @@ void Window::ReadSize()
     RequestRedraw();
 }
 
-float Window::RefreshRate() const
-{
-    SDL_DisplayMode mode{};
-    SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_window), &mode);
-    return static_cast<float>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
-}
-
 unsigned Window::Framebuffer() const
 {
     return _memory ? _memory->FramebufferId() : 0;

@@ -26,7 +26,6 @@ public:
 
     PixelSize Size() const { return _size; }
     void Resize(PixelSize size);
-    float RefreshRate() const;
 
     unsigned Framebuffer() const;
     /// What has been drawn and not yet presented, as the screen would show it: opaque.

@@ -2,7 +2,6 @@
 
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
-#include "Core/Text/Strings.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -37,14 +36,7 @@ HttpClientAdapter::HttpClientAdapter() : _transport(std::make_shared<HttpTranspo
 
 Task<HttpResponse> HttpClientAdapter::SendAsync(HttpRequest request, CancellationToken token)
 {
-    HttpCall call{
-        .Url = std::move(request.Url),
-        .Method = EqualsIgnoreCase(request.Method, "POST") ? HttpMethod::Post : HttpMethod::Get,
-        .Headers = std::move(request.Headers),
-        .Body = std::move(request.Body),
-        .Timeout = std::chrono::seconds(request.TimeoutSeconds),
-    };
-    return ToResponse(_transport->Send(std::move(call), token));
+    return ToResponse(_transport->Send(std::move(request), token));
 }
 
 } // namespace ViviruZI::Platform

@@ -72,14 +72,6 @@ Task<void> LocalFileSystemAdapter::WriteTextAsync(Path path, std::string content
     return OnWorker(token, [path, content = std::move(content)] { Files::Replace(path, content); });
 }
 
-Task<std::vector<std::uint8_t>> LocalFileSystemAdapter::ReadBytesAsync(Path path, CancellationToken token)
-{
-    return OnWorker(token, [path] {
-        const std::string bytes = Files::ReadAll(path);
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-    });
-}
-
 Task<void> LocalFileSystemAdapter::WriteBytesAsync(Path path, std::vector<std::uint8_t> data, CancellationToken token)
 {
     return OnWorker(token, [path, data = std::move(data)] {

@@ -22,7 +22,6 @@ public:
 
     Task<std::string> ReadTextAsync(Path path, CancellationToken token) override;
     Task<void> WriteTextAsync(Path path, std::string content, CancellationToken token) override;
-    Task<std::vector<std::uint8_t>> ReadBytesAsync(Path path, CancellationToken token) override;
     Task<void> WriteBytesAsync(Path path, std::vector<std::uint8_t> data, CancellationToken token) override;
 
     bool DirectoryExists(const Path& path) const override;

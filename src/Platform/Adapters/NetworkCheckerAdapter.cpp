@@ -62,8 +62,11 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
     while (true) {
         bool answered = true;
         try {
-            co_await _transport->Send(
-                {.Url = _probeUrl, .Method = HttpMethod::Head, .Timeout = CheckTimeout, .FollowRedirects = false}, ct);
+            co_await _transport->Send({.Url = _probeUrl,
+                                       .Method = HttpMethod::Head,
+                                       .TimeoutSeconds = CheckTimeout,
+                                       .FollowRedirects = false},
+                                      ct);
         } catch (const HttpError& error) {
             answered = false;
             if (error.Failure() == HttpFailure::Untrusted && std::exchange(_refusal, error.what()) != error.what())

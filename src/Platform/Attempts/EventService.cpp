@@ -71,28 +71,6 @@ void EventService::NotifyEventRecorded(const EventInputData& ev)
     }
 }
 
-Task<Result<>> EventService::SubmitEventsAsync(std::vector<EventInputData> events, CancellationToken ct)
-{
-    if (events.empty())
-        co_return Result<>::Failure("Events list cannot be null or empty");
-
-    _logger->LogInfo("Submitting {} events to API", events.size());
-    try {
-        const auto answer = RequireRecordedAttempt(co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(
-            Queries::RecordAttempt, EventsVariables(events), ct));
-        if (!answer.IsSuccess) {
-            _logger->LogError("Failed to submit events: {}", answer.Error);
-            co_return Result<>::Failure(answer.Error);
-        }
-        _logger->LogInfo("Successfully submitted {} events, status: {}", events.size(),
-                         answer.Value["recordAttempt"]["status"].ToText());
-        co_return Result<>::Success();
-    } catch (const std::exception& error) {
-        LogFailure(*_logger, "Exception while submitting events", error);
-        co_return Result<>::Failure(fmt::format("Failed to submit events: {}", error.what()));
-    }
-}
-
 Task<> EventService::SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct)
 {
     if (events.empty())

@@ -26,7 +26,6 @@ public:
     ~EventService() override;
 
     void NotifyEventRecorded(const EventInputData& ev) override;
-    Task<Result<>> SubmitEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) override;
     Task<> SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) override;
     Task<> FlushPendingAttemptsAsync(CancellationToken ct = {}) override;
     Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) override;

@@ -176,11 +176,6 @@ bool AuthService::IsRegisteringDevice() const
     return _registration->IsRunning();
 }
 
-bool AuthService::HasValidUserSession() const
-{
-    return _context->HasSignedInUser() && _context->Tokens->IsAccessTokenValid();
-}
-
 bool AuthService::HasRestorableSession() const
 {
     return _context->HasSignedInUser() && _context->Tokens->IsRefreshTokenValid();

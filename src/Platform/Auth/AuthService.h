@@ -62,7 +62,6 @@ public:
     Task<void> ResolvePendingRegistrationsAsync(CancellationToken ct = {}) override;
     Task<Result<>> CancelDeviceRegistrationAsync(CancellationToken ct = {}) override;
     bool IsRegisteringDevice() const override;
-    bool HasValidUserSession() const override;
     bool HasRestorableSession() const override;
     bool HasStoredVerificationCode() const override;
     std::string DescribeCurrentToken() const override;

@@ -108,12 +108,6 @@ void DownloadService::Refuse(const ScenarioData& scenario, const char* error) co
     _context->FireEvent({.Key = GetKey(scenario), .Status = DownloadStatus::Failed, .Error = error});
 }
 
-void DownloadService::RetryDownload(const ScenarioKey& key)
-{
-    _context->Logger->LogWarning(
-        "RetryDownload called for {}, but scenario data is needed. Use EnqueueDownload instead.", key.Value);
-}
-
 void DownloadService::CancelDownload(const ScenarioKey& key)
 {
     _queue->Cancel(key);
@@ -215,15 +209,6 @@ Task<std::vector<ScenarioWithStatus>>
 DownloadService::GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios)
 {
     return _local->JoinAsync(std::move(scenarios));
-}
-
-Task<bool> DownloadService::CheckHasUpdateAsync(ScenarioKey key, std::string serverScenarioId, CancellationToken)
-{
-    if (serverScenarioId.empty())
-        co_return false;
-
-    const auto manifest = _local->ManifestWith(DownloadStatus::Completed, key);
-    co_return manifest.has_value() && manifest->ScenarioId != serverScenarioId;
 }
 
 Task<Result<std::filesystem::path>> DownloadService::DownloadCachedImageAsync(std::string url, std::string hash,

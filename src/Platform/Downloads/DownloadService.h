@@ -34,7 +34,6 @@ public:
                                          ScenarioProgressHandler progress = {}, CancellationToken ct = {}) override;
     void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) override;
     void EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize) override;
-    void RetryDownload(const ScenarioKey& key) override;
     void CancelDownload(const ScenarioKey& key) override;
     std::vector<DownloadQueueSnapshot> GetQueueSnapshot() const override;
     bool HasFailedDownload(const ScenarioKey& key) const override;
@@ -55,7 +54,6 @@ public:
     Task<Result<ScenarioData>> LoadLocalScenarioAsync(ScenarioKey key, CancellationToken ct = {}) override;
     Task<Result<>> DeleteScenarioAsync(ScenarioKey key, CancellationToken ct = {}) override;
     Task<std::vector<ScenarioWithStatus>> GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios) override;
-    Task<bool> CheckHasUpdateAsync(ScenarioKey key, std::string serverScenarioId, CancellationToken ct = {}) override;
 
     Task<Result<std::filesystem::path>> DownloadCachedImageAsync(std::string url, std::string hash,
                                                                  CancellationToken ct = {}) override;

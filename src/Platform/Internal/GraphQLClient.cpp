@@ -123,12 +123,14 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
         {"variables", operation.Variables},
         {"operationName", name.empty() ? JsonValue() : JsonValue(name)},
     };
-    HttpRequest request{
-        .Url = _apiUrl, .Method = "POST", .Body = body.Dump(), .Headers = {{"Content-Type", "application/json"}}};
+    HttpRequest request{.Url = _apiUrl,
+                        .Method = HttpMethod::Post,
+                        .Body = body.Dump(),
+                        .Headers = {{"Content-Type", "application/json"}}};
     if (!accessToken.empty())
         request.Headers["Authorization"] = "Bearer " + accessToken;
     if (operation.TimeoutSeconds > 0)
-        request.TimeoutSeconds = operation.TimeoutSeconds;
+        request.TimeoutSeconds = std::chrono::seconds(operation.TimeoutSeconds);
     return request;
 }
 

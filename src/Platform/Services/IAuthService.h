@@ -53,7 +53,6 @@ public:
     virtual Task<Result<>> CancelDeviceRegistrationAsync(CancellationToken ct = {}) = 0;
     virtual bool IsRegisteringDevice() const = 0;
 
-    virtual bool HasValidUserSession() const = 0;
     /// A user is signed in and the refresh token is good; the access token may have expired.
     virtual bool HasRestorableSession() const = 0;
     virtual bool HasStoredVerificationCode() const = 0;

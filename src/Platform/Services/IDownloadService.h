@@ -29,7 +29,6 @@ public:
                                                  ScenarioProgressHandler progress = {}, CancellationToken ct = {}) = 0;
     virtual void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) = 0;
     virtual void EnqueueUpdate(ScenarioData scenario, MediaSize mediaSize) = 0;
-    virtual void RetryDownload(const ScenarioKey& key) = 0;
     virtual void CancelDownload(const ScenarioKey& key) = 0;
     virtual std::vector<DownloadQueueSnapshot> GetQueueSnapshot() const = 0;
     virtual bool HasFailedDownload(const ScenarioKey& key) const = 0;
@@ -52,8 +51,6 @@ public:
     virtual Task<Result<>> DeleteScenarioAsync(ScenarioKey key, CancellationToken ct = {}) = 0;
     virtual Task<std::vector<ScenarioWithStatus>>
     GetScenariosWithStatusAsync(std::vector<ScenarioSummary> scenarios) = 0;
-    virtual Task<bool> CheckHasUpdateAsync(ScenarioKey key, std::string serverScenarioId,
-                                           CancellationToken ct = {}) = 0;
 
     /// Gives the path of the cached picture.
     virtual Task<Result<std::filesystem::path>> DownloadCachedImageAsync(std::string url, std::string hash,

@@ -23,7 +23,6 @@ public:
 
     virtual void NotifyEventRecorded(const EventInputData& ev) = 0;
     /// Sends at once, without the queue.
-    virtual Task<Result<>> SubmitEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) = 0;
     virtual Task<void> SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) = 0;
     virtual Task<void> FlushPendingAttemptsAsync(CancellationToken ct = {}) = 0;
     virtual Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) = 0;

@@ -15,7 +15,7 @@
 
 namespace ViviruZI::Script {
 
-using Engine::DeviceKind;
+using Engine::DeviceType;
 using std::filesystem::path;
 
 namespace {
@@ -23,9 +23,10 @@ namespace {
 constexpr int SmallestSide = 16;
 constexpr int LargestSide = 8192;
 
-DeviceKind ParseDevice(const std::string& name)
+DeviceType ParseDevice(const std::string& name)
 {
-    for (const DeviceKind kind : {DeviceKind::Phone, DeviceKind::Tablet, DeviceKind::Quest, DeviceKind::Pico})
+    using enum DeviceType;
+    for (const DeviceType kind : {AndroidPhone, AndroidTablet, MetaQuest, Pico})
         if (Engine::DeviceProfile::Of(kind).Name == name)
             return kind;
     throw UsageError(fmt::format("--device is phone, tablet, quest or pico, not '{}'", name));
@@ -135,7 +136,7 @@ void CommandLine::ReadDevice()
     if (!_device.empty())
         runtime.Device = ParseDevice(_device);
     else if (runtime.OpenXr)
-        runtime.Device = DeviceKind::Quest;
+        runtime.Device = DeviceType::MetaQuest;
     if (runtime.OpenXr && !IsHeadset(runtime.Device))
         throw UsageError("--openxr needs --device quest or --device pico");
     if (!_size.empty())

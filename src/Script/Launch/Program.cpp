@@ -22,18 +22,6 @@ using namespace Engine;
 
 namespace {
 
-Utils::DeviceDetect::DeviceType DetectedTypeOf(DeviceKind kind)
-{
-    using enum Utils::DeviceDetect::DeviceType;
-    switch (kind) {
-    case DeviceKind::Phone: return AndroidPhone;
-    case DeviceKind::Tablet: return AndroidTablet;
-    case DeviceKind::Quest: return MetaQuest;
-    case DeviceKind::Pico: break;
-    }
-    return Pico;
-}
-
 void PrepareSimulator(SimulatedHeadset& simulator, const LaunchOptions& options)
 {
     simulator.Controls().SetDepthProbe([](const Ray& ray) {
@@ -61,7 +49,7 @@ int Run(const LaunchOptions& options, const StartApplication& start)
     const LinkChannel links(options.Runtime.DataRoot,
                             [](const std::string& url) { Device::Current().ActivateDeepLink(url); });
 
-    Utils::DeviceDetect::Detect(DetectedTypeOf(options.Runtime.Device));
+    Utils::DeviceDetect::Detect(options.Runtime.Device);
     if (SimulatedHeadset* simulator = SimulatedHeadset::Current())
         PrepareSimulator(*simulator, options);
     start(options);

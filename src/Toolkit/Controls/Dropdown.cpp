@@ -18,13 +18,6 @@ Dropdown::Dropdown(std::vector<std::string> choices, int index)
     SetIndexWithoutNotify(index);
 }
 
-void Dropdown::SetChoices(std::vector<std::string> choices)
-{
-    _choices = std::move(choices);
-    _overlay.Reset();
-    SetIndexWithoutNotify(0);
-}
-
 void Dropdown::SetIndex(int index)
 {
     const int before = _index;

@@ -18,8 +18,6 @@ public:
     std::string_view TypeName() const override { return "Dropdown"; }
 
     const std::vector<std::string>& Choices() const { return _choices; }
-    /// Selects the first choice without raising the change.
-    void SetChoices(std::vector<std::string> choices);
 
     /// -1 when nothing is chosen.
     int Index() const { return _index; }

@@ -115,11 +115,6 @@ void TextField::SetPlaceholder(std::string placeholder)
     Refresh();
 }
 
-std::size_t TextField::MaxLength() const
-{
-    return _editor->MaxLength;
-}
-
 void TextField::SetMaxLength(std::size_t characters)
 {
     _editor->MaxLength = characters;
@@ -128,12 +123,6 @@ void TextField::SetMaxLength(std::size_t characters)
 void TextField::SetFilter(std::function<bool(char32_t)> accepts)
 {
     _editor->Accepts = std::move(accepts);
-}
-
-void TextField::SelectAll()
-{
-    _editor->SelectAll();
-    Refresh();
 }
 
 std::string TextField::SelectedText() const

@@ -32,7 +32,6 @@ public:
     void SetPlaceholder(std::string placeholder);
 
     /// In characters; 0 for no limit.
-    std::size_t MaxLength() const;
     void SetMaxLength(std::size_t characters);
     /// Characters that `accepts` refuses are dropped before the limit applies.
     void SetFilter(std::function<bool(char32_t)> accepts);
@@ -44,7 +43,6 @@ public:
     KeyboardKind Keyboard() const { return _keyboard; }
     void SetKeyboard(KeyboardKind keyboard) { _keyboard = keyboard; }
 
-    void SelectAll();
     std::string SelectedText() const;
 
 private:

@@ -217,7 +217,6 @@ public:
         AttachManipulator(manipulator);
         return manipulator;
     }
-    void RemoveManipulator(const std::shared_ptr<Manipulator>& manipulator);
     /// True when the element has a `Clickable`, as every button does.
     bool IsClickable() const;
 

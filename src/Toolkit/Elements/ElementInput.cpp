@@ -63,15 +63,6 @@ void Element::AttachManipulator(const std::shared_ptr<Manipulator>& manipulator)
     manipulator->RegisterCallbacksOnTarget();
 }
 
-void Element::RemoveManipulator(const std::shared_ptr<Manipulator>& manipulator)
-{
-    if (!manipulator || manipulator->_target.Get() != this)
-        return;
-    // It stays alive with the element, for its scheduled work and in case one of its handlers is running.
-    for (const HandlerId id : std::exchange(manipulator->_handlers, {}))
-        Off(id);
-}
-
 bool Element::IsClickable() const
 {
     return std::ranges::any_of(_parts->Manipulators, [](const auto& manipulator) {

@@ -9,11 +9,6 @@ constexpr std::string_view Spaces = " \t\r\n";
 
 }
 
-bool IsSpace(char c)
-{
-    return Spaces.find(c) != std::string_view::npos;
-}
-
 bool IsNameCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';

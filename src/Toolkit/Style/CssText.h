@@ -7,7 +7,6 @@
 /// Cutting up the text of a sheet. Parentheses and quotes always hold their content together.
 namespace ViviruZI::Toolkit::Css {
 
-bool IsSpace(char c);
 bool IsNameCharacter(char c);
 std::string_view Strip(std::string_view text);
 std::string_view Unquote(std::string_view text);

@@ -83,11 +83,6 @@ void VRCursorManager::UnlockCursor(const Ref<>& root)
     cursorLock.erase(root);
 }
 
-float VRCursorManager::ResolvePixelsPerUnit(const Document* document)
-{
-    return document ? document->Settings().PixelsPerUnit : 0;
-}
-
 std::optional<PickHit> VRCursorManager::RaycastTiltedRegion3D(const Ref<>& region, const Ray& ray)
 {
     const Document* document = Document::Of(region);

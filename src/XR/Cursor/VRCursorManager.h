@@ -32,8 +32,6 @@ public:
     static void LockCursor(const Toolkit::Ref<>& root, Engine::Vec2 position);
     static void UnlockCursor(const Toolkit::Ref<>& root);
 
-    /// Zero without a document.
-    static float ResolvePixelsPerUnit(const Toolkit::Document* document);
     /// Where a ray meets a region that is turned in depth, within its box and within reach.
     static std::optional<Toolkit::PickHit> RaycastTiltedRegion3D(const Toolkit::Ref<>& region, const Engine::Ray& ray);
 

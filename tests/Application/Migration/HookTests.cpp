@@ -16,8 +16,7 @@ namespace ViviruZI::Application {
 namespace {
 
 using namespace Testing;
-using Engine::DeviceKind;
-using Utils::DeviceDetect::DeviceType;
+using Engine::DeviceType;
 
 /// The whole application, started without a network on a device that an older version was signed in on.
 struct MigrationHooksTest : testing::Test {
@@ -36,7 +35,7 @@ struct MigrationHooksTest : testing::Test {
         Utils::DeviceDetect::Detect(previousType);
     }
 
-    void StartOffline(DeviceKind kind, DeviceType type)
+    void StartOffline(DeviceType kind, DeviceType type)
     {
         Utils::DeviceDetect::Detect(type);
         engine.emplace(Engine::RuntimeOptions{.Device = kind,
@@ -55,11 +54,11 @@ struct MigrationHooksTest : testing::Test {
         });
     }
 
-    void ExpectTheLightMoveToWaitForTheNetwork(DeviceKind kind, DeviceType type)
+    void ExpectTheLightMoveToWaitForTheNetwork(DeviceType kind)
     {
         folder.Write("internal/Context/token.json", server.Post("tokens"));
         folder.Write("internal/highscores.json", R"({"entries": [{"scenarioKey": "7", "highscore": 3}]})");
-        StartOffline(kind, type);
+        StartOffline(kind, kind);
         engine->RunUntil([] { return IsShown("#migration-offline"); });
         EXPECT_TRUE(IsShown("#vr-migration-input-blocker"));
         EXPECT_EQ(LocalHighscoreHandler::GetHighScore("7"), 3);
@@ -77,18 +76,18 @@ struct MigrationHooksTest : testing::Test {
 
 TEST_F(MigrationHooksTest, APhoneWaitsForTheNetworkAndThenOpensTheOldSession)
 {
-    ExpectTheLightMoveToWaitForTheNetwork(DeviceKind::Phone, DeviceType::AndroidPhone);
+    ExpectTheLightMoveToWaitForTheNetwork(DeviceType::AndroidPhone);
 }
 
 TEST_F(MigrationHooksTest, AHeadsetWaitsForTheNetworkAndThenOpensTheOldSession)
 {
-    ExpectTheLightMoveToWaitForTheNetwork(DeviceKind::Quest, DeviceType::MetaQuest);
+    ExpectTheLightMoveToWaitForTheNetwork(DeviceType::MetaQuest);
 }
 
 TEST_F(MigrationHooksTest, AnIPhoneAsksForTheNetworkUntilItsCodeHasBeenJudged)
 {
     folder.Write("data/Context/local.json", R"({"verificationCode": "no longer registered"})");
-    StartOffline(DeviceKind::Phone, DeviceType::iPhone);
+    StartOffline(DeviceType::AndroidPhone, DeviceType::iPhone);
     engine->RunUntil([] { return IsShown("#migration-network-required"); });
     engine->Advance(3s, 500ms);
     EXPECT_TRUE(IsShown("#migration-network-required"));

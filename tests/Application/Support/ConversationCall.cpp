@@ -99,10 +99,10 @@ ConversationCall::~ConversationCall()
 
 JsonValue ConversationCall::GraphQL(const std::string& document, JsonValue variables)
 {
-    HttpCall call{_platform->ApiUrl(),
-                  HttpMethod::Post,
-                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + _accessToken}},
-                  JsonValue(JsonObject{{"query", document}, {"variables", std::move(variables)}}).Dump()};
+    HttpRequest call{.Url = _platform->ApiUrl(),
+                     .Method = HttpMethod::Post,
+                     .Body = JsonValue(JsonObject{{"query", document}, {"variables", std::move(variables)}}).Dump(),
+                     .Headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + _accessToken}}};
     auto task = _http->Send(call);
     RunUntil([&] { return task.IsCompleted(); });
     auto answer = JsonValue::Parse(task.Get().Body);
@@ -164,7 +164,7 @@ void ConversationCall::RunFor(std::chrono::milliseconds duration)
 JsonValue ConversationCall::AvatarService(const std::string& path) const
 {
     auto origin = _apiBase.substr(0, _apiBase.size() - 3);
-    HttpCall call{origin + path};
+    HttpRequest call{origin + path};
     auto transport = std::make_shared<HttpTransport>();
     auto task = transport->Send(call);
     const_cast<ConversationCall*>(this)->RunUntil([&] { return task.IsCompleted(); });

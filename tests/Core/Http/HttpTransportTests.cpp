@@ -57,18 +57,18 @@ TEST_F(HttpTransportTest, GivesAnyAnswerAndReusesItsConnection)
 TEST_F(HttpTransportTest, ARequestWithoutAnAnswerEndsByTimeOutTokenOrSwitch)
 {
     const CannedServer server("");
-    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .Timeout = 50ms})), HttpFailure::NoAnswer);
+    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .TimeoutSeconds = 50ms})), HttpFailure::NoAnswer);
 
     CancellationTokenSource source;
-    const auto cancelled = Transport->Send({.Url = server.Url(), .Timeout = 0s}, source.Token());
+    const auto cancelled = Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s}, source.Token());
     source.Cancel();
     EXPECT_THROW(Loop.Await(cancelled), OperationCanceled);
 
-    const auto cutOff = Transport->Send({.Url = server.Url(), .Timeout = 0s});
+    const auto cutOff = Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s});
     const ScopeExit backOnline([] { NetworkSwitch::SetOffline(false); });
     NetworkSwitch::SetOffline(true);
     EXPECT_EQ(FailureOf(cutOff), HttpFailure::NoAnswer);
-    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .Timeout = 0s})), HttpFailure::NoAnswer);
+    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s})), HttpFailure::NoAnswer);
 }
 
 TEST_F(HttpTransportTest, DownloadsThroughARedirect)

@@ -118,7 +118,7 @@ TEST(WebSocketTests, TheServerAnswersPlainRequestsFromTheMainThread)
     SocketServer server;
     auto http = std::make_shared<HttpTransport>();
     auto reply = server.Loop.Await(
-        http->Send({"http://127.0.0.1:" + std::to_string(server.Port) + "/hello", HttpMethod::Post, {}, "there"}));
+        http->Send({"http://127.0.0.1:" + std::to_string(server.Port) + "/hello", HttpMethod::Post, "there"}));
     EXPECT_EQ(reply.StatusCode, 200);
     EXPECT_EQ(reply.Body, "POST there");
 }

@@ -49,7 +49,7 @@ RuntimeOptions Completed(RuntimeOptions options, const TempDirectory& folder)
 
 } // namespace
 
-TestRuntime::TestRuntime(DeviceKind device, std::optional<PixelSize> size)
+TestRuntime::TestRuntime(DeviceType device, std::optional<PixelSize> size)
     : TestRuntime(RuntimeOptions{.Device = device, .Size = size, .DrawOnlyForCapture = true})
 {
 }

@@ -24,7 +24,7 @@ public:
     static constexpr Duration Frame = 20ms;
 
     /// The screen has the device's own size by default.
-    explicit TestRuntime(Engine::DeviceKind device = Engine::DeviceKind::Tablet,
+    explicit TestRuntime(Engine::DeviceType device = Engine::DeviceType::AndroidTablet,
                          std::optional<Engine::PixelSize> size = std::nullopt);
     /// It fills in `Headless` and the folders that are left empty.
     explicit TestRuntime(Engine::RuntimeOptions options);

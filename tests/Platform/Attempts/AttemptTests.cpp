@@ -273,7 +273,6 @@ TEST_F(AttemptTest, AnAnswerWithoutTheRecordedAttemptIsNoDelivery)
 {
     Admin("faults", R"({"operation": "RecordAttempt", "type": "body", "body": {"data": {"recordAttempt": null}}})");
     Finish("a");
-    EXPECT_FALSE(Await(Events->SubmitEventsAsync(RunNamed("b"))).IsSuccess);
     EXPECT_THAT(Queued(), ElementsAre("a"));
 }
 
@@ -549,17 +548,6 @@ TEST_F(AttemptTest, MergesAnotherQueueFileByIdAndDeletesItOnlyThen)
     EXPECT_EQ(Await(Queue->MergeFileAsync(other)), 1);
     EXPECT_THAT(Queued(), ElementsAre("a", "b"));
     EXPECT_FALSE(other.Exists());
-}
-
-TEST_F(AttemptTest, ADirectSubmissionBypassesTheQueue)
-{
-    EXPECT_EQ(Await(Events->SubmitEventsAsync({})).Error, "Events list cannot be null or empty");
-    EXPECT_TRUE(Await(Events->SubmitEventsAsync(RunNamed("a"))).IsSuccess);
-    SetOnline(false);
-    EXPECT_FALSE(Await(Events->SubmitEventsAsync(RunNamed("b"))).IsSuccess);
-
-    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
-    EXPECT_THAT(Queued(), IsEmpty());
 }
 
 } // namespace

@@ -72,7 +72,6 @@ TEST_F(ScenarioDownloadTest, AnUpdateFetchesOnlyWhatChanged)
     Download(Publish("7", {{"a", "b"}, "guide"}));
 
     const auto second = Publish("7", {{"a", "c"}, "guide"});
-    EXPECT_TRUE(Await(Downloads->CheckHasUpdateAsync(Key, second.Id)));
     EXPECT_EQ(Update(second), DownloadStatus::Completed);
     EXPECT_THAT(TakeFetchedFiles(), ElementsAre("c-LOW.mp4"));
     EXPECT_FALSE(MediaOf("7").contains("videob-normal.mp4"));
@@ -81,7 +80,6 @@ TEST_F(ScenarioDownloadTest, AnUpdateFetchesOnlyWhatChanged)
     const auto third = Publish("7", {{"c", "a"}, "guide"});
     EXPECT_EQ(Update(third), DownloadStatus::Completed);
     EXPECT_THAT(TakeFetchedFiles(), IsEmpty());
-    EXPECT_FALSE(Await(Downloads->CheckHasUpdateAsync(Key, third.Id)));
 }
 
 TEST_F(ScenarioDownloadTest, AnUpdateReplacesFilesThatKeepTheirNames)

@@ -17,7 +17,7 @@ using enum SceneMediaType;
 
 class MediaControllerTest : public SceneMediaFixture {
 protected:
-    explicit MediaControllerTest(DeviceKind device = DeviceKind::Tablet) : SceneMediaFixture(device)
+    explicit MediaControllerTest(DeviceType device = DeviceType::AndroidTablet) : SceneMediaFixture(device)
     {
         media.SetLogger(logger);
         media.SetMediaFolderPath(folder.Path());
@@ -98,7 +98,7 @@ TEST_F(MediaControllerTest, AHalfPanoramaCoversOnlyTheFront)
 
 class HeadsetMediaControllerTest : public MediaControllerTest {
 protected:
-    HeadsetMediaControllerTest() : MediaControllerTest(DeviceKind::Quest)
+    HeadsetMediaControllerTest() : MediaControllerTest(DeviceType::MetaQuest)
     {
         root.SetLocalPosition({0, SimulatedHeadset::EyeHeight, 0});
         engine.Simulator().Display().SetShowsBothEyes(true);

@@ -23,7 +23,7 @@ protected:
         void LogDiagnostic(std::string_view) override {}
     };
 
-    explicit SceneMediaFixture(Engine::DeviceKind device = Engine::DeviceKind::Tablet)
+    explicit SceneMediaFixture(Engine::DeviceType device = Engine::DeviceType::AndroidTablet)
         : engine(device, Engine::PixelSize(320, 180))
     {
         Player::AndroidVideoTexture::Reevaluate();

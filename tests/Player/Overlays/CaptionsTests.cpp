@@ -88,7 +88,7 @@ float LeanOfInk(const Engine::Image& picture)
 }
 
 /// The lean of upright and of italic words in a caption, drawn on a screen large enough to see a stroke lean.
-std::pair<float, float> CaptionLeans(Engine::DeviceKind device)
+std::pair<float, float> CaptionLeans(Engine::DeviceType device)
 {
     TestRuntime engine(device, Engine::PixelSize(1280, 800));
     engine.Step();
@@ -106,8 +106,8 @@ std::pair<float, float> CaptionLeans(Engine::DeviceKind device)
 
 TEST(CaptionPixelsTest, AHeadsetDrawsACaptionAsUprightAsATablet)
 {
-    const auto [tabletUpright, tabletItalic] = CaptionLeans(Engine::DeviceKind::Tablet);
-    const auto [headsetUpright, headsetItalic] = CaptionLeans(Engine::DeviceKind::Quest);
+    const auto [tabletUpright, tabletItalic] = CaptionLeans(Engine::DeviceType::AndroidTablet);
+    const auto [headsetUpright, headsetItalic] = CaptionLeans(Engine::DeviceType::MetaQuest);
     EXPECT_NEAR(tabletUpright, 0, 0.04f);
     EXPECT_NEAR(headsetUpright, tabletUpright, 0.04f);
     // The measure sees a slant where there is one.

@@ -85,7 +85,7 @@ private:
 
 class HeadsetOverlayFixture : public OverlayFixture {
 protected:
-    HeadsetOverlayFixture() : OverlayFixture(Engine::DeviceKind::Quest) { engine.Step(); }
+    HeadsetOverlayFixture() : OverlayFixture(Engine::DeviceType::MetaQuest) { engine.Step(); }
 };
 
 } // namespace ViviruZI::Testing

@@ -30,7 +30,7 @@ class PlainLogger : public ILogger {
 TestRun::TestRun(Means means, PixelSize size) : _means(means)
 {
     if (means == Means::Touch) {
-        _engine = std::make_shared<TestRuntime>(DeviceKind::Tablet, size);
+        _engine = std::make_shared<TestRuntime>(DeviceType::AndroidTablet, size);
         _look = &Camera::Main()->GetNode().Add<Player::PlayerCameraController>();
     } else {
         const auto rig = std::make_shared<TestRig>();

@@ -24,7 +24,7 @@ protected:
             indicator->UpdateFollow(frame);
     }
 
-    TestRuntime engine{DeviceKind::Quest};
+    TestRuntime engine{DeviceType::MetaQuest};
     LogCapture log;
     std::unique_ptr<VoiceIndicatorVR> indicator = std::make_unique<VoiceIndicatorVR>();
 };

@@ -10,7 +10,7 @@ namespace ViviruZI::Testing {
 using namespace Engine;
 using namespace Toolkit;
 
-TestRig::TestRig(bool passthrough) : TestRuntime(DeviceKind::Quest, PixelSize(640, 400))
+TestRig::TestRig(bool passthrough) : TestRuntime(DeviceType::MetaQuest, PixelSize(640, 400))
 {
     Utils::DeviceDetect::Detect(Utils::DeviceDetect::DeviceType::MetaQuest);
     XR::XRRig::Install(_haptics, passthrough);

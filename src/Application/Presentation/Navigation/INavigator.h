@@ -29,7 +29,6 @@ public:
     /// another screen has become current meanwhile.
     virtual void PopWhenIdle() = 0;
 
-    virtual void UpdateCurrentParam(NavigationParam param) = 0;
     virtual AppScreen CurrentScreen() const = 0;
 
     virtual float SafeAreaBottom() const = 0;

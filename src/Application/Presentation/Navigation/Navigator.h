@@ -32,7 +32,6 @@ public:
     void Pop() override;
     void Reset(AppScreen screen, NavigationParam param = {}) override;
     void PopWhenIdle() override;
-    void UpdateCurrentParam(NavigationParam param) override { _currentParam = std::move(param); }
     AppScreen CurrentScreen() const override { return _current.Screen; }
     const std::shared_ptr<IScreenPresenter>& CurrentPresenter() const { return _current.Presenter; }
     float SafeAreaBottom() const override;

@@ -20,7 +20,7 @@ AndroidServices SimulateAndroid(const DeviceProfile& profile, const RuntimeOptio
         .Permissions = std::make_shared<SimulatedPermissions>(),
         .Codecs = std::make_shared<SimulatedCodecList>(),
         .Vibrator = std::make_shared<SimulatedVibrator>(),
-        .PicoEnterprise = std::make_shared<SimulatedPicoEnterprise>(profile.Kind == DeviceKind::Pico),
+        .PicoEnterprise = std::make_shared<SimulatedPicoEnterprise>(profile.Kind == DeviceType::Pico),
     };
 }
 

@@ -18,11 +18,6 @@ ViewportFit fit;
 
 } // namespace
 
-float Curvature()
-{
-    return curvature;
-}
-
 bool SetCurvature(float value)
 {
     if (Approximately(Clamp01(value), curvature))

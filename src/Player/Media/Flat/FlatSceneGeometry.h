@@ -23,7 +23,6 @@ inline constexpr float PanelScale = 1.4f;
 inline constexpr float CurvedPreset = 0.5f;
 
 /// From 0, a plane, to 1, a cylinder around the viewer.
-float Curvature();
 bool SetCurvature(float value);
 
 /// Makes the screen as large as fits a camera's view, in place of the fixed size that it has in a headset.

@@ -40,7 +40,7 @@ TooltipRenderer::TooltipRenderer(const PlaybackElement& element, float width, co
     const bool hasMedia = media && !context.MediaFolderPath.empty();
     const bool hasCaption = element.Label && !element.Label->Text.empty();
     Log::Info("[TooltipRenderer] {}: FlatMedia={}, mediaFolder={}, hasMedia={}", element.Id,
-              media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null x",
+              media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null",
               context.MediaFolderPath.empty() ? "null" : context.MediaFolderPath.string(), BoolText(hasMedia));
 
     _root.WithClass("player-tooltip")->Style().SetWidth(width);

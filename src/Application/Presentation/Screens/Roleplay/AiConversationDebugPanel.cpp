@@ -48,11 +48,6 @@ Ref<> AiConversationDebugPanel::Root() const
     return _root;
 }
 
-int AiConversationDebugPanel::RowCount() const
-{
-    return static_cast<int>(_kept.size());
-}
-
 void AiConversationDebugPanel::Add(const std::string& kind, const std::string& detail)
 {
     Append(kind, detail, KindColour);

@@ -26,7 +26,6 @@ public:
     void Note(const std::string& what, const std::string& detail);
     void SetAudio(const std::string& text);
     void ToggleMinimised();
-    int RowCount() const;
 
 private:
     void Append(const std::string& kind, const std::string& detail, Engine::Color colour);
