@@ -102,7 +102,8 @@ Task<> DownloadVoiceModelAsync(Scenario scenario, std::string locale)
         Log::Warning("[Voice] model download at play failed: {}", error.what());
     }
     popup->Remove();
-    showing.Deps.Navigator->ReleasePopupHost();
+    if (const auto navigator = showing.Deps.Navigator.lock())
+        navigator->ReleasePopupHost();
 }
 
 /// The folder of the speech model; nothing when the run goes without voice control after all.
@@ -176,8 +177,9 @@ Task<std::string> LaunchPlayerAsync(Scenario scenario)
     }
 
     // The screen is no longer current from the moment it starts to leave, well before it is hidden.
-    if (!scenario->Showing->HasEnded() && deps.Navigator->CurrentScreen() == AppScreen::ScenarioDetails) {
-        deps.Navigator->Push(AppScreen::Player,
+    const auto navigator = deps.Navigator.lock();
+    if (navigator && !scenario->Showing->HasEnded() && navigator->CurrentScreen() == AppScreen::ScenarioDetails) {
+        navigator->Push(AppScreen::Player,
                              PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
                                                 scenario->Summary.Highscore});
     }
