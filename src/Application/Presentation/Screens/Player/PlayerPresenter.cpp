@@ -146,7 +146,7 @@ void PlayerPresenter::StartRun()
 {
     _scene->StartPlayback();
     _recording.Start(_launch.Scenario->DraftId);
-    _controls = std::make_unique<PlayerControls>(_deps, *_launch.Scenario, *_scene, _look.get());
+    _controls = std::make_unique<PlayerControls>(_deps, _launch.Scenario, _scene, _look);
 }
 
 void PlayerPresenter::OnScenarioEnded(const PlaybackResult& result)
