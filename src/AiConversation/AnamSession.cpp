@@ -598,8 +598,7 @@ void AnamSession::Leave()
     }
     _videoSubscription.Reset();
     _videoTrack.reset();
-    if (auto track = std::move(_microphoneTrack))
-        track->Dispose();
+    _microphoneTrack.reset();
     _peerSubscriptions.Clear();
     if (auto peer = std::move(_peer))
         peer->Close();
