@@ -47,10 +47,8 @@ AnamSession::~AnamSession() = default;
 
 void AnamSession::Awake()
 {
-    if (!Speaker) {
-        _ownSpeaker = std::make_unique<Engine::AudioSource>();
-        Speaker = _ownSpeaker.get();
-    }
+    if (!Speaker)
+        Speaker = std::make_shared<Engine::AudioSource>();
 }
 
 void AnamSession::OnDestroy()
