@@ -48,7 +48,8 @@ const char* ElementIcon(PlayerElementType type)
 
 } // namespace
 
-SceneGraphOverlay::SceneGraphOverlay(PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario,
+SceneGraphOverlay::SceneGraphOverlay(PlayerController& playerController,
+                                     std::shared_ptr<const PlaybackScenario> scenario,
                                      std::optional<std::string> currentSceneId, Engine::Node* vrSphereRoot,
                                      float vrSphereRadius, std::optional<PanelSettings> vrPanelSettings)
     : _playerController(playerController),

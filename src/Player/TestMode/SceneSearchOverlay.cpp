@@ -26,8 +26,8 @@ constexpr Color RowColor{1, 1, 1, 0.07f};
 
 } // namespace
 
-SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario,
-                                       const Ref<>& hostRoot)
+SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
+                                       std::shared_ptr<const PlaybackScenario> scenario, const Ref<>& hostRoot)
     : _playerController(playerController), _scenario(std::move(scenario)), _root(hostRoot)
 {
     _backdrop = _root->Add().WithName("scene-search-backdrop");

@@ -69,14 +69,13 @@ const char* JumpIcon(HistoryKind kind)
 
 } // namespace
 
-std::unique_ptr<TestPanelVR> TestPanelVR::Create(Engine::Node& sphereRoot, float sphereRadius,
-                                                 PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario,
-                                                 ElementController* elementController,
-                                                 std::shared_ptr<IAudioFeedbackService> audio,
-                                                 std::shared_ptr<IHapticService> haptics)
+std::unique_ptr<TestPanelVR>
+TestPanelVR::Create(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
+                    std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
+                    std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics)
 {
-    return std::make_unique<TestPanelVR>(sphereRoot, sphereRadius, playerController, std::move(scenario), elementController,
-                                         std::move(audio), std::move(haptics));
+    return std::make_unique<TestPanelVR>(sphereRoot, sphereRadius, playerController, std::move(scenario),
+                                         elementController, std::move(audio), std::move(haptics));
 }
 
 TestPanelVR::TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,

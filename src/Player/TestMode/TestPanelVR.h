@@ -49,11 +49,10 @@ public:
     Event<const std::vector<PlaybackSlide>&> OnOpenMediaPanel;
 
     /// The element controller, sound and haptics may be null.
-    static std::unique_ptr<TestPanelVR> Create(Engine::Node& sphereRoot, float sphereRadius,
-                                               PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario,
-                                               ElementController* elementController,
-                                               std::shared_ptr<IAudioFeedbackService> audio,
-                                               std::shared_ptr<IHapticService> haptics);
+    static std::unique_ptr<TestPanelVR>
+    Create(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
+           std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
+           std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics);
     TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
                 std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
                 std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics);

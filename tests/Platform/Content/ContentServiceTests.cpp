@@ -18,7 +18,8 @@ protected:
         Publish("A");
         Publish("B");
         followed += Content->ContentUpdated.Subscribe([this](const auto&) { ++Updates; });
-        followed += Content->ContentRefreshFailed.Subscribe([this](const auto& message) { Failures.push_back(message); });
+        followed +=
+            Content->ContentRefreshFailed.Subscribe([this](const auto& message) { Failures.push_back(message); });
         Server.Delete("requests");
     }
 

@@ -130,8 +130,8 @@ void ScorePanel::AddButton(const Ref<>& parent, std::string_view name, const std
                            std::string_view backgroundClass, std::string_view labelClass, Event<> ScorePanel::* pressed)
 {
     const auto button = ScoreConfirmOverlay::BuildButton(
-        text, backgroundClass, labelClass, [this, pressed] { (this->*pressed).Raise(); }, [this] { _feedback.PlayPress(); },
-        [this] { _feedback.PlayHover(); });
+        text, backgroundClass, labelClass, [this, pressed] { (this->*pressed).Raise(); },
+        [this] { _feedback.PlayPress(); }, [this] { _feedback.PlayHover(); });
     parent->Add(button).WithName(name);
 }
 

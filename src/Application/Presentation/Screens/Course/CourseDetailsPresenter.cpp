@@ -33,8 +33,7 @@ void CourseDetailsPresenter::OnShow()
         UI::ScreenLayout::CourseDetails,
         UI::CourseDetailsPanel::Actions{
             .OnBack = Back(),
-            .OnScenarioClicked =
-                [this](const std::string& key) { PushScreen(_deps, AppScreen::ScenarioDetails, key); },
+            .OnScenarioClicked = [this](const std::string& key) { PushScreen(_deps, AppScreen::ScenarioDetails, key); },
             .OnCourseDownload =
                 [this] {
                     Showing::Run(DownloadCourseAsync(), "CourseDetailsPresenter: Course download failed — ").Forget();

@@ -105,7 +105,8 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
         _stage->SaidTurn.Subscribe([this](const std::string& key, const std::string& role, const std::string& text) {
             _transcript->Upsert(key, role, text);
         });
-    _subscriptions += _stage->StatusChanged.Subscribe([this](const std::string& text) { _transcript->SetStatus(text); });
+    _subscriptions +=
+        _stage->StatusChanged.Subscribe([this](const std::string& text) { _transcript->SetStatus(text); });
     BuildTimer(placement);
     if (showDebugPanel)
         BuildDebugPanel(placement);

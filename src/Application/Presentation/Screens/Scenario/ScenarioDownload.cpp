@@ -182,8 +182,8 @@ void ScenarioDownload::ShowActive(DownloadStatus status, float progress)
     // Offline, a running download is only waiting.
     const bool isRunning = status == DownloadStatus::Downloading && _scenario->IsOnline();
     _panel->SetDownloadState(_isMigrating ? DownloadState::Migrating
-                            : isRunning  ? DownloadState::Downloading
-                                         : DownloadState::Queued);
+                             : isRunning  ? DownloadState::Downloading
+                                          : DownloadState::Queued);
     if (isRunning) {
         _panel->SetDownloadProgress(progress);
     } else if (!_isMigrating) {

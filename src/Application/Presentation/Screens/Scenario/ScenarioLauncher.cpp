@@ -180,8 +180,8 @@ Task<std::string> LaunchPlayerAsync(Scenario scenario)
     const auto navigator = deps.Navigator.lock();
     if (navigator && !scenario->Showing->HasEnded() && navigator->CurrentScreen() == AppScreen::ScenarioDetails) {
         navigator->Push(AppScreen::Player,
-                             PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
-                                                scenario->Summary.Highscore});
+                        PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
+                                           scenario->Summary.Highscore});
     }
     co_return "";
 }

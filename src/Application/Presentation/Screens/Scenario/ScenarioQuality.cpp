@@ -48,7 +48,7 @@ void ChooseScenarioQuality(const std::shared_ptr<ScenarioOnScreen>& scenario,
     };
     const auto onNotSeen = [=] {
         scenario->Deps().UserPreferences->SetQuality(scenario->IsDownloaded() ? scenario->GetEffectiveQuality()
-                                                                            : MediaSize::Normal);
+                                                                              : MediaSize::Normal);
         download->Refresh();
     };
     QualityProbe::ShowPopup(*scenario->Showing, Offer(*scenario),
