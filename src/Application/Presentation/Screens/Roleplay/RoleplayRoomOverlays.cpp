@@ -121,7 +121,7 @@ void RoleplayRoomOverlays::PlaceTranscript(const SidePanelPlacement& placement)
     const float k = distance > 0 ? (distance - TranscriptInFront) / distance : 1;
     const float height = css * placement.HeightMetres / placement.WidthMetres;
     const float scale = k * placement.WidthMetres / (css / PixelsPerUnit);
-    PlaceInStage(_stage, *_transcriptDocument, {k * placement.OffsetMetres, 0, TranscriptInFront}, scale,
+    PlaceInStage(*_stage, *_transcriptDocument, {k * placement.OffsetMetres, 0, TranscriptInFront}, scale,
                  placement.YawDegrees);
     _transcriptDocument->Root()->Style().SetSize(css, height);
     _transcriptPlace = placement;
@@ -232,7 +232,7 @@ void RoleplayRoomOverlays::PlaceTimer(const SidePanelPlacement& placement)
     const float x = k * (placement.LeftEdgeMetres + margin + width / 2);
     const float y = k * (margin - placement.HeightMetres / 2 +
                          width * (RoleplayTimerPanel::CssHeight / RoleplayTimerPanel::CssWidth) / 2);
-    PlaceInStage(_stage, *_timerDocument, {x, y, TimerInFront}, scale);
+    PlaceInStage(*_stage, *_timerDocument, {x, y, TimerInFront}, scale);
     _timerDocument->Root()->Style().SetSize(RoleplayTimerPanel::CssWidth, RoleplayTimerPanel::CssHeight);
 }
 
@@ -266,7 +266,7 @@ void RoleplayRoomOverlays::PlaceDebugPanel(const SidePanelPlacement& placement)
     const float yaw = _inHeadset && placement.DistanceMetres > 0
                           ? std::atan2(x, placement.DistanceMetres) * Engine::RadiansToDegrees
                           : 0;
-    PlaceInStage(_stage, *_debugDocument, {x, 0, 0.04f}, width / (AiConversationDebugPanel::CssWidth / PixelsPerUnit),
+    PlaceInStage(*_stage, *_debugDocument, {x, 0, 0.04f}, width / (AiConversationDebugPanel::CssWidth / PixelsPerUnit),
                  yaw);
 }
 
