@@ -24,7 +24,7 @@ struct Stage {
 
     std::shared_ptr<SceneGraphOverlay> Open()
     {
-        return std::make_shared<SceneGraphOverlay>(Player, *Scenario, Scenario->StartSceneId);
+        return std::make_shared<SceneGraphOverlay>(Player, Scenario, Scenario->StartSceneId);
     }
 
     /// Every frame is drawn, as it would be on the device.

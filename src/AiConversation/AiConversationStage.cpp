@@ -80,7 +80,7 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
     stage.BuildScreen();
 
     auto& session = stage.GetNode().Add<AnamSession>();
-    parts.Session = &session;
+    parts.Session = session;
     session.ApiBase = std::move(apiBase);
     session.ConfigureSession(std::move(sessionToken), maxDurationSeconds, std::move(openingLine));
     auto& events = parts.SessionEvents;
@@ -125,7 +125,7 @@ AiConversationStage& AiConversationStage::OpenPreview(float distanceMetres, Vec2
 
 AnamSession* AiConversationStage::Session() const
 {
-    return _parts->Session;
+    return _parts->Session.Get();
 }
 
 double AiConversationStage::SecondsLeft() const

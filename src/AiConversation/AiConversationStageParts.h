@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AiConversation/AiConversationStage.h"
+#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Scene/Handle.h"
 #include "Player/Media/Flat/AmbientGlow.h"
 
@@ -8,7 +9,6 @@
 
 namespace ViviruZI::Engine {
 class Material;
-class MeshRenderer;
 class RenderTexture;
 } // namespace ViviruZI::Engine
 
@@ -17,7 +17,7 @@ namespace ViviruZI::AiConversation {
 /// A quad of the stage: its node and the renderer that draws it.
 struct StageQuad {
     Engine::Handle<Engine::Node> Node;
-    Engine::MeshRenderer* Renderer = nullptr;
+    Engine::Handle<Engine::MeshRenderer> Renderer;
     std::shared_ptr<Engine::Material> Material;
 
     explicit operator bool() const { return Node && Renderer; }
@@ -25,7 +25,7 @@ struct StageQuad {
 
 /// What one stage holds. The surround's half lives in AiConversationSurround.cpp.
 struct AiConversationStage::Parts {
-    AnamSession* Session = nullptr;
+    Engine::Handle<AnamSession> Session;
     Subscriptions SessionEvents;
     std::shared_ptr<Engine::Texture> Source;
     std::shared_ptr<Engine::RenderTexture> Hold;

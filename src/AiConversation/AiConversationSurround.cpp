@@ -94,7 +94,7 @@ StageQuad MakeQuad(Node& stage, const char* name, float z, std::shared_ptr<Mater
     auto& node = stage.CreateChild(name);
     node.SetLocalPosition({0, 0, z});
     auto& renderer = node.Add<MeshRenderer>(Primitives::Quad(), material);
-    return {node, &renderer, std::move(material)};
+    return {node, renderer, std::move(material)};
 }
 
 void Place(const StageQuad& quad, Vec3 position, Vec2 scale)

@@ -47,10 +47,8 @@ AnamSession::~AnamSession() = default;
 
 void AnamSession::Awake()
 {
-    if (!Speaker) {
-        _ownSpeaker = std::make_unique<Engine::AudioSource>();
-        Speaker = _ownSpeaker.get();
-    }
+    if (!Speaker)
+        Speaker = std::make_shared<Engine::AudioSource>();
 }
 
 void AnamSession::OnDestroy()
@@ -598,8 +596,7 @@ void AnamSession::Leave()
     }
     _videoSubscription.Reset();
     _videoTrack.reset();
-    if (auto track = std::move(_microphoneTrack))
-        track->Dispose();
+    _microphoneTrack.reset();
     _peerSubscriptions.Clear();
     if (auto peer = std::move(_peer))
         peer->Close();

@@ -44,7 +44,7 @@ public:
     /// The avatar service's REST API, such as "https://host/v1".
     std::string ApiBase;
     /// Null: a speaker of the session's own.
-    Engine::AudioSource* Speaker = nullptr;
+    std::shared_ptr<Engine::AudioSource> Speaker;
     bool PlayRemoteAudio = true;
     /// A part of a video codec's MIME type to put first, such as "VP8"; empty keeps the stack's order.
     std::string PreferredVideoCodec;
@@ -163,7 +163,6 @@ private:
 
     // The call.
     std::shared_ptr<HttpTransport> _http;
-    std::unique_ptr<Engine::AudioSource> _ownSpeaker;
     std::shared_ptr<Engine::PeerConnection> _peer;
     std::shared_ptr<Engine::DataChannel> _channel;
     std::unique_ptr<AnamSignalling> _signalling;

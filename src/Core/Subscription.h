@@ -28,9 +28,6 @@ public:
             unsubscribe();
     }
 
-    /// Leaves the handler registered for as long as its sender lives.
-    void Detach() { _unsubscribe = nullptr; }
-
     explicit operator bool() const { return static_cast<bool>(_unsubscribe); }
 
 private:

@@ -210,7 +210,7 @@ void PlayerSceneController::CreateTestTools()
             },
         .OpenMediaPanel = [this](const auto& slides) { OpenMediaPanel(slides); },
         .AnnounceOverlay = [this](bool open) { open ? OnMediaPanelOpened.Raise() : OnMediaPanelHidden.Raise(); }};
-    _testTools = std::make_unique<TestMode::TestTools>(std::move(host), *_setup.Scenario, IsVR());
+    _testTools = std::make_unique<TestMode::TestTools>(std::move(host), _setup.Scenario, IsVR());
 }
 
 void PlayerSceneController::Update()

@@ -453,8 +453,7 @@ void Conversation::Finish()
     _ended = true;
     _tick.Reset();
     _subscriptions.Clear();
-    if (_voice)
-        _voice->Dispose();
+    _voice.reset();
     if (_peer)
         _peer->Close();
     if (_socket)

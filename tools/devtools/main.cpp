@@ -36,10 +36,12 @@ int RunTool(const std::string& name, std::vector<std::string> arguments)
         commandLine.ShareFoldersWith("nuvaro-player");
     if (tool->IsWindowless())
         arguments.insert(arguments.begin(), "--headless");
-    return Script::RunProgram(commandLine, std::move(arguments), [&tool](const Script::LaunchOptions& options) {
-        Engine::Runtime::Current().OnQuitting.Subscribe([&tool] { tool.reset(); }).Detach();
-        tool->Start(options);
-    });
+    Subscription quitting;
+    return Script::RunProgram(commandLine, std::move(arguments),
+                              [&tool, &quitting](const Script::LaunchOptions& options) {
+                                  quitting = Engine::Runtime::Current().OnQuitting.Subscribe([&tool] { tool.reset(); });
+                                  tool->Start(options);
+                              });
 }
 
 } // namespace

@@ -182,7 +182,7 @@ void AppPresenter::BuildNavigation()
     _navigator = std::make_shared<Navigator>(_menu, _shell, playerMode, [this](auto screen, const auto& param) {
         return ScreenAssetsConfig::CreatePresenter(screen, param, _deps);
     });
-    _deps.Navigator = _navigator.get();
+    _deps.Navigator = _navigator;
     AiConversationExperiment::SetShell(std::make_shared<RoleplayRoomShell>(_navigator, playerMode));
     _menu->BuildChrome(_deps.Platform->Session(), _deps.RuntimeSettings->Logo,
                        [this] { _navigator->Push(AppScreen::Settings); });

@@ -11,7 +11,8 @@ namespace ViviruZI::Engine {
 
 AudioSender::~AudioSender()
 {
-    Dispose();
+    if (_native && !_native->Disposed.exchange(true))
+        gst_app_src_end_of_stream(GST_APP_SRC(_native->Source));
 }
 
 void AudioSender::Push(std::span<const float> samples, int sampleRate)
@@ -37,12 +38,6 @@ void AudioSender::Push(std::span<const float> samples, int sampleRate)
     GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(samples.size(), GST_SECOND, static_cast<guint64>(sampleRate));
     if (gst_app_src_push_buffer(GST_APP_SRC(native->Source), buffer) != GST_FLOW_OK)
         throw RtcError("the microphone track refused the sound");
-}
-
-void AudioSender::Dispose()
-{
-    if (_native && !_native->Disposed.exchange(true))
-        gst_app_src_end_of_stream(GST_APP_SRC(_native->Source));
 }
 
 VideoSender::~VideoSender() = default;

@@ -16,7 +16,7 @@ namespace ViviruZI::Engine {
 class PeerConnection;
 
 /// A track whose sound the application supplies: single-channel floats at any rate, which may change between
-/// blocks. Any thread.
+/// blocks. Any thread. Its stream ends with it.
 class AudioSender {
 public:
     AudioSender(const AudioSender&) = delete;
@@ -25,7 +25,6 @@ public:
 
     /// Throws `RtcError` once the track is gone.
     void Push(std::span<const float> samples, int sampleRate);
-    void Dispose();
 
     struct Native;
 

@@ -10,26 +10,26 @@ namespace ViviruZI::Platform {
 
 LocalScenarios::LocalScenarios(std::shared_ptr<const DownloadContext> context,
                                std::shared_ptr<const DownloadQueue> queue)
-    : _context(std::move(context)), _queue(std::move(queue)), _storage(*_context->Storage), _logger(*_context->Logger)
+    : _context(std::move(context)), _queue(std::move(queue)), _storage(_context->Storage), _logger(*_context->Logger)
 {
 }
 
 bool LocalScenarios::Exists(const ScenarioKey& key) const
 {
     // One catalogue entry with a key that can have no folder must not take the whole catalogue down.
-    return IsSafeFileName(key.Value) && _storage.ScenarioExists(key);
+    return IsSafeFileName(key.Value) && _storage->ScenarioExists(key);
 }
 
 std::optional<ScenarioManifest> LocalScenarios::ManifestWith(DownloadStatus status, const ScenarioKey& key) const
 {
-    const auto manifest = Exists(key) ? _storage.LoadManifestSync(key) : std::nullopt;
+    const auto manifest = Exists(key) ? _storage->LoadManifestSync(key) : std::nullopt;
     return manifest && manifest->Status == status ? manifest : std::nullopt;
 }
 
 Task<Result<ScenarioData>> LocalScenarios::LoadAsync(ScenarioKey key, CancellationToken token)
 {
     try {
-        const auto json = co_await _storage.LoadScenarioJsonAsync(key, token);
+        const auto json = co_await _storage->LoadScenarioJsonAsync(key, token);
         if (IsNullOrEmpty(json)) {
             _logger.LogWarning("Scenario not found locally: {}", key.Value);
             co_return Result<ScenarioData>::Failure("Scenario not found: " + key.Value);
@@ -56,7 +56,7 @@ Task<std::vector<ScenarioWithStatus>> LocalScenarios::JoinAsync(std::vector<Scen
 
         std::optional<ScenarioManifest> manifest;
         if (Exists(key))
-            manifest = co_await _storage.LoadManifestAsync(key);
+            manifest = co_await _storage->LoadManifestAsync(key);
         if (manifest) {
             entry.IsDownloaded = manifest->Status == DownloadStatus::Completed;
             entry.HasUpdate = entry.IsDownloaded && manifest->ScenarioId != entry.Scenario.Id;
@@ -76,7 +76,7 @@ Task<std::vector<ScenarioWithStatus>> LocalScenarios::JoinAsync(std::vector<Scen
 
 std::vector<ScenarioKey> LocalScenarios::DetectSideloaded() const
 {
-    auto keys = _storage.GetDownloadedScenarioKeys();
+    auto keys = _storage->GetDownloadedScenarioKeys();
     _logger.LogInfo("Detected {} sideloaded scenarios", keys.size());
     return keys;
 }
@@ -84,7 +84,7 @@ std::vector<ScenarioKey> LocalScenarios::DetectSideloaded() const
 Task<Result<>> LocalScenarios::DeleteAsync(ScenarioKey key, CancellationToken token)
 {
     try {
-        co_await _storage.DeleteScenarioAsync(key, token);
+        co_await _storage->DeleteScenarioAsync(key, token);
     } catch (const std::exception& error) {
         _logger.LogError("Failed to delete scenario: {}", key.Value);
         _logger.LogException(error);

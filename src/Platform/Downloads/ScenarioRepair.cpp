@@ -38,14 +38,14 @@ void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey&
 
 ScenarioRepair::ScenarioRepair(std::shared_ptr<const DownloadContext> context,
                                std::shared_ptr<const DownloadQueue> queue)
-    : _context(std::move(context)), _queue(std::move(queue)), _storage(*_context->Storage), _logger(*_context->Logger)
+    : _context(std::move(context)), _queue(std::move(queue)), _storage(_context->Storage), _logger(*_context->Logger)
 {
 }
 
 Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken token)
 {
     try {
-        const auto keys = _storage.GetDownloadedScenarioKeys();
+        const auto keys = _storage->GetDownloadedScenarioKeys();
         _logger.LogInfo("Reconciliation: checking {} scenarios on disk", keys.size());
         for (const auto& key : keys) {
             token.ThrowIfCancellationRequested();
@@ -62,7 +62,7 @@ Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken toke
 
 Task<> ScenarioRepair::ReconcileAsync(ScenarioKey key, CancellationToken token)
 {
-    const auto manifest = co_await _storage.LoadManifestAsync(key, token);
+    const auto manifest = co_await _storage->LoadManifestAsync(key, token);
     switch (const auto status = manifest ? manifest->Status : DownloadStatus::Pending) {
     case DownloadStatus::Completed: co_return co_await ValidateCompletedAsync(key, manifest->MediaSize, token);
     case DownloadStatus::Queued:
@@ -72,25 +72,25 @@ Task<> ScenarioRepair::ReconcileAsync(ScenarioKey key, CancellationToken token)
         break;
     case DownloadStatus::Failed: _logger.LogWarning("Found failed download: {}. Deleting scenario.", key.Value); break;
     default:
-        const auto media = _storage.GetMediaFiles(key);
+        const auto media = _storage->GetMediaFiles(key);
         if (!std::ranges::all_of(media, [](const std::string& name) { return name.ends_with(PartialFileEnding); }))
             co_return;
         _logger.LogWarning("Scenario {} has no usable media files ({} temp). Deleting orphaned scenario.", key.Value,
                            media.size());
     }
-    co_await _storage.DeleteScenarioAsync(key, token);
+    co_await _storage->DeleteScenarioAsync(key, token);
 }
 
 Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSize, CancellationToken token)
 {
     try {
-        const auto json = co_await _storage.LoadScenarioJsonAsync(key, token);
+        const auto json = co_await _storage->LoadScenarioJsonAsync(key, token);
         const auto scenario = IsNullOrEmpty(json) ? std::nullopt : Json::Read<std::optional<ScenarioData>>(*json);
         if (!scenario)
             co_return;
 
         const auto files = BuildDownloadFileList(*scenario, mediaSize, _context->PreferDirectUrlForSubtitles);
-        const auto mediaFolder = _storage.GetScenarioMediaPath(key);
+        const auto mediaFolder = _storage->GetScenarioMediaPath(key);
         std::vector<std::string> missing;
         for (const auto& file : files) {
             if (!IsStored(*_context->FileSystem, mediaFolder, file))
@@ -101,7 +101,7 @@ Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSi
 
         _logger.LogError("Reconcile: deleting COMPLETED scenario {} — missing {}/{} expected files (mediaSize={}): {}",
                          key.Value, missing.size(), files.size(), mediaSize, Abridged(missing));
-        co_await _storage.DeleteScenarioAsync(key, token);
+        co_await _storage->DeleteScenarioAsync(key, token);
     } catch (const std::exception& error) {
         _logger.LogWarning("Failed to validate scenario {}: {}", key.Value, error.what());
     }
@@ -110,7 +110,7 @@ Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSi
 Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
 {
     try {
-        for (const auto& key : _storage.GetDownloadedScenarioKeys()) {
+        for (const auto& key : _storage->GetDownloadedScenarioKeys()) {
             token.ThrowIfCancellationRequested();
             if (!_queue->Find(key))
                 CleanupScenarioTempFiles(*_context, key, token);

@@ -25,7 +25,7 @@ private:
 
     std::shared_ptr<const DownloadContext> _context;
     std::shared_ptr<const DownloadQueue> _queue;
-    StorageService& _storage;
+    const std::shared_ptr<StorageService> _storage;
     ILogger& _logger;
 };
 

@@ -48,13 +48,14 @@ const char* ElementIcon(PlayerElementType type)
 
 } // namespace
 
-SceneGraphOverlay::SceneGraphOverlay(PlayerController& playerController, const PlaybackScenario& scenario,
+SceneGraphOverlay::SceneGraphOverlay(PlayerController& playerController,
+                                     std::shared_ptr<const PlaybackScenario> scenario,
                                      std::optional<std::string> currentSceneId, Engine::Node* vrSphereRoot,
                                      float vrSphereRadius, std::optional<PanelSettings> vrPanelSettings)
     : _playerController(playerController),
-      _scenario(scenario),
-      _nodes(SceneGraphData::BuildGraph(scenario)),
-      _startSceneId(scenario.StartSceneId),
+      _scenario(std::move(scenario)),
+      _nodes(SceneGraphData::BuildGraph(*_scenario)),
+      _startSceneId(_scenario->StartSceneId),
       _currentSceneId(std::move(currentSceneId))
 {
     _isVR = vrSphereRoot && vrPanelSettings;
@@ -349,7 +350,7 @@ void SceneGraphOverlay::ToggleDetailedView()
     _detailedView = !_detailedView;
     for (const auto& child : _root->Children())
         child->Destroy();
-    _nodes = SceneGraphData::BuildGraph(_scenario);
+    _nodes = SceneGraphData::BuildGraph(*_scenario);
     BuildGraph();
     BuildUI();
     _root->NextTick([this, remembered] { CenterOnScene(remembered, _root->Width(), _root->Height(), true); });
@@ -366,11 +367,7 @@ void SceneGraphOverlay::FadeOutAndDispose()
         .SetTransitions({{Property::Opacity, 150ms, Easing::EaseIn}, {Property::Scale, 150ms, Easing::EaseIn}})
         .SetOpacity(0)
         .SetScale(0.95f);
-    _root->After(160ms, [self = shared_from_this()] {
-        // Disposal ends the scheduled item that runs this.
-        const auto keep = self;
-        keep->Dispose();
-    });
+    _root->After(160ms, [this] { Dispose(); });
 }
 
 void SceneGraphOverlay::Dispose()

@@ -20,8 +20,8 @@ namespace ViviruZI::Player::TestMode {
 
 /// The whole scenario as a map: a card for each scene, curves for the ways between them, pills for the endings. The
 /// author pans, zooms and taps a card to go to its scene. On a headset it is a panel inside the sphere, worked with
-/// the controller's cursor. Own it by `shared_ptr`: it outlives its owner for the length of its fade-out.
-class SceneGraphOverlay : public std::enable_shared_from_this<SceneGraphOverlay> {
+/// the controller's cursor. Its owner keeps it through its fade-out, and ends it at once when it goes first.
+class SceneGraphOverlay {
 public:
     static constexpr float VRInitialZoom = 0.49f;
     static constexpr float MinZoom = 0.15f;
@@ -35,7 +35,7 @@ public:
     Event<> OnClosed;
 
     /// In VR `vrSphereRoot` and `vrPanelSettings` are given; the sphere radius is in metres.
-    SceneGraphOverlay(PlayerController& playerController, const PlaybackScenario& scenario,
+    SceneGraphOverlay(PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario,
                       std::optional<std::string> currentSceneId, Engine::Node* vrSphereRoot = nullptr,
                       float vrSphereRadius = 0, std::optional<Toolkit::PanelSettings> vrPanelSettings = {});
     ~SceneGraphOverlay() { Dispose(); }
@@ -89,7 +89,7 @@ private:
     std::optional<Toolkit::Vec2> CursorOnDocument() const;
 
     PlayerController& _playerController;
-    const PlaybackScenario& _scenario;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     std::optional<OverlayDocument> _document;
     Engine::Handle<Engine::Node> _vrPivot;
     SceneGraphData::Graph _nodes;

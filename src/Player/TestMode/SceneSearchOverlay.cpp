@@ -26,9 +26,9 @@ constexpr Color RowColor{1, 1, 1, 0.07f};
 
 } // namespace
 
-SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController, const PlaybackScenario& scenario,
-                                       const Ref<>& hostRoot)
-    : _playerController(playerController), _root(hostRoot)
+SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
+                                       std::shared_ptr<const PlaybackScenario> scenario, const Ref<>& hostRoot)
+    : _playerController(playerController), _scenario(std::move(scenario)), _root(hostRoot)
 {
     _backdrop = _root->Add().WithName("scene-search-backdrop");
     _backdrop->Style().SetPosition(Positioning::Absolute).SetInset(0).SetBackgroundColor({0, 0, 0, 0.5f});
@@ -75,7 +75,7 @@ SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController, const
     list->SetScrollbarVisible(false);
     list->Style().SetFlexGrow(1).SetFlexShrink(1).SetMarginTop(110);
 
-    for (const auto* scene : ScenesByNumber(scenario))
+    for (const auto* scene : ScenesByNumber(*_scenario))
         _rows.push_back({list->Add(CreateSceneRow(*scene)), scene});
 
     header->Style()

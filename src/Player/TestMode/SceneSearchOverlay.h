@@ -20,7 +20,7 @@ public:
     /// A row was tapped; the jump follows.
     Event<> OnJumpedToScene;
 
-    SceneSearchOverlay(PlayerController& playerController, const PlaybackScenario& scenario,
+    SceneSearchOverlay(PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario,
                        const Toolkit::Ref<>& hostRoot);
     ~SceneSearchOverlay();
     SceneSearchOverlay(const SceneSearchOverlay&) = delete;
@@ -44,6 +44,8 @@ private:
     };
 
     PlayerController& _playerController;
+    /// What the rows show.
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     Toolkit::Ref<> _root;
     Toolkit::Ref<> _backdrop;
     Toolkit::Ref<> _panel;

@@ -6,8 +6,8 @@
 
 namespace ViviruZI::Player::TestMode {
 
-TestHistory::TestHistory(PlayerController& player, const PlaybackScenario& scenario)
-    : _player(player), _scenario(scenario)
+TestHistory::TestHistory(PlayerController& player, std::shared_ptr<const PlaybackScenario> scenario)
+    : _player(player), _scenario(std::move(scenario))
 {
 }
 
@@ -15,8 +15,8 @@ const PlaybackScene* TestHistory::CurrentScene() const
 {
     if (!_currentSceneId)
         return nullptr;
-    const auto found = _scenario.Scenes.find(*_currentSceneId);
-    return found == _scenario.Scenes.end() ? nullptr : &found->second;
+    const auto found = _scenario->Scenes.find(*_currentSceneId);
+    return found == _scenario->Scenes.end() ? nullptr : &found->second;
 }
 
 void TestHistory::OnSceneChanged(const PlaybackScene& scene)
@@ -47,7 +47,7 @@ void TestHistory::GoHome()
 {
     _backStack.clear();
     _pendingJump = HistoryKind::Home;
-    _player.GoToScene(_scenario.StartSceneId);
+    _player.GoToScene(_scenario->StartSceneId);
 }
 
 void TestHistory::GoBack()
@@ -71,8 +71,8 @@ std::string TestHistory::ElementLabel(const PlaybackElement& element)
 
 int TestHistory::NumberOf(const std::string& sceneId) const
 {
-    const auto found = _scenario.Scenes.find(sceneId);
-    return found == _scenario.Scenes.end() ? 0 : found->second.Number;
+    const auto found = _scenario->Scenes.find(sceneId);
+    return found == _scenario->Scenes.end() ? 0 : found->second.Number;
 }
 
 } // namespace ViviruZI::Player::TestMode

@@ -30,7 +30,7 @@ struct HistoryEntry {
 /// returns to. Home and back go through the run's `GoToScene`, whose scene change comes back here before they return.
 class TestHistory {
 public:
-    TestHistory(PlayerController& player, const PlaybackScenario& scenario);
+    TestHistory(PlayerController& player, std::shared_ptr<const PlaybackScenario> scenario);
 
     const std::vector<HistoryEntry>& Entries() const { return _entries; }
     /// Empty until the first scene load.
@@ -53,7 +53,7 @@ private:
     int NumberOf(const std::string& sceneId) const;
 
     PlayerController& _player;
-    const PlaybackScenario& _scenario;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     std::optional<std::string> _currentSceneId;
     std::vector<std::string> _backStack;
     std::vector<HistoryEntry> _entries;

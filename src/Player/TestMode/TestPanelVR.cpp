@@ -69,29 +69,28 @@ const char* JumpIcon(HistoryKind kind)
 
 } // namespace
 
-std::unique_ptr<TestPanelVR> TestPanelVR::Create(Engine::Node& sphereRoot, float sphereRadius,
-                                                 PlayerController& playerController, const PlaybackScenario& scenario,
-                                                 ElementController* elementController,
-                                                 std::shared_ptr<IAudioFeedbackService> audio,
-                                                 std::shared_ptr<IHapticService> haptics)
+std::unique_ptr<TestPanelVR>
+TestPanelVR::Create(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
+                    std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
+                    std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics)
 {
-    return std::make_unique<TestPanelVR>(sphereRoot, sphereRadius, playerController, scenario, elementController,
-                                         std::move(audio), std::move(haptics));
+    return std::make_unique<TestPanelVR>(sphereRoot, sphereRadius, playerController, std::move(scenario),
+                                         elementController, std::move(audio), std::move(haptics));
 }
 
 TestPanelVR::TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
-                         const PlaybackScenario& scenario, ElementController* elementController,
+                         std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
                          std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics)
     : _sphereRoot(sphereRoot),
       _sphereRadius(sphereRadius),
       _pillToCenter(PillToCenterOffset * std::max(1.0f, sphereRadius - GrabRootZInset)),
       _playerController(playerController),
-      _scenario(scenario),
+      _scenario(std::move(scenario)),
       _elementController(elementController),
       _audio(std::move(audio)),
       _haptics(std::move(haptics)),
       _xrHaptics(std::dynamic_pointer_cast<XR::XRHapticService>(_haptics)),
-      _history(playerController, scenario)
+      _history(playerController, _scenario)
 {
     const float distance = std::max(1.0f, _sphereRadius - GrabRootZInset);
     auto settings = PanelSettings::World(PixelsPerUnit / distance, Vec2(DocWidth, DocHeight));
@@ -102,7 +101,7 @@ TestPanelVR::TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerCon
     _document->GetNode()->SetRotation(Engine::LookRotation(at - centre));
 
     BuildUI();
-    _history.OnSceneChanged(PlaybackScene{.Id = scenario.StartSceneId});
+    _history.OnSceneChanged(PlaybackScene{.Id = _scenario->StartSceneId});
     UpdateSidebarValues();
     RebuildContent();
     _subscriptions +=
@@ -318,7 +317,7 @@ void TestPanelVR::AddElementRow(const Ref<>& card, const ElementRow& row)
     } else if (!row.Detail.empty()) {
         Text(info, Shorten(row.Detail, DetailUnits), "test-panel-vr__elem-label");
     }
-    if (_scenario.ScoringSystem && element.Points != 0)
+    if (_scenario->ScoringSystem && element.Points != 0)
         PointsBadge(line, element.Points);
     if (HasGoButton(element))
         GoButton(line, [this, element] { _playerController.HandleElementActivated(element); });
@@ -332,8 +331,8 @@ void TestPanelVR::BuildPointsTab(const Ref<>& content)
         Text(line, label, "test-panel-vr__points-line-label");
         Text(line, value, "test-panel-vr__points-line-value");
     };
-    if (_scenario.ScoringSystem)
-        pointsLine("Scoring system", ScoringSystemText(_scenario));
+    if (_scenario->ScoringSystem)
+        pointsLine("Scoring system", ScoringSystemText(*_scenario));
     pointsLine("Total points", std::to_string(_playerController.TotalPoints()));
     content->Add().WithClass("test-panel-vr__history-divider").Unpickable();
     for (const auto& entry : _history.Entries()) {
@@ -359,7 +358,7 @@ void TestPanelVR::BuildPointsTab(const Ref<>& content)
 
 void TestPanelVR::BuildSearchTab(const Ref<>& content)
 {
-    for (const auto* scene : ScenesByNumber(_scenario)) {
+    for (const auto* scene : ScenesByNumber(*_scenario)) {
         const auto row = content
                              ->Add<Button>("",
                                            [this, id = scene->Id] {

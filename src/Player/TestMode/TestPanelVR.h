@@ -49,13 +49,12 @@ public:
     Event<const std::vector<PlaybackSlide>&> OnOpenMediaPanel;
 
     /// The element controller, sound and haptics may be null.
-    static std::unique_ptr<TestPanelVR> Create(Engine::Node& sphereRoot, float sphereRadius,
-                                               PlayerController& playerController, const PlaybackScenario& scenario,
-                                               ElementController* elementController,
-                                               std::shared_ptr<IAudioFeedbackService> audio,
-                                               std::shared_ptr<IHapticService> haptics);
+    static std::unique_ptr<TestPanelVR>
+    Create(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
+           std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
+           std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics);
     TestPanelVR(Engine::Node& sphereRoot, float sphereRadius, PlayerController& playerController,
-                const PlaybackScenario& scenario, ElementController* elementController,
+                std::shared_ptr<const PlaybackScenario> scenario, ElementController* elementController,
                 std::shared_ptr<IAudioFeedbackService> audio, std::shared_ptr<IHapticService> haptics);
     ~TestPanelVR() { Dispose(); }
     TestPanelVR(const TestPanelVR&) = delete;
@@ -108,7 +107,7 @@ private:
     /// Metres from the centre to the point held on the pill.
     float _pillToCenter;
     PlayerController& _playerController;
-    const PlaybackScenario& _scenario;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     ElementController* _elementController;
     std::shared_ptr<IAudioFeedbackService> _audio;
     std::shared_ptr<IHapticService> _haptics;

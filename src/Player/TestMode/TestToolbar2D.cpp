@@ -43,8 +43,8 @@ Ref<> GoButton(const Ref<>& parent, std::function<void()> action)
 
 } // namespace
 
-TestToolbar2D::TestToolbar2D(PlayerController& playerController, const PlaybackScenario& scenario)
-    : _playerController(playerController), _scenario(scenario), _history(playerController, scenario)
+TestToolbar2D::TestToolbar2D(PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario)
+    : _playerController(playerController), _scenario(std::move(scenario)), _history(playerController, _scenario)
 {
     Build();
     _subscriptions +=
@@ -303,7 +303,7 @@ void TestToolbar2D::AddElementRow(const Ref<>& box, const ElementRow& row)
     if (!row.Detail.empty())
         Text(info, Shorten(row.Detail, DetailUnits), "test-toolbar__element-label");
     const auto& element = *row.Element;
-    if (_scenario.ScoringSystem && element.Points != 0)
+    if (_scenario->ScoringSystem && element.Points != 0)
         PointsBadge(line, element.Points);
     if (HasGoButton(element))
         GoButton(line, [this, element] { _playerController.HandleElementActivated(element); });
@@ -324,11 +324,11 @@ void TestToolbar2D::RebuildPointsBody()
 {
     _pointsBody->Clear();
     Text(_pointsBody, "Previous scenes and points", "test-toolbar__group-header");
-    if (_scenario.ScoringSystem) {
+    if (_scenario->ScoringSystem) {
         const auto row = _pointsBody->Add();
         row->Style().SetFlexDirection(FlexDirection::Row).SetMarginTop(8).SetFlexShrink(0);
         Text(row, "Scoring system", "test-toolbar__element-type");
-        Text(row, ScoringSystemText(_scenario), "test-toolbar__element-label")
+        Text(row, ScoringSystemText(*_scenario), "test-toolbar__element-label")
             ->Style()
             .SetMarginTop(0)
             .SetMarginLeft(8);

@@ -20,7 +20,7 @@ public:
     Event<> OnGraphPressed;
     Event<const std::vector<PlaybackSlide>&> OnOpenMediaPanel;
 
-    TestToolbar2D(PlayerController& playerController, const PlaybackScenario& scenario);
+    TestToolbar2D(PlayerController& playerController, std::shared_ptr<const PlaybackScenario> scenario);
     ~TestToolbar2D() { Dispose(); }
     TestToolbar2D(const TestToolbar2D&) = delete;
     TestToolbar2D& operator=(const TestToolbar2D&) = delete;
@@ -59,7 +59,7 @@ private:
     Toolkit::Ref<> CreateSectionCard(const std::string& title, const char* value, std::function<void()> action);
 
     PlayerController& _playerController;
-    const PlaybackScenario& _scenario;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     TestHistory _history;
     Subscriptions _subscriptions;
     std::optional<OverlayDocument> _document;

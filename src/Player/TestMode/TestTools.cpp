@@ -11,8 +11,8 @@
 
 namespace ViviruZI::Player::TestMode {
 
-TestTools::TestTools(Host host, const PlaybackScenario& scenario, bool isVR)
-    : _host(std::move(host)), _scenario(scenario), _isVR(isVR)
+TestTools::TestTools(Host host, std::shared_ptr<const PlaybackScenario> scenario, bool isVR)
+    : _host(std::move(host)), _scenario(std::move(scenario)), _isVR(isVR)
 {
     if (!_isVR) {
         _toolbar = std::make_unique<TestToolbar2D>(_host.Player, _scenario);
@@ -33,14 +33,7 @@ TestTools::TestTools(Host host, const PlaybackScenario& scenario, bool isVR)
     _subscriptions += _panel->OnOpenMediaPanel.Subscribe([this](const auto& slides) { _host.OpenMediaPanel(slides); });
 }
 
-TestTools::~TestTools()
-{
-    _overlaySubscriptions.Clear();
-    _subscriptions.Clear();
-    if (_graph)
-        _graph->Dispose();
-    _search.reset();
-}
+TestTools::~TestTools() = default;
 
 void TestTools::BeforeTurn()
 {
@@ -99,12 +92,9 @@ void TestTools::CloseSceneSearch()
     if (!_search)
         return;
     _overlaySubscriptions.Clear();
-    // This runs inside the search's own event, which goes on after this returns: it must not find itself freed.
-    std::shared_ptr<SceneSearchOverlay> closing(_search.release());
-    closing->Dispose();
+    // This runs inside the search's own scheduled step, which holds on to itself and finds out that it is gone.
+    _search.reset();
     _toolbar->SetContentVisible(true);
-    if (auto root = _toolbar->RootElement())
-        root->NextTick([closing] {});
     _host.SetPaused(false);
     _host.AnnounceOverlay(false);
     _host.SetLookEnabled(true);
@@ -117,10 +107,10 @@ void TestTools::OpenSceneGraph()
     const auto* current = _host.Player.CurrentScene();
     const auto currentId = current ? std::optional(current->Id) : std::nullopt;
     if (_panel)
-        _graph = std::make_shared<SceneGraphOverlay>(_host.Player, _scenario, currentId, &_host.SphereRoot,
+        _graph = std::make_unique<SceneGraphOverlay>(_host.Player, _scenario, currentId, &_host.SphereRoot,
                                                      _host.SphereRadius, _host.WorldPanels);
     else
-        _graph = std::make_shared<SceneGraphOverlay>(_host.Player, _scenario, currentId);
+        _graph = std::make_unique<SceneGraphOverlay>(_host.Player, _scenario, currentId);
     _overlaySubscriptions += _graph->OnJumpedToScene.Subscribe([this] {
         if (_toolbar)
             _toolbar->MarkNextJumpAsGraph();
@@ -144,8 +134,8 @@ void TestTools::CloseSceneGraph()
     if (!_graph)
         return;
     _overlaySubscriptions.Clear();
-    // The overlay keeps itself until its fade-out ends.
-    std::exchange(_graph, nullptr)->FadeOutAndDispose();
+    _closingGraph = std::move(_graph);
+    _closingGraph->FadeOutAndDispose();
     if (_toolbar)
         _toolbar->SetVisible(true);
     if (_panel) {

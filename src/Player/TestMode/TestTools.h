@@ -49,7 +49,7 @@ public:
     };
 
     /// Makes nothing in a headset without controllers, which could not work the panel.
-    TestTools(Host host, const PlaybackScenario& scenario, bool isVR);
+    TestTools(Host host, std::shared_ptr<const PlaybackScenario> scenario, bool isVR);
     ~TestTools();
 
     TestToolbar2D* Toolbar() const { return _toolbar.get(); }
@@ -75,12 +75,14 @@ private:
     void SetToolsVisible(bool visible);
 
     Host _host;
-    const PlaybackScenario& _scenario;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     bool _isVR;
     std::unique_ptr<TestToolbar2D> _toolbar;
     std::unique_ptr<TestPanelVR> _panel;
     std::unique_ptr<SceneSearchOverlay> _search;
-    std::shared_ptr<SceneGraphOverlay> _graph;
+    std::unique_ptr<SceneGraphOverlay> _graph;
+    /// Kept through its fade-out, and ended with the tools at the latest.
+    std::unique_ptr<SceneGraphOverlay> _closingGraph;
     Subscriptions _subscriptions;
     Subscriptions _overlaySubscriptions;
 };

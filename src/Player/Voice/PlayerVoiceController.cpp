@@ -74,7 +74,7 @@ PlayerVoiceController::PlayerVoiceController(ElementController& elements, VoiceI
 {
     auto& micNode = Engine::Node::Create("VoiceMic");
     _micNode = micNode;
-    _mic = &micNode.Add<Voice::MicrophoneSource>();
+    _mic = micNode.Add<Voice::MicrophoneSource>();
     _subscriptions += _mic->FrameCaptured.Subscribe([this](std::span<const int16_t> samples) { OnSamples(samples); });
 
     if (!_recognizer)
@@ -271,15 +271,16 @@ void PlayerVoiceController::StartListening(std::string key)
     _heardCandidates.clear();
     _matchTimer = 0;
     if (!_listening) {
-        _mic->Begin();
+        if (_mic)
+            _mic->Begin();
         _listening = true;
-        if (!_mic->IsCapturing())
+        if (!_mic || !_mic->IsCapturing())
             RequestGazeFallback(true);
     }
     if (!_indicator)
         return;
     // Without a microphone the trainee is not asked to speak.
-    _indicator->SetListening(_mic->IsCapturing());
+    _indicator->SetListening(_mic && _mic->IsCapturing());
     _indicator->HideTooltip();
     std::vector<std::string> phrases;
     for (const auto& command : _commands)
@@ -291,7 +292,8 @@ void PlayerVoiceController::StopListening()
 {
     if (!_listening)
         return;
-    _mic->End();
+    if (_mic)
+        _mic->End();
     _listenKey.clear();
     _listening = false;
     _answers.clear();

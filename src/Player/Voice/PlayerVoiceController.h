@@ -102,7 +102,7 @@ private:
     std::string _errorText;
     std::shared_ptr<Voice::ISpeechRecognizer> _recognizer;
     Engine::Handle<Engine::Node> _micNode;
-    Voice::MicrophoneSource* _mic = nullptr;
+    Engine::Handle<Voice::MicrophoneSource> _mic;
     std::function<void(bool)> _gazeFallbackRequested;
 
     bool _modelReady = false;

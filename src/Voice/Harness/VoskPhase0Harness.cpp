@@ -83,7 +83,7 @@ Task<> VoskPhase0Harness::RunAsync()
 
     auto& micNode = GetNode().CreateChild("VoskMicrophone");
     _micNode = micNode;
-    _mic = &micNode.Add<MicrophoneSource>();
+    _mic = micNode.Add<MicrophoneSource>();
     _subscriptions += _mic->FrameCaptured.Subscribe(
         [recognizer = _recognizer](std::span<const int16_t> samples) { recognizer->AcceptSamples(samples); });
     _mic->Begin();

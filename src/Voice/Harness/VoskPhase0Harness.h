@@ -64,7 +64,7 @@ private:
     std::optional<std::filesystem::path> _modelPath;
     std::shared_ptr<VoskSpeechRecognizer> _recognizer;
     Engine::Handle<Engine::Node> _micNode;
-    MicrophoneSource* _mic = nullptr;
+    Engine::Handle<MicrophoneSource> _mic;
     Engine::Handle<Engine::Node> _hudCanvas;
     Toolkit::Ref<Toolkit::Label> _hudText;
     Engine::Handle<Engine::Node> _overlay;

@@ -27,9 +27,9 @@ class VideoPlayerTest : public testing::Test {
 protected:
     VideoPlayerTest()
     {
-        player.Events.Subscribe([this](VideoEvent event) { events.push_back(event); }).Detach();
-        player.FrameDelivered.Subscribe([this](const VideoFrame& frame) { shown.push_back(BurntNumber(frame)); })
-            .Detach();
+        followed += player.Events.Subscribe([this](VideoEvent event) { events.push_back(event); });
+        followed +=
+            player.FrameDelivered.Subscribe([this](const VideoFrame& frame) { shown.push_back(BurntNumber(frame)); });
     }
 
     void Open(const std::filesystem::path& file, bool autoPlay)
@@ -52,6 +52,7 @@ protected:
     TempDirectory folder;
     std::vector<VideoEvent> events;
     std::vector<int> shown;
+    Subscriptions followed;
     VideoPlayer player;
 };
 
@@ -231,16 +232,15 @@ TEST_F(VideoPlayerTest, AFileThatBreaksOffPlaysThatFarAndThenFails)
 
 TEST_F(VideoPlayerTest, NinePlayersRunAtOnceAndHandlersMayDestroyOrReopenThem)
 {
+    Subscriptions clearing;
     std::vector<std::unique_ptr<VideoPlayer>> others(8);
     for (auto& other : others) {
         other = std::make_unique<VideoPlayer>();
         other->Open(NumberedClip(2, Tone), true);
-        other->Events
-            .Subscribe([&](VideoEvent event) {
-                if (event == FinishedPlaying)
-                    others.clear();
-            })
-            .Detach();
+        clearing += other->Events.Subscribe([&](VideoEvent event) {
+            if (event == FinishedPlaying)
+                others.clear();
+        });
     }
     auto reopening = player.Events.Subscribe([&](VideoEvent event) {
         if (event == FinishedPlaying)

@@ -17,8 +17,9 @@ protected:
         Published.Write("courses.json", R"([{"id": "c", "name": "Basics"}])");
         Publish("A");
         Publish("B");
-        Content->ContentUpdated.Subscribe([this](const auto&) { ++Updates; }).Detach();
-        Content->ContentRefreshFailed.Subscribe([this](const auto& message) { Failures.push_back(message); }).Detach();
+        followed += Content->ContentUpdated.Subscribe([this](const auto&) { ++Updates; });
+        followed +=
+            Content->ContentRefreshFailed.Subscribe([this](const auto& message) { Failures.push_back(message); });
         Server.Delete("requests");
     }
 
@@ -50,6 +51,7 @@ protected:
 
     int Updates = 0;
     std::vector<std::string> Failures;
+    Subscriptions followed;
 };
 
 TEST_F(ContentServiceTest, AListComesFromTheCacheWhenThePlatformCannotGiveIt)

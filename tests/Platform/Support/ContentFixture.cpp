@@ -23,7 +23,8 @@ void ContentFixture::RestartServices(std::shared_ptr<IDownloader> downloader,
                                                   Server.ApiUrl(), false, voiceModels);
     Content = std::make_shared<ContentService>(Api, Storage, Downloads, Network, Logger, 10'000, true);
     Events = std::make_shared<EventService>(Api, Tokens, Storage, Network, ThisDevice, Logger);
-    Downloads->OnDownloadStateChanged.Subscribe([this](const auto& change) { Changes.push_back(change); }).Detach();
+    _changesFollowed =
+        Downloads->OnDownloadStateChanged.Subscribe([this](const auto& change) { Changes.push_back(change); });
 }
 
 ScenarioData ContentFixture::Publish(const std::string& draftId, const ScenarioOutline& outline)

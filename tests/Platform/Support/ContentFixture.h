@@ -52,6 +52,7 @@ protected:
 
 private:
     int _lastVersion = 0;
+    Subscription _changesFollowed;
 };
 
 } // namespace ViviruZI::Testing

@@ -15,8 +15,8 @@ protected:
     ElementAudioControllerTest()
     {
         lane.SetLogger(logger);
-        lane.OnPlaybackEnded.Subscribe([this](Owner owner) { ended.push_back(owner); }).Detach();
-        lane.OnProgress.Subscribe([this](Owner owner, float fraction) { progress[owner] = fraction; }).Detach();
+        followed += lane.OnPlaybackEnded.Subscribe([this](Owner owner) { ended.push_back(owner); });
+        followed += lane.OnProgress.Subscribe([this](Owner owner, float fraction) { progress[owner] = fraction; });
     }
 
     const int a = 0, b = 0, c = 0;
@@ -25,6 +25,7 @@ protected:
     std::map<Owner, float> progress;
     SoundRecorder sound;
     ElementAudioController lane{"test", 2};
+    Subscriptions followed;
 };
 
 TEST_F(ElementAudioControllerTest, AnOwnerKeepsItsVoiceAndANewcomerTakesTheOldest)

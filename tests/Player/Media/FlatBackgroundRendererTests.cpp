@@ -66,7 +66,7 @@ protected:
         flat.Configure(7);
         flat.SetMediaFolderPath(folder.Path());
         flat.SetAmbilightEnabled(false);
-        flat.OnVideoEnded.Subscribe(Note("ended")).Detach();
+        ended = flat.OnVideoEnded.Subscribe(Note("ended"));
     }
     ~FlatBackgroundRendererTest() override { ResetGeometry(); }
 
@@ -77,6 +77,7 @@ protected:
     }
 
     FlatBackgroundRenderer& flat = root.Add<FlatBackgroundRenderer>();
+    Subscription ended;
 };
 
 TEST_F(FlatBackgroundRendererTest, PicturesAndVideosAreUprightOnAScreenThatFollowsTheFit)

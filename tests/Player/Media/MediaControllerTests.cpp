@@ -21,7 +21,7 @@ protected:
     {
         media.SetLogger(logger);
         media.SetMediaFolderPath(folder.Path());
-        media.OnVideoEnded.Subscribe(Note("ended")).Detach();
+        ended = media.OnVideoEnded.Subscribe(Note("ended"));
     }
 
     SceneMedia Video(const std::string& color, double seconds, const std::string& sound = {})
@@ -44,6 +44,7 @@ protected:
 
     MeshRenderer& sphere = SphereScreen::CreateSphere(root, 5);
     MediaController& media = root.Add<MediaController>(sphere);
+    Subscription ended;
 };
 
 TEST_F(MediaControllerTest, APanoramaIsUprightAndUnmirroredWithItsCentreAhead)

@@ -50,7 +50,7 @@ protected:
 
     std::shared_ptr<PlaybackScenario> scenario = FiveScenes();
     PlayerController player;
-    TestHistory history{player, *scenario};
+    TestHistory history{player, scenario};
 
 private:
     Subscription _subscription, _subscription2;

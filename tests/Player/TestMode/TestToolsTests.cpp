@@ -211,6 +211,23 @@ TEST_F(FlatToolsTest, TheGraphJumpsOnATapButNotOnADragAndZoomsWithinItsLimits)
     EXPECT_THAT(Lines(Tools().Toolbar()->History()), ElementsAre("1 > 3 Flow panel"));
 }
 
+TEST_F(FlatToolsTest, AGraphThatIsFadingOutEndsWithItsRun)
+{
+    Tap("#test-graph");
+    run.Engine().Advance(300ms);
+    const Vec2 on = ScreenPointOf(TestRun::Find("#node-hall"), {10, 10});
+    run.Engine().Drag(on, on + Vec2(5, 5), 3);
+    ASSERT_FALSE(Tools().Graph());
+    ASSERT_TRUE(TestRun::Find("#scene-graph"));
+
+    // A card tapped while the graph fades would send the old run's player to its scene.
+    run.Start(Draft());
+    EXPECT_FALSE(TestRun::Find("#scene-graph"));
+    run.Engine().Step();
+    run.Engine().Drag(on, on + Vec2(5, 5), 3);
+    run.Engine().Advance(300ms);
+}
+
 TEST_F(FlatToolsTest, TheWheelPansWithAKeyAndZoomsWithoutAndCloseJumpsNowhere)
 {
     Tap("#test-graph");

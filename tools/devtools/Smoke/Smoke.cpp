@@ -29,11 +29,9 @@ public:
         auto& bootstrap =
             Application::LoadBootstrap({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
         auto& runner = bootstrap.GetNode().Add<BootstrapTestRunner>(bootstrap, std::move(code));
-        runner.Finished
-            .Subscribe([](const std::vector<std::string>& failedSteps) {
-                Engine::Runtime::Current().Quit(failedSteps.empty() ? 0 : 1);
-            })
-            .Detach();
+        _finished = runner.Finished.Subscribe([](const std::vector<std::string>& failedSteps) {
+            Engine::Runtime::Current().Quit(failedSteps.empty() ? 0 : 1);
+        });
     }
 
 private:
@@ -48,6 +46,7 @@ private:
     }
 
     std::string _codeFile;
+    Subscription _finished;
 };
 
 const RegisterTool<Smoke> registration("smoke", "Signs in and fetches the catalogue without a window; fails on a step");

@@ -25,8 +25,9 @@ class IUserPreferences;
 /// What every presenter is built with. None of it is null.
 struct PresenterDependencies {
     std::shared_ptr<ViviruZI::Platform::PlatformClient> Platform;
-    /// Owns the presenters, and outlives every task of theirs.
-    INavigator* Navigator = nullptr;
+    /// Owns the presenters. A task of theirs may end after it, while the application closes: there is then nowhere
+    /// to go, and what would have navigated does nothing.
+    std::weak_ptr<INavigator> Navigator;
     std::shared_ptr<Application::ImageCache> ImageCache;
     std::shared_ptr<const AppConfig::RuntimeSettings> RuntimeSettings;
     std::shared_ptr<IUserPreferences> UserPreferences;

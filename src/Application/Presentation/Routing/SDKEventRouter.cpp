@@ -2,6 +2,7 @@
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/Presentation/Navigation/INavigator.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/SignIn/EndSessionFlow.h"
 #include "Application/Presentation/Services/LocalHighscoreHandler.h"
 #include "Application/Presentation/Services/ScenarioLanguagePrefs.h"
@@ -69,10 +70,13 @@ void SDKEventRouter::OnRegistrationChanged(DeviceRegistration oldMode, DeviceReg
     Log::Info("SDKEventRouter: Registration changed {} → {}", oldMode, newMode);
     _deps.Platform->Content()->StopPolling();
     _deps.Platform->Content()->ClearContent();
+    const auto navigator = _deps.Navigator.lock();
+    if (!navigator)
+        return;
     if (newMode == DeviceRegistration::RegisteredGroup)
-        _deps.Navigator->Reset(AppScreen::GroupPanel, device);
+        navigator->Reset(AppScreen::GroupPanel, device);
     else if (newMode == DeviceRegistration::RegisteredTrainee)
-        _deps.Navigator->Reset(AppScreen::Welcome);
+        navigator->Reset(AppScreen::Welcome);
 }
 
 void SDKEventRouter::OnDeviceDeregistered(const DeviceData&)
@@ -82,12 +86,12 @@ void SDKEventRouter::OnDeviceDeregistered(const DeviceData&)
     if (const auto& user = _deps.Platform->Session()->User(); user && !user->IsAnonymous) {
         Log::Info("SDKEventRouter: Device deregistered — user still logged in, navigating to Home");
         content.ClearCatalogue();
-        _deps.Navigator->Reset(AppScreen::Home);
+        ResetTo(_deps, AppScreen::Home);
     } else {
         Log::Info("SDKEventRouter: Device deregistered — navigating to Welcome");
         content.ClearContent();
         ClearUserData();
-        _deps.Navigator->Reset(AppScreen::Welcome);
+        ResetTo(_deps, AppScreen::Welcome);
     }
 }
 
@@ -95,7 +99,7 @@ void SDKEventRouter::OnPollingFailed(const std::string& error)
 {
     Log::Warning("SDKEventRouter: Polling failed — signing out: {}", error);
     _deps.Platform->SignOut();
-    _deps.Navigator->Reset(AppScreen::Welcome);
+    ResetTo(_deps, AppScreen::Welcome);
 }
 
 void SDKEventRouter::OnSignOutRequired(const std::string& reason)
@@ -112,19 +116,19 @@ void SDKEventRouter::OnAnonymousAccessEnded()
 void SDKEventRouter::OnAnonymousLoginCompleted()
 {
     Log::Info("SDKEventRouter: Anonymous login completed — navigating to Home");
-    _deps.Navigator->Reset(AppScreen::Home);
+    ResetTo(_deps, AppScreen::Home);
 }
 
 void SDKEventRouter::OnAnonymousLoginFailed(const std::string& error)
 {
     Log::Warning("SDKEventRouter: Anonymous login failed — {}", error);
-    _deps.Navigator->Reset(AppScreen::Welcome);
+    ResetTo(_deps, AppScreen::Welcome);
 }
 
 void SDKEventRouter::OnGroupsChanged(const DeviceData& device)
 {
-    if (_deps.Navigator->CurrentScreen() == AppScreen::GroupPanel)
-        _deps.Navigator->Reset(AppScreen::GroupPanel, device);
+    if (const auto navigator = _deps.Navigator.lock(); navigator && navigator->CurrentScreen() == AppScreen::GroupPanel)
+        navigator->Reset(AppScreen::GroupPanel, device);
 }
 
 void SDKEventRouter::OnCohortChanged(const std::optional<CohortDeviceData>&, const std::optional<CohortDeviceData>& now)
@@ -148,7 +152,7 @@ Task<> SDKEventRouter::SignOutAsync()
 {
     const auto result = co_await _deps.Platform->Device()->HandleSignOutAsync();
     if (result.Action == Platform::SignOutAction::ShowGroupSelection)
-        _deps.Navigator->Reset(AppScreen::GroupPanel, result.Device);
+        ResetTo(_deps, AppScreen::GroupPanel, result.Device);
     else
         co_await EndSessionFlow::RunAsync(_deps);
 }

@@ -42,7 +42,8 @@ Task<> PerformStartupAsync(PresenterDependencies deps, CancellationToken token)
                    error.what());
     }
     token.ThrowIfCancellationRequested();
-    ResetToStartupScreen(*deps.Navigator, result);
+    if (const auto navigator = deps.Navigator.lock())
+        ResetToStartupScreen(*navigator, result);
 }
 
 void ResetToStartupScreen(INavigator& navigator, const DeviceStartupResult& result)

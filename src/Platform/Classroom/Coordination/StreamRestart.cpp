@@ -8,7 +8,7 @@ Task<void> StreamRestart::RestartStreamInSessionAsync(CancellationToken ct)
 {
     if (!_session->ScenarioActive || !_session->CurrentCohort)
         co_return;
-    if (_provider.State() != NetState::Connected || !_session->HasKitSession()) {
+    if (_provider->State() != NetState::Connected || !_session->HasKitSession()) {
         _session->Trail.Diag("FALLBACK full rebuild (session gone)");
         _session->Log.Warning(
             "the session did not survive the wake — full rebuild (the recording cannot be carried across it)");
@@ -16,28 +16,28 @@ Task<void> StreamRestart::RestartStreamInSessionAsync(CancellationToken ct)
         co_return;
     }
 
-    _session->Trail.Diag(fmt::format("FALLBACK restart stream in session [{}]", _provider.DiagnosticSnapshot()));
+    _session->Trail.Diag(fmt::format("FALLBACK restart stream in session [{}]", _provider->DiagnosticSnapshot()));
     _session->Log.Info("restarting the stream inside the live session");
     const bool shouldRecord = _session->CohortRecords() && !_session->PreviousRecordingId.empty();
-    if (shouldRecord && _provider.IsRecording())
+    if (shouldRecord && _provider->IsRecording())
         co_await _session->Attempt([&] { return PauseRecording(ct); },
                                    "PauseRecording before the stream restart failed (continuing)", ct);
-    co_await _session->Attempt([&] { return _provider.StopStreamingAsync(ct); },
+    co_await _session->Attempt([&] { return _provider->StopStreamingAsync(ct); },
                                "StopStreaming before the restart failed (continuing)", ct);
-    co_await _provider.StartStreamingAsync(ct);
+    co_await _provider->StartStreamingAsync(ct);
     const bool isProducing = co_await WaitForVideoProducingAsync(ct, PostRebuildProduceGrace);
 
     if (shouldRecord) {
-        if (!co_await ClassroomSession::WaitFor([this] { return !_provider.IsRecording(); }, RecordingIdleTimeout, ct))
+        if (!co_await ClassroomSession::WaitFor([this] { return !_provider->IsRecording(); }, RecordingIdleTimeout, ct))
             _session->Log.Warning(
                 "the recording had not left Capturing by the time the stream was back — resuming anyway");
         _session->Trail.Diag("FALLBACK resume rec " + _session->PreviousRecordingId.substr(0, 8));
         co_await ResumeRecording("after the stream restart", ct);
     }
     _session->Log.Info("stream restarted — IsProducingVideo={}, recording={}", BoolText(isProducing),
-                       _provider.IsRecording() ? _provider.CurrentRecordingId() : "(none)");
+                       _provider->IsRecording() ? _provider->CurrentRecordingId() : "(none)");
     _session->Trail.FlushDiag(
-        fmt::format("WAKE FALLBACK DONE — producing={} [{}]", BoolText(isProducing), _provider.DiagnosticSnapshot()),
+        fmt::format("WAKE FALLBACK DONE — producing={} [{}]", BoolText(isProducing), _provider->DiagnosticSnapshot()),
         true);
     WarnIfOrphaned("the stream restart");
 }
@@ -51,7 +51,7 @@ Task<bool> StreamRestart::WaitForVideoProducingAsync(CancellationToken ct, Durat
 Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct)
 {
     const CohortData cohort = *_session->CurrentCohort;
-    const bool wasRecording = _provider.IsRecording();
+    const bool wasRecording = _provider->IsRecording();
     const TimePoint start = Clock::Now();
     auto lapMs = [last = start]() mutable {
         const TimePoint now = Clock::Now();
@@ -62,10 +62,10 @@ Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct
         co_await _session->Attempt([&] { return PauseRecording(ct); },
                                    "PauseRecording during rebuild failed (continuing)", ct);
     const auto pauseMs = lapMs();
-    co_await _session->Attempt([&] { return _provider.StopStreamingAsync(ct); },
+    co_await _session->Attempt([&] { return _provider->StopStreamingAsync(ct); },
                                "StopStreaming during rebuild failed (continuing)", ct);
     const auto stopMs = lapMs();
-    co_await _session->Attempt([&] { return _provider.EndSessionAsync(ct); },
+    co_await _session->Attempt([&] { return _provider->EndSessionAsync(ct); },
                                "EndSession during rebuild failed (continuing)", ct);
     const auto endMs = lapMs();
 
@@ -73,7 +73,7 @@ Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct
     if (sessionId.empty())
         throw std::logic_error("Post-resume rebuild failed — could not re-open the streaming kit session");
     const auto openMs = lapMs();
-    co_await _provider.StartStreamingAsync(ct);
+    co_await _provider->StartStreamingAsync(ct);
     const auto startMs = lapMs();
     if (wasRecording) {
         co_await ResumeRecording("during rebuild", ct);
@@ -83,13 +83,13 @@ Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct
     _session->Log.Info("post-resume rebuild done in {}ms (pauseRec={} stopStream={} endSession={} openSession={} "
                        "startStream={} resumeRec={}) sessionId={} recordingId={} previousRecordingId={}",
                        (Clock::Now() - start) / 1ms, pauseMs, stopMs, endMs, openMs, startMs, lapMs(), sessionId,
-                       IdOr(_provider.CurrentRecordingId()), IdOr(_session->PreviousRecordingId));
+                       IdOr(_provider->CurrentRecordingId()), IdOr(_session->PreviousRecordingId));
 }
 
 Task<void> StreamRestart::PauseRecording(CancellationToken ct)
 {
-    co_await _provider.PauseRecordingAsync(ct);
-    if (std::string pausedId = _provider.PausedRecordingId(); !pausedId.empty())
+    co_await _provider->PauseRecordingAsync(ct);
+    if (std::string pausedId = _provider->PausedRecordingId(); !pausedId.empty())
         _session->PreviousRecordingId = std::move(pausedId);
 }
 
@@ -98,13 +98,13 @@ Task<void> StreamRestart::ResumeRecording(std::string_view occasion, Cancellatio
     ct.ThrowIfCancellationRequested();
     const std::string id = _session->PreviousRecordingId;
     return _session->Attempt(
-        [this, id, ct] { return _provider.ResumeRecordingAsync(id, ct); },
+        [this, id, ct] { return _provider->ResumeRecordingAsync(id, ct); },
         fmt::format("ResumeRecording {} failed — keeping the truncated recording {}", occasion, IdOr(id)), ct);
 }
 
 void StreamRestart::WarnIfOrphaned(std::string_view occasion) const
 {
-    if (_provider.IsRecordingOrphaned())
+    if (_provider->IsRecordingOrphaned())
         _session->Log.Warning("recording reports ORPHANED after {} — it is attached to a stream that no longer exists "
                               "and will write black",
                               occasion);

@@ -11,7 +11,7 @@ public:
     static constexpr auto RecordingIdleTimeout = 5s;
 
     explicit StreamRestart(std::shared_ptr<ClassroomSession> session)
-        : _session(std::move(session)), _provider(*_session->Provider)
+        : _session(std::move(session)), _provider(_session->Provider)
     {
     }
 
@@ -26,7 +26,7 @@ private:
     void WarnIfOrphaned(std::string_view occasion) const;
 
     std::shared_ptr<ClassroomSession> _session;
-    IRemoteStreamingProvider& _provider;
+    const std::shared_ptr<IRemoteStreamingProvider> _provider;
 };
 
 } // namespace ViviruZI::Platform

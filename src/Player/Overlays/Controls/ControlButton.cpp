@@ -49,19 +49,14 @@ void ControlButton::Show(const Look& look)
         Style().Clear(Toolkit::Property::BackgroundColor);
 }
 
-void ControlButton::Raises(const Event<>& pressed)
-{
-    OnClick([&pressed] { pressed.Raise(); });
-}
-
-void ControlButton::Toggles(bool state, Look whenOn, Look whenOff, const Event<bool>& toggled)
+void ControlButton::Toggles(bool state, Look whenOn, Look whenOff, std::function<void(bool)> toggled)
 {
     _state = state;
     Show(_state ? whenOn : whenOff);
-    OnClick([this, whenOn = std::move(whenOn), whenOff = std::move(whenOff), &toggled] {
+    OnClick([this, whenOn = std::move(whenOn), whenOff = std::move(whenOff), toggled = std::move(toggled)] {
         _state = !_state;
         Show(_state ? whenOn : whenOff);
-        toggled.Raise(_state);
+        toggled(_state);
     });
 }
 

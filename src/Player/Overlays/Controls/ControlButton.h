@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Event.h"
 #include "Toolkit/Controls/Button.h"
 
 #include <optional>
@@ -27,10 +26,8 @@ public:
 
     void Show(const Look& look);
 
-    /// A press raises `pressed`, which must live as long as the button.
-    void Raises(const Event<>& pressed);
-    /// A press flips the state, shows its look and raises `toggled` with it.
-    void Toggles(bool state, Look whenOn, Look whenOff, const Event<bool>& toggled);
+    /// A press flips the state, shows its look and tells `toggled` the new state.
+    void Toggles(bool state, Look whenOn, Look whenOff, std::function<void(bool)> toggled);
 
 private:
     Toolkit::Ref<Toolkit::Label> _icon;

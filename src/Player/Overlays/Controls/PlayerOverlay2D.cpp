@@ -39,27 +39,28 @@ void PlayerOverlay2D::AddButtons(const Options& options)
         return _buttonGroup->Add<ControlButton>(name, look);
     };
 
-    add("control-replay", {Toolkit::Icons::Replay})->Raises(OnReplayScene);
+    add("control-replay", {Toolkit::Icons::Replay})->OnClick([this] { OnReplayScene.Raise(); });
     if (options.HasGyro) {
         _gyroBtn = add("control-gyro");
         _gyroBtn->Toggles(options.StartGyroEnabled, {.Picture = "gyro-on"},
-                          {.Picture = "gyro-off", .Fill = options.MutedBgColor}, OnToggleGyro);
+                          {.Picture = "gyro-off", .Fill = options.MutedBgColor},
+                          [this](bool enabled) { OnToggleGyro.Raise(enabled); });
     }
     add("control-mute")
         ->Toggles(options.StartMuted, ControlButton::Muted(options.MutedBgColor), ControlButton::Unmuted(),
-                  OnToggleMute);
+                  [this](bool muted) { OnToggleMute.Raise(muted); });
     if (options.HasSubtitles)
         add("control-subtitles")
             ->Toggles(options.StartSubtitlesEnabled, ControlButton::Subtitles(true), ControlButton::Subtitles(false),
-                      OnToggleSubtitles);
+                      [this](bool enabled) { OnToggleSubtitles.Raise(enabled); });
     _zoomBtn = add("control-zoom", {Toolkit::Icons::ZoomIn});
     _zoomBtn->OnClick([this] {
         SetZoomState(!_isZoomed);
         OnToggleZoom.Raise();
     });
     if (options.HasPdf)
-        add("control-document", {Toolkit::Icons::Document})->Raises(OnOpenPdf);
-    add("control-close", {Toolkit::Icons::Close})->Raises(OnClose);
+        add("control-document", {Toolkit::Icons::Document})->OnClick([this] { OnOpenPdf.Raise(); });
+    add("control-close", {Toolkit::Icons::Close})->OnClick([this] { OnClose.Raise(); });
 }
 
 void PlayerOverlay2D::SetZoomState(bool isZoomed)

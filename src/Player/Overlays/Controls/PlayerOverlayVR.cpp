@@ -34,7 +34,7 @@ void PlayerOverlayVR::Init(const Options& options)
     _fan = root->Add<ButtonFan>();
     if (!options.CloseOnly)
         AddSceneButtons(options);
-    AddButton("control-close", {Toolkit::Icons::Close})->Raises(OnClose);
+    AddButton("control-close", {Toolkit::Icons::Close})->OnClick([this] { OnClose.Raise(); });
 
     XR::VRCursor::Attach(root);
     SetOpacity(0);
@@ -42,21 +42,21 @@ void PlayerOverlayVR::Init(const Options& options)
 
 void PlayerOverlayVR::AddSceneButtons(const Options& options)
 {
-    AddButton("control-replay", {Toolkit::Icons::Replay})->Raises(OnReplayScene);
+    AddButton("control-replay", {Toolkit::Icons::Replay})->OnClick([this] { OnReplayScene.Raise(); });
     if (options.HasPdf)
-        AddButton("control-document", {Toolkit::Icons::Document})->Raises(OnOpenPdf);
+        AddButton("control-document", {Toolkit::Icons::Document})->OnClick([this] { OnOpenPdf.Raise(); });
     AddButton("control-mute", {})
         ->Toggles(options.StartMuted, ControlButton::Muted(options.MutedBgColor), ControlButton::Unmuted(),
-                  OnToggleMute);
+                  [this](bool muted) { OnToggleMute.Raise(muted); });
     if (options.HasSubtitles)
         AddButton("control-subtitles", {})
             ->Toggles(options.StartSubtitlesEnabled, ControlButton::Subtitles(true), ControlButton::Subtitles(false),
-                      OnToggleSubtitles);
+                      [this](bool enabled) { OnToggleSubtitles.Raise(enabled); });
 
     _stereoBtn = AddButton("control-stereo", {});
     _stereoBtn->Toggles(options.StartStereoEnabled, {.Picture = "stereoscopic-icon-no-border"},
                         {.Picture = "stereoscopic-dark-icon-no-border-3", .Fill = options.MutedBgColor},
-                        OnToggleStereo);
+                        [this](bool enabled) { OnToggleStereo.Raise(enabled); });
     _stereoBtn->SetDisplayed(false);
 
     _curvatureBtn = AddButton("control-curvature", {Toolkit::Icons::ScreenCurved});

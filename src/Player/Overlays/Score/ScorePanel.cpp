@@ -72,9 +72,9 @@ ScorePanel::ScorePanel(std::string name, const PanelSettings& settings, ScorePan
     _rightTop = right->Add().WithClass("score-panel__right-top");
     _notice = right->Add<Label>().WithClass("score-panel__notice").WithName("score-notice");
     AddButton(right, "score-play-again", _data.ButtonPlayAgain, "score-panel__button--primary",
-              "score-panel__button-label--white", OnPlayAgain);
+              "score-panel__button-label--white", &ScorePanel::OnPlayAgain);
     AddButton(right, "score-close", _data.ButtonClose, "score-panel__button--secondary",
-              "score-panel__button-label--dark", OnClose);
+              "score-panel__button-label--dark", &ScorePanel::OnClose);
     FillLeft();
     FillRightTop();
     SetNotice(_data.Notice);
@@ -127,11 +127,11 @@ void ScorePanel::HideConfirm()
 }
 
 void ScorePanel::AddButton(const Ref<>& parent, std::string_view name, const std::string& text,
-                           std::string_view backgroundClass, std::string_view labelClass, const Event<>& pressed)
+                           std::string_view backgroundClass, std::string_view labelClass, Event<> ScorePanel::* pressed)
 {
     const auto button = ScoreConfirmOverlay::BuildButton(
-        text, backgroundClass, labelClass, [&pressed] { pressed.Raise(); }, [this] { _feedback.PlayPress(); },
-        [this] { _feedback.PlayHover(); });
+        text, backgroundClass, labelClass, [this, pressed] { (this->*pressed).Raise(); },
+        [this] { _feedback.PlayPress(); }, [this] { _feedback.PlayHover(); });
     parent->Add(button).WithName(name);
 }
 

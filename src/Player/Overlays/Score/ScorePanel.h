@@ -48,7 +48,7 @@ protected:
 
 private:
     void AddButton(const Toolkit::Ref<>& parent, std::string_view name, const std::string& text,
-                   std::string_view backgroundClass, std::string_view labelClass, const Event<>& pressed);
+                   std::string_view backgroundClass, std::string_view labelClass, Event<> ScorePanel::* pressed);
     void FillLeft();
     void FillRightTop();
     void AddEarnedStar(const Toolkit::Ref<>& row, int index);

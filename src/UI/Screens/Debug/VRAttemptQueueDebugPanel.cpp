@@ -16,9 +16,9 @@ VRAttemptQueueDebugPanel::VRAttemptQueueDebugPanel()
                    .WithStyle("color: rgb(204, 217, 230); font-size: 16px; margin-bottom: 8px");
 
     const auto bar = _root->Add().WithStyle("flex-direction: row; margin-bottom: 8px");
-    AddButton(bar, "Refresh", OnRefreshClicked);
-    AddButton(bar, "Expire tokens", OnExpireTokensClicked);
-    AddButton(bar, "Flush now", OnFlushClicked);
+    AddButton(bar, "Refresh", &VRAttemptQueueDebugPanel::OnRefreshClicked);
+    AddButton(bar, "Expire tokens", &VRAttemptQueueDebugPanel::OnExpireTokensClicked);
+    AddButton(bar, "Flush now", &VRAttemptQueueDebugPanel::OnFlushClicked);
 
     _list = _root->Add<ScrollView>().WithName("attempt-queue-list").WithStyle("flex-grow: 1");
 }
@@ -28,11 +28,12 @@ VRAttemptQueueDebugPanel::~VRAttemptQueueDebugPanel()
     Dispose();
 }
 
-Ref<Button> VRAttemptQueueDebugPanel::AddButton(const Ref<>& bar, std::string text, const Event<>& pressed)
+Ref<Button> VRAttemptQueueDebugPanel::AddButton(const Ref<>& bar, std::string text,
+                                                Event<> VRAttemptQueueDebugPanel::* pressed)
 {
     const auto button = bar->Add<Button>(std::move(text));
     button->Style().Parse("height: 44px; margin-right: 8px; padding: 0 14px; font-size: 16px; justify-content: center");
-    button->OnClick([&pressed] { pressed.Raise(); });
+    button->OnClick([this, pressed] { (this->*pressed).Raise(); });
     return button;
 }
 

@@ -52,7 +52,7 @@ public:
     static std::string DescribeState(const Row& row);
 
 private:
-    Ref<Button> AddButton(const Ref<>& bar, std::string text, const Event<>& pressed);
+    Ref<Button> AddButton(const Ref<>& bar, std::string text, Event<> VRAttemptQueueDebugPanel::* pressed);
     void AddRow(const Row& row);
 
     Owned<> _root;

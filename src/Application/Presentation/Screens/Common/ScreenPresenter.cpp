@@ -23,17 +23,26 @@ void ScreenPresenter::Hide()
 
 UI::Action ScreenPresenter::Back() const
 {
-    return [navigator = _deps.Navigator] { navigator->Pop(); };
+    return [navigator = _deps.Navigator] {
+        if (const auto current = navigator.lock())
+            current->Pop();
+    };
 }
 
 UI::Action ScreenPresenter::Opening(AppScreen screen) const
 {
-    return [navigator = _deps.Navigator, screen] { navigator->Push(screen); };
+    return [navigator = _deps.Navigator, screen] {
+        if (const auto current = navigator.lock())
+            current->Push(screen);
+    };
 }
 
 UI::Action ScreenPresenter::Resetting(AppScreen screen) const
 {
-    return [navigator = _deps.Navigator, screen] { navigator->Reset(screen); };
+    return [navigator = _deps.Navigator, screen] {
+        if (const auto current = navigator.lock())
+            current->Reset(screen);
+    };
 }
 
 UI::Picture ScreenPresenter::Branding(const std::string& name)

@@ -48,13 +48,15 @@ PopupHost Showing::HostFor(const std::shared_ptr<UI::Popup>& popup)
 {
     std::erase_if(_popups, [](const auto& watched) { return watched.expired(); });
     _popups.push_back(popup);
-    return Deps.Navigator->AcquirePopupHost(Container);
+    const auto navigator = Deps.Navigator.lock();
+    return navigator ? navigator->AcquirePopupHost(Container) : PopupHost{Container};
 }
 
 UI::Action Showing::Dismissal() const
 {
     return [navigator = Deps.Navigator, haptics = Deps.Haptics] {
-        navigator->ReleasePopupHost();
+        if (const auto current = navigator.lock())
+            current->ReleasePopupHost();
         haptics->PlayLight();
     };
 }

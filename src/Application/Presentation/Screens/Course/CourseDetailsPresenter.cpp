@@ -2,6 +2,7 @@
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Common/DownloadSizes.h"
 #include "Application/Presentation/Services/ImageCache.h"
@@ -32,8 +33,7 @@ void CourseDetailsPresenter::OnShow()
         UI::ScreenLayout::CourseDetails,
         UI::CourseDetailsPanel::Actions{
             .OnBack = Back(),
-            .OnScenarioClicked =
-                [this](const std::string& key) { _deps.Navigator->Push(AppScreen::ScenarioDetails, key); },
+            .OnScenarioClicked = [this](const std::string& key) { PushScreen(_deps, AppScreen::ScenarioDetails, key); },
             .OnCourseDownload =
                 [this] {
                     Showing::Run(DownloadCourseAsync(), "CourseDetailsPresenter: Course download failed — ").Forget();

@@ -2,6 +2,7 @@
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Home/HomeContent.h"
 #include "Application/Presentation/Screens/Home/SessionBanner.h"
 #include "Application/Presentation/Services/ImageCache.h"
@@ -150,7 +151,7 @@ void HomePresenter::ShowFilterPopup()
 void HomePresenter::OnCardClicked(const std::string& id)
 {
     const bool isCourse = _panel->ActiveTab() == UI::HomeTab::Courses;
-    _deps.Navigator->Push(isCourse ? AppScreen::CourseDetails : AppScreen::ScenarioDetails, id);
+    PushScreen(_deps, isCourse ? AppScreen::CourseDetails : AppScreen::ScenarioDetails, id);
 }
 
 } // namespace ViviruZI::Application

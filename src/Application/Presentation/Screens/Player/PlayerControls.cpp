@@ -25,17 +25,18 @@ constexpr const char* NadirContext = "nadir";
 
 } // namespace
 
-PlayerControls::PlayerControls(PresenterDependencies deps, const PlaybackScenario& scenario,
-                               Player::PlayerSceneController& scene, Player::PlayerCameraController* look)
-    : _deps(std::move(deps)), _scenario(scenario), _scene(scene), _look(look)
+PlayerControls::PlayerControls(PresenterDependencies deps, std::shared_ptr<const PlaybackScenario> scenario,
+                               std::shared_ptr<Player::PlayerSceneController> scene,
+                               std::shared_ptr<Player::PlayerCameraController> look)
+    : _deps(std::move(deps)), _scenario(std::move(scenario)), _scene(std::move(scene)), _look(std::move(look))
 {
     if (_look)
         CreateOverlay2D();
     else
         CreateOverlayVR();
     ApplyMuted(Prefs::PlayerMuted.Get());
-    _scene.SetSubtitlesEnabled(Prefs::SubtitlesEnabled.Get());
-    _scene.SetStereoEnabled(Prefs::StereoEnabled.Get());
+    _scene->SetSubtitlesEnabled(Prefs::SubtitlesEnabled.Get());
+    _scene->SetStereoEnabled(Prefs::StereoEnabled.Get());
 }
 
 PlayerControls::~PlayerControls()
@@ -52,7 +53,7 @@ void PlayerControls::CreateOverlay2D()
     const bool hasGyro = _look->HasGyroscope();
     _look->SetGyroEnabled(Prefs::GyroEnabled.Get());
     _overlay = std::make_unique<Player::PlayerOverlay2D>(
-        Player::PlayerOverlay2D::Options{.HasPdf = !_scenario.PdfSlides.empty(),
+        Player::PlayerOverlay2D::Options{.HasPdf = !_scenario->PdfSlides.empty(),
                                          .HasSubtitles = ScenarioHasSubtitles(),
                                          .MutedBgColor = _deps.RuntimeSettings->SecondaryColor.DefaultColor,
                                          .StartMuted = Prefs::PlayerMuted.Get(),
@@ -67,7 +68,7 @@ void PlayerControls::CreateOverlay2D()
     });
     _subscriptions += _overlay->OnToggleCollapsed.Subscribe([this](bool collapsed) {
         _deps.Haptics->PlayLight();
-        _scene.SetMenuOpen(!collapsed);
+        _scene->SetMenuOpen(!collapsed);
     });
     _subscriptions += _overlay->OnToggleZoom.Subscribe([this] { SetZoomed(!_isZoomed); });
     _subscriptions += _look->OnPinchZoom.Subscribe([this](bool zoomIn) {
@@ -78,8 +79,8 @@ void PlayerControls::CreateOverlay2D()
     });
 
     const auto showProjection = [this, hasGyro](bool isFlat) { _overlay->SetGyroButtonVisible(hasGyro && !isFlat); };
-    _subscriptions += _scene.OnSceneProjectionChanged.Subscribe(showProjection);
-    showProjection(_scene.CurrentSceneIsFlat());
+    _subscriptions += _scene->OnSceneProjectionChanged.Subscribe(showProjection);
+    showProjection(_scene->CurrentSceneIsFlat());
 }
 
 void PlayerControls::CreateOverlayVR()
@@ -87,7 +88,7 @@ void PlayerControls::CreateOverlayVR()
     auto& host = Engine::Node::Create("PlayerOverlayVR_Host");
     host.SetPosition(Engine::Camera::Main()->GetNode().Position());
     _overlayVR = host.Add<Player::PlayerOverlayVR>();
-    _overlayVR->Init({.HasPdf = !_scenario.PdfSlides.empty(),
+    _overlayVR->Init({.HasPdf = !_scenario->PdfSlides.empty(),
                       .HasSubtitles = ScenarioHasSubtitles(),
                       .MutedBgColor = _deps.RuntimeSettings->SecondaryColor.DefaultColor,
                       .StartMuted = Prefs::PlayerMuted.Get(),
@@ -101,11 +102,11 @@ void PlayerControls::CreateOverlayVR()
     _subscriptions += _overlayVR->OnToggleStereo.Subscribe([this, pulse](bool on) {
         pulse();
         Prefs::StereoEnabled.Set(on);
-        _scene.SetStereoEnabled(on);
+        _scene->SetStereoEnabled(on);
     });
     _subscriptions += _overlayVR->OnToggleScreenCurved.Subscribe([this, pulse](bool curved) {
         pulse();
-        _scene.SetScreenCurved(curved);
+        _scene->SetScreenCurved(curved);
     });
 
     const auto showStereo = [this](bool isStereo) { _overlayVR->SetStereoButtonVisible(isStereo); };
@@ -113,21 +114,21 @@ void PlayerControls::CreateOverlayVR()
         _overlayVR->SetCurvatureButtonVisible(isFlat);
         if (!isFlat)
             _overlayVR->ResetCurvature();
-        _scene.SetScreenCurved(_overlayVR->ScreenCurved());
+        _scene->SetScreenCurved(_overlayVR->ScreenCurved());
     };
-    if (auto* voice = _scene.Voice()) {
+    if (auto* voice = _scene->Voice()) {
         _subscriptions += _overlayVR->OnVisibilityChanged.Subscribe([this, voice](bool visible) {
             if (!visible)
                 return voice->ClearContextCommands(NadirContext);
             voice->SetContextCommands(NadirContext,
-                                      {{L::ScenarioHud_Command_ReplayScene(), [this] { _scene.ReplayCurrentScene(); }},
-                                       {L::ScenarioHud_Command_StopPlaying(), [this] { _scene.Abort(); }}});
+                                      {{L::ScenarioHud_Command_ReplayScene(), [this] { _scene->ReplayCurrentScene(); }},
+                                       {L::ScenarioHud_Command_StopPlaying(), [this] { _scene->Abort(); }}});
         });
     }
-    _subscriptions += _scene.OnSceneStereoStateChanged.Subscribe(showStereo);
-    _subscriptions += _scene.OnSceneProjectionChanged.Subscribe(showProjection);
-    showStereo(_scene.CurrentSceneIsStereo());
-    showProjection(_scene.CurrentSceneIsFlat());
+    _subscriptions += _scene->OnSceneStereoStateChanged.Subscribe(showStereo);
+    _subscriptions += _scene->OnSceneProjectionChanged.Subscribe(showProjection);
+    showStereo(_scene->CurrentSceneIsStereo());
+    showProjection(_scene->CurrentSceneIsFlat());
 }
 
 template <typename Overlay>
@@ -139,24 +140,24 @@ void PlayerControls::ConnectCommon(Overlay& overlay, std::function<void()> onPre
             action(state...);
         });
     };
-    on(overlay.OnReplayScene, [this] { _scene.ReplayCurrentScene(); });
-    on(overlay.OnOpenPdf, [this] { _scene.OpenMediaPanel(_scenario.PdfSlides); });
-    on(overlay.OnClose, [this] { _scene.Abort(); });
+    on(overlay.OnReplayScene, [this] { _scene->ReplayCurrentScene(); });
+    on(overlay.OnOpenPdf, [this] { _scene->OpenMediaPanel(_scenario->PdfSlides); });
+    on(overlay.OnClose, [this] { _scene->Abort(); });
     on(overlay.OnToggleMute, [this](bool muted) {
         Prefs::PlayerMuted.Set(muted);
         ApplyMuted(muted);
     });
     on(overlay.OnToggleSubtitles, [this](bool enabled) {
         Prefs::SubtitlesEnabled.Set(enabled);
-        _scene.SetSubtitlesEnabled(enabled);
+        _scene->SetSubtitlesEnabled(enabled);
     });
-    _subscriptions += _scene.OnMediaPanelOpened.Subscribe([&overlay] { overlay.SetVisible(false); });
-    _subscriptions += _scene.OnMediaPanelHidden.Subscribe([&overlay] { overlay.SetVisible(true); });
+    _subscriptions += _scene->OnMediaPanelOpened.Subscribe([&overlay] { overlay.SetVisible(false); });
+    _subscriptions += _scene->OnMediaPanelHidden.Subscribe([&overlay] { overlay.SetVisible(true); });
 }
 
 bool PlayerControls::ScenarioHasSubtitles() const
 {
-    return std::ranges::any_of(_scenario.Scenes, [](const auto& entry) {
+    return std::ranges::any_of(_scenario->Scenes, [](const auto& entry) {
         const PlaybackScene& scene = entry.second;
         return (scene.Media && !scene.Media->Subtitles.empty()) ||
                (scene.FlatBackground && !scene.FlatBackground->Subtitles.empty());
@@ -167,7 +168,7 @@ void PlayerControls::ApplyMuted(bool muted)
 {
     const float volume = muted ? 0 : 1;
     Engine::AudioMixer::Instance().SetListenerVolume(volume);
-    _scene.SetVolume(volume);
+    _scene->SetVolume(volume);
 }
 
 void PlayerControls::SetZoomed(bool zoomed)

@@ -20,9 +20,10 @@ class PlayerControls {
 public:
     static constexpr float FovZoomed = 40;
 
-    /// `look` is null on a headset. It, the scene and the scenario must outlive the controls.
-    PlayerControls(PresenterDependencies deps, const PlaybackScenario& scenario, Player::PlayerSceneController& scene,
-                   Player::PlayerCameraController* look);
+    /// `look` is null on a headset.
+    PlayerControls(PresenterDependencies deps, std::shared_ptr<const PlaybackScenario> scenario,
+                   std::shared_ptr<Player::PlayerSceneController> scene,
+                   std::shared_ptr<Player::PlayerCameraController> look);
     ~PlayerControls();
 
 private:
@@ -36,9 +37,9 @@ private:
     void SetZoomed(bool zoomed);
 
     PresenterDependencies _deps;
-    const PlaybackScenario& _scenario;
-    Player::PlayerSceneController& _scene;
-    Player::PlayerCameraController* _look;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
+    const std::shared_ptr<Player::PlayerSceneController> _scene;
+    const std::shared_ptr<Player::PlayerCameraController> _look;
     std::unique_ptr<Player::PlayerOverlay2D> _overlay;
     Engine::Handle<Player::PlayerOverlayVR> _overlayVR;
     Subscriptions _subscriptions;

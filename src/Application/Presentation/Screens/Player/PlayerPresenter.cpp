@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Player/PlayerPresenter.h"
 
 #include "Application/ErrorReporting/CrashReportingConfig.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Screens/Player/PlayerControls.h"
 #include "Application/Presentation/Services/LocalHighscoreHandler.h"
@@ -75,7 +76,7 @@ void PlayerPresenter::OnShow()
         StartRun();
     } catch (const std::exception& error) {
         Log::Error("[PlayerPresenter] The player could not be started: {}", error.what());
-        return _deps.Navigator->PopWhenIdle();
+        return PopWhenIdle(_deps);
     }
     if (IsSessionOfType(*_deps.Platform, SessionType::Lms))
         _deps.Platform->Auth()->UpdateSessionAsync(SessionEvent::Start).Forget();
@@ -145,7 +146,7 @@ void PlayerPresenter::StartRun()
 {
     _scene->StartPlayback();
     _recording.Start(_launch.Scenario->DraftId);
-    _controls = std::make_unique<PlayerControls>(_deps, *_launch.Scenario, *_scene, _look.get());
+    _controls = std::make_unique<PlayerControls>(_deps, _launch.Scenario, _scene, _look);
 }
 
 void PlayerPresenter::OnScenarioEnded(const PlaybackResult& result)
@@ -234,7 +235,7 @@ Task<> PlayerPresenter::CloseAsync()
     ClearScoreCommands();
     _scoreButtons.Clear();
     co_await _showing->Await(_recording.StopAsync());
-    _deps.Navigator->PopWhenIdle();
+    PopWhenIdle(_deps);
 }
 
 void PlayerPresenter::ClearScoreCommands()

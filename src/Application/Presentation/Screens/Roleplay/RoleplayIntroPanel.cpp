@@ -40,7 +40,7 @@ Ref<> MetaItem(const Ref<>& row, const char* glyph, const std::string& text)
 RoleplayIntroPanel::RoleplayIntroPanel(const Data& data, std::shared_ptr<IHapticService> haptics)
     : _root(Make<Element>()), _haptics(std::move(haptics))
 {
-    _xrHaptics = dynamic_cast<XR::XRHapticService*>(_haptics.get());
+    _xrHaptics = std::dynamic_pointer_cast<XR::XRHapticService>(_haptics);
     _root->AddClass("roleplay-intro");
     if (auto sheet = StyleSheet::Find("styles/roleplay-intro.css"))
         _root->AddStyleSheet(std::move(sheet));

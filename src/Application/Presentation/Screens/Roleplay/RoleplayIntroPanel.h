@@ -69,7 +69,7 @@ private:
     Toolkit::Ref<> _notice;
     Toolkit::Ref<Toolkit::Label> _noticeLabel;
     std::shared_ptr<IHapticService> _haptics;
-    XR::XRHapticService* _xrHaptics = nullptr;
+    std::shared_ptr<XR::XRHapticService> _xrHaptics;
 };
 
 /// The card's document, full screen on phones and tablets and in front of the trainee in a headset, with its

@@ -73,7 +73,7 @@ float RoleplayRoomOverlays::TranscriptCssWidth()
 
 void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
 {
-    const SidePanelPlacement placement = _stage.BuildMirrorAndBlur();
+    const SidePanelPlacement placement = _stage->BuildMirrorAndBlur();
     _transcript = std::make_unique<AiConversation::AnamTranscriptPanel>(_inHeadset ? 1.0f : MobileTextScale);
     const float width = TranscriptCssWidth();
     _transcriptDocument = std::make_unique<OverlayDocument>(
@@ -89,12 +89,12 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
         XR::VRCursor::Attach(root);
     PlaceTranscript(placement);
 
-    _subscriptions += _stage.SideLayoutChanged.Subscribe([this](SidePanelPlacement next) {
+    _subscriptions += _stage->SideLayoutChanged.Subscribe([this](SidePanelPlacement next) {
         PlaceTranscript(next);
         PlaceTimer(next);
         PlaceDebugPanel(next);
     });
-    _subscriptions += _stage.FadeChanged.Subscribe([this](float fade) {
+    _subscriptions += _stage->FadeChanged.Subscribe([this](float fade) {
         for (const auto* document : {_transcriptDocument.get(), _timerDocument.get(), _debugDocument.get()})
             if (document && document->Root())
                 document->Root()->Style().SetOpacity(fade);
@@ -102,10 +102,11 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
             _closeButton->Style().SetOpacity(fade);
     });
     _subscriptions +=
-        _stage.SaidTurn.Subscribe([this](const std::string& key, const std::string& role, const std::string& text) {
+        _stage->SaidTurn.Subscribe([this](const std::string& key, const std::string& role, const std::string& text) {
             _transcript->Upsert(key, role, text);
         });
-    _subscriptions += _stage.StatusChanged.Subscribe([this](const std::string& text) { _transcript->SetStatus(text); });
+    _subscriptions +=
+        _stage->StatusChanged.Subscribe([this](const std::string& text) { _transcript->SetStatus(text); });
     BuildTimer(placement);
     if (showDebugPanel)
         BuildDebugPanel(placement);
@@ -120,7 +121,7 @@ void RoleplayRoomOverlays::PlaceTranscript(const SidePanelPlacement& placement)
     const float k = distance > 0 ? (distance - TranscriptInFront) / distance : 1;
     const float height = css * placement.HeightMetres / placement.WidthMetres;
     const float scale = k * placement.WidthMetres / (css / PixelsPerUnit);
-    PlaceInStage(_stage, *_transcriptDocument, {k * placement.OffsetMetres, 0, TranscriptInFront}, scale,
+    PlaceInStage(*_stage, *_transcriptDocument, {k * placement.OffsetMetres, 0, TranscriptInFront}, scale,
                  placement.YawDegrees);
     _transcriptDocument->Root()->Style().SetSize(css, height);
     _transcriptPlace = placement;
@@ -216,8 +217,8 @@ void RoleplayRoomOverlays::BuildTimer(const SidePanelPlacement& placement)
     root->SetPickable(false);
     root->Add(_timer->Root());
     PlaceTimer(placement);
-    _subscriptions += _stage.SecondsLeftChanged.Subscribe([this](float seconds) { _timer->SetSecondsLeft(seconds); });
-    _timer->SetSecondsLeft(static_cast<float>(_stage.SecondsLeft()));
+    _subscriptions += _stage->SecondsLeftChanged.Subscribe([this](float seconds) { _timer->SetSecondsLeft(seconds); });
+    _timer->SetSecondsLeft(static_cast<float>(_stage->SecondsLeft()));
 }
 
 void RoleplayRoomOverlays::PlaceTimer(const SidePanelPlacement& placement)
@@ -226,12 +227,12 @@ void RoleplayRoomOverlays::PlaceTimer(const SidePanelPlacement& placement)
         return;
     const float width = placement.PictureWidthMetres * TimerWidthFraction;
     const float scale = width / (RoleplayTimerPanel::CssWidth / PixelsPerUnit);
-    const float k = _stage.DepthShrink(TimerInFront);
+    const float k = _stage->DepthShrink(TimerInFront);
     const float margin = placement.PictureWidthMetres * TimerMarginFraction;
     const float x = k * (placement.LeftEdgeMetres + margin + width / 2);
     const float y = k * (margin - placement.HeightMetres / 2 +
                          width * (RoleplayTimerPanel::CssHeight / RoleplayTimerPanel::CssWidth) / 2);
-    PlaceInStage(_stage, *_timerDocument, {x, y, TimerInFront}, scale);
+    PlaceInStage(*_stage, *_timerDocument, {x, y, TimerInFront}, scale);
     _timerDocument->Root()->Style().SetSize(RoleplayTimerPanel::CssWidth, RoleplayTimerPanel::CssHeight);
 }
 
@@ -249,9 +250,9 @@ void RoleplayRoomOverlays::BuildDebugPanel(const SidePanelPlacement& placement)
     if (_inHeadset)
         XR::VRCursor::Attach(root);
     PlaceDebugPanel(placement);
-    _subscriptions += _stage.ServerEvent.Subscribe(
+    _subscriptions += _stage->ServerEvent.Subscribe(
         [this](const std::string& kind, const std::string& detail) { _debug->Add(kind, detail); });
-    _subscriptions += _stage.AudioMeasured.Subscribe([this](const std::string& line) { _debug->SetAudio(line); });
+    _subscriptions += _stage->AudioMeasured.Subscribe([this](const std::string& line) { _debug->SetAudio(line); });
 }
 
 void RoleplayRoomOverlays::PlaceDebugPanel(const SidePanelPlacement& placement)
@@ -265,7 +266,7 @@ void RoleplayRoomOverlays::PlaceDebugPanel(const SidePanelPlacement& placement)
     const float yaw = _inHeadset && placement.DistanceMetres > 0
                           ? std::atan2(x, placement.DistanceMetres) * Engine::RadiansToDegrees
                           : 0;
-    PlaceInStage(_stage, *_debugDocument, {x, 0, 0.04f}, width / (AiConversationDebugPanel::CssWidth / PixelsPerUnit),
+    PlaceInStage(*_stage, *_debugDocument, {x, 0, 0.04f}, width / (AiConversationDebugPanel::CssWidth / PixelsPerUnit),
                  yaw);
 }
 
@@ -277,7 +278,7 @@ void RoleplayRoomOverlays::Note(const std::string& what, const std::string& deta
 
 void RoleplayRoomOverlays::ListenForEcho()
 {
-    _subscriptions += _stage.ServerEvent.Subscribe(
+    _subscriptions += _stage->ServerEvent.Subscribe(
         [this](const std::string& kind, const std::string& detail) { OnServerWarning(kind, detail); });
 }
 

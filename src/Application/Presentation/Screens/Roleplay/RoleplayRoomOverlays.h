@@ -2,6 +2,7 @@
 
 #include "AiConversation/SidePanelPlacement.h"
 #include "Core/Subscription.h"
+#include "Engine/Scene/Handle.h"
 #include "Toolkit/Elements/Element.h"
 
 #include <memory>
@@ -69,7 +70,7 @@ private:
     void PlaceDebugPanel(const AiConversation::SidePanelPlacement& placement);
     void ShowEchoNotice();
 
-    AiConversation::AiConversationStage& _stage;
+    Engine::Handle<AiConversation::AiConversationStage> _stage;
     bool _inHeadset;
     std::unique_ptr<AiConversation::AnamTranscriptPanel> _transcript;
     std::unique_ptr<Player::OverlayDocument> _transcriptDocument;

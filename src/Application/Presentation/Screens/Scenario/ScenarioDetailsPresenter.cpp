@@ -91,7 +91,7 @@ Task<> ScenarioDetailsPresenter::LoadScenarioAsync()
                         .IsRoleplay = summary->Kind == ScenarioKind::Roleplay,
                         .RoleplayDuration = ScenarioRoleplay::RoleplayDurationText(*summary).value_or(""),
                         .ShowPlayOnAnotherDevice = CanPlayOnAnotherDevice(*_deps.Platform)};
-    _loaded->Language->TextsChanged.Subscribe([this] { ShowDetails(); }).Detach();
+    _loaded->TextsChanged = _loaded->Language->TextsChanged.Subscribe([this] { ShowDetails(); });
     _roleplay->Attach(scenario, _showing->Token());
     ShowDetails();
     if (auto message = _roleplay->TakePendingNotification())

@@ -48,6 +48,7 @@ private:
         std::shared_ptr<ScenarioDownload> Download;
         std::shared_ptr<ScenarioLanguageChoice> Language;
         UI::ScenarioDetailsData Details;
+        Subscription TextsChanged;
         Subscription AutoStart;
         Task<> PrimaryAction;
     };

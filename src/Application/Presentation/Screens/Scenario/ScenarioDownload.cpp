@@ -27,7 +27,7 @@ bool IsUnderWay(DownloadStatus status)
 } // namespace
 
 ScenarioDownload::ScenarioDownload(std::shared_ptr<ScenarioOnScreen> scenario)
-    : _scenario(std::move(scenario)), _panel(*_scenario->Panel)
+    : _scenario(std::move(scenario)), _panel(_scenario->Panel)
 {
 }
 
@@ -40,10 +40,10 @@ void ScenarioDownload::Start()
             OnDownloadStateChanged(change);
     });
     showing.Listen(platform.Device()->DeviceUpdated, [this, &platform] {
-        _panel.SetCanDeleteDownload(_scenario->Summary.Kind != ScenarioKind::Roleplay && CanDeleteDownloads(platform));
+        _panel->SetCanDeleteDownload(_scenario->Summary.Kind != ScenarioKind::Roleplay && CanDeleteDownloads(platform));
     });
     showing.FollowConnectivity([this](bool online) {
-        _panel.SetNetworkEnabled(online);
+        _panel->SetNetworkEnabled(online);
         Refresh();
     });
 }
@@ -51,13 +51,13 @@ void ScenarioDownload::Start()
 void ScenarioDownload::Refresh()
 {
     const bool isRoleplay = _scenario->Summary.Kind == ScenarioKind::Roleplay;
-    _panel.SetNotification(GetNotificationText());
-    _panel.SetCanDeleteDownload(!isRoleplay && CanDeleteDownloads(*_scenario->Deps.Platform));
-    _panel.SetDownloadButtonEnabled(_scenario->IsVersionSupported);
+    _panel->SetNotification(GetNotificationText());
+    _panel->SetCanDeleteDownload(!isRoleplay && CanDeleteDownloads(*_scenario->Deps().Platform));
+    _panel->SetDownloadButtonEnabled(_scenario->IsVersionSupported);
     _scenario->ShowQuality();
 
     if (isRoleplay)
-        _panel.SetDownloadState(DownloadState::Downloaded);
+        _panel->SetDownloadState(DownloadState::Downloaded);
     else if (const auto entry = QueueEntry())
         ShowActive(entry->Status, entry->Progress);
     else if (!_isMigrating)
@@ -80,9 +80,9 @@ Task<> ScenarioDownload::DownloadAsync()
     if (!_scenario->HasEnoughDownloadSpace(quality))
         co_return ShowFailure(quality);
     Log::Info("[download] User tapped download for scenario: {}", _scenario->Key.Value);
-    _panel.SetNotification({});
+    _panel->SetNotification({});
     ShowActive(DownloadStatus::Queued, 0);
-    _scenario->Deps.Haptics->PlayLight();
+    _scenario->Deps().Haptics->PlayLight();
 
     // Without the showing's token: the download is wanted even when the screen is left meanwhile.
     if (auto data = co_await _scenario->FetchScenarioDataAsync({}))
@@ -110,9 +110,9 @@ Task<> ScenarioDownload::MigrateAsync()
         if (!_scenario->Showing->HasEnded())
             Refresh();
     });
-    _panel.SetNotification({});
-    _panel.SetDownloadState(DownloadState::Migrating);
-    _scenario->Deps.Haptics->PlayLight();
+    _panel->SetNotification({});
+    _panel->SetDownloadState(DownloadState::Migrating);
+    _scenario->Deps().Haptics->PlayLight();
 
     const auto progress = [panel = _scenario->Panel](float done) { panel->SetDownloadProgress(std::min(done, 0.99f)); };
     const auto moved = co_await _scenario->Showing->Await(
@@ -124,7 +124,7 @@ Task<> ScenarioDownload::MigrateAsync()
         finish.Dismiss();
         _isMigrating = false;
         ShowIdle();
-        _panel.SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
+        _panel->SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
     }
 }
 
@@ -150,7 +150,7 @@ Task<> ScenarioDownload::DeleteAsync()
     if (!co_await _scenario->Showing->ConfirmAsync({.Title = L::ScenarioDetails_Message_DeleteConfirmation(),
                                                     .ActionText = L::ScenarioDetails_Button_DeleteConfirmation()}))
         co_return;
-    _panel.SetDownloadState(DownloadState::NotDownloaded);
+    _panel->SetDownloadState(DownloadState::NotDownloaded);
     if (const auto deleted = co_await _scenario->Downloads().DeleteScenarioAsync(_scenario->Key); !deleted.IsSuccess)
         Log::Warning("ScenarioDetailsPresenter: Delete failed — {}", deleted.Error);
     Refresh();
@@ -164,7 +164,7 @@ void ScenarioDownload::Cancel()
         EndCancelWait();
         Refresh();
     });
-    _panel.SetInteractionLocked(true);
+    _panel->SetInteractionLocked(true);
     _scenario->Downloads().CancelDownload(_scenario->Key);
 }
 
@@ -181,13 +181,13 @@ void ScenarioDownload::ShowActive(DownloadStatus status, float progress)
 {
     // Offline, a running download is only waiting.
     const bool isRunning = status == DownloadStatus::Downloading && _scenario->IsOnline();
-    _panel.SetDownloadState(_isMigrating ? DownloadState::Migrating
-                            : isRunning  ? DownloadState::Downloading
-                                         : DownloadState::Queued);
+    _panel->SetDownloadState(_isMigrating ? DownloadState::Migrating
+                             : isRunning  ? DownloadState::Downloading
+                                          : DownloadState::Queued);
     if (isRunning) {
-        _panel.SetDownloadProgress(progress);
+        _panel->SetDownloadProgress(progress);
     } else if (!_isMigrating) {
-        _panel.SetWaitingForOtherDownload(
+        _panel->SetWaitingForOtherDownload(
             std::ranges::any_of(_scenario->Downloads().GetQueueSnapshot(), [this](const DownloadQueueSnapshot& other) {
                 return other.Status == DownloadStatus::Downloading && other.Key != _scenario->Key;
             }));
@@ -197,15 +197,15 @@ void ScenarioDownload::ShowActive(DownloadStatus status, float progress)
 void ScenarioDownload::ShowIdle()
 {
     if (NeedsMigration()) {
-        _panel.SetDownloadState(DownloadState::MigrationAvailable);
+        _panel->SetDownloadState(DownloadState::MigrationAvailable);
     } else if (_scenario->IsDownloaded()) {
         const bool canUpdate = _scenario->IsOnline() && _scenario->HasUpdate();
-        _panel.SetDownloadState(canUpdate ? DownloadState::UpdateAvailable : DownloadState::Downloaded);
+        _panel->SetDownloadState(canUpdate ? DownloadState::UpdateAvailable : DownloadState::Downloaded);
     } else {
-        _panel.SetDownloadState(DownloadState::NotDownloaded);
+        _panel->SetDownloadState(DownloadState::NotDownloaded);
         // The button stays: nothing tells the screen that space has been freed, so a press is what checks again.
         if (_scenario->IsVersionSupported && !_scenario->HasEnoughDownloadSpace(_scenario->GetEffectiveQuality()))
-            _panel.SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
+            _panel->SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
     }
 }
 
@@ -225,11 +225,11 @@ void ScenarioDownload::ShowFailure(MediaSize quality)
 {
     Refresh();
     if (!_scenario->HasEnoughDownloadSpace(quality))
-        _panel.SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
+        _panel->SetNotification(L::ScenarioDetails_Notification_NotEnoughStorage());
     else if (_scenario->IsOnline())
-        _panel.SetNotification(L::ScenarioDetails_Message_NotificationDownloadFailed());
+        _panel->SetNotification(L::ScenarioDetails_Message_NotificationDownloadFailed());
     else
-        _panel.SetNotification(L::ScenarioDetails_Message_NotificationNoNetwork());
+        _panel->SetNotification(L::ScenarioDetails_Message_NotificationNoNetwork());
 }
 
 void ScenarioDownload::OnDownloadStateChanged(const DownloadQueueEvent& change)
@@ -251,7 +251,7 @@ void ScenarioDownload::OnDownloadStateChanged(const DownloadQueueEvent& change)
 void ScenarioDownload::EndCancelWait()
 {
     _cancelPending.Reset();
-    _panel.SetInteractionLocked(false);
+    _panel->SetInteractionLocked(false);
 }
 
 } // namespace ViviruZI::Application

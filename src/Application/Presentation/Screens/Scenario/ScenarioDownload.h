@@ -43,7 +43,7 @@ private:
     void EndCancelWait();
 
     std::shared_ptr<ScenarioOnScreen> _scenario;
-    UI::ScenarioDetailsPanel& _panel;
+    const std::shared_ptr<UI::ScenarioDetailsPanel> _panel;
     /// Set from a request to cancel until the queue confirms it, or the wait for that runs out.
     Subscription _cancelPending;
     /// Covers the update that follows a migration too.

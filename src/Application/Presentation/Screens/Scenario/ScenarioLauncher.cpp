@@ -39,7 +39,7 @@ Task<bool> AcceptsGazeTestingAsync(Scenario scenario)
 {
     if (!scenario->Key.Testing || CurrentControl() != EventControl::Gaze)
         co_return true;
-    scenario->Deps.Haptics->PlayWarning();
+    scenario->Deps().Haptics->PlayWarning();
     co_return co_await scenario->Showing->AskAsync({.Title = L::ScenarioDetails_Message_TestingNotAvailable(),
                                                     .ActionText = L::ScenarioDetails_Button_TestingNotAvailable(),
                                                     .ActionColor = UI::BrandColors::Primary,
@@ -77,7 +77,7 @@ std::string ThemeColor(const ClientData& client, const AppConfig::RuntimeSetting
 Task<Path> FetchNadirLogoAsync(Scenario scenario, std::string url)
 {
     const auto key = ImageCache::ComputeHash(url);
-    const auto logo = co_await scenario->Showing->Await(scenario->Deps.ImageCache->GetAsync(url));
+    const auto logo = co_await scenario->Showing->Await(scenario->Deps().ImageCache->GetAsync(url));
     co_return logo && scenario->Downloads().IsImageCached(key) ? scenario->Downloads().GetImagePath(key) : Path();
 }
 
@@ -102,13 +102,14 @@ Task<> DownloadVoiceModelAsync(Scenario scenario, std::string locale)
         Log::Warning("[Voice] model download at play failed: {}", error.what());
     }
     popup->Remove();
-    showing.Deps.Navigator->ReleasePopupHost();
+    if (const auto navigator = showing.Deps.Navigator.lock())
+        navigator->ReleasePopupHost();
 }
 
 /// The folder of the speech model; nothing when the run goes without voice control after all.
 Task<std::optional<Path>> PrepareVoiceModelAsync(Scenario scenario, std::string locale)
 {
-    const auto models = scenario->Deps.Platform->VoiceModels();
+    const auto models = scenario->Deps().Platform->VoiceModels();
     if (scenario->Key.Testing) {
         co_await ShowVoiceNoticeAsync(scenario, L::ScenarioDetails_Message_VoiceControlTestMode());
         co_return std::nullopt;
@@ -125,7 +126,7 @@ Task<std::optional<Path>> PrepareVoiceModelAsync(Scenario scenario, std::string 
 PlaybackConfig BuildConfig(const ScenarioOnScreen& scenario, const ScenarioData& authored, const ClientData& client,
                            const std::optional<Path>& voiceModel)
 {
-    const auto& user = scenario.Deps.Platform->Session()->User();
+    const auto& user = scenario.Deps().Platform->Session()->User();
     const auto& voiceError = L::ScenarioHud_Message_VoiceControlError;
     return {.Mode = Utils::DeviceDetect::IsVR() ? EventMode::Vr : EventMode::TwoD,
             .Quality = ToEventQuality(scenario.GetEffectiveQuality()),
@@ -147,7 +148,7 @@ PlaybackConfig BuildConfig(const ScenarioOnScreen& scenario, const ScenarioData&
 
 Task<std::string> LaunchPlayerAsync(Scenario scenario)
 {
-    const auto& deps = scenario->Deps;
+    const auto& deps = scenario->Deps();
     if (!co_await AcceptsGazeTestingAsync(scenario))
         co_return "";
     const auto authored = co_await LoadAuthoredAsync(scenario);
@@ -176,10 +177,11 @@ Task<std::string> LaunchPlayerAsync(Scenario scenario)
     }
 
     // The screen is no longer current from the moment it starts to leave, well before it is hidden.
-    if (!scenario->Showing->HasEnded() && deps.Navigator->CurrentScreen() == AppScreen::ScenarioDetails) {
-        deps.Navigator->Push(AppScreen::Player,
-                             PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
-                                                scenario->Summary.Highscore});
+    const auto navigator = deps.Navigator.lock();
+    if (navigator && !scenario->Showing->HasEnded() && navigator->CurrentScreen() == AppScreen::ScenarioDetails) {
+        navigator->Push(AppScreen::Player,
+                        PlayerLaunchParams{playback, BuildConfig(*scenario, *authored, client, voiceModel),
+                                           scenario->Summary.Highscore});
     }
     co_return "";
 }

@@ -31,12 +31,12 @@ ScenarioOnScreen::ScenarioOnScreen(std::shared_ptr<Application::Showing> showing
 
 Platform::IDownloadService& ScenarioOnScreen::Downloads() const
 {
-    return *Deps.Platform->Downloads();
+    return *Deps().Platform->Downloads();
 }
 
 bool ScenarioOnScreen::IsOnline() const
 {
-    return Deps.Platform->Network()->IsConnected();
+    return Deps().Platform->Network()->IsConnected();
 }
 
 bool ScenarioOnScreen::IsDownloaded() const
@@ -52,7 +52,7 @@ bool ScenarioOnScreen::HasUpdate() const
 MediaSize ScenarioOnScreen::GetEffectiveQuality() const
 {
     const auto downloaded = IsDownloaded() ? Downloads().GetDownloadedMediaSize(Key) : std::nullopt;
-    return downloaded.value_or(Deps.UserPreferences->Quality());
+    return downloaded.value_or(Deps().UserPreferences->Quality());
 }
 
 bool ScenarioOnScreen::HasEnoughDownloadSpace(MediaSize quality) const
@@ -70,7 +70,7 @@ void ScenarioOnScreen::ShowQuality() const
 
 Task<std::optional<ScenarioData>> ScenarioOnScreen::FetchScenarioDataAsync(CancellationToken token) const
 {
-    auto fetched = co_await FetchScenarioAsync(Deps.Platform, Summary, token);
+    auto fetched = co_await FetchScenarioAsync(Deps().Platform, Summary, token);
     if (!fetched.IsSuccess)
         co_return std::nullopt;
     co_return std::move(fetched.Value);

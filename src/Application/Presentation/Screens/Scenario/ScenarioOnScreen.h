@@ -20,7 +20,7 @@ public:
                      ScenarioSummary summary);
 
     const std::shared_ptr<Application::Showing> Showing;
-    const PresenterDependencies& Deps = Showing->Deps;
+    const PresenterDependencies& Deps() const { return Showing->Deps; }
     /// Once the showing has ended it is off the screen, and calls to it are harmless.
     const std::shared_ptr<UI::ScenarioDetailsPanel> Panel;
     /// The catalogue's latest entry.

@@ -27,7 +27,7 @@ UI::VideoQualityPopupData Offer(const ScenarioOnScreen& scenario)
 Task<> ApplyAsync(std::shared_ptr<ScenarioOnScreen> scenario, std::shared_ptr<ScenarioDownload> download,
                   MediaSize quality)
 {
-    scenario->Deps.UserPreferences->SetQuality(quality);
+    scenario->Deps().UserPreferences->SetQuality(quality);
     if (scenario->GetEffectiveQuality() == quality)
         co_return download->Refresh();
     scenario->Panel->SetInteractionLocked(true);
@@ -47,8 +47,8 @@ void ChooseScenarioQuality(const std::shared_ptr<ScenarioOnScreen>& scenario,
             .Forget();
     };
     const auto onNotSeen = [=] {
-        scenario->Deps.UserPreferences->SetQuality(scenario->IsDownloaded() ? scenario->GetEffectiveQuality()
-                                                                            : MediaSize::Normal);
+        scenario->Deps().UserPreferences->SetQuality(scenario->IsDownloaded() ? scenario->GetEffectiveQuality()
+                                                                              : MediaSize::Normal);
         download->Refresh();
     };
     QualityProbe::ShowPopup(*scenario->Showing, Offer(*scenario),

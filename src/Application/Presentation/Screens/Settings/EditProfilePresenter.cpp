@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Settings/EditProfilePresenter.h"
 
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Platform/Services/IAuthService.h"
@@ -25,7 +26,7 @@ Task<> EditProfilePresenter::ConfirmAsync(std::string firstName, std::string las
         co_await _showing->Await(_deps.Platform->Auth()->UpdateProfileAsync(firstName, lastName, _showing->Token()));
     if (result.IsSuccess) {
         unlock.Dismiss();
-        _deps.Navigator->PopWhenIdle();
+        PopWhenIdle(_deps);
     } else {
         Log::Warning("EditProfilePresenter: Update failed — {}", result.Error);
     }

@@ -129,7 +129,8 @@ void SettingsPresenter::OnGazeChanged(bool controllerSelected)
 
 void SettingsPresenter::OnPassthroughChanged(bool enabled)
 {
-    _deps.Navigator->SwitchPassthrough(enabled);
+    if (const auto navigator = _deps.Navigator.lock())
+        navigator->SwitchPassthrough(enabled);
     _deps.Haptics->PlayRigid();
     Prefs::PassthroughIsActive.Set(enabled);
     Log::Info("SettingsPresenter: Passthrough {}", enabled ? "ON" : "OFF");

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SharedDevice/SharedDeviceGroupPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Services/UserPreferences.h"
 #include "Core/Log.h"
@@ -73,7 +74,7 @@ Task<> SharedDeviceGroupPresenter::SignInAsync(std::string userId)
     const auto signIn =
         co_await _showing->Await(_deps.Platform->Device()->LoginWithGroupUserAsync(userId, _showing->Token()));
     if (signIn.IsSuccess)
-        co_return _deps.Navigator->Reset(AppScreen::Home);
+        co_return ResetTo(_deps, AppScreen::Home);
     Log::Warning("SharedDeviceGroupPresenter: Login failed — {}", signIn.Error);
     _panel->SetLoading(false);
     _isProcessing = false;

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SharedDevice/SharedDeviceSuccessPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Platform/Services/IAuthService.h"
 #include "Platform/Services/IDeviceService.h"
@@ -29,14 +30,14 @@ Task<> SharedDeviceSuccessPresenter::ContinueAsync()
 
     const auto mode = _device ? _device->Registration : DeviceRegistration::Unregistered;
     if (mode == DeviceRegistration::RegisteredGroup) {
-        _deps.Navigator->Reset(AppScreen::GroupPanel, _device);
+        ResetTo(_deps, AppScreen::GroupPanel, _device);
     } else if (mode == DeviceRegistration::RegisteredAnonymous) {
         const auto signIn = co_await _showing->Await(platform.Device()->LoginWithGroupUserAsync({}, _showing->Token()));
         if (!signIn.IsSuccess)
             Log::Error("SharedDeviceSuccessPresenter: Anonymous login failed: {}", signIn.Error);
-        _deps.Navigator->Reset(signIn.IsSuccess ? AppScreen::Home : AppScreen::Welcome);
+        ResetTo(_deps, signIn.IsSuccess ? AppScreen::Home : AppScreen::Welcome);
     } else {
-        _deps.Navigator->Reset(AppScreen::Welcome);
+        ResetTo(_deps, AppScreen::Welcome);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SharedDevice/SharedDeviceWaitingPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Platform/Services/IAuthService.h"
 
 namespace ViviruZI::Application {
@@ -10,7 +11,7 @@ void SharedDeviceWaitingPresenter::OnShow()
     BuildPanel(UI::ScreenLayout::SharedDeviceWaiting, [deps = _deps] {
         deps.Platform->Auth()->CancelDeviceRegistrationAsync().Forget();
         deps.Platform->SignOut();
-        deps.Navigator->Reset(AppScreen::Welcome);
+        ResetTo(deps, AppScreen::Welcome);
     });
     _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
     _panel->SetStatus("Waiting for confirmation...");

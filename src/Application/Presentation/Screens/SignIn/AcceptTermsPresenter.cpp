@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/AcceptTermsPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Platform/Services/IAuthService.h"
 
@@ -17,7 +18,7 @@ Task<> AcceptTermsPresenter::AgreeAsync()
 {
     const auto result = co_await _showing->Await(_deps.Platform->Auth()->AcceptTermsAsync(_showing->Token()));
     if (result.IsSuccess)
-        _deps.Navigator->Reset(AppScreen::Home);
+        ResetTo(_deps, AppScreen::Home);
     else
         Log::Warning("AcceptTermsPresenter: Accept terms failed — {}", result.Error);
 }

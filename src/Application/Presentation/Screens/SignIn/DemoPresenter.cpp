@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/DemoPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Platform/Services/IAuthService.h"
@@ -20,7 +21,7 @@ Task<> DemoPresenter::OpenDemoAsync()
 {
     const auto signIn = co_await _showing->Await(_deps.Platform->Auth()->AuthenticateWithDemoAsync(_showing->Token()));
     if (signIn.IsSuccess) {
-        _deps.Navigator->Reset(AppScreen::Home, "demo");
+        ResetTo(_deps, AppScreen::Home, "demo");
     } else {
         Log::Warning("DemoPresenter: Demo auth failed — {}", signIn.Error);
         _panel->ReleaseOpenDemoButton();

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/EndSessionFlow.h"
 
 #include "Application/Presentation/Navigation/INavigator.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Routing/StartupRouter.h"
 #include "Platform/PlatformClient.h"
 #include "Platform/Services/IAuthService.h"
@@ -12,10 +13,11 @@ namespace ViviruZI::Application {
 Task<> EndSessionFlow::RunAsync(PresenterDependencies deps)
 {
     deps.Platform->SignOut();
-    if (deps.Platform->Auth()->HasStoredVerificationCode())
-        ResetToStartupScreen(*deps.Navigator, co_await deps.Platform->Device()->CheckAndRestoreAsync());
-    else
-        deps.Navigator->Reset(AppScreen::Welcome);
+    if (!deps.Platform->Auth()->HasStoredVerificationCode())
+        co_return ResetTo(deps, AppScreen::Welcome);
+    const auto result = co_await deps.Platform->Device()->CheckAndRestoreAsync();
+    if (const auto navigator = deps.Navigator.lock())
+        ResetToStartupScreen(*navigator, result);
 }
 
 Task<> SignOutFlow::RunAsync(PresenterDependencies deps)
@@ -28,10 +30,10 @@ Task<> SignOutFlow::RunAsync(PresenterDependencies deps)
     Variables::FiltersShowType.Set(ShowFilterType::All);
 
     if (result.Action == Platform::SignOutAction::ShowGroupSelection) {
-        deps.Navigator->Reset(AppScreen::GroupPanel, result.Device);
+        ResetTo(deps, AppScreen::GroupPanel, result.Device);
     } else {
         deps.Platform->SignOut();
-        deps.Navigator->Reset(AppScreen::Welcome);
+        ResetTo(deps, AppScreen::Welcome);
     }
 }
 

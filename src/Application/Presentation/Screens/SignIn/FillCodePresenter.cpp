@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/FillCodePresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Core/Text/Strings.h"
@@ -46,7 +47,8 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
     const auto token = _attempt.Token();
     const auto onWaitingForConfirmation = [this] {
         _attempt = {};
-        _deps.Navigator->NavigateTo(AppScreen::SharedDeviceWaiting);
+        if (const auto navigator = _deps.Navigator.lock())
+            navigator->NavigateTo(AppScreen::SharedDeviceWaiting);
     };
     try {
         const auto signIn = co_await WithCancellation(
@@ -60,9 +62,9 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
         }
         _deps.Haptics->PlaySuccess();
         if (signIn.Value.SessionType == SessionType::DeviceRegistration)
-            _deps.Navigator->Reset(AppScreen::SharedDeviceSuccess, signIn.Value);
+            ResetTo(_deps, AppScreen::SharedDeviceSuccess, signIn.Value);
         else
-            _deps.Navigator->Reset(signIn.Value.RequiresTermsAcceptance ? AppScreen::AcceptTerms : AppScreen::Home);
+            ResetTo(_deps, signIn.Value.RequiresTermsAcceptance ? AppScreen::AcceptTerms : AppScreen::Home);
     } catch (const std::exception& error) {
         token.ThrowIfCancellationRequested();
         Log::Error("FillCodePresenter: Exception — {}", error.what());

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/FillEmailPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Localization/L.h"
@@ -40,7 +41,7 @@ Task<> FillEmailPresenter::SubmitAsync(std::string email)
     const auto result = co_await _showing->Await(_deps.Platform->Auth()->RequestLoginByEmailAsync(
         email, EmailLocale(), theme == AppConfig::Theme::NA ? "" : EnumName(theme), _showing->Token()));
     if (result.IsSuccess) {
-        _deps.Navigator->Push(AppScreen::EmailSent, email);
+        PushScreen(_deps, AppScreen::EmailSent, email);
         co_return;
     }
     Log::Warning("FillEmailPresenter: Request failed — {}", result.Error);

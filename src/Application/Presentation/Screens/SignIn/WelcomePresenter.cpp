@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/WelcomePresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IAuthService.h"
@@ -42,7 +43,7 @@ Task<> WelcomePresenter::TryAnonymousLoginAsync()
     const auto signIn = co_await _deps.Platform->Auth()->AuthenticateWithAppCredentialAsync();
     _isAutoNavigating = signIn.IsSuccess;
     if (signIn.IsSuccess)
-        _deps.Navigator->Reset(AppScreen::Home);
+        ResetTo(_deps, AppScreen::Home);
     else
         Log::Warning("WelcomePresenter: Anonymous app login failed: {}", signIn.Error);
 }
