@@ -57,14 +57,15 @@ protected:
         Do("wait text=AI roleplay\n click text=Start scenario\n click text=Allow microphone\n wait #roleplay-start");
     }
 
-    /// From the start button until the persona has hung up, one turn of the trainee's at a time.
-    void TalkUntilTheHangUp()
+    /// From the start button until the persona has hung up: she greets, answers the trainee twice and says goodbye.
+    void TalkUntilTheHangUp(std::string_view start = "click #roleplay-start")
     {
-        Do(R"(click #roleplay-start
-              wait-log [Anam] first audible sound
-              wait-log [Anam] the trainee's turn
-              wait-log [Anam] the trainee's turn
-              wait-log [Anam] the persona asked to hang up)");
+        Do(fmt::format(R"({}
+                          wait-log [Anam] first audible sound
+                          wait-log [Anam] mic reopened after
+                          wait-log [Anam] mic reopened after
+                          wait-log [Anam] the persona asked to hang up)",
+                       start));
     }
 
     /// The platform's role-play attempts, once it has that many that ended.
@@ -87,7 +88,8 @@ protected:
         const auto file = _home / "data/highscores.json";
         if (!std::filesystem::exists(file))
             return std::nullopt;
-        for (const auto& entry : JsonValue::Parse(Files::ReadAll(file))["entries"].AsArray())
+        const auto table = JsonValue::Parse(Files::ReadAll(file));
+        for (const auto& entry : table["entries"].AsArray())
             if (entry["key"].ToText() == draftId)
                 return std::stoi(entry["score"].ToText());
         return std::nullopt;
@@ -118,8 +120,7 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
     EXPECT_EQ(LocalHighscore("9"), std::nullopt);
 
     Settle(Judged);
-    Do("click #score-play-again");
-    TalkUntilTheHangUp();
+    TalkUntilTheHangUp("click #score-play-again");
     Do(R"(wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
           wait-gone text=Your conversation is being assessed...
@@ -131,8 +132,11 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
     ASSERT_EQ(attempts.AsArray().size(), 2u);
     for (const auto& attempt : attempts.AsArray())
         EXPECT_EQ(attempt["endReason"].ToText(), "PERSONA_ENDED");
-    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("[roleplay] verdict for 1: UNSCORED"));
-    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("[roleplay] verdict for 2: JUDGED, stars=2, outcome=Agreement reached"));
+    const auto log = _player->Log();
+    EXPECT_NE(log.find(fmt::format("[roleplay] verdict for {}: Unscored", attempts[0]["id"].ToText())),
+              std::string::npos);
+    EXPECT_NE(log.find(fmt::format("[roleplay] verdict for {}: Judged, stars=2", attempts[1]["id"].ToText())),
+              std::string::npos);
 }
 
 TEST_P(RoleplayOn, AConversationRunsToItsCap)
@@ -194,11 +198,8 @@ TEST_F(Roleplay, ABusySlotFreesUpAndTheConversationStartsByItself)
        "up.\n sleep 11");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
     Settle(R"({"roleplayUnavailable": null})");
-    Do(R"(wait-log [roleplay] a slot opened
-          wait-log [Anam] the trainee's turn
-          wait-log [Anam] the trainee's turn
-          wait-log [Anam] the persona asked to hang up
-          wait text=Your conversation is being assessed...
+    TalkUntilTheHangUp("wait-log [roleplay] a slot opened");
+    Do(R"(wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
           click #score-close)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "PERSONA_ENDED");
