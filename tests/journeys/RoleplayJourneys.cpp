@@ -230,8 +230,7 @@ TEST_F(Roleplay, AVerdictThatNeverComesIsSaidSoAndTheTraineeCanLeave)
 TEST_F(Roleplay, WithoutACaptureDeviceTheMicrophoneIsRefusedAndTheTraineeStaysOnTheDetails)
 {
     // A sound system without a single device: ALSA with nothing configured.
-    const auto nothing = _home.Write("alsa.conf", "");
-    StartWindowed("tablet", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + nothing.string()});
+    StartWindowed("tablet", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/dev/null"});
     SignIn();
     OpenScenario(LateDelivery);
     for (int refusal = 0; refusal < 2; ++refusal)

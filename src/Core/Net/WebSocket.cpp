@@ -13,7 +13,7 @@ namespace ViviruZI::inline Core {
 namespace {
 std::atomic<int> liveSockets = 0;
 constexpr const char* OfflineReason = "The network is switched off";
-}
+} // namespace
 
 /// Lives on the socket's thread: only that thread touches it once it has been made.
 struct WebSocket::State {
