@@ -41,6 +41,11 @@ JsonValue Scenario(const std::string& draftId, const std::string& name)
                                            Scene("end", {finish})}}};
 }
 
+bool IsHeadset(const std::string& device)
+{
+    return device == "quest" || device == "pico";
+}
+
 const std::filesystem::path& WriteContent(const TempDirectory& content,
                                           const std::function<void(const TempDirectory&)>& moreContent = {})
 {
@@ -76,15 +81,26 @@ void Journey::TearDown()
 void Journey::Start(const std::string& device, std::vector<std::string> arguments)
 {
     Quit();
-    _isHeadset = device == "quest" || device == "pico";
+    _isHeadset = IsHeadset(device);
     arguments.insert(arguments.begin(), {"--device", device, "--server", _platform.ApiUrl()});
     _player.emplace(_home.Path(), std::move(arguments));
+}
+
+void Journey::StartWindowed(const std::string& device, std::vector<std::string> environment)
+{
+    Quit();
+    _isHeadset = IsHeadset(device);
+    if (!_display)
+        _display.emplace();
+    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
+                    std::vector<std::string>{"nuvaro-player"},
+                    PlayerProcess::Windowed{_display->Name(), std::move(environment)});
 }
 
 void Journey::StartTool(const std::string& tool, const std::string& device, std::vector<std::string> options)
 {
     Quit();
-    _isHeadset = device == "quest" || device == "pico";
+    _isHeadset = IsHeadset(device);
     options.insert(options.begin(), {"--device", device, "--server", _platform.ApiUrl()});
     _player.emplace(_home.Path(), std::move(options), std::vector<std::string>{"nuvaro-devtools", tool});
 }

@@ -28,6 +28,8 @@ protected:
 
     /// Quits the player that is running, and starts one on the same data.
     void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
+    /// As `Start`, with a window on a display of the journey's own, its sound system as `environment` sets it.
+    void StartWindowed(const std::string& device, std::vector<std::string> environment);
     /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
     void StartTool(const std::string& tool, const std::string& device = "tablet",
                    std::vector<std::string> options = {});
@@ -66,6 +68,7 @@ protected:
     TempDirectory _voiceModels;
     TempDirectory _home;
     LocalPlatform _platform;
+    std::optional<VirtualDisplay> _display;
     std::optional<PlayerProcess> _player;
 
 private:

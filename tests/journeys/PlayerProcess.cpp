@@ -18,12 +18,18 @@
 namespace ViviruZI::Testing {
 
 PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments,
-                             std::vector<std::string> program)
+                             std::vector<std::string> program, std::optional<Windowed> windowed)
     : _logFile(home / "player.log")
 {
-    arguments.insert(arguments.begin(), {"--headless", "--script", "-", "--data-root", home / "data"});
+    arguments.insert(arguments.begin(), {"--script", "-", "--data-root", home / "data"});
+    if (!windowed)
+        arguments.insert(arguments.begin(), "--headless");
     program.front() = ProgramDirectory() / program.front();
     arguments.insert(arguments.begin(), program.begin(), program.end());
+    if (windowed) {
+        arguments.insert(arguments.begin(), windowed->Environment.begin(), windowed->Environment.end());
+        arguments.insert(arguments.begin(), "DISPLAY=" + windowed->Display);
+    }
     arguments.insert(arguments.begin(),
                      {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
                       "SSL_CERT_FILE=" + (LocalPlatform::Certificates() / "ca.pem").string()});
@@ -110,6 +116,43 @@ std::vector<std::string> PlayerProcess::Complaints() const
             line.find("Sanitizer") != std::string::npos)
             complaints.emplace_back(line);
     return complaints;
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0 || (_id = fork()) < 0)
+        throw std::system_error(errno, std::generic_category(), "Starting Xvfb");
+    if (_id == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Its end of the pipe becomes descriptor 3, and stays open through exec.
+        if (ends[1] == 3)
+            fcntl(3, F_SETFD, 0);
+        else
+            dup2(ends[1], 3);
+        const int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string number;
+    for (char next = 0; TEMP_FAILURE_RETRY(read(ends[0], &next, 1)) == 1 && next != '\n';)
+        number += next;
+    close(ends[0]);
+    if (number.empty()) {
+        TEMP_FAILURE_RETRY(waitpid(_id, nullptr, 0));
+        throw std::runtime_error("Xvfb did not start; scripts/setup --tests installs it");
+    }
+    _name = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    kill(_id, SIGTERM);
+    TEMP_FAILURE_RETRY(waitpid(_id, nullptr, 0));
 }
 
 } // namespace ViviruZI::Testing

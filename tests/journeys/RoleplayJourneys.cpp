@@ -1,3 +1,4 @@
+#include "Core/Files/Files.h"
 #include "Engine/Graphics/Image.h"
 #include "journeys/Journey.h"
 
@@ -6,28 +7,43 @@
 namespace ViviruZI::Testing {
 namespace {
 
-/// "Talk", whose persona hangs up after one answer, "Clock", which runs to its cap of a minute, "Drop", whose socket
-/// breaks off mid-call, and "Echo", whose service warns of an echo.
+/// The sample content's role-plays as the build made them: "A late delivery", whose persona hangs up once she has
+/// heard enough, and "Feedback for a new picker", which runs to its cap of a minute.
+void SampleRoleplays(const TempDirectory& content)
+{
+    const std::filesystem::path sample = NUVARO_SAMPLE_ROLEPLAYS;
+    if (!std::filesystem::exists(sample / ".sample-content"))
+        throw std::runtime_error("There are no sample role-plays in " + sample.string() +
+                                 ": the test SampleRoleplays makes them");
+    for (const auto& folder : std::filesystem::directory_iterator(sample))
+        if (folder.is_directory())
+            std::filesystem::copy(folder.path(), content / folder.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+}
+
+/// Beside the samples, faults that they do not have: "Drop", whose socket breaks off mid-call, and "Echo", whose
+/// service warns of an echo.
 void RoleplayContent(const TempDirectory& content)
 {
+    SampleRoleplays(content);
     const auto face = Engine::Image(192, 128, {90, 70, 60, 255}).EncodePng();
-    const auto write = [&](const char* folder, const char* id, const char* name, int cap, const char* conversation) {
+    const auto write = [&](const char* folder, const char* id, const char* conversation) {
         content.Write(fmt::format("{}/face.png", folder), face);
         content.Write(fmt::format("{}/scenario.json", folder), fmt::format(R"({{
             "id": "{0}01", "draftId": "{0}", "name": "{1}", "kind": "ROLEPLAY", "imageUrl": "face.png",
-            "primaryLocale": "EN", "locales": ["EN", "DE"], "directlyAccessible": true, "scenes": [],
+            "primaryLocale": "EN", "locales": ["EN"], "directlyAccessible": true, "scenes": [],
             "roleplay": {{"personaName": "Dana", "briefing": "Dana's pallets are late. Own the problem.",
-                          "maxDurationSeconds": {2}, "conversation": {3}}},
-            "translations": {{"DE": {{"name": "{1} auf Deutsch", "roleplay": {{"briefing": "Danas Paletten sind spät."}}}}}}
+                          "maxDurationSeconds": 180, "conversation": {2}}}
         }})",
-                                                                           id, name, cap, conversation));
+                                                                           id, folder, conversation));
     };
-    write("Talk", "9", "Talk", 180, R"({"waitForTraineeSeconds": 1, "hangUp": true})");
-    write("Clock", "10", "Clock", 60, R"({"persona": ["Hi."], "hangUp": false, "waitForTraineeSeconds": 600})");
-    write("Drop", "11", "Drop", 180, R"({"hangUp": false, "waitForTraineeSeconds": 600, "dropSocketAfterSeconds": 4})");
-    write("Echo", "12", "Echo", 180, R"({"hangUp": false, "waitForTraineeSeconds": 600, "warningAfterSeconds": 2,
-                                         "warningText": "Echo on the trainee's side: the persona hears itself"})");
+    write("Drop", "11", R"({"hangUp": false, "waitForTraineeSeconds": 600, "dropSocketAfterSeconds": 4})");
+    write("Echo", "12", R"({"hangUp": false, "waitForTraineeSeconds": 600, "warningAfterSeconds": 2,
+                            "warningText": "Echo on the trainee's side: the persona hears itself"})");
 }
+
+constexpr const char* LateDelivery = "A late delivery";
+constexpr const char* Feedback = "Feedback for a new picker";
 
 class Roleplay : public Journey {
 protected:
@@ -39,6 +55,17 @@ protected:
     {
         OpenScenario(name);
         Do("wait text=AI roleplay\n click text=Start scenario\n click text=Allow microphone\n wait #roleplay-start");
+    }
+
+    /// From the start button until the persona has hung up: she greets, answers the trainee twice and says goodbye.
+    void TalkUntilTheHangUp(std::string_view start = "click #roleplay-start")
+    {
+        Do(fmt::format(R"({}
+                          wait-log [Anam] first audible sound
+                          wait-log [Anam] mic reopened after
+                          wait-log [Anam] mic reopened after
+                          wait-log [Anam] the persona asked to hang up)",
+                       start));
     }
 
     /// The platform's role-play attempts, once it has that many that ended.
@@ -55,8 +82,26 @@ protected:
         return Admin("roleplay-attempts");
     }
 
+    /// The best stars that this device keeps for a scenario, if any.
+    std::optional<int> LocalHighscore(std::string_view draftId) const
+    {
+        const auto file = _home / "data/highscores.json";
+        if (!std::filesystem::exists(file))
+            return std::nullopt;
+        const auto table = JsonValue::Parse(Files::ReadAll(file));
+        for (const auto& entry : table["entries"].AsArray())
+            if (entry["key"].ToText() == draftId)
+                return std::stoi(entry["score"].ToText());
+        return std::nullopt;
+    }
+
     void Settle(std::string_view settings) const { _platform.Post("settings", settings); }
 };
+
+/// The judge's verdict that the local platform gives unless told otherwise.
+constexpr const char* Judged = R"({"roleplayVerdict": {"state": "JUDGED", "stars": 2,
+    "outcome": {"label": "Agreement reached", "valence": "POSITIVE"},
+    "summary": "You stayed calm, named the risk and agreed on what happens next.", "recommendations": []}})";
 
 class RoleplayOn : public Roleplay, public ::testing::WithParamInterface<const char*> {};
 
@@ -64,40 +109,55 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
 {
     Start(GetParam());
     SignIn();
-    OpenIntroduction("Talk");
-    Do(R"(wait text=A conversation with Dana
-          click #roleplay-start
-          wait-log [Anam] the persona asked to hang up
-          wait text=Your conversation is being assessed...
+    // The first conversation is too short to be scored, which leaves the highscore as it was.
+    Settle(R"({"roleplayVerdict": {"state": "UNSCORED"}})");
+    OpenIntroduction(LateDelivery);
+    Do("wait text=A conversation with Dana Whitfield");
+    TalkUntilTheHangUp();
+    Do(R"(wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
-          click #score-play-again
-          wait-log [Anam] the persona asked to hang up
-          wait text=Your conversation is being assessed...
+          wait text=There was not enough conversation to score this attempt. Try again and talk it through with the character.)");
+    EXPECT_EQ(LocalHighscore("9"), std::nullopt);
+
+    Settle(Judged);
+    TalkUntilTheHangUp("click #score-play-again");
+    Do(R"(wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
+          wait-gone text=Your conversation is being assessed...
           click #score-close
-          wait #scenario-details-root)");
+          wait #scenario-details-root
+          wait text=A late delivery)");
+    EXPECT_EQ(LocalHighscore("9"), 2);
     const auto attempts = WaitForEndedAttempts(2);
     ASSERT_EQ(attempts.AsArray().size(), 2u);
     for (const auto& attempt : attempts.AsArray())
         EXPECT_EQ(attempt["endReason"].ToText(), "PERSONA_ENDED");
-    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("[roleplay] verdict for "));
+    const auto log = _player->Log();
+    EXPECT_NE(log.find(fmt::format("[roleplay] verdict for {}: Unscored", attempts[0]["id"].ToText())),
+              std::string::npos);
+    EXPECT_NE(log.find(fmt::format("[roleplay] verdict for {}: Judged, stars=2", attempts[1]["id"].ToText())),
+              std::string::npos);
 }
 
 TEST_P(RoleplayOn, AConversationRunsToItsCap)
 {
     Start(GetParam());
     SignIn();
-    OpenIntroduction("Clock");
-    Do(R"(click #roleplay-start
+    OpenIntroduction(Feedback);
+    Do(R"(wait text=A conversation with Robin Achterberg
+          click #roleplay-start
           wait text=0:50
           wait text=0:35
           wait text=0:20
           wait text=0:05
           wait-log [roleplay] score panel up
+          wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
+          wait-gone text=Your conversation is being assessed...
           click #score-close
           wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "TIME_UP");
+    EXPECT_EQ(LocalHighscore("10"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(On, RoleplayOn, ::testing::Values("tablet", "quest"),
@@ -109,7 +169,7 @@ TEST_F(Roleplay, RefusalsAreShownWhereTheTraineeIs)
     Start();
     SignIn();
     Settle(R"({"roleplayUnavailable": "BUDGET"})");
-    OpenScenario("Talk");
+    OpenScenario(LateDelivery);
     Do("click text=Start scenario\n click text=Allow microphone");
     Do("wait text=Conversations are not available for this workspace.");
 
@@ -132,15 +192,14 @@ TEST_F(Roleplay, ABusySlotFreesUpAndTheConversationStartsByItself)
     Start();
     SignIn();
     Settle(R"({"roleplayUnavailable": "CONCURRENCY"})");
-    OpenScenario("Talk");
+    OpenScenario(LateDelivery);
     Do("click text=Start scenario\n click text=Allow microphone");
     Do("wait text=Many people are practising right now. Your conversation starts automatically as soon as a spot opens "
        "up.\n sleep 11");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
     Settle(R"({"roleplayUnavailable": null})");
-    Do(R"(wait-log [roleplay] a slot opened
-          wait-log [Anam] the persona asked to hang up
-          wait text=Your conversation is being assessed...
+    TalkUntilTheHangUp("wait-log [roleplay] a slot opened");
+    Do(R"(wait text=Your conversation is being assessed...
           wait-log [roleplay] verdict for
           click #score-close)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "PERSONA_ENDED");
@@ -151,8 +210,10 @@ TEST_F(Roleplay, AVerdictThatNeverComesIsSaidSoAndTheTraineeCanLeave)
     Start();
     SignIn();
     Settle(R"({"roleplayPendingPolls": 1000})");
-    OpenIntroduction("Talk");
+    OpenIntroduction(Feedback);
     Do(R"(click #roleplay-start
+          wait-log [Anam] first audible sound
+          click #roleplay-close
           wait text=Your conversation is being assessed...
           click #score-close
           wait text=Your result is not ready yet
@@ -163,6 +224,56 @@ TEST_F(Roleplay, AVerdictThatNeverComesIsSaidSoAndTheTraineeCanLeave)
           wait #scenario-details-root)");
     EXPECT_THAT(_player->Log(),
                 ::testing::HasSubstr("[roleplay] the trainee moved on - dropping the wait for the verdict"));
+    EXPECT_EQ(LocalHighscore("10"), std::nullopt);
+}
+
+TEST_F(Roleplay, WithoutACaptureDeviceTheMicrophoneIsRefusedAndTheTraineeStaysOnTheDetails)
+{
+    // A sound system without a single device: ALSA with nothing configured.
+    StartWindowed("tablet", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/dev/null"});
+    SignIn();
+    OpenScenario(LateDelivery);
+    for (int refusal = 0; refusal < 2; ++refusal)
+        Do(R"(click text=Start scenario
+              wait text=You will need to speak in this scenario. Allow access to your microphone to play it.
+              click text=Allow microphone
+              wait-log [Microphone] no capture device
+              wait-log [Microphone] refused
+              wait-gone text=Allow microphone
+              wait text=Start scenario)");
+    // Refused twice, it is for the system's settings to grant.
+    Do(R"(click text=Start scenario
+          wait text=Microphone access is turned off. You will need to speak in this scenario, so turn it on in your device settings to play it.
+          click text=Open settings
+          wait-log [Microphone] opening the app's settings
+          wait-gone text=Open settings
+          wait #scenario-details-root
+          wait text=Start scenario)");
+    EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
+    EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("[roleplay] attempt")));
+}
+
+TEST_F(Roleplay, ANetworkLostMidCallEndsTheCallAndTheTraineeCanStillLeave)
+{
+    ExpectErrorsAbout("[Anam] the signalling socket dropped: The network is switched off");
+    Start();
+    SignIn();
+    OpenIntroduction(Feedback);
+    Do(R"(click #roleplay-start
+          wait-log [Anam] first audible sound
+          offline
+          wait-log [roleplay] score panel up
+          wait text=Your conversation is being assessed...
+          online
+          click #score-close
+          wait text=Your result is not ready yet
+          click text=Close
+          wait #scenario-details-root)");
+    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("[roleplay] could not end attempt"));
+    // Off the network the end could not be told; the platform still has the attempt that began.
+    const auto attempts = Admin("roleplay-attempts");
+    ASSERT_EQ(attempts.AsArray().size(), 1u);
+    EXPECT_TRUE(attempts[0]["endReason"].IsNull());
 }
 
 TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)

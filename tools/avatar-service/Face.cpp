@@ -16,8 +16,9 @@ void Ellipse(Engine::Image& picture, float centreX, float centreY, float radiusX
     int bottom = std::min(picture.Height() - 1, static_cast<int>(centreY + radiusY));
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            float dx = (static_cast<float>(x) - centreX) / radiusX;
-            float dy = (static_cast<float>(y) - centreY) / radiusY;
+            // At the pixel's centre, so that no single pixel sticks out at the top, bottom and sides.
+            float dx = (static_cast<float>(x) + 0.5f - centreX) / radiusX;
+            float dy = (static_cast<float>(y) + 0.5f - centreY) / radiusY;
             if (dx * dx + dy * dy <= 1)
                 picture.At(x, y) = colour;
         }

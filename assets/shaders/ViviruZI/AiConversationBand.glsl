@@ -21,15 +21,15 @@ uniform float _CornerRadiusLeft;
 uniform float _CornerRadiusRight;
 uniform float _QuadAspect;
 
-// 1 inside the rounded rectangle, fading over about a pixel at its border. Radii are shares of the height.
+// 1 inside the rounded rectangle, fading over about a pixel at its border. Radii are shares of the height. The
+// distance to the border is the same on either side of the middle, where the radius changes, and so is its fading:
+// only a corner tells the two sides apart.
 float Corners(vec2 q)
 {
     float radius = q.x < 0.5 ? _CornerRadiusLeft : _CornerRadiusRight;
-    if (radius <= 0.0)
-        return 1.0;
-    vec2 p = vec2(q.x * _QuadAspect, q.y);
-    vec2 inner = clamp(p, vec2(radius), vec2(_QuadAspect - radius, 1.0 - radius));
-    float outside = length(p - inner) - radius;
+    vec2 halfSize = vec2(_QuadAspect, 1.0) * 0.5;
+    vec2 beyond = abs(vec2(q.x * _QuadAspect, q.y) - halfSize) - (halfSize - vec2(max(radius, 0.0)));
+    float outside = length(max(beyond, 0.0)) + min(max(beyond.x, beyond.y), 0.0) - max(radius, 0.0);
     return 1.0 - smoothstep(-fwidth(outside), 0.0, outside);
 }
 

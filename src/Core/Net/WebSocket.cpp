@@ -1,5 +1,6 @@
 #include "Core/Net/WebSocket.h"
 
+#include "Core/Http/NetworkSwitch.h"
 #include "Core/Net/GlibThread.h"
 #include "Core/Net/TlsTrust.h"
 
@@ -11,7 +12,8 @@
 namespace ViviruZI::inline Core {
 namespace {
 std::atomic<int> liveSockets = 0;
-}
+constexpr const char* OfflineReason = "The network is switched off";
+} // namespace
 
 /// Lives on the socket's thread: only that thread touches it once it has been made.
 struct WebSocket::State {
@@ -139,6 +141,36 @@ struct WebSocket::State {
         if (Connection)
             g_signal_handlers_disconnect_by_data(Connection, this);
     }
+
+    static void Close(const std::shared_ptr<State>& state, int code, const std::string& reason)
+    {
+        if (state->Closed)
+            return;
+        state->Closed = true;
+        state->Open->store(false);
+        state->Calls = {};
+        if (state->Cancellable)
+            g_cancellable_cancel(state->Cancellable);
+        state->Detach();
+        if (!state->Connection || soup_websocket_connection_get_state(state->Connection) != SOUP_WEBSOCKET_STATE_OPEN)
+            return;
+        // The state stays until the other end has answered the close, or the connection has given up on it.
+        g_signal_connect_data(
+            state->Connection, "closed", G_CALLBACK(+[](SoupWebsocketConnection*, gpointer data) {
+                // Let go now: the state holds the connection, which holds this handler.
+                auto finished = std::move(*static_cast<std::shared_ptr<State>*>(data));
+            }),
+            new std::shared_ptr<State>(state),
+            [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<State>*>(data); }, GConnectFlags{});
+        soup_websocket_connection_close(state->Connection, static_cast<gushort>(code), reason.c_str());
+    }
+
+    /// As a network that has gone: the handlers hear of a failure, and nothing more comes or goes.
+    static void Break(const std::shared_ptr<State>& state)
+    {
+        state->ReportStopped(OfflineReason);
+        Close(state, 1001, OfflineReason);
+    }
 };
 
 int WebSocket::LiveSockets()
@@ -159,7 +191,12 @@ std::shared_ptr<WebSocket> WebSocket::Connect(const std::string& url, Handlers h
     state->MaxMessageBytes = maxMessageBytes;
     state->Calls = std::move(handlers);
     state->Started = true;
-    Detail::GlibThread::Invoke([state, url] {
+    const bool isOffline = NetworkSwitch::IsOffline();
+    Detail::GlibThread::Invoke([state, url, isOffline] {
+        if (isOffline) {
+            State::Break(state);
+            return;
+        }
         auto* message = soup_message_new("GET", url.c_str());
         if (!message) {
             state->ReportStopped("the address " + url + " is not a WebSocket address");
@@ -199,7 +236,12 @@ std::shared_ptr<WebSocket> WebSocket::Connect(const std::string& url, Handlers h
             held);
         g_object_unref(message);
     });
-    return std::shared_ptr<WebSocket>(new WebSocket(state));
+    std::shared_ptr<WebSocket> socket(new WebSocket(state));
+    socket->_outage = NetworkSwitch::Changed().Subscribe([weak = std::weak_ptr(state)](bool offline) {
+        if (auto held = weak.lock(); held && offline)
+            Detail::GlibThread::Invoke([held] { State::Break(held); });
+    });
+    return socket;
 }
 
 std::shared_ptr<WebSocket> WebSocket::Adopt(void* connection, std::size_t maxMessageBytes)
@@ -246,27 +288,9 @@ void WebSocket::Close(int code, std::string reason)
 {
     if (!_state)
         return;
-    Detail::GlibThread::Invoke([state = std::move(_state), code, reason = std::move(reason)] {
-        if (state->Closed)
-            return;
-        state->Closed = true;
-        state->Open->store(false);
-        state->Calls = {};
-        if (state->Cancellable)
-            g_cancellable_cancel(state->Cancellable);
-        state->Detach();
-        if (!state->Connection || soup_websocket_connection_get_state(state->Connection) != SOUP_WEBSOCKET_STATE_OPEN)
-            return;
-        // The state stays until the other end has answered the close, or the connection has given up on it.
-        g_signal_connect_data(
-            state->Connection, "closed", G_CALLBACK(+[](SoupWebsocketConnection*, gpointer data) {
-                // Let go now: the state holds the connection, which holds this handler.
-                auto finished = std::move(*static_cast<std::shared_ptr<State>*>(data));
-            }),
-            new std::shared_ptr<State>(state),
-            [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<State>*>(data); }, GConnectFlags{});
-        soup_websocket_connection_close(state->Connection, static_cast<gushort>(code), reason.c_str());
-    });
+    _outage.Reset();
+    Detail::GlibThread::Invoke(
+        [state = std::move(_state), code, reason = std::move(reason)] { State::Close(state, code, reason); });
 }
 
 } // namespace ViviruZI::inline Core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Subscription.h"
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -12,6 +14,9 @@ namespace ViviruZI::inline Core {
 /// One WebSocket of text messages: a client's, or a server's end of one (`HttpServer`). It runs on a thread of its
 /// own, and so do its handlers, unless `Deliver` takes them elsewhere. wss verifies the server's certificate against
 /// the system's authorities and those in the file that `SSL_CERT_FILE` names.
+///
+/// A client's socket breaks, as its transfers do, while `NetworkSwitch` has the process off the network; connect it and
+/// drop it on the main thread then.
 ///
 /// Own it by `shared_ptr`. Dropping the last one closes it.
 class WebSocket {
@@ -60,6 +65,7 @@ private:
 
     std::shared_ptr<State> _state;
     std::shared_ptr<std::atomic<bool>> _open;
+    Subscription _outage;
 };
 
 } // namespace ViviruZI::inline Core

@@ -1,6 +1,8 @@
 #include "Core/Http/HttpTransport.h"
+#include "Core/Http/NetworkSwitch.h"
 #include "Core/Net/HttpServer.h"
 #include "Core/Net/WebSocket.h"
+#include "Core/ScopeExit.h"
 #include "Core/Support/TestLoop.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +113,29 @@ TEST(WebSocketTests, ASocketToNowhereReportsWhy)
     auto client = server.Connect("/nothing-here");
     server.Loop.RunUntil([&] { return client->Stopped.has_value(); });
     EXPECT_TRUE(client->Stopped->has_value());
+}
+
+TEST(WebSocketTests, OffTheNetworkAClientsSocketBreaksAndANewOneFails)
+{
+    SocketServer server;
+    auto open = server.Connect("/echo");
+    server.Loop.RunUntil([&] { return open->Socket->IsOpen(); });
+    NetworkSwitch::SetOffline(true);
+    const ScopeExit online([] { NetworkSwitch::SetOffline(false); });
+    auto later = server.Connect("/echo");
+    later->Socket->Send("lost");
+    server.Loop.RunUntil([&] { return open->Stopped && later->Stopped; });
+    for (const auto& client : {open, later}) {
+        EXPECT_EQ(*client->Stopped, "The network is switched off");
+        EXPECT_FALSE(client->Socket->IsOpen());
+    }
+
+    NetworkSwitch::SetOffline(false);
+    auto again = server.Connect("/echo");
+    again->Socket->Send("back");
+    server.Loop.RunUntil([&] { return !again->Received.empty(); });
+    EXPECT_THAT(again->Received, ElementsAre(":back"));
+    EXPECT_THAT(later->Received, testing::IsEmpty());
 }
 
 TEST(WebSocketTests, TheServerAnswersPlainRequestsFromTheMainThread)

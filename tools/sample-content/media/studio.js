@@ -7,7 +7,7 @@ import { Programs, forEachInParallel } from './programs.js';
 import { soundGraph, sounds, subRip, waveform } from './sounds.js';
 import { forkliftOffsets, framesPerSecond, renditions, views } from './views.js';
 
-/** Makes every media file that a scenario can name, in one folder. */
+/** Makes every media file that a scenario can name, or just those wanted, in one folder. */
 export class Studio {
   /** By file name. */
   waveforms = new Map();
@@ -19,21 +19,36 @@ export class Studio {
     this.#programs = new Programs(folder);
   }
 
-  /** `description` holds the site, and finds each texture as `<name>.ppm`. */
-  async produce(description, renderer) {
+  /**
+   * `description` holds the site, and finds each texture as `<name>.ppm`. `wanted` is a set of file names, or all
+   * when absent; a view is rendered whole when one of its files is wanted.
+   */
+  async produce(description, renderer, wanted) {
+    const isWanted = (file) => !wanted || wanted.has(file);
+    const viewNames = Object.keys(views).filter((name) => filesOf(name).some(isWanted));
+    // A film's sound track is its own sound.
+    const soundNames = Object.keys(sounds).filter(
+      (name) =>
+        ['mp3', 'srt', 'srt.gz'].some((extension) => isWanted(`${name}.${extension}`)) ||
+        (viewNames.includes(name) && views[name].seconds),
+    );
     try {
-      await Promise.all([this.#draw(), this.#record()]);
-      await this.#render(description, renderer);
+      await Promise.all([this.#draw(isWanted, viewNames.length > 0), this.#record(soundNames)]);
+      if (viewNames.length > 0) await this.#render(description, renderer, viewNames);
     } finally {
       this.#programs.stopAll();
     }
   }
 
-  async #draw() {
+  async #draw(isWanted, withTextures) {
+    const pages = handbook.map(({ svg }, index) => [`handbook-${index + 1}.jpg`, svg]);
+    const withHandbook = isWanted('handbook.pdf') || pages.some(([file]) => isWanted(file));
     const drawings = [
-      ...Object.entries(textures).map(([name, svg]) => [`${name}.ppm`, svg]),
-      ...Object.entries(pictures).map(([file, { svg }]) => [file, svg]),
-      ...handbook.map(({ svg }, index) => [`handbook-${index + 1}.jpg`, svg]),
+      ...(withTextures ? Object.entries(textures).map(([name, svg]) => [`${name}.ppm`, svg]) : []),
+      ...Object.entries(pictures)
+        .filter(([file]) => isWanted(file))
+        .map(([file, { svg }]) => [file, svg]),
+      ...(withHandbook ? pages : []),
     ];
     await forEachInParallel(drawings, async ([file, svg]) => {
       await this.#write(`${file}.svg`, svg);
@@ -43,13 +58,16 @@ export class Studio {
         png,
       );
     });
-    const pages = handbook.map((_, index) => `handbook-${index + 1}.jpg.svg`);
-    await this.#programs.run('rsvg-convert', ['--format', 'pdf', '--output', 'handbook.pdf', pages]);
+    if (!withHandbook) return;
+    const sources = pages.map(([file]) => `${file}.svg`);
+    await this.#programs.run('rsvg-convert', ['--format', 'pdf', '--output', 'handbook.pdf', sources]);
   }
 
-  async #record() {
+  async #record(names) {
+    if (names.length === 0) return;
     const canSpeak = (await this.#programs.ffmpeg(['-filters'])).includes(' flite ');
-    await forEachInParallel(Object.entries(sounds), async ([name, sound]) => {
+    await forEachInParallel(names, async (name) => {
+      const sound = sounds[name];
       const file = `${name}.mp3`;
       await this.#programs.ffmpeg(['-filter_complex', soundGraph(sound, canSpeak), '-q:a', 4, file]);
       this.waveforms.set(file, waveform(await this.#programs.ffmpeg(['-i', file, '-f', 's16le', '-'])));
@@ -60,8 +78,7 @@ export class Studio {
   }
 
   /** Frames go to their encoder through a named pipe: as files they would take gigabytes. */
-  async #render(description, renderer) {
-    const names = Object.keys(views);
+  async #render(description, renderer, names) {
     for (const name of names) description.view(views[name], `${name}.rgb`, forkliftOffsets(views[name]));
     await this.#programs.run('mkfifo', [names.map((name) => `${name}.rgb`)]);
     await Promise.all([
@@ -99,4 +116,11 @@ export class Studio {
   #write(file, content) {
     return fs.writeFile(path.join(this.#folder, file), content);
   }
+}
+
+/** The files made of a view. */
+function filesOf(name) {
+  const { lens, seconds } = views[name];
+  const files = renditions(name).map(({ file }) => file);
+  return seconds && lens === 'flat' ? [...files, `${name}.jpg`] : files;
 }
