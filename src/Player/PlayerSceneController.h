@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Async/Task.h"
 #include "Data/Services/IAudioFeedbackService.h"
 #include "Data/Services/IHapticService.h"
 #include "Data/Services/ILogger.h"
@@ -90,7 +91,10 @@ private:
     bool IsVR() const { return !_setup.CameraController; }
     void Connect();
     void LoadScene(const PlaybackScene& scene);
+    Task<> ShowSceneAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing);
+    void ShowGroups(const std::shared_ptr<const PlaybackScene>& scene);
     void ClearGroups();
+    void ReleaseGroups();
     void AttachToCursor();
     void CloseMediaPanel();
     void StartVoice();
@@ -102,7 +106,7 @@ private:
     Engine::Color _primaryColor;
     PlayerController _playerController;
     ElementController _elementController;
-    std::unique_ptr<SceneStage> _stage;
+    std::shared_ptr<SceneStage> _stage;
     std::unique_ptr<ElementMedia> _elementMedia;
     std::unique_ptr<PlayerElementsGroupManager> _groupManager;
     std::unique_ptr<Captions> _captions;
@@ -112,6 +116,12 @@ private:
     std::string _mediaPanelTriggerId;
     Subscriptions _mediaPanelSubscriptions;
     std::unique_ptr<TestMode::TestTools> _testTools;
+    /// The scene being loaded: a further scene, the run's end or `Cleanup` gives it up.
+    CancellationTokenSource _showing;
+    /// The groups of the scene that has just ended, kept until the frame's end: the click that ended it is still
+    /// running in one of their renderers.
+    std::vector<std::shared_ptr<const ActiveGroup>> _endedGroups;
+    Subscription _endedGroupsRelease;
     Subscriptions _subscriptions;
 };
 
