@@ -50,7 +50,7 @@ PlayerSceneController& PlayerSceneController::Load(Setup setup)
     return root.CreateChild("SphereRoot").Add<PlayerSceneController>(std::move(setup));
 }
 
-PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(setup))
+PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(setup)), _isVR(!_setup.CameraController)
 {
     if (!_setup.Haptics)
         _setup.Haptics = std::make_shared<NullHapticService>();
@@ -170,7 +170,8 @@ void PlayerSceneController::OnViewRecentred()
 void PlayerSceneController::Awake()
 {
     const auto& scenario = *_setup.Scenario;
-    _stage = std::make_shared<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController, _setup.Logger);
+    _stage =
+        std::make_shared<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController.Get(), _setup.Logger);
     _elementMedia = std::make_unique<ElementMedia>(scenario.MediaFolderPath, _setup.Logger,
                                                    [this](bool ducked) { _stage->SetDucked(ducked); });
     const RenderContext context{.PrimaryColor = _primaryColor,

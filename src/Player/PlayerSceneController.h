@@ -35,7 +35,7 @@ public:
         std::shared_ptr<const PlaybackScenario> Scenario;
         PlaybackConfig Config;
         /// Turns the view of a phone or a tablet. Without it the run is a headset's.
-        PlayerCameraController* CameraController = nullptr;
+        Engine::Handle<PlayerCameraController> CameraController;
         /// May be null.
         std::shared_ptr<IHapticService> Haptics;
         std::shared_ptr<ILogger> Logger;
@@ -88,7 +88,7 @@ private:
     void Update() override;
     void OnDestroy() override { Cleanup(); }
 
-    bool IsVR() const { return !_setup.CameraController; }
+    bool IsVR() const { return _isVR; }
     void Connect();
     void LoadScene(const PlaybackScene& scene);
     Task<> ShowSceneAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing);
@@ -103,6 +103,7 @@ private:
     void EndRun(const PlaybackResult& result);
 
     Setup _setup;
+    bool _isVR;
     Engine::Color _primaryColor;
     PlayerController _playerController;
     ElementController _elementController;
