@@ -45,8 +45,9 @@ public:
     void BeginRun();
     /// Ends once the scene's picture is there, with the viewer turned towards it, or once it has proved unusable; true
     /// then. A further load, `EndRun` or `showing` gives it up, and it ends with false and nothing shown. It ends
-    /// inside the call that answers or gives up, so that what the screen announces afterwards, such as the end of its
-    /// video, comes after the scene.
+    /// inside the call that answers or gives up, so a caller that awaits it goes on before the screen announces
+    /// anything more, such as the end of its video; a screen that answers at once has said all that by the time this
+    /// returns.
     Task<bool> LoadAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing = {});
     /// The flat screen goes; a panorama stays until `FadeOut`.
     void EndRun();
