@@ -3,6 +3,7 @@
 #include "Core/Text/Numbers.h"
 #include "Data/Services/NullFeedback.h"
 #include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Localization/L.h"
 #include "Player/Camera/PlayerCameraController.h"
@@ -49,7 +50,7 @@ PlayerSceneController& PlayerSceneController::Load(Setup setup)
     return root.CreateChild("SphereRoot").Add<PlayerSceneController>(std::move(setup));
 }
 
-PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(setup))
+PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(setup)), _isVR(!_setup.CameraController)
 {
     if (!_setup.Haptics)
         _setup.Haptics = std::make_shared<NullHapticService>();
@@ -86,6 +87,7 @@ void PlayerSceneController::Cleanup()
 {
     if (!_stage)
         return;
+    _showing.Cancel();
     _subscriptions.Clear();
     // The controller talks to the indicator, so it goes first.
     _voice.reset();
@@ -93,6 +95,8 @@ void PlayerSceneController::Cleanup()
     _testTools.reset();
     _mediaPanel.reset();
     _groupManager.reset();
+    _elementController.Clear();
+    ReleaseGroups();
     _elementMedia.reset();
     _captions.reset();
     _stage.reset();
@@ -166,15 +170,16 @@ void PlayerSceneController::OnViewRecentred()
 void PlayerSceneController::Awake()
 {
     const auto& scenario = *_setup.Scenario;
-    _stage = std::make_unique<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController, _setup.Logger);
+    _stage =
+        std::make_shared<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController.Get(), _setup.Logger);
     _elementMedia = std::make_unique<ElementMedia>(scenario.MediaFolderPath, _setup.Logger,
                                                    [this](bool ducked) { _stage->SetDucked(ducked); });
     const RenderContext context{.PrimaryColor = _primaryColor,
                                 .MediaFolderPath = scenario.MediaFolderPath,
-                                .FlatVideo = &_elementMedia->Video(),
-                                .InteractiveAudio = &_elementMedia->InteractiveAudio(),
+                                .FlatVideo = _elementMedia->VideoLane(),
+                                .InteractiveAudio = _elementMedia->InteractiveLane(),
                                 .MpcGazeArrows = _setup.Config.MpcGazeArrows};
-    _groupManager = std::make_unique<PlayerElementsGroupManager>(_elementController, GetNode(), SphereRadius, context);
+    _groupManager = std::make_unique<PlayerElementsGroupManager>(GetNode(), SphereRadius, context);
     _captions = std::make_unique<Captions>(IsVR(), _primaryColor);
     if (scenario.Testing)
         CreateTestTools();
@@ -252,31 +257,55 @@ void PlayerSceneController::Connect()
         if (_testTools)
             _testTools->BeforeTurn();
     });
-
-    if (IsVR())
-        on(_groupManager->OnGroupsCreated, [this] { AttachToCursor(); });
 }
 
 void PlayerSceneController::LoadScene(const PlaybackScene& scene)
 {
     ClearGroups();
     _elementController.LockActivations();
-    _stage->LoadScene(scene, [this, &scene] {
-        if (_testTools)
-            _testTools->OnSceneReady(scene.Projection == SceneProjection::Sphere);
-        _groupManager->LoadScene(scene);
-        if (IsStill(scene))
-            _elementController.NotifyVideoEnded();
-        // The document may have been opened while the scene was loading.
-        if (_mediaPanel || (_testTools && _testTools->HoldsRun()))
-            SetPaused(true);
-    });
+    // The scene is one of the run's scenario, which the handle keeps for as long as the load needs it.
+    ShowSceneAsync(std::shared_ptr<const PlaybackScene>(_playerController.Scenario(), &scene), _showing.Renew())
+        .Forget();
+}
+
+Task<> PlayerSceneController::ShowSceneAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing)
+{
+    const bool isShown = co_await _stage->LoadAsync(scene, showing);
+    if (!isShown || showing.IsCancellationRequested())
+        co_return;
+    if (_testTools)
+        _testTools->OnSceneReady(scene->Projection == SceneProjection::Sphere);
+    ShowGroups(scene);
+    if (IsStill(*scene))
+        _elementController.NotifyVideoEnded();
+    // The document may have been opened while the scene was loading.
+    if (_mediaPanel || (_testTools && _testTools->HoldsRun()))
+        SetPaused(true);
+}
+
+void PlayerSceneController::ShowGroups(const std::shared_ptr<const PlaybackScene>& scene)
+{
+    _groupManager->LoadScene(scene);
+    _elementController.StartScene(*scene, *_groupManager);
+    if (IsVR() && !_groupManager->GroupPanels().empty())
+        AttachToCursor();
 }
 
 void PlayerSceneController::ClearGroups()
 {
     _elementMedia->StopAll();
+    const auto& ended = _elementController.Groups();
+    _endedGroups.insert(_endedGroups.end(), ended.begin(), ended.end());
+    _elementController.Clear();
     _groupManager->ClearGroups();
+    if (!_endedGroups.empty() && !_endedGroupsRelease)
+        _endedGroupsRelease = Engine::Runtime::Current().OnEndOfFrame.Subscribe([this] { ReleaseGroups(); });
+}
+
+void PlayerSceneController::ReleaseGroups()
+{
+    _endedGroupsRelease.Reset();
+    _endedGroups.clear();
 }
 
 void PlayerSceneController::AttachToCursor()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Async/Task.h"
 #include "Data/Services/IAudioFeedbackService.h"
 #include "Data/Services/IHapticService.h"
 #include "Data/Services/ILogger.h"
@@ -34,7 +35,7 @@ public:
         std::shared_ptr<const PlaybackScenario> Scenario;
         PlaybackConfig Config;
         /// Turns the view of a phone or a tablet. Without it the run is a headset's.
-        PlayerCameraController* CameraController = nullptr;
+        Engine::Handle<PlayerCameraController> CameraController;
         /// May be null.
         std::shared_ptr<IHapticService> Haptics;
         std::shared_ptr<ILogger> Logger;
@@ -87,10 +88,13 @@ private:
     void Update() override;
     void OnDestroy() override { Cleanup(); }
 
-    bool IsVR() const { return !_setup.CameraController; }
+    bool IsVR() const { return _isVR; }
     void Connect();
     void LoadScene(const PlaybackScene& scene);
+    Task<> ShowSceneAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing);
+    void ShowGroups(const std::shared_ptr<const PlaybackScene>& scene);
     void ClearGroups();
+    void ReleaseGroups();
     void AttachToCursor();
     void CloseMediaPanel();
     void StartVoice();
@@ -99,10 +103,11 @@ private:
     void EndRun(const PlaybackResult& result);
 
     Setup _setup;
+    bool _isVR;
     Engine::Color _primaryColor;
     PlayerController _playerController;
     ElementController _elementController;
-    std::unique_ptr<SceneStage> _stage;
+    std::shared_ptr<SceneStage> _stage;
     std::unique_ptr<ElementMedia> _elementMedia;
     std::unique_ptr<PlayerElementsGroupManager> _groupManager;
     std::unique_ptr<Captions> _captions;
@@ -112,6 +117,12 @@ private:
     std::string _mediaPanelTriggerId;
     Subscriptions _mediaPanelSubscriptions;
     std::unique_ptr<TestMode::TestTools> _testTools;
+    /// The scene being loaded: a further scene, the run's end or `Cleanup` gives it up.
+    CancellationTokenSource _showing;
+    /// The groups of the scene that has just ended, kept until the frame's end: the click that ended it is still
+    /// running in one of their renderers.
+    std::vector<std::shared_ptr<const ActiveGroup>> _endedGroups;
+    Subscription _endedGroupsRelease;
     Subscriptions _subscriptions;
 };
 

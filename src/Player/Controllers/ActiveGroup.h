@@ -11,9 +11,10 @@ class GroupRenderer;
 class IElementRenderer;
 
 struct ElementState {
-    const PlaybackElement* Data = nullptr;
-    /// Null for an element that has nothing to show.
-    IElementRenderer* Renderer = nullptr;
+    /// Shares the scenario's ownership, as does `ActiveGroup::Data`.
+    std::shared_ptr<const PlaybackElement> Data;
+    /// Null for an element that has nothing to show. It belongs to the group's renderer, which it shares.
+    std::shared_ptr<IElementRenderer> Renderer;
     /// The seconds for which the element has been active.
     float LocalTime = 0;
     bool IsActive = false;
@@ -28,9 +29,9 @@ struct GroupState {
     bool HasAutoOpened = false;
 };
 
-/// A group of the scene on show. Its data belongs to the scenario, which outlives the timeline's use of it.
+/// A group of the scene on show.
 struct ActiveGroup {
-    const PlaybackGroup* Data = nullptr;
+    std::shared_ptr<const PlaybackGroup> Data;
     std::shared_ptr<GroupRenderer> Renderer;
     GroupState State;
     std::vector<ElementState> ElementStates;

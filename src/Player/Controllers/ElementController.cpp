@@ -2,20 +2,23 @@
 
 #include "Core/ScopeExit.h"
 #include "Engine/Math/Scalars.h"
-#include "Player/Rendering/GroupRenderer.h"
+#include "Player/Rendering/PlayerElementsGroupManager.h"
 
 #include <algorithm>
 
 namespace ViviruZI::Player {
 
-void ElementController::AddGroup(const PlaybackGroup& group, std::shared_ptr<GroupRenderer> renderer)
+void ElementController::AddGroup(std::shared_ptr<const PlaybackGroup> group, std::shared_ptr<GroupRenderer> renderer)
 {
-    const auto active = std::make_shared<ActiveGroup>(ActiveGroup{.Data = &group, .Renderer = std::move(renderer)});
-    for (std::size_t i = 0; i < group.Elements.size(); ++i) {
-        IElementRenderer* view = active->Renderer ? active->Renderer->ElementRenderer(i) : nullptr;
-        if (view)
+    const auto active = std::make_shared<ActiveGroup>(ActiveGroup{.Data = group, .Renderer = std::move(renderer)});
+    for (std::size_t i = 0; i < group->Elements.size(); ++i) {
+        std::shared_ptr<IElementRenderer> view;
+        if (auto* shown = active->Renderer ? active->Renderer->ElementRenderer(i) : nullptr) {
+            view = std::shared_ptr<IElementRenderer>(active->Renderer, shown);
             view->SetActivationCallback([this](const PlaybackElement& element) { ActivateElement(element); });
-        active->ElementStates.push_back({.Data = &group.Elements[i], .Renderer = view});
+        }
+        active->ElementStates.push_back(
+            {.Data = std::shared_ptr<const PlaybackElement>(group, &group->Elements[i]), .Renderer = std::move(view)});
     }
     _activeGroups.push_back(active);
 }
@@ -24,6 +27,17 @@ void ElementController::SetSceneHints(bool hotspotHintEnabled, int hotspotHintAf
 {
     _hotspotHintEnabled = hotspotHintEnabled;
     _hotspotHintAfter = hotspotHintAfter;
+}
+
+void ElementController::StartScene(const PlaybackScene& scene, const PlayerElementsGroupManager& panels)
+{
+    // Nothing is cleared here: the end of a video may have come with its picture, before the panels.
+    SetSceneHints(scene.HotspotHintEnabled, scene.HotspotHintAfter);
+    for (const auto& panel : panels.GroupPanels())
+        AddGroup(panel.Renderer->SharedGroup(), panel.Renderer);
+    _activationLatched = false;
+    if (!_activeGroups.empty())
+        Play();
 }
 
 void ElementController::Clear()
@@ -116,7 +130,7 @@ void ElementController::TickGroup(ActiveGroup& group, float deltaTime)
         if (!Holds(group))
             return;
         if (state.Renderer)
-            state.Renderer->UpdateState(state);
+            state.Renderer->UpdateState(state.IsVisible, state.IsInteractable);
     }
     TryAutoOpen(group);
 }

@@ -5,6 +5,8 @@
 
 namespace ViviruZI::Player {
 
+class PlayerElementsGroupManager;
+
 /// The clock of a scene's elements. It fades groups in, runs timers down, fires transitions and turns clicks into
 /// activations, without knowing what an activation means. Any handler may clear or pause it.
 class ElementController {
@@ -19,9 +21,12 @@ public:
     Event<const PlaybackElement&> OnAudioToggle;
 
     /// Without a renderer the group is timed all the same.
-    void AddGroup(const PlaybackGroup& group, std::shared_ptr<GroupRenderer> renderer);
+    void AddGroup(std::shared_ptr<const PlaybackGroup> group, std::shared_ptr<GroupRenderer> renderer);
     /// With hints, hotspots cannot be seen until that many seconds have passed.
     void SetSceneHints(bool hotspotHintEnabled, int hotspotHintAfter);
+    /// Times the panels of a scene, once they are built, from the `Clear` that ended the scene before: an end of its
+    /// video that came since counts. It runs when there are any, and lifts `LockActivations`.
+    void StartScene(const PlaybackScene& scene, const PlayerElementsGroupManager& panels);
     void Clear();
 
     void Play() { _playing = true; }

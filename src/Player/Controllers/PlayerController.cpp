@@ -43,7 +43,7 @@ void PlayerController::GoToScene(const std::string& sceneId)
     if (found == _scenario->Scenes.end())
         return Log::Warning("[PlayerController] Scene '{}' not found in scenario", sceneId);
 
-    _currentScene = &found->second;
+    _currentScene = std::shared_ptr<const PlaybackScene>(_scenario, &found->second);
     _visitedSceneIds.insert(sceneId);
     Log::Info("[PlayerController] → Scene '{}' (#{}), visited {} scenes, {} pts", _currentScene->Name,
               _currentScene->Number, ScenesVisited(), _totalPoints);
@@ -58,7 +58,7 @@ void PlayerController::HandleElementActivated(const PlaybackElement& element, bo
         _totalPoints = SaturatingSum(_totalPoints, element.Points);
         OnPointsChanged.Raise(_totalPoints);
     }
-    OnElementActivated.Raise(element, _currentScene);
+    OnElementActivated.Raise(element, _currentScene.get());
     RecordEvent(EventKindFor(element), element.Id, selectedWithVoice);
 
     switch (element.Action.Type) {

@@ -24,7 +24,7 @@ public:
     Event<const std::vector<PlaybackSlide>&, const std::string&> OnOpenMediaPanel;
 
     const std::shared_ptr<const PlaybackScenario>& Scenario() const { return _scenario; }
-    const PlaybackScene* CurrentScene() const { return _currentScene; }
+    const PlaybackScene* CurrentScene() const { return _currentScene.get(); }
     int TotalPoints() const { return _totalPoints; }
     int ScenesVisited() const { return static_cast<int>(_visitedSceneIds.size()); }
 
@@ -48,7 +48,8 @@ private:
 
     std::shared_ptr<const PlaybackScenario> _scenario;
     PlaybackConfig _config;
-    const PlaybackScene* _currentScene = nullptr;
+    /// One of the scenario's, whose ownership it shares.
+    std::shared_ptr<const PlaybackScene> _currentScene;
     std::set<std::string> _visitedSceneIds;
     std::vector<EventInputData> _events;
     int _totalPoints = 0;

@@ -18,9 +18,9 @@ ElementMedia::ElementMedia(std::filesystem::path mediaFolderPath, std::shared_pt
     : _mediaFolderPath(std::move(mediaFolderPath)), _logger(std::move(logger))
 {
     _autoplay.SetLogger(_logger);
-    _interactive.SetLogger(_logger);
-    _video.SetLogger(_logger);
-    _video.DuckBackgroundAudio = [this, duckScene = std::move(duckScene)](bool ducked) {
+    _interactive->SetLogger(_logger);
+    _video->SetLogger(_logger);
+    _video->DuckBackgroundAudio = [this, duckScene = std::move(duckScene)](bool ducked) {
         duckScene(ducked);
         _autoplay.SetDucked(ducked);
     };
@@ -28,8 +28,8 @@ ElementMedia::ElementMedia(std::filesystem::path mediaFolderPath, std::shared_pt
 
 ElementMedia::~ElementMedia()
 {
-    _video.Dispose();
-    _interactive.Dispose();
+    _video->Dispose();
+    _interactive->Dispose();
     _autoplay.Dispose();
 }
 
@@ -42,20 +42,20 @@ void ElementMedia::PlayElementAudio(const PlaybackElement& element)
 void ElementMedia::ToggleElementAudio(const PlaybackElement& element)
 {
     if (const auto path = ResolveElementAudioPath(element); !path.empty())
-        _interactive.Toggle(path, element.FlatMedia->Volume, Loops(element), &element);
+        _interactive->Toggle(path, element.FlatMedia->Volume, Loops(element), &element);
 }
 
 void ElementMedia::SetMuted(bool muted)
 {
-    _video.SetMuted(muted);
-    _interactive.SetMuted(muted);
+    _video->SetMuted(muted);
+    _interactive->SetMuted(muted);
     _autoplay.SetMuted(muted);
 }
 
 void ElementMedia::StopAll()
 {
-    _video.StopCurrentVideo();
-    _interactive.Stop("scene cleared");
+    _video->StopCurrentVideo();
+    _interactive->Stop("scene cleared");
     _autoplay.Stop("scene cleared");
 }
 

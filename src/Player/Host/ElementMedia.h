@@ -14,8 +14,11 @@ public:
                  std::function<void(bool)> duckScene);
     ~ElementMedia();
 
-    FlatMediaController& Video() { return _video; }
-    ElementAudioController& InteractiveAudio() { return _interactive; }
+    FlatMediaController& Video() { return *_video; }
+    ElementAudioController& InteractiveAudio() { return *_interactive; }
+    /// For the renderers of a scene, which may outlive this object.
+    std::weak_ptr<FlatMediaController> VideoLane() const { return _video; }
+    std::weak_ptr<ElementAudioController> InteractiveLane() const { return _interactive; }
 
     void PlayElementAudio(const PlaybackElement& element);
     void ToggleElementAudio(const PlaybackElement& element);
@@ -31,8 +34,8 @@ private:
     std::filesystem::path _mediaFolderPath;
     std::shared_ptr<ILogger> _logger;
     ElementAudioController _autoplay{"autoplay", ElementAudioController::DefaultAutoplayVoices};
-    ElementAudioController _interactive{"interactive", 1};
-    FlatMediaController _video;
+    std::shared_ptr<ElementAudioController> _interactive = std::make_shared<ElementAudioController>("interactive", 1);
+    std::shared_ptr<FlatMediaController> _video = std::make_shared<FlatMediaController>();
 };
 
 } // namespace ViviruZI::Player

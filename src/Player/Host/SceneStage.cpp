@@ -21,6 +21,68 @@ using namespace Engine;
 constexpr float NadirAngleDegrees = 35;
 constexpr float DimSeconds = 0.35f;
 
+/// Waits for a screen to answer a load. It resumes its coroutine inside the call that answers, drops the answer or
+/// fires the token: what the screen announces after its answer then finds the scene on show, as the screens promise,
+/// and whoever gives a load up has ended its task by the time that call returns.
+class ScreenAnswer {
+public:
+    /// Starts the screen's load, which is to call `onReady` once, or to drop it when the load goes no further.
+    using Load = std::function<void(std::function<void()> onReady)>;
+
+    ScreenAnswer(Load load, CancellationToken token) : _load(std::move(load)), _token(std::move(token)) {}
+
+    bool await_ready() const { return _token.IsCancellationRequested(); }
+
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        // Any of the calls below may resume the coroutine and destroy this awaiter with its frame.
+        const auto wait = _wait;
+        wait->Waiter = waiter;
+        wait->Cancellation = _token.Register([weak = std::weak_ptr(wait)] { Resume(weak, false); });
+        if (!wait->Waiter)
+            return;
+        const Load load = std::move(_load);
+        load([answer = std::make_shared<Answer>(wait)] { answer->Give(); });
+    }
+
+    /// False when the load was given up before the screen answered.
+    bool await_resume() const { return _wait->Answered; }
+
+private:
+    struct Wait {
+        std::coroutine_handle<> Waiter;
+        bool Answered = false;
+        Subscription Cancellation;
+    };
+
+    /// Resumes the waiter once; nothing once its frame has gone.
+    static void Resume(const std::weak_ptr<Wait>& weak, bool answered)
+    {
+        const auto wait = weak.lock();
+        if (!wait || !wait->Waiter)
+            return;
+        wait->Answered = answered;
+        wait->Cancellation.Reset();
+        std::exchange(wait->Waiter, {}).resume();
+    }
+
+    /// What the screen holds: an answer that it drops unspoken gives the load up.
+    class Answer {
+    public:
+        explicit Answer(std::weak_ptr<Wait> wait) : _wait(std::move(wait)) {}
+        Answer(const Answer&) = delete;
+        ~Answer() { Resume(_wait, false); }
+        void Give() const { Resume(_wait, true); }
+
+    private:
+        std::weak_ptr<Wait> _wait;
+    };
+
+    Load _load;
+    CancellationToken _token;
+    std::shared_ptr<Wait> _wait = std::make_shared<Wait>();
+};
+
 } // namespace
 
 SceneStage::SceneStage(Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,
@@ -76,16 +138,42 @@ void SceneStage::BeginRun()
     _sphereRoot->SetLocalRotation(NoRotation);
 }
 
-void SceneStage::LoadScene(const PlaybackScene& scene, std::function<void()> onReady)
+Task<bool> SceneStage::LoadAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing)
 {
-    _load.Renew();
-    const bool isFlat = scene.Projection == SceneProjection::Flat;
+    const auto link = CancellationTokenSource::Linked({_load.Renew(), showing});
+    const CancellationToken load = link.Token();
+    const bool isFlat = scene->Projection == SceneProjection::Flat;
     if (std::exchange(_isFlat, isFlat) != isFlat)
         OnProjectionChanged.Raise(isFlat);
-    if (isFlat)
-        LoadFlatScene(scene, std::move(onReady));
-    else
-        LoadSphereScene(scene, std::move(onReady));
+
+    if (isFlat) {
+        PrepareFlatScene();
+        const bool answered = co_await ScreenAnswer(
+            [this, scene](auto onReady) {
+                _flat->LoadScene(scene->FlatBackground, scene->VideoLoopTime, std::move(onReady));
+                // A video without a poster has nothing to show until it runs.
+                if (_flat->IsVisible())
+                    HideSphere();
+            },
+            load);
+        if (!answered || load.IsCancellationRequested())
+            co_return false;
+        HideSphere();
+        co_return true;
+    }
+
+    _flat->Stop();
+    const bool answered = co_await ScreenAnswer(
+        [this, scene](auto onReady) { _sphere->LoadScene(scene->Media, scene->VideoLoopTime, std::move(onReady)); },
+        load);
+    if (!answered || load.IsCancellationRequested())
+        co_return false;
+    HandOverToSphere();
+    _sphere->SetStereoscopic(_stereoEnabled);
+    SetStereoState(scene->Media && scene->Media->Stereoscopic);
+    OnBeforeTurn.Raise();
+    ApplyNorthOffset(*scene);
+    co_return true;
 }
 
 void SceneStage::EndRun()
@@ -157,38 +245,13 @@ void SceneStage::OnViewRecentred()
         FaceFlatSceneToUser();
 }
 
-void SceneStage::LoadSphereScene(const PlaybackScene& scene, std::function<void()> onReady)
-{
-    _flat->Stop();
-    _sphere->LoadScene(scene.Media, scene.VideoLoopTime, [this, &scene, onReady, load = _load.Token()] {
-        if (load.IsCancellationRequested())
-            return;
-        HandOverToSphere();
-        _sphere->SetStereoscopic(_stereoEnabled);
-        SetStereoState(scene.Media && scene.Media->Stereoscopic);
-        OnBeforeTurn.Raise();
-        ApplyNorthOffset(scene);
-        onReady();
-    });
-}
-
-void SceneStage::LoadFlatScene(const PlaybackScene& scene, std::function<void()> onReady)
+void SceneStage::PrepareFlatScene()
 {
     _sphere->Pause();
     SetStereoState(false);
     FaceFlatSceneToUser();
     if (_framing)
         _framing->Apply();
-
-    _flat->LoadScene(scene.FlatBackground, scene.VideoLoopTime, [this, onReady, load = _load.Token()] {
-        if (load.IsCancellationRequested())
-            return;
-        HideSphere();
-        onReady();
-    });
-    // A video without a poster has nothing to show until it runs.
-    if (_flat->IsVisible())
-        HideSphere();
 }
 
 void SceneStage::HandOverToSphere()

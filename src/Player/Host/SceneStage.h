@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Core/Async/Cancellation.h"
+#include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Data/Playback/PlaybackScenario.h"
 #include "Data/Services/ILogger.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Host/FlatFraming.h"
 
-#include <functional>
+#include <memory>
 
 namespace ViviruZI::Engine {
 class Material;
@@ -20,8 +20,8 @@ class MediaController;
 class NadirDisc;
 
 /// What a scene's elements stand in front of: the sphere or the flat screen, with the viewer turned the right way.
-/// The last scene's picture stays until the next one's is there.
-class SceneStage {
+/// The last scene's picture stays until the next one's is there. It is owned by `shared_ptr`, for its loads keep it.
+class SceneStage : public std::enable_shared_from_this<SceneStage> {
 public:
     static constexpr float DimLevel = 0.35f;
 
@@ -43,8 +43,12 @@ public:
     bool CurrentSceneIsStereo() const { return _isStereo; }
 
     void BeginRun();
-    /// A further load or `EndRun` cancels `onReady`. The scene must outlive the load.
-    void LoadScene(const PlaybackScene& scene, std::function<void()> onReady);
+    /// Ends once the scene's picture is there, with the viewer turned towards it, or once it has proved unusable; true
+    /// then. A further load, `EndRun` or `showing` gives it up, and it ends with false and nothing shown. It ends
+    /// inside the call that answers or gives up, so a caller that awaits it goes on before the screen announces
+    /// anything more, such as the end of its video; a screen that answers at once has said all that by the time this
+    /// returns.
+    Task<bool> LoadAsync(std::shared_ptr<const PlaybackScene> scene, CancellationToken showing = {});
     /// The flat screen goes; a panorama stays until `FadeOut`.
     void EndRun();
     void FadeOut();
@@ -60,8 +64,7 @@ public:
     void OnViewRecentred();
 
 private:
-    void LoadSphereScene(const PlaybackScene& scene, std::function<void()> onReady);
-    void LoadFlatScene(const PlaybackScene& scene, std::function<void()> onReady);
+    void PrepareFlatScene();
     void HandOverToSphere();
     void HideSphere();
     void ApplyNorthOffset(const PlaybackScene& scene);

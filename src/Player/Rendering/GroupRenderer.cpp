@@ -24,11 +24,11 @@ Vec2 NominalSize(const PlaybackElement& element, const RenderContext& context)
     return GetPlaceholderSize(element, PixelScale(context.Projection));
 }
 
-std::unique_ptr<IElementRenderer> MakeRenderer(const PlaybackElement& element, const RenderContext& context,
-                                               bool hasGazeArrow)
+std::unique_ptr<IElementRenderer> MakeRenderer(const std::shared_ptr<const PlaybackElement>& element,
+                                               const RenderContext& context, bool hasGazeArrow)
 {
-    const Vec2 size = NominalSize(element, context);
-    switch (element.Type) {
+    const Vec2 size = NominalSize(*element, context);
+    switch (element->Type) {
     case PlayerElementType::Tooltip: return std::make_unique<TooltipRenderer>(element, size.x, context);
     case PlayerElementType::Button: return std::make_unique<ButtonRenderer>(element, size.x, context, hasGazeArrow);
     case PlayerElementType::Hotspot: return std::make_unique<HotspotRenderer>(element, size, context);
@@ -43,17 +43,18 @@ std::unique_ptr<IElementRenderer> MakeRenderer(const PlaybackElement& element, c
 
 } // namespace
 
-GroupRenderer::GroupRenderer(const PlaybackGroup& group, const PivotConfigAsset& pivots, const RenderContext& context,
-                             const Ref<>& container)
-    : _group(group),
-      _pivots(pivots),
-      _pivotElementIndex(PivotCalculator::FindPivotElementIndex(group.Elements, pivots)),
-      _root(container->Add().WithName("group-" + group.GroupId).WithClass("player-group").Unpickable())
+GroupRenderer::GroupRenderer(std::shared_ptr<const PlaybackGroup> group, const PivotConfigAsset& pivots,
+                             const RenderContext& context, const Ref<>& container)
+    : _group(std::move(group)),
+      _pivotElementIndex(PivotCalculator::FindPivotElementIndex(_group->Elements, pivots)),
+      _root(container->Add().WithName("group-" + _group->GroupId).WithClass("player-group").Unpickable())
 {
-    if (group.Elements.empty())
+    if (_group->Elements.empty())
         return;
-    switch (group.Layout) {
-    case LayoutType::Single: CreateElement(group.Elements.front(), _root, context); break;
+    if (const auto* entry = pivots.GetEntry(_group->Elements[_pivotElementIndex].Type))
+        _pivotEntry = *entry;
+    switch (_group->Layout) {
+    case LayoutType::Single: CreateElement(_group->Elements.front(), _root, context); break;
     case LayoutType::Stacked: BuildStack(context); break;
     case LayoutType::MultipleChoice: BuildMultipleChoice(context); break;
     }
@@ -94,12 +95,12 @@ void GroupRenderer::SetDimmed(bool dimmed)
 void GroupRenderer::BuildStack(const RenderContext& context)
 {
     float buttonWidth = 0;
-    for (const auto& element : _group.Elements)
+    for (const auto& element : _group->Elements)
         if (element.Type == PlayerElementType::Button)
             buttonWidth = std::max(buttonWidth, NominalSize(element, context).x);
 
     _root->Style().SetAlignItems(Align::Center);
-    for (const auto& element : _group.Elements) {
+    for (const auto& element : _group->Elements) {
         auto& style = CreateElement(element, _root, context)->Style();
         const bool isMarker =
             element.Type == PlayerElementType::Hotspot || element.Type == PlayerElementType::Direction;
@@ -112,12 +113,12 @@ void GroupRenderer::BuildStack(const RenderContext& context)
 
 void GroupRenderer::BuildMultipleChoice(const RenderContext& context)
 {
-    const auto& question = _group.Elements.front();
+    const auto& question = _group->Elements.front();
     _root->Style().SetFlexDirection(FlexDirection::Row).SetAlignItems(Align::FlexEnd);
     CreateElement(question, _root, context);
 
     const auto answers = _root->Add().WithName("multiple-choice-buttons").Unpickable();
-    for (const auto& answer : std::span(_group.Elements).subspan(1))
+    for (const auto& answer : std::span(_group->Elements).subspan(1))
         CreateElement(answer, answers, context, context.MpcGazeArrows);
     if (context.Projection == SceneProjection::Sphere) {
         // The answers stand beside the question, so they are turned towards the viewer.
@@ -129,7 +130,8 @@ void GroupRenderer::BuildMultipleChoice(const RenderContext& context)
 Ref<> GroupRenderer::CreateElement(const PlaybackElement& element, const Ref<>& parent, const RenderContext& context,
                                    bool hasGazeArrow)
 {
-    const auto& renderer = _elementRenderers.emplace_back(MakeRenderer(element, context, hasGazeArrow));
+    const auto& renderer = _elementRenderers.emplace_back(
+        MakeRenderer(std::shared_ptr<const PlaybackElement>(_group, &element), context, hasGazeArrow));
     const auto visual = renderer ? renderer->Root() : Make().WithName("element-" + element.Id).Unpickable();
     return _elementVisuals.emplace_back(parent->Add(visual));
 }
@@ -147,8 +149,7 @@ void GroupRenderer::CentreOnPivot()
             box.X += holder->Layout().X;
             box.Y += holder->Layout().Y;
         }
-        offset = PivotCalculator::ComputeTranslateOffset(size, box,
-                                                         _pivots.GetEntry(_group.Elements[_pivotElementIndex].Type));
+        offset = PivotCalculator::ComputeTranslateOffset(size, box, _pivotEntry ? &*_pivotEntry : nullptr);
     }
     // From the panel's centre, where the style sheet puts the group's corner.
     const Vec2 shift = offset - size / 2.0f;

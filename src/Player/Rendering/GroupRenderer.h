@@ -1,20 +1,24 @@
 #pragma once
 
+#include "Data/Playback/PlaybackScene.h"
 #include "Player/Rendering/IElementRenderer.h"
 #include "Player/Rendering/PivotRules.h"
 #include "Player/Rendering/RenderContext.h"
+
+#include <optional>
 
 namespace ViviruZI::Player {
 
 /// The elements of one group, arranged inside a panel with their pivot point on the panel's centre.
 class GroupRenderer {
 public:
-    /// It starts hidden. The group and the pivot rules must outlive it.
-    GroupRenderer(const PlaybackGroup& group, const PivotConfigAsset& pivots, const RenderContext& context,
-                  const Toolkit::Ref<>& container);
+    /// It starts hidden.
+    GroupRenderer(std::shared_ptr<const PlaybackGroup> group, const PivotConfigAsset& pivots,
+                  const RenderContext& context, const Toolkit::Ref<>& container);
     ~GroupRenderer();
 
-    const PlaybackGroup& Group() const { return _group; }
+    const PlaybackGroup& Group() const { return *_group; }
+    const std::shared_ptr<const PlaybackGroup>& SharedGroup() const { return _group; }
     Toolkit::Ref<> Root() const { return _root; }
     std::size_t PivotElementIndex() const { return _pivotElementIndex; }
     /// One for each element that the layout shows, in their order.
@@ -36,9 +40,10 @@ private:
                                  const RenderContext& context, bool hasGazeArrow = false);
     void CentreOnPivot();
 
-    const PlaybackGroup& _group;
-    const PivotConfigAsset& _pivots;
+    const std::shared_ptr<const PlaybackGroup> _group;
     std::size_t _pivotElementIndex;
+    /// How the pivot element lies on the spot; nothing when the rules leave it centred.
+    std::optional<PivotConfigAsset::PivotEntry> _pivotEntry;
     Toolkit::Owned<> _root;
     std::vector<Toolkit::Ref<>> _elementVisuals;
     std::vector<std::unique_ptr<IElementRenderer>> _elementRenderers;

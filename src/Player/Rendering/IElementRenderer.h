@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Player/Controllers/ActiveGroup.h"
+#include "Data/Playback/PlaybackElement.h"
 #include "Toolkit/Elements/Ref.h"
 
 #include <functional>
@@ -15,8 +15,8 @@ public:
     virtual ~IElementRenderer() = default;
 
     virtual Toolkit::Ref<> Root() const = 0;
-    /// Called on every tick while the element is active.
-    virtual void UpdateState(const ElementState& state) = 0;
+    /// Called on every tick while the element is active, with what the timeline makes of it.
+    virtual void UpdateState(bool isVisible, bool isInteractable) = 0;
     /// The callback may destroy the renderer.
     virtual void SetActivationCallback(ActivationCallback callback) = 0;
 };

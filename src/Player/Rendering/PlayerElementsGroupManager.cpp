@@ -1,7 +1,6 @@
 #include "Player/Rendering/PlayerElementsGroupManager.h"
 
 #include "Engine/Math/Rotations.h"
-#include "Player/Controllers/ElementController.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 #include "Player/Rendering/ElementSizes.h"
 #include "Toolkit/Panels/Document.h"
@@ -17,14 +16,9 @@ constexpr Vec2 MeasuringSize{1144, 644};
 
 } // namespace
 
-PlayerElementsGroupManager::PlayerElementsGroupManager(ElementController& elements, Engine::Node& sphereRoot,
-                                                       float sphereRadius, RenderContext context,
-                                                       const PivotConfigAsset& pivots)
-    : _elements(elements),
-      _sphereRoot(sphereRoot),
-      _sphereRadius(sphereRadius),
-      _context(std::move(context)),
-      _pivots(pivots)
+PlayerElementsGroupManager::PlayerElementsGroupManager(Engine::Node& sphereRoot, float sphereRadius,
+                                                       RenderContext context, PivotConfigAsset pivots)
+    : _sphereRoot(sphereRoot), _sphereRadius(sphereRadius), _context(std::move(context)), _pivots(std::move(pivots))
 {
 }
 
@@ -33,24 +27,18 @@ PlayerElementsGroupManager::~PlayerElementsGroupManager()
     ClearGroups();
 }
 
-void PlayerElementsGroupManager::LoadScene(const PlaybackScene& scene)
+void PlayerElementsGroupManager::LoadScene(const std::shared_ptr<const PlaybackScene>& scene)
 {
     ClearGroups();
-    _context.Projection = scene.Projection;
-    _elements.SetSceneHints(scene.HotspotHintEnabled, scene.HotspotHintAfter);
-    for (const auto& group : scene.Groups)
+    _context.Projection = scene->Projection;
+    for (const auto& group : scene->Groups)
         if (!group.Elements.empty())
-            CreateGroup(group);
-    if (_groupPanels.empty())
-        return;
+            CreateGroup(std::shared_ptr<const PlaybackGroup>(scene, &group));
     RefreshFlatPlacement();
-    _elements.Play();
-    OnGroupsCreated.Raise();
 }
 
 void PlayerElementsGroupManager::ClearGroups()
 {
-    _elements.Clear();
     for (const auto& panel : std::exchange(_groupPanels, {}))
         if (panel.PivotParent)
             panel.PivotParent->Destroy();
@@ -69,14 +57,16 @@ void PlayerElementsGroupManager::RefreshFlatPlacement()
     }
 }
 
-void PlayerElementsGroupManager::CreateGroup(const PlaybackGroup& group)
+void PlayerElementsGroupManager::CreateGroup(std::shared_ptr<const PlaybackGroup> shared)
 {
+    const PlaybackGroup& group = *shared;
     auto& pivot = _sphereRoot->CreateChild("Pivot_" + group.GroupId);
     auto& node = pivot.CreateChild("Group_" + group.GroupId);
     auto& document = node.Add<Document>(PanelSettings::World(SphereFocalLength / _sphereRadius, MeasuringSize));
     document.Root()->AddStyleSheet(StyleSheet::Load("styles/player/elements.css"));
 
-    GroupPanel panel{pivot, document, std::make_shared<GroupRenderer>(group, _pivots, _context, document.Root())};
+    GroupPanel panel{pivot, document,
+                     std::make_shared<GroupRenderer>(std::move(shared), _pivots, _context, document.Root())};
     const Vec2 size = PanelSizeFor(panel.Renderer->ContentSize());
     document.Root()->Style().SetSize(size.x, size.y);
 
@@ -87,7 +77,6 @@ void PlayerElementsGroupManager::CreateGroup(const PlaybackGroup& group)
         pivot.SetLocalRotation(Engine::Euler(-pitch, yaw));
         node.SetLocalPosition({0, 0, _sphereRadius});
     }
-    _elements.AddGroup(group, panel.Renderer);
     _groupPanels.push_back(std::move(panel));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Event.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Rendering/GroupRenderer.h"
 
@@ -10,9 +9,7 @@ class Document;
 
 namespace ViviruZI::Player {
 
-class ElementController;
-
-/// Turns the groups of a scene into panels on the sphere or on the flat screen, and hands them to the timeline.
+/// Turns the groups of a scene into panels on the sphere or on the flat screen.
 class PlayerElementsGroupManager {
 public:
     struct GroupPanel {
@@ -23,15 +20,13 @@ public:
         std::optional<Engine::Vec2> FlatUV;
     };
 
-    /// Raised for a scene that has groups, once its timeline runs.
-    Event<> OnGroupsCreated;
-
-    PlayerElementsGroupManager(ElementController& elements, Engine::Node& sphereRoot, float sphereRadius,
-                               RenderContext context, const PivotConfigAsset& pivots = PivotConfigAsset::Standard());
+    PlayerElementsGroupManager(Engine::Node& sphereRoot, float sphereRadius, RenderContext context,
+                               PivotConfigAsset pivots = PivotConfigAsset::Standard());
     ~PlayerElementsGroupManager();
 
-    /// The scene must outlive its panels.
-    void LoadScene(const PlaybackScene& scene);
+    /// One panel for each group that has elements, in the scene's order.
+    void LoadScene(const std::shared_ptr<const PlaybackScene>& scene);
+    /// Takes the panels away. Their renderers stay for as long as somebody else holds them.
     void ClearGroups();
     /// Follows the flat screen after its shape has changed.
     void RefreshFlatPlacement();
@@ -39,13 +34,12 @@ public:
     const std::vector<GroupPanel>& GroupPanels() const { return _groupPanels; }
 
 private:
-    void CreateGroup(const PlaybackGroup& group);
+    void CreateGroup(std::shared_ptr<const PlaybackGroup> group);
 
-    ElementController& _elements;
     Engine::Handle<Engine::Node> _sphereRoot;
     float _sphereRadius;
     RenderContext _context;
-    const PivotConfigAsset& _pivots;
+    PivotConfigAsset _pivots;
     std::vector<GroupPanel> _groupPanels;
 };
 

@@ -250,7 +250,7 @@ void PlayerVoiceController::GatherAnswers()
             if (phrase.empty())
                 phrase = tooltip;
             if (!phrase.empty())
-                _scratch.push_back({std::move(phrase), state.Data});
+                _scratch.push_back({std::move(phrase), state.Data.get()});
         }
     }
 }

@@ -2,8 +2,6 @@
 
 #include "Player/Support/Authoring.h"
 
-#include <deque>
-
 namespace ViviruZI::Testing {
 namespace {
 
@@ -26,7 +24,7 @@ protected:
     void Play(std::initializer_list<PlaybackGroup> added)
     {
         for (const auto& group : added)
-            timeline.AddGroup(groups.emplace_back(group), nullptr);
+            timeline.AddGroup(std::make_shared<const PlaybackGroup>(group), nullptr);
         timeline.Play();
     }
 
@@ -41,7 +39,6 @@ protected:
     void Click(const std::string& id) { timeline.ActivateElement(*StateOf(id).Data); }
     float Fade() { return timeline.Groups().front()->State.FadeProgress; }
 
-    std::deque<PlaybackGroup> groups;
     Player::ElementController timeline;
     std::vector<std::string> notes;
     Subscriptions watching;

@@ -88,6 +88,20 @@ TEST(PlayerSceneControllerTest, TransitionsFollowAStillAtOnceAndAVideoAtItsEnd)
     EXPECT_THAT(run.Notes, ElementsAre("flat on", "flat off", "flat on", "ended"));
 }
 
+TEST(PlayerSceneControllerTest, TheSceneThatAClickEndsGoesAtTheEndOfThatFrame)
+{
+    TestRun run;
+    run.Start(AScenario({AScene("a", {AGroup({AButton("go", To("b"))})}), Marked("b")}));
+    const auto button = run.Await("go");
+    std::vector<bool> buttonDuringClick;
+    const auto watching = run.State().OnRequestSceneLoad.Subscribe(
+        [&](const auto&) { buttonDuringClick.push_back(static_cast<bool>(button)); });
+    run.Select("go");
+    EXPECT_THAT(buttonDuringClick, ElementsAre(true));
+    EXPECT_FALSE(button);
+    run.Await("b");
+}
+
 TEST(PlayerSceneControllerTest, MissingAndCorruptFilesAndLinksToNowhereHoldNothingUp)
 {
     TestRun run;

@@ -55,19 +55,23 @@ public:
 
     void Start(const Script::LaunchOptions& options) override
     {
-        _scene = _scenarioJsonPath.empty() ? TestCard::BuildScene() : LoadRealScene();
+        _scene =
+            std::make_shared<const PlaybackScene>(_scenarioJsonPath.empty() ? TestCard::BuildScene() : LoadRealScene());
         const auto mediaFolder = _existingMediaFolder.empty()
                                      ? TestCard::GenerateTestCard(options.Runtime.InternalRoot / "cache")
                                      : std::filesystem::path(_existingMediaFolder);
 
         Node& root = Node::Create("FlatSceneHarness");
         SetUpCamera(root);
-        _groupManager.emplace(_elementController, root, SphereRadius, RenderContext{PrimaryColor, mediaFolder});
+        _groupManager.emplace(root, SphereRadius, RenderContext{PrimaryColor, mediaFolder});
 
         auto& background = root.CreateChild("FlatBackgroundRoot").Add<FlatBackgroundRenderer>();
         background.Configure(FlatSceneGeometry::Distance(SphereRadius));
         background.SetMediaFolderPath(mediaFolder);
-        background.LoadScene(_scene.FlatBackground, _scene.VideoLoopTime, [this] { _groupManager->LoadScene(_scene); });
+        background.LoadScene(_scene->FlatBackground, _scene->VideoLoopTime, [this] {
+            _groupManager->LoadScene(_scene);
+            _elementController.StartScene(*_scene, *_groupManager);
+        });
         LogFrame();
 
         _ticking = Runtime::Current().OnUpdate.Subscribe([this] { _elementController.Tick(Time::DeltaTime()); });
@@ -112,7 +116,7 @@ private:
     std::string _existingMediaFolder;
     std::string _scenarioJsonPath;
     int _sceneIndex = 0;
-    PlaybackScene _scene;
+    std::shared_ptr<const PlaybackScene> _scene;
     ElementController _elementController;
     std::optional<PlayerElementsGroupManager> _groupManager;
     Subscription _ticking;

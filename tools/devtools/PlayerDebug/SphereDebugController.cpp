@@ -92,7 +92,8 @@ private:
     void Run(PlaybackScenario scenario)
     {
         _overlays.clear();
-        _groupManager.emplace(_elementController, *_sphereRoot, SphereRadius,
+        _elementController.Clear();
+        _groupManager.emplace(*_sphereRoot, SphereRadius,
                               RenderContext{ParseHexColor(scenario.Theme.PrimaryColor), scenario.MediaFolderPath});
         _scenario = std::make_shared<const PlaybackScenario>(std::move(scenario));
         BuildDebugPanel();
@@ -102,7 +103,10 @@ private:
     void ShowScene(const PlaybackScene& scene)
     {
         _overlays.clear();
-        _groupManager->LoadScene(scene);
+        _elementController.Clear();
+        // Every scene shown is one of the scenario's, which the handle keeps.
+        _groupManager->LoadScene(std::shared_ptr<const PlaybackScene>(_scenario, &scene));
+        _elementController.StartScene(scene, *_groupManager);
         for (const auto& panel : _groupManager->GroupPanels()) {
             _overlays.emplace_back(*panel.Renderer, panel.Document->Root(), PivotConfigAsset::Standard());
             XR::VRCursor::Attach(panel.Document->Root());
@@ -117,6 +121,7 @@ private:
                   BoolText(result.Completed), result.TotalPoints, result.Stars, result.EndingDescription,
                   result.Events.size());
         _overlays.clear();
+        _elementController.Clear();
         _groupManager->ClearGroups();
     }
 

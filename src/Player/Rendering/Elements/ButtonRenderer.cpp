@@ -6,14 +6,14 @@ namespace ViviruZI::Player {
 
 using namespace Toolkit;
 
-ButtonRenderer::ButtonRenderer(const PlaybackElement& element, float width, const RenderContext& context,
-                               bool hasGazeArrow)
+ButtonRenderer::ButtonRenderer(std::shared_ptr<const PlaybackElement> element, float width,
+                               const RenderContext& context, bool hasGazeArrow)
     : ElementRenderer(element, "button")
 {
     const auto face =
         Tint(hasGazeArrow ? _root->Add().WithClass("player-button-static") : _root.WithClass("player-button"), context);
     face->Style().SetWidth(width);
-    if (element.Action.Type == ElementActionType::OpenMediaPanel)
+    if (element->Action.Type == ElementActionType::OpenMediaPanel)
         face->Add<Label>(Icons::Document).WithClass("player-button__icon");
     else
         face->Add<Label>(Text()).WithClass("player-button__label");
@@ -24,7 +24,7 @@ ButtonRenderer::ButtonRenderer(const PlaybackElement& element, float width, cons
 
     _root->Style().SetFlexDirection(FlexDirection::Row).SetAlignItems(Align::FlexStart);
     const auto arrow =
-        Tint(_root->Add().WithName("button-arrow-" + element.Id).WithClass("player-button-arrow"), context);
+        Tint(_root->Add().WithName("button-arrow-" + element->Id).WithClass("player-button-arrow"), context);
     arrow->Add<Label>(Icons::ArrowRight).WithClass("player-button__icon");
     ActivateOnClick(arrow);
 }

@@ -7,7 +7,8 @@ namespace ViviruZI::Player {
 class ButtonRenderer : public ElementRenderer {
 public:
     /// With a gaze arrow, only the arrow can be clicked.
-    ButtonRenderer(const PlaybackElement& element, float width, const RenderContext& context, bool hasGazeArrow);
+    ButtonRenderer(std::shared_ptr<const PlaybackElement> element, float width, const RenderContext& context,
+                   bool hasGazeArrow);
 };
 
 } // namespace ViviruZI::Player

@@ -44,8 +44,8 @@ void FillArrow(Painter& painter, Color color)
 
 } // namespace
 
-DirectionRenderer::DirectionRenderer(const PlaybackElement& element, const RenderContext& context)
-    : ElementRenderer(element, "direction")
+DirectionRenderer::DirectionRenderer(std::shared_ptr<const PlaybackElement> element, const RenderContext& context)
+    : ElementRenderer(std::move(element), "direction")
 {
     _root.WithClass("player-direction")->AddDrawing([color = context.PrimaryColor](Painter& painter) {
         const Color shadow{color.R * ShadowDarken, color.G * ShadowDarken, color.B * ShadowDarken, color.A};

@@ -9,7 +9,7 @@ class DirectionRenderer : public ElementRenderer {
 public:
     static constexpr float ShadowDarken = 0.75f;
 
-    DirectionRenderer(const PlaybackElement& element, const RenderContext& context);
+    DirectionRenderer(std::shared_ptr<const PlaybackElement> element, const RenderContext& context);
 };
 
 } // namespace ViviruZI::Player

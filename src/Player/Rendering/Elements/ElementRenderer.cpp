@@ -6,8 +6,9 @@ namespace ViviruZI::Player {
 
 using namespace Toolkit;
 
-ElementRenderer::ElementRenderer(const PlaybackElement& element, std::string_view namePrefix, Ref<> root)
-    : _element(element), _root(root.WithName(fmt::format("{}-{}", namePrefix, element.Id)))
+ElementRenderer::ElementRenderer(std::shared_ptr<const PlaybackElement> element, std::string_view namePrefix,
+                                 Ref<> root)
+    : _element(std::move(element)), _root(root.WithName(fmt::format("{}-{}", namePrefix, _element->Id)))
 {
 }
 
@@ -15,13 +16,13 @@ void ElementRenderer::ActivateOnClick(const Ref<>& target)
 {
     target->On<ClickEvent>([this] {
         if (const auto activate = _onActivated)
-            activate(_element);
+            activate(*_element);
     });
 }
 
 std::string ElementRenderer::Text() const
 {
-    return _element.Label ? _element.Label->Text : fmt::format("{}", _element.Type);
+    return _element->Label ? _element->Label->Text : fmt::format("{}", _element->Type);
 }
 
 Ref<> ElementRenderer::Tint(Ref<> target, const RenderContext& context)

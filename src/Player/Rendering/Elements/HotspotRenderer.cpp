@@ -84,23 +84,24 @@ Ref<> MakeArea(const PlaybackElement& element, const RenderContext& context)
 
 } // namespace
 
-HotspotRenderer::HotspotRenderer(const PlaybackElement& element, Vec2 size, const RenderContext& context)
-    : ElementRenderer(element, "hotspot", MakeArea(element, context)),
-      _revealed(!element.Hotspot || !element.Hotspot->Hidden)
+HotspotRenderer::HotspotRenderer(std::shared_ptr<const PlaybackElement> element, Vec2 size,
+                                 const RenderContext& context)
+    : ElementRenderer(element, "hotspot", MakeArea(*element, context)),
+      _revealed(!element->Hotspot || !element->Hotspot->Hidden)
 {
     _root.WithClass("player-hotspot")->Style().SetSize(size.x, size.y);
     ActivateOnClick(_root);
 }
 
-void HotspotRenderer::UpdateState(const ElementState& state)
+void HotspotRenderer::UpdateState(bool isVisible, bool isInteractable)
 {
     // It keeps its room while it is away, so that its caption does not jump.
-    const bool isThere = state.IsVisible || state.IsInteractable;
+    const bool isThere = isVisible || isInteractable;
     _root->SetPickable(isThere);
-    _root->Style().SetOpacity(state.IsVisible && _revealed ? 1 : 0);
+    _root->Style().SetOpacity(isVisible && _revealed ? 1 : 0);
 
-    if (isThere && !_revealed && _element.Hotspot->RevealAfterSeconds && !std::exchange(_revealScheduled, true))
-        _root->After(std::chrono::seconds(std::max(0, *_element.Hotspot->RevealAfterSeconds)),
+    if (isThere && !_revealed && _element->Hotspot->RevealAfterSeconds && !std::exchange(_revealScheduled, true))
+        _root->After(std::chrono::seconds(std::max(0, *_element->Hotspot->RevealAfterSeconds)),
                      [this] { _revealed = true; });
 }
 

@@ -7,9 +7,9 @@ namespace ViviruZI::Player {
 /// A clickable area over the scene: an ellipse, a traced polygon, or the opaque part of a picture.
 class HotspotRenderer : public ElementRenderer {
 public:
-    HotspotRenderer(const PlaybackElement& element, Engine::Vec2 size, const RenderContext& context);
+    HotspotRenderer(std::shared_ptr<const PlaybackElement> element, Engine::Vec2 size, const RenderContext& context);
 
-    void UpdateState(const ElementState& state) override;
+    void UpdateState(bool isVisible, bool isInteractable) override;
 
 private:
     bool _revealed = true;

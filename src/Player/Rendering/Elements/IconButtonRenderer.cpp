@@ -6,14 +6,14 @@
 
 namespace ViviruZI::Player {
 
-IconButtonRenderer::IconButtonRenderer(const PlaybackElement& element, const RenderContext& context)
-    : IconButtonRenderer(element, context, "icon-button", HexToChar(element.Icon ? element.Icon->Code : ""))
+IconButtonRenderer::IconButtonRenderer(std::shared_ptr<const PlaybackElement> element, const RenderContext& context)
+    : IconButtonRenderer(element, context, "icon-button", HexToChar(element->Icon ? element->Icon->Code : ""))
 {
 }
 
-IconButtonRenderer::IconButtonRenderer(const PlaybackElement& element, const RenderContext& context,
+IconButtonRenderer::IconButtonRenderer(std::shared_ptr<const PlaybackElement> element, const RenderContext& context,
                                        std::string_view namePrefix, std::string glyph)
-    : ElementRenderer(element, namePrefix)
+    : ElementRenderer(std::move(element), namePrefix)
 {
     Tint(_root.WithClass("player-icon-button"), context);
     _root->Add<Toolkit::Label>(std::move(glyph)).WithClass("player-icon-button__icon");

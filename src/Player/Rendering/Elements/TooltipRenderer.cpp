@@ -33,13 +33,14 @@ void DrawArrow(Painter& painter)
 
 } // namespace
 
-TooltipRenderer::TooltipRenderer(const PlaybackElement& element, float width, const RenderContext& context)
+TooltipRenderer::TooltipRenderer(std::shared_ptr<const PlaybackElement> element, float width,
+                                 const RenderContext& context)
     : ElementRenderer(element, "tooltip"), _context(context)
 {
-    const auto& media = element.FlatMedia;
+    const auto& media = element->FlatMedia;
     const bool hasMedia = media && !context.MediaFolderPath.empty();
-    const bool hasCaption = element.Label && !element.Label->Text.empty();
-    Log::Info("[TooltipRenderer] {}: FlatMedia={}, mediaFolder={}, hasMedia={}", element.Id,
+    const bool hasCaption = element->Label && !element->Label->Text.empty();
+    Log::Info("[TooltipRenderer] {}: FlatMedia={}, mediaFolder={}, hasMedia={}", element->Id,
               media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null",
               context.MediaFolderPath.empty() ? "null" : context.MediaFolderPath.string(), BoolText(hasMedia));
 
@@ -63,7 +64,7 @@ TooltipRenderer::~TooltipRenderer() = default;
 
 void TooltipRenderer::AddMedia(const Ref<>& body)
 {
-    const auto& media = *_element.FlatMedia;
+    const auto& media = *_element->FlatMedia;
     _mediaContainer = body.WithClass("player-tooltip__body--media")->Add().WithClass("player-tooltip__media");
     _mediaContainer->Style().SetAspectRatio(AspectOf(0, 0));
     switch (media.Type) {
@@ -75,7 +76,7 @@ void TooltipRenderer::AddMedia(const Ref<>& body)
 
 void TooltipRenderer::LoadImage()
 {
-    const auto& media = *_element.FlatMedia;
+    const auto& media = *_element->FlatMedia;
     const auto path = _context.MediaFolderPath / MediaNaming::FlatMediaFileName(media.AttachmentId, false);
     if (auto picture = Engine::Image::Load(path))
         return ShowPicture(FlatMediaLetterbox::Trim(std::move(*picture), media.Width, media.Height));
@@ -89,7 +90,7 @@ void TooltipRenderer::LoadImage()
 
 void TooltipRenderer::LoadVideoThumbnail()
 {
-    const auto& media = *_element.FlatMedia;
+    const auto& media = *_element->FlatMedia;
     const auto path = _context.MediaFolderPath / MediaNaming::FlatThumbnailFileName(media.AttachmentId);
     Log::Info("[TooltipRenderer] Loading video thumbnail: {} exists={}", path.string(), BoolText(Files::Exists(path)));
     _mediaContainer->Style().SetBackgroundColor(MissingThumbnailColor);
@@ -103,14 +104,14 @@ void TooltipRenderer::LoadVideoThumbnail()
     const auto overlay = AddPlayOverlay();
     const auto video = _context.MediaFolderPath / MediaNaming::FlatMediaFileName(media.AttachmentId, true);
     overlay->On<ClickEvent>([this, overlay, video, volume = media.Volume] {
-        if (_context.FlatVideo)
-            _context.FlatVideo->PlayVideo(video, volume, _mediaContainer, overlay, _loadedTexture, nullptr);
+        if (const auto lane = _context.FlatVideo.lock())
+            lane->PlayVideo(video, volume, _mediaContainer, overlay, _loadedTexture, nullptr);
     });
 }
 
 void TooltipRenderer::LoadAudioStrip()
 {
-    const auto& media = *_element.FlatMedia;
+    const auto& media = *_element->FlatMedia;
     _waveform = std::make_unique<AudioWaveform>(
         media.Waveform, _context.PrimaryColor, AudioWaveform::TooltipWidthPercent, AudioWaveform::TooltipHeightPercent);
     _mediaContainer->Add(_waveform->Root());
@@ -122,12 +123,13 @@ void TooltipRenderer::LoadAudioStrip()
     const auto path = _context.MediaFolderPath / MediaNaming::FlatAudioFileName(media.AttachmentId);
     if (!Files::Exists(path))
         return Log::Warning("[TooltipRenderer] audio not found: {}", path.string());
-    auto* lane = _context.InteractiveAudio;
+    const auto lane = _context.InteractiveAudio.lock();
     if (!lane)
         return;
-    _audioOverlay->On<ClickEvent>([this, lane, path, volume = media.Volume] {
-        Log::Info("[ElementAudio] click element={} frame={}", _element.Id, Engine::Time::FrameCount());
-        ShowAudioPlaying(lane->Toggle(path, volume, false, this));
+    _audioOverlay->On<ClickEvent>([this, weak = _context.InteractiveAudio, path, volume = media.Volume] {
+        Log::Info("[ElementAudio] click element={} frame={}", _element->Id, Engine::Time::FrameCount());
+        if (const auto shared = weak.lock())
+            ShowAudioPlaying(shared->Toggle(path, volume, false, this));
     });
     _subscriptions += lane->OnProgress.Subscribe([this](const void* owner, float fraction) {
         if (owner == this)

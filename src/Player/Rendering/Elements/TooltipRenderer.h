@@ -10,7 +10,7 @@ class AudioWaveform;
 /// A bubble with a text, or with a picture, a video or a sound and perhaps a caption. It is never activated itself.
 class TooltipRenderer : public ElementRenderer {
 public:
-    TooltipRenderer(const PlaybackElement& element, float width, const RenderContext& context);
+    TooltipRenderer(std::shared_ptr<const PlaybackElement> element, float width, const RenderContext& context);
     ~TooltipRenderer() override;
 
     /// Empty for a tooltip of text alone.
