@@ -59,8 +59,8 @@ TEST(Log, EachLevelHasItsPrefixAndALevelHidesWhatIsBelowIt)
     Log::SetLevel(Log::Level::Diagnostic);
     writeEach();
     EXPECT_THAT(log.Warnings(), testing::IsEmpty());
-    EXPECT_THAT(log.Errors(), ElementsAre("[ViviruZI][ERROR] e 5"));
-    EXPECT_THAT(log.Lines(Log::Level::Diagnostic), ElementsAre("[ViviruZI][DIAG] g 6"));
+    EXPECT_THAT(log.Errors(), ElementsAre("[ViviruZI][ERROR] e 4"));
+    EXPECT_THAT(log.Lines(Log::Level::Diagnostic), ElementsAre("[ViviruZI][DIAG] g 5"));
 }
 
 TEST(Log, AnExceptionIsAnErrorWithItsTypeAndMessage)

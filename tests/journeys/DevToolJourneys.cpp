@@ -94,6 +94,7 @@ Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code) c
 {
     const auto home = _home / folder;
     std::vector<std::string> arguments{"env",
+                                       "NUVARO_LOG_LEVEL=debug",
                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
                                        ProgramDirectory() / "nuvaro-devtools",
                                        "smoke",
