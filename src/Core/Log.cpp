@@ -1,5 +1,8 @@
 #include "Core/Log.h"
 
+#include "Core/Text/TypeName.h"
+
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -38,12 +41,40 @@ Listeners& AllListeners()
 }
 
 std::atomic<bool> consoleEnabled = true;
+std::atomic<Level> threshold = Level::Info;
+
+constexpr std::array<std::string_view, 4> chosenNames{"debug", "info", "warning", "error"};
 
 } // namespace
+
+std::string_view NameOf(Level level)
+{
+    return level == Level::Diagnostic ? "diagnostic" : chosenNames.at(static_cast<size_t>(level));
+}
+
+std::optional<Level> ParseLevel(std::string_view name)
+{
+    for (size_t index = 0; index < chosenNames.size(); ++index)
+        if (chosenNames[index] == name)
+            return static_cast<Level>(index);
+    return std::nullopt;
+}
+
+void SetLevel(Level level)
+{
+    threshold = std::min(level, Level::Error);
+}
+
+bool IsEnabled(Level level)
+{
+    return level >= threshold.load(std::memory_order_relaxed);
+}
 
 void Write(Level level, std::string_view message)
 {
     static constexpr std::array names{"DEBUG", "INFO", "WARN", "ERROR", "DIAG"};
+    if (!IsEnabled(level))
+        return;
     const auto line = fmt::format("[ViviruZI][{}] {}\n", names[static_cast<size_t>(level)], message);
 
     auto& listeners = AllListeners();
@@ -82,9 +113,15 @@ std::string Describe(const std::exception_ptr& error)
     }
 }
 
+void Exception(const std::exception& exception)
+{
+    Error("{}: {}", ShortTypeName(typeid(exception)), exception.what());
+}
+
 void Detail::WriteFormatted(Level level, fmt::string_view format, fmt::format_args args)
 {
-    Write(level, fmt::vformat(format, args));
+    if (IsEnabled(level))
+        Write(level, fmt::vformat(format, args));
 }
 
 } // namespace ViviruZI::inline Core::Log

@@ -1,5 +1,6 @@
 #include "Platform/PlatformClient.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Data/Remote/NullStreamingProvider.h"
 #include "Data/Services/NullVoiceModelStore.h"
@@ -28,7 +29,6 @@ PlatformAdapters Completed(PlatformAdapters adapters, const PlatformConfig& conf
     Required(adapters.Downloader, "downloader");
     Required(adapters.TokenStorage, "tokenStorage");
     Required(adapters.NetworkChecker, "networkChecker");
-    Required(adapters.Logger, "logger");
     Required(adapters.Sealer, "sealer");
     if (!config.Device)
         throw std::invalid_argument("Device info is required");
@@ -45,40 +45,36 @@ PlatformAdapters Completed(PlatformAdapters adapters, const PlatformConfig& conf
 PlatformClient::PlatformClient(PlatformAdapters adapters, const PlatformConfig& config)
 {
     adapters = Completed(std::move(adapters), config);
-    _logger = adapters.Logger;
     _networkChecker = adapters.NetworkChecker;
     _voiceModelStore = adapters.VoiceModelStore;
 
-    _tokenManager = std::make_shared<TokenManager>(adapters.TokenStorage, _logger);
+    _tokenManager = std::make_shared<TokenManager>(adapters.TokenStorage);
     _sessionState = std::make_shared<SessionState>();
-    const auto api =
-        std::make_shared<GraphQLClient>(adapters.HttpClient, config.ApiUrl, _logger, config.RedactSecretsInLog);
+    const auto api = std::make_shared<GraphQLClient>(adapters.HttpClient, config.ApiUrl, config.RedactSecretsInLog);
     const auto storage = std::make_shared<StorageService>(
-        adapters.FileSystem, _logger, adapters.FileSystem->GetPersistentDataPath(), adapters.Sealer);
+        adapters.FileSystem, adapters.FileSystem->GetPersistentDataPath(), adapters.Sealer);
     const auto device = std::make_shared<DeviceInfo>(*config.Device);
-    const auto auth =
-        std::make_shared<AuthService>(api, _tokenManager, storage, _sessionState, _networkChecker, _logger, device,
-                                      config.AppId, config.AppSecret, config.AnonymousGroupNameEnabled);
+    const auto auth = std::make_shared<AuthService>(api, _tokenManager, storage, _sessionState, _networkChecker, device,
+                                                    config.AppId, config.AppSecret, config.AnonymousGroupNameEnabled);
     api->SetTokenManager(_tokenManager, auth->RefreshCallback());
     _authService = auth;
-    _sessionRestorer = std::make_shared<SessionRestorer>(auth, _tokenManager, _sessionState, _networkChecker, _logger);
+    _sessionRestorer = std::make_shared<SessionRestorer>(auth, _tokenManager, _sessionState, _networkChecker);
 
     _downloadService = std::make_shared<DownloadService>(adapters.Downloader, adapters.HttpClient, adapters.FileSystem,
-                                                         storage, _networkChecker, _logger, config.ApiUrl,
+                                                         storage, _networkChecker, config.ApiUrl,
                                                          config.PreferDirectUrlForSubtitles, _voiceModelStore);
-    _contentService = std::make_shared<ContentService>(api, storage, _downloadService, _networkChecker, _logger,
+    _contentService = std::make_shared<ContentService>(api, storage, _downloadService, _networkChecker,
                                                        config.ContentPollingIntervalMs, config.RoleplayEnabled);
-    _eventService = std::make_shared<EventService>(api, _tokenManager, storage, _networkChecker, device, _logger);
-    _deviceService = std::make_shared<DeviceService>(auth, _networkChecker, _sessionState, _logger);
+    _eventService = std::make_shared<EventService>(api, _tokenManager, storage, _networkChecker, device);
+    _deviceService = std::make_shared<DeviceService>(auth, _networkChecker, _sessionState);
 
-    _cohortService = std::make_shared<CohortService>(api, _logger);
-    _roleplayService = std::make_shared<RoleplayService>(api, _logger);
+    _cohortService = std::make_shared<CohortService>(api);
+    _roleplayService = std::make_shared<RoleplayService>(api);
     _remoteCoordinator = std::make_shared<RemoteSessionCoordinator>(_deviceService, _cohortService,
-                                                                    adapters.RemoteStreamingProvider, auth, _logger);
-    _scenarioStatusReporter = std::make_shared<ScenarioStatusReporter>(_deviceService, _cohortService, _contentService,
-                                                                       _downloadService, _logger);
-    _attemptStateReporter =
-        std::make_shared<AttemptStateReporter>(_cohortService, _deviceService, _eventService, _logger);
+                                                                    adapters.RemoteStreamingProvider, auth);
+    _scenarioStatusReporter =
+        std::make_shared<ScenarioStatusReporter>(_deviceService, _cohortService, _contentService, _downloadService);
+    _attemptStateReporter = std::make_shared<AttemptStateReporter>(_cohortService, _deviceService, _eventService);
 
     _subscriptions +=
         _deviceService->UserSignedOut.Subscribe([this](bool wasAnonymous) { SignedOut.Raise(wasAnonymous); });
@@ -90,7 +86,7 @@ PlatformClient::PlatformClient(PlatformAdapters adapters, const PlatformConfig& 
         if (_networkChecker->IsConnected())
             _eventService->FlushPendingAttemptsAsync().Forget();
     });
-    _logger->LogInfo("PlatformClient initialized");
+    Log::Info("PlatformClient initialized");
 }
 
 PlatformClient::~PlatformClient() = default;
@@ -106,31 +102,31 @@ Task<bool> PlatformClient::InitializeAsync(CancellationToken ct)
 
 Task<bool> PlatformClient::ReloadSessionAsync(CancellationToken ct)
 {
-    _logger->LogInfo("Reloading session after data migration");
+    Log::Info("Reloading session after data migration");
     _tokenManager->ReloadFromStorage();
     const bool restored = co_await InitializeAsync(ct);
     try {
         co_await _downloadService->ReconcileInterruptedDownloadsAsync(ct);
         co_await _downloadService->CleanupTempFilesAsync(ct);
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "Exception during post-migration download reconciliation", error);
+        LogFailure("Exception during post-migration download reconciliation", error);
     }
     co_return restored;
 }
 
 void PlatformClient::SignOut()
 {
-    _logger->LogInfo("Signing out");
+    Log::Info("Signing out");
     const bool wasAnonymous = _sessionState->IsAnonymous();
     _contentService->StopPolling();
     try {
         _contentService->ClearContent();
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "Could not clear the content; signing out all the same", error);
+        LogFailure("Could not clear the content; signing out all the same", error);
     }
     _tokenManager->Clear();
     _sessionState->Clear();
-    _logger->LogInfo("Sign out complete");
+    Log::Info("Sign out complete");
     SignedOut.Raise(wasAnonymous);
 }
 
@@ -152,7 +148,7 @@ void PlatformClient::OnConnectivityChanged(bool isConnected)
 {
     if (!isConnected)
         return;
-    _logger->LogInfo("Connectivity restored, flushing pending attempts");
+    Log::Info("Connectivity restored, flushing pending attempts");
     _eventService->FlushPendingAttemptsAsync().Forget();
 }
 

@@ -15,7 +15,6 @@ namespace ViviruZI::inline Data {
 class IDownloader;
 class IFileSystem;
 class IHttpClient;
-class ILogger;
 class INetworkChecker;
 class IRemoteStreamingProvider;
 class ITokenStorage;
@@ -45,7 +44,6 @@ struct PlatformAdapters {
     std::shared_ptr<IDownloader> Downloader;
     std::shared_ptr<ITokenStorage> TokenStorage;
     std::shared_ptr<INetworkChecker> NetworkChecker;
-    std::shared_ptr<ILogger> Logger;
     std::shared_ptr<Core::Sealer> Sealer;
     /// These two are null in builds without the feature.
     std::shared_ptr<IRemoteStreamingProvider> RemoteStreamingProvider;
@@ -90,7 +88,6 @@ public:
 private:
     void OnConnectivityChanged(bool isConnected);
 
-    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<INetworkChecker> _networkChecker;
     std::shared_ptr<TokenManager> _tokenManager;
     std::shared_ptr<SessionState> _sessionState;

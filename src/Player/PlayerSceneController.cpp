@@ -1,5 +1,6 @@
 #include "Player/PlayerSceneController.h"
 
+#include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Data/Services/NullFeedback.h"
 #include "Engine/Graphics/Rendering/Camera.h"
@@ -170,10 +171,9 @@ void PlayerSceneController::OnViewRecentred()
 void PlayerSceneController::Awake()
 {
     const auto& scenario = *_setup.Scenario;
-    _stage =
-        std::make_shared<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController.Get(), _setup.Logger);
-    _elementMedia = std::make_unique<ElementMedia>(scenario.MediaFolderPath, _setup.Logger,
-                                                   [this](bool ducked) { _stage->SetDucked(ducked); });
+    _stage = std::make_shared<SceneStage>(GetNode(), SphereRadius, scenario, _setup.CameraController.Get());
+    _elementMedia =
+        std::make_unique<ElementMedia>(scenario.MediaFolderPath, [this](bool ducked) { _stage->SetDucked(ducked); });
     const RenderContext context{.PrimaryColor = _primaryColor,
                                 .MediaFolderPath = scenario.MediaFolderPath,
                                 .FlatVideo = _elementMedia->VideoLane(),
@@ -345,8 +345,8 @@ void PlayerSceneController::SetPaused(bool paused)
 
 void PlayerSceneController::EndRun(const PlaybackResult& result)
 {
-    _setup.Logger->LogInfo("[PlayerScene] Scenario ended — completed={}, points={}, stars={}",
-                           BoolText(result.Completed), result.TotalPoints, result.Stars);
+    Log::Info("[PlayerScene] Scenario ended — completed={}, points={}, stars={}", BoolText(result.Completed),
+              result.TotalPoints, result.Stars);
     SetSubtitlesEnabled(false);
     if (_mediaPanel)
         CloseMediaPanel();

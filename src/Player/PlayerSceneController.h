@@ -3,7 +3,6 @@
 #include "Core/Async/Task.h"
 #include "Data/Services/IAudioFeedbackService.h"
 #include "Data/Services/IHapticService.h"
-#include "Data/Services/ILogger.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Controllers/ElementController.h"
@@ -38,7 +37,6 @@ public:
         Engine::Handle<PlayerCameraController> CameraController;
         /// May be null.
         std::shared_ptr<IHapticService> Haptics;
-        std::shared_ptr<ILogger> Logger;
         /// May be null.
         std::shared_ptr<IAudioFeedbackService> Audio;
     };

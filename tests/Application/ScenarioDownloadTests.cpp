@@ -43,7 +43,7 @@ protected:
         Publish("7");
         Client = std::make_shared<Platform::PlatformClient>(
             Platform::PlatformAdapters{Http, Disk, std::make_shared<BackgroundDownloader::Downloader>(), TokenStorage,
-                                       Network, Logger, Sealer},
+                                       Network, Sealer},
             Platform::PlatformConfig{.ApiUrl = Server.ApiUrl(), .Device = *ThisDevice});
         Await(Client->InitializeAsync());
         const auto listed = Await(Client->Content()->GetScenariosAsync()).Value;
@@ -56,8 +56,7 @@ protected:
             std::make_shared<Showing>(PresenterDependencies{.Platform = Client,
                                                             .UserPreferences = std::make_shared<NormalQuality>(),
                                                             .Haptics = std::make_shared<NullHapticService>(),
-                                                            .Audio = std::make_shared<NullAudioFeedbackService>(),
-                                                            .Logger = Logger},
+                                                            .Audio = std::make_shared<NullAudioFeedbackService>()},
                                       Ui.Root());
         Download = std::make_shared<ScenarioDownload>(std::make_shared<ScenarioOnScreen>(showing, Panel, listed.at(0)));
         Download->Start();

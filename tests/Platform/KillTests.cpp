@@ -1,10 +1,11 @@
 #include "BackgroundDownloader/Downloader.h"
+
 #include "Core/Crypto/FileKeyStore.h"
 #include "Core/Crypto/SecureRandom.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
-#include "Platform/Adapters/ConsoleLoggerAdapter.h"
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/HttpClientAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
@@ -29,19 +30,17 @@ namespace {
 {
     const auto plan = JsonValue::Parse(Files::ReadAll(folder / "plan.json"));
     Testing::TestLoop loop;
-    const auto logger = std::make_shared<ConsoleLoggerAdapter>();
     const auto http = std::make_shared<HttpClientAdapter>();
     const auto files = std::make_shared<LocalFileSystemAdapter>(folder / "data");
     const auto sealer = std::make_shared<Sealer>(std::make_shared<FileKeyStore>(folder / "sealing.key"));
     const auto network = std::make_shared<Testing::SwitchedNetworkChecker>();
-    const auto storage = std::make_shared<StorageService>(files, logger, folder / "data", sealer);
-    const auto tokens =
-        std::make_shared<TokenManager>(std::make_shared<FileTokenStorageAdapter>(files, sealer), logger);
+    const auto storage = std::make_shared<StorageService>(files, folder / "data", sealer);
+    const auto tokens = std::make_shared<TokenManager>(std::make_shared<FileTokenStorageAdapter>(files, sealer));
     const auto events = std::make_shared<EventService>(
-        std::make_shared<GraphQLClient>(http, plan["api"].AsString(), logger), tokens, storage, network,
-        std::make_shared<DeviceInfo>(Json::FromValue<DeviceInfo>(plan["device"])), logger);
+        std::make_shared<GraphQLClient>(http, plan["api"].AsString()), tokens, storage, network,
+        std::make_shared<DeviceInfo>(Json::FromValue<DeviceInfo>(plan["device"])));
     const auto downloads = std::make_shared<DownloadService>(std::make_shared<BackgroundDownloader::Downloader>(), http,
-                                                             files, storage, network, logger, "", false, nullptr);
+                                                             files, storage, network, "", false, nullptr);
 
     std::string run;
     const auto journal = Log::Listen([&](Log::Level, std::string_view line) {

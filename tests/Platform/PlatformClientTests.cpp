@@ -22,8 +22,7 @@ struct PlatformClientTest : PlatformFixture {
     {
         Restart();
         const PlatformAdapters adapters{Http,         FileSystem, std::make_shared<BackgroundDownloader::Downloader>(),
-                                        TokenStorage, Network,    Logger,
-                                        Sealer};
+                                        TokenStorage, Network,    Sealer};
         Client = std::make_shared<PlatformClient>(adapters,
                                                   PlatformConfig{.ApiUrl = Server.ApiUrl(), .Device = *ThisDevice});
         return Await(Client->InitializeAsync());

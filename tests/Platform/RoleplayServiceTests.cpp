@@ -20,7 +20,7 @@ struct RoleplayContent {
 
 struct RoleplayServiceTest : RoleplayContent, PlatformFixture {
     RoleplayServiceTest() : PlatformFixture(Folder.Path()) { SignIn(); }
-    std::shared_ptr<RoleplayService> Roleplay = std::make_shared<RoleplayService>(Api, Logger);
+    std::shared_ptr<RoleplayService> Roleplay = std::make_shared<RoleplayService>(Api);
 };
 
 TEST_F(RoleplayServiceTest, RunsFromAvailabilityToVerdict)

@@ -52,18 +52,26 @@ TEST(CommandLine, FoldersDefaultToOurOwnUnderTheXdgHomes)
 TEST(CommandLine, ABadOptionIsNamedInOneLine)
 {
     const std::vector<std::vector<std::string>> cases{
-        {"--device", "watch"},
-        {"--size", "640"},
-        {"--size", "0x10"},
-        {"--size", "64x64x64"},
-        {"--server", "ftp://x"},
-        {"--openxr", "--device", "phone"},
-        {"--script"},
-        {"--colour"},
+        {"--device", "watch"},  {"--size", "640"},       {"--size", "0x10"},
+        {"--size", "64x64x64"}, {"--server", "ftp://x"}, {"--openxr", "--device", "phone"},
+        {"--script"},           {"--log-level", "loud"}, {"--colour"},
     };
     for (const auto& arguments : cases)
         EXPECT_THAT([&] { Parse(arguments); },
                     testing::ThrowsMessage<UsageError>(AllOf(HasSubstr(arguments.front()), Not(HasSubstr("\n")))));
+}
+
+TEST(CommandLine, TheLogLevelComesFromTheOptionElseFromTheEnvironment)
+{
+    unsetenv("NUVARO_LOG_LEVEL");
+    EXPECT_EQ(Parse({}).LogLevel, Log::Level::Info);
+    setenv("NUVARO_LOG_LEVEL", "debug", 1);
+    EXPECT_EQ(Parse({}).LogLevel, Log::Level::Debug);
+    EXPECT_EQ(Parse({"--log-level", "Error"}).LogLevel, Log::Level::Error);
+    setenv("NUVARO_LOG_LEVEL", "chatty", 1);
+    EXPECT_THAT([] { Parse({}); }, testing::ThrowsMessage<UsageError>(HasSubstr("NUVARO_LOG_LEVEL")));
+    EXPECT_EQ(Parse({"--log-level", "warning"}).LogLevel, Log::Level::Warning);
+    unsetenv("NUVARO_LOG_LEVEL");
 }
 
 TEST(LinkChannel, ALinkReachesOnlyTheProgramOnTheSameDataRoot)

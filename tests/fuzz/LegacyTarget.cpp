@@ -5,7 +5,6 @@
 #include "Core/Preferences.h"
 #include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
-#include "Platform/Adapters/ConsoleLoggerAdapter.h"
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
 #include "Targets.h"
@@ -23,7 +22,6 @@ void Legacy(const std::string& input)
         root.Write(file, input);
 
     Platform::PlatformAdapters adapters{.FileSystem = std::make_shared<Platform::LocalFileSystemAdapter>(root.Path()),
-                                        .Logger = std::make_shared<Platform::ConsoleLoggerAdapter>(),
                                         .Sealer =
                                             std::make_shared<Sealer>(std::make_shared<FileKeyStore>(root / "key"))};
     adapters.TokenStorage = std::make_shared<Platform::FileTokenStorageAdapter>(adapters.FileSystem, adapters.Sealer);

@@ -8,7 +8,6 @@
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Data/Remote/RemoteCommand.h"
 #include "Data/Roleplay/RoleplayAttempt.h"
-#include "Platform/Adapters/ConsoleLoggerAdapter.h"
 #include "Platform/Auth/AuthResponses.h"
 #include "Platform/Internal/GraphQLClient.h"
 #include "Targets.h"
@@ -80,8 +79,7 @@ void Answers(const std::string& input)
     Testing::TestLoop loop;
     const auto http = std::make_shared<FixedAnswer>();
     http->Body = input;
-    const auto client = std::make_shared<Platform::GraphQLClient>(http, "http://localhost/graphql",
-                                                                  std::make_shared<Platform::ConsoleLoggerAdapter>());
+    const auto client = std::make_shared<Platform::GraphQLClient>(http, "http://localhost/graphql");
     if (const auto answer = loop.Await(client->ExecuteAsync<AnyData>("query Any")); answer.IsSuccess)
         RequireStorable(answer.Value);
     try {

@@ -196,7 +196,7 @@ TEST_F(Classroom, ATrainerStartsAScenarioOnAHeadsetAndWatchesItsView)
     // A wake rebuilds the stream in the same session and carries the same recording on, by its id.
     const auto recordingId = streaming["recordingId"].AsString();
     const int beforeWake = StreamDevice(questId)["pictures"].AsInt();
-    Do("pause\n sleep 1\n resume\n wait-log stream recovery Succeeded");
+    Do("pause\n sleep 1\n resume\n wait-log SDK stream recovery reported SUCCEEDED");
     const auto resumed = StreamDevice(questId, [&](const JsonValue& device) {
         return device["recordingId"].ToText() == recordingId && device["pictures"].AsInt() > beforeWake + 15;
     });
@@ -322,17 +322,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The recording is lost with the session: the run reports the id that it started with, and the trail of
         // what happened goes out as a diagnostic report.
         Failure{"drop-session",
-                {"Provider: stream Error"},
+                {"reported stream STOP to the backend"},
                 "scenario ended, recordingId=",
                 {"pipeline error: A picture did not reach the service: No such session", "[RemoteWakeDiag]"},
                 true},
         Failure{"service-down",
-                {"Provider: stream Error"},
+                {"reported stream STOP to the backend"},
                 "the live recording was gone at scenario end",
                 {"pipeline error: A picture did not reach the service", "[RemoteWakeDiag]"},
                 true},
         Failure{"silent-recovery",
-                {"stream recovery Failed"},
+                {"SDK stream recovery reported FAILED"},
                 "scenario ended, recordingId=",
                 {"pipeline error: Operation timed out", "[RemoteWakeDiag]"},
                 true},

@@ -94,6 +94,7 @@ Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code) c
 {
     const auto home = _home / folder;
     std::vector<std::string> arguments{"env",
+                                       "NUVARO_LOG_LEVEL=debug",
                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
                                        ProgramDirectory() / "nuvaro-devtools",
                                        "smoke",
@@ -276,8 +277,9 @@ TEST_F(DevTools, TheAttemptQueueListsRunsPlayedOfflineAndDeliversThemWhenTold)
     ExpectErrorsAbout("Refused");
     _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "error", "message": "Refused"})");
     StartTool("attempt-queue", "quest");
-    Do("wait text=2 waiting\n click text=Expire tokens\n wait-log Expired the access tokens of 2 attempts");
-    // The list is drawn again on the frame after the log line.
+    Do("wait text=2 waiting\n click text=Expire tokens\n wait-log [AttemptQueueDiag] DEBUG: aged 2 queued access "
+       "token(s)");
+    // The list is drawn again once the queue has been read back.
     const auto expiredRows = [&] {
         std::vector<std::string> rows;
         const auto tree = Tree();

@@ -30,9 +30,9 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std:
         arguments.insert(arguments.begin(), windowed->Environment.begin(), windowed->Environment.end());
         arguments.insert(arguments.begin(), "DISPLAY=" + windowed->Display);
     }
-    arguments.insert(arguments.begin(),
-                     {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (home / "config").string(),
-                      "SSL_CERT_FILE=" + (LocalPlatform::Certificates() / "ca.pem").string()});
+    arguments.insert(arguments.begin(), {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "NUVARO_LOG_LEVEL=debug",
+                                         "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                         "SSL_CERT_FILE=" + (LocalPlatform::Certificates() / "ca.pem").string()});
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

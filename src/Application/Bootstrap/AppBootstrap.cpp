@@ -15,8 +15,6 @@
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Engine/Device/Device.h"
-#include "Platform/Adapters/ConsoleLoggerAdapter.h"
-#include "Platform/Adapters/CrashReportLoggerAdapter.h"
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/HttpClientAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
@@ -119,7 +117,6 @@ void AppBootstrap::StartFeatures()
 
 void AppBootstrap::BuildAdapters()
 {
-    _adapters.Logger = std::make_shared<CrashReportLoggerAdapter>(std::make_shared<ConsoleLoggerAdapter>());
     _adapters.HttpClient = std::make_shared<HttpClientAdapter>();
     _adapters.FileSystem = std::make_shared<LocalFileSystemAdapter>(Utils::AppStorage::Root());
     _adapters.NetworkChecker = _networkChecker = NetworkCheckerAdapter::Create(_runtimeSettings->ServerURL);

@@ -164,7 +164,6 @@ void AppPresenter::BuildServices()
 {
     _deps.Platform = _bootstrap->GetPlatform();
     _deps.RuntimeSettings = _bootstrap->RuntimeSettings();
-    _deps.Logger = _bootstrap->Adapters().Logger;
     _deps.ImageCache = std::make_shared<ImageCache>(_deps.Platform->Downloads());
     _deps.Haptics = _shell->Haptics();
     _deps.Audio = _shell->AudioFeedback();

@@ -1,6 +1,7 @@
 #include "Platform/Attempts/AttemptDelivery.h"
 
 #include "Core/Async/Waits.h"
+#include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Platform/Internal/Guarded.h"
 
@@ -14,11 +15,8 @@ constexpr auto OfflinePoll = 30s;
 } // namespace
 
 AttemptDelivery::AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::shared_ptr<AttemptSender> sender,
-                                 std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger)
-    : _queue(std::move(queue)),
-      _sender(std::move(sender)),
-      _networkChecker(std::move(networkChecker)),
-      _logger(std::move(logger))
+                                 std::shared_ptr<INetworkChecker> networkChecker)
+    : _queue(std::move(queue)), _sender(std::move(sender)), _networkChecker(std::move(networkChecker))
 {
 }
 
@@ -32,7 +30,7 @@ Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, Cancellatio
             co_await _queue->RemoveAttemptAsync(attempt.Id);
         }
     } catch (const std::exception& error) {
-        _logger->LogException(error);
+        Log::Exception(error);
     }
     _delivering.erase(attempt.Id);
     EnsureRetryLoop();
@@ -47,7 +45,7 @@ Task<> AttemptDelivery::FlushAsync(CancellationToken token)
         co_await FlushRoundsAsync(token);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "Error during pending attempts flush", error);
+        LogFailure("Error during pending attempts flush", error);
     }
 
     _isFlushing = false;
@@ -66,7 +64,7 @@ Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
         if (batch.empty())
             break;
 
-        _logger->LogInfo("Flushing {} pending attempts", batch.size());
+        Log::Info("Flushing {} pending attempts", batch.size());
         Ids tried;
         Ids submitted;
         for (const auto& attempt : batch) {
@@ -89,10 +87,10 @@ void AttemptDelivery::Settle(AttemptQueue::Attempts& stored, const Ids& tried, c
             continue;
 
         if (attempt.CreatedAt != DateTime::Min() && DateTime::UtcNow() - attempt.CreatedAt > MaxAttemptAge) {
-            _logger->LogError("Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} "
-                              "retries={} events={}",
-                              MaxAttemptAge.count(), attempt.Id, attempt.CreatedAt.Format("yyyy-MM-dd HH:mm:ssZ"),
-                              attempt.RetryCount, attempt.Events.size());
+            Log::Error("Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} "
+                       "retries={} events={}",
+                       MaxAttemptAge.count(), attempt.Id, attempt.CreatedAt.Format("yyyy-MM-dd HH:mm:ssZ"),
+                       attempt.RetryCount, attempt.Events.size());
             continue;
         }
         if (tried.contains(attempt.Id))

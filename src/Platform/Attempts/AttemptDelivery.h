@@ -15,7 +15,7 @@ public:
     static constexpr std::chrono::days MaxAttemptAge{30};
 
     AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::shared_ptr<AttemptSender> sender,
-                    std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger);
+                    std::shared_ptr<INetworkChecker> networkChecker);
 
     Task<> QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token);
     /// Tries every queued attempt once. Does nothing while offline or while another flush runs.
@@ -35,7 +35,6 @@ private:
     std::shared_ptr<AttemptQueue> _queue;
     std::shared_ptr<AttemptSender> _sender;
     std::shared_ptr<INetworkChecker> _networkChecker;
-    std::shared_ptr<ILogger> _logger;
     CancellationTokenSource _lifetimeCts;
     bool _isFlushing = false;
     bool _retryLoopRunning = false;

@@ -2,6 +2,7 @@
 
 #include "Core/Crypto/SecureRandom.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Attempts/QueueEntries.h"
@@ -47,10 +48,8 @@ std::string MaskLongWords(std::string_view text)
 
 } // namespace
 
-AttemptQueue::AttemptQueue(std::shared_ptr<StorageService> storageService, std::shared_ptr<ILogger> logger)
-    : _storageService(Required(std::move(storageService), "storageService")),
-      _logger(Required(std::move(logger), "logger")),
-      _pendingLock(SharedLock())
+AttemptQueue::AttemptQueue(std::shared_ptr<StorageService> storageService)
+    : _storageService(Required(std::move(storageService), "storageService")), _pendingLock(SharedLock())
 {
 }
 
@@ -60,10 +59,10 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
     try {
         size_t queueSize = 0;
         co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
-        _logger->LogWarning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
-                            queueSize);
+        Log::Warning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
+                     queueSize);
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "Failed to queue attempt", error);
+        LogFailure("Failed to queue attempt", error);
     }
 }
 
@@ -98,7 +97,7 @@ Task<> AttemptQueue::RetrySaveAsync()
         co_return;
     try {
         co_await UpdatePendingAsync([](Attempts&) {});
-        _logger->LogInfo("[AttemptQueueDiag] saved the attempts that had lived in memory only");
+        Log::Info("[AttemptQueueDiag] saved the attempts that had lived in memory only");
     } catch (const std::exception&) {
         // The save has said why.
     }
@@ -113,11 +112,10 @@ void AttemptQueue::SaveUnsavedNow()
             Interpret(_storageService->LoadPendingAttemptsJsonNow(), _storageService->LoadDeliveredAttemptsNow()).first;
         AppendUnsaved(attempts);
         _storageService->SavePendingAttemptsJsonNow(Json::Write(attempts, JsonFormat::Indented));
-        _logger->LogInfo("[AttemptQueueDiag] saved {} attempt(s) that had lived in memory only", _unsaved.size());
+        Log::Info("[AttemptQueueDiag] saved {} attempt(s) that had lived in memory only", _unsaved.size());
         ChangeUnsaved([](Attempts& unsaved) { unsaved.clear(); });
     } catch (const std::exception& error) {
-        LogFailure(*_logger,
-                   fmt::format("[AttemptQueueDiag] {} attempt(s) that could not be saved are lost", _unsaved.size()),
+        LogFailure(fmt::format("[AttemptQueueDiag] {} attempt(s) that could not be saved are lost", _unsaved.size()),
                    error);
     }
 }
@@ -127,9 +125,9 @@ Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
     const auto permit = co_await _pendingLock->AcquireAsync(token);
     auto attempts = co_await LoadPendingAttemptsAsync(false);
     if (attempts.size() < _lastPersistedCount) {
-        _logger->LogError("[AttemptQueueDiag] queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
-                          "OUTSIDE the queue logic (torn write / external wipe).",
-                          _lastPersistedCount, attempts.size());
+        Log::Error("[AttemptQueueDiag] queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
+                   "OUTSIDE the queue logic (torn write / external wipe).",
+                   _lastPersistedCount, attempts.size());
     }
     _lastPersistedCount = 0;
 
@@ -232,7 +230,7 @@ Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync(bool mayRepair)
     try {
         stored = co_await _storageService->LoadPendingAttemptsJsonAsync();
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is", error);
+        LogFailure("[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is", error);
         throw;
     }
     auto [attempts, mustReplace] = Interpret(stored, co_await _storageService->LoadDeliveredAttemptsAsync());
@@ -254,26 +252,25 @@ std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAtte
         std::erase_if(entries.Readable, [&](const auto& attempt) { return delivered.contains(attempt.Id); }) > 0;
     if (stored->Recovered) {
         // What is not read back is in the copy of the file that has been set aside.
-        _logger->LogError("[AttemptQueueDiag] pending_attempts failed its seal check (len={}): {} attempt(s) read "
-                          "back from it, and the file itself set aside",
-                          Utf16Length(text), entries.Readable.size());
+        Log::Error("[AttemptQueueDiag] pending_attempts failed its seal check (len={}): {} attempt(s) read "
+                   "back from it, and the file itself set aside",
+                   Utf16Length(text), entries.Readable.size());
         return {std::move(entries.Readable), true};
     }
     if (!entries.IsDamaged)
         return {std::move(entries.Readable), wereDelivered};
 
     if (!entries.Readable.empty()) {
-        _logger->LogError("[AttemptQueueDiag] pending_attempts is damaged (len={}): {} readable attempt(s) kept, {} "
-                          "unreadable part(s) set aside. head='{}'",
-                          Utf16Length(text), entries.Readable.size(), entries.Unreadable.size(), Head(text));
+        Log::Error("[AttemptQueueDiag] pending_attempts is damaged (len={}): {} readable attempt(s) kept, {} "
+                   "unreadable part(s) set aside. head='{}'",
+                   Utf16Length(text), entries.Readable.size(), entries.Unreadable.size(), Head(text));
     } else if (Trim(text) == "null") {
-        _logger->LogError(
+        Log::Error(
             "[AttemptQueueDiag] pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
             Utf16Length(text), Head(text));
     } else {
-        _logger->LogError(
-            "[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
-            Utf16Length(text), Head(text));
+        Log::Error("[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
+                   Utf16Length(text), Head(text));
     }
     if (!entries.Unreadable.empty())
         _storageService->SetPendingAttemptsAside(Join(entries.Unreadable, "\n"));
@@ -288,7 +285,7 @@ Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
         else
             co_await _storageService->SavePendingAttemptsJsonAsync(Json::Write(attempts, JsonFormat::Indented));
     } catch (const std::exception&) {
-        _logger->LogError("Failed to save pending attempts");
+        Log::Error("Failed to save pending attempts");
         throw;
     }
 }

@@ -3,7 +3,6 @@
 #include "Core/Async/AsyncSemaphore.h"
 #include "Core/Event.h"
 #include "Data/Attempts/PendingAttempt.h"
-#include "Data/Services/ILogger.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +26,7 @@ public:
     using Attempts = std::vector<PendingAttempt>;
     using Change = std::function<void(Attempts&)>;
 
-    AttemptQueue(std::shared_ptr<StorageService> storageService, std::shared_ptr<ILogger> logger);
+    AttemptQueue(std::shared_ptr<StorageService> storageService);
 
     /// Raised with `HasUnsaved` whenever that changes.
     Event<bool> UnsavedChanged;
@@ -76,7 +75,6 @@ private:
     void ChangeUnsaved(const std::function<void(Attempts&)>& change);
 
     std::shared_ptr<StorageService> _storageService;
-    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<AsyncSemaphore> _pendingLock;
     size_t _lastPersistedCount = 0;
     Attempts _unsaved;

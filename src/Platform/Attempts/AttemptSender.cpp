@@ -1,6 +1,7 @@
 #include "Platform/Attempts/AttemptSender.h"
 
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Data/Account/JwtDecoder.h"
 #include "Platform/Attempts/AttemptQueries.h"
@@ -39,11 +40,8 @@ Result<JsonValue> RequireRecordedAttempt(Result<JsonValue> answer)
 }
 
 AttemptSender::AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
-                             std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
-    : _graphqlClient(std::move(graphqlClient)),
-      _queue(std::move(queue)),
-      _deviceInfo(std::move(deviceInfo)),
-      _logger(std::move(logger))
+                             std::shared_ptr<const DeviceInfo> deviceInfo)
+    : _graphqlClient(std::move(graphqlClient)), _queue(std::move(queue)), _deviceInfo(std::move(deviceInfo))
 {
 }
 
@@ -57,7 +55,7 @@ Task<bool> AttemptSender::TrySubmitPendingAttemptAsync(PendingAttempt attempt, C
     try {
         co_return co_await SubmitAsync(std::move(attempt), limit.Token());
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "Exception submitting pending attempt (kept for retry)", error);
+        LogFailure("Exception submitting pending attempt (kept for retry)", error);
         co_return false;
     }
 }
@@ -66,13 +64,13 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
 {
     bool mayRefresh = !attempt.RefreshToken.empty();
     if (const auto claims = JwtDecoder::Decode(attempt.AccessToken); mayRefresh && (!claims || claims->IsExpired())) {
-        _logger->LogInfo("Pending attempt access token looks expired — refreshing (proactive)");
+        Log::Info("Pending attempt access token looks expired — refreshing (proactive)");
         const auto renewed = co_await RenewAsync(attempt, token);
         if (!renewed) {
             if (const auto refreshClaims = JwtDecoder::Decode(attempt.RefreshToken);
                 refreshClaims && refreshClaims->IsExpired())
                 co_await ReportLostAsync(attempt, "refresh-expired", token);
-            _logger->LogWarning(
+            Log::Warning(
                 "Pending attempt: refresh refused and the saved token is expired — skipping this round's submit");
             co_return false;
         }
@@ -82,7 +80,7 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
 
     auto outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
     if (outcome != SubmitOutcome::Accepted && mayRefresh) {
-        _logger->LogInfo("Submit failed — refreshing the attempt token and retrying once (reactive)");
+        Log::Info("Submit failed — refreshing the attempt token and retrying once (reactive)");
         if (const auto renewed = co_await RenewAsync(attempt, token)) {
             attempt = *renewed;
             outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
@@ -102,13 +100,13 @@ Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(Pen
         Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
     answer = RequireRecordedAttempt(std::move(answer));
     if (answer.IsSuccess) {
-        _logger->LogInfo("Pending attempt submitted ({} events)", attempt.Events.size());
+        Log::Info("Pending attempt submitted ({} events)", attempt.Events.size());
         co_return SubmitOutcome::Accepted;
     }
 
     const auto outcome = ClassifyFailure(answer.Error);
-    _logger->LogWarning("Pending attempt submission failed ({}): {}",
-                        outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
+    Log::Warning("Pending attempt submission failed ({}): {}",
+                 outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
     co_return outcome;
 }
 
@@ -144,9 +142,9 @@ Task<std::optional<PendingAttempt>> AttemptSender::RenewAsync(PendingAttempt att
     try {
         co_await _queue->UpdatePendingAsync(share, token);
         if (adopters > 1)
-            _logger->LogInfo("Refreshed credential adopted by {} queued attempts sharing it", adopters);
+            Log::Info("Refreshed credential adopted by {} queued attempts sharing it", adopters);
     } catch (const std::exception& error) {
-        _logger->LogWarning("Could not persist the refreshed attempt token (continuing): {}", error.what());
+        Log::Warning("Could not persist the refreshed attempt token (continuing): {}", error.what());
     }
     co_return attempt;
 }
@@ -158,8 +156,8 @@ Task<std::optional<TokenData>> AttemptSender::RefreshWithTokenAsync(std::string 
             Queries::RefreshAttemptToken, JsonObject{{"device", Json::ToValue(*_deviceInfo)}}, refreshToken, token);
         if (!answer.Value.CreateToken.AccessToken.empty())
             co_return answer.Value.CreateToken;
-        _logger->LogWarning("Pending attempt token refresh returned no token: {}",
-                            answer.IsSuccess ? "empty payload" : answer.Error);
+        Log::Warning("Pending attempt token refresh returned no token: {}",
+                     answer.IsSuccess ? "empty payload" : answer.Error);
     } catch (const OperationCanceled&) {
     }
     co_return std::nullopt;
@@ -171,12 +169,12 @@ Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason
         co_return;
 
     const auto claims = JwtDecoder::Decode(attempt.AccessToken).value_or(TokenClaims());
-    _logger->LogError("reason=attempt-lost-{} — a playthrough is not reaching the backend. attemptId={} userId={} "
-                      "client={} deviceId={} queuedAtUtc={} ageHours={:.1f} retries={} events={}",
-                      reason, attempt.Id, OrUnknown(claims.UserId),
-                      OrUnknown(claims.HostName.empty() ? claims.Audience : claims.HostName),
-                      OrUnknown(claims.DeviceId), attempt.CreatedAt.Format("yyyy-MM-ddTHH:mm:ss.fffffffZ"),
-                      (DateTime::UtcNow() - attempt.CreatedAt) / 1h, attempt.RetryCount, attempt.Events.size());
+    Log::Error("reason=attempt-lost-{} — a playthrough is not reaching the backend. attemptId={} userId={} "
+               "client={} deviceId={} queuedAtUtc={} ageHours={:.1f} retries={} events={}",
+               reason, attempt.Id, OrUnknown(claims.UserId),
+               OrUnknown(claims.HostName.empty() ? claims.Audience : claims.HostName), OrUnknown(claims.DeviceId),
+               attempt.CreatedAt.Format("yyyy-MM-ddTHH:mm:ss.fffffffZ"), (DateTime::UtcNow() - attempt.CreatedAt) / 1h,
+               attempt.RetryCount, attempt.Events.size());
 
     const auto flag = [&](AttemptQueue::Attempts& stored) {
         for (auto& other : stored)
@@ -185,7 +183,7 @@ Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason
     try {
         co_await _queue->UpdatePendingAsync(flag, token);
     } catch (const std::exception& error) {
-        _logger->LogWarning("Could not persist the lost-attempt report flag (continuing): {}", error.what());
+        Log::Warning("Could not persist the lost-attempt report flag (continuing): {}", error.what());
     }
 }
 

@@ -23,7 +23,7 @@ public:
     static constexpr int StuckAttemptReportAfterRetries = 3;
 
     AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
-                  std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger);
+                  std::shared_ptr<const DeviceInfo> deviceInfo);
 
     /// Whether the platform accepted it; taking it out of the queue is left to the caller. Never throws.
     Task<bool> TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token);
@@ -43,7 +43,6 @@ private:
     std::shared_ptr<GraphQLClient> _graphqlClient;
     std::shared_ptr<AttemptQueue> _queue;
     std::shared_ptr<const DeviceInfo> _deviceInfo;
-    std::shared_ptr<ILogger> _logger;
 
     // The latest refresh, for attempts that were read from the file before it.
     std::string _spentRefreshToken;

@@ -2,6 +2,7 @@
 
 #include "Core/Crypto/Hashes.h"
 #include "Core/Crypto/SecureRandom.h"
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/Text/Strings.h"
 #include "Data/Account/JwtDecoder.h"
@@ -36,20 +37,19 @@ std::optional<std::string> ExpireJwtLocally(const std::string& jwt)
 EventService::EventService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<TokenManager> tokenManager,
                            std::shared_ptr<StorageService> storageService,
                            std::shared_ptr<INetworkChecker> networkChecker,
-                           std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger)
+                           std::shared_ptr<const DeviceInfo> deviceInfo)
     : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
-      _tokenManager(Required(std::move(tokenManager), "tokenManager")),
-      _logger(std::move(logger))
+      _tokenManager(Required(std::move(tokenManager), "tokenManager"))
 {
     Required(storageService, "storageService");
     Required(networkChecker, "networkChecker");
     Required(deviceInfo, "deviceInfo");
 
-    _queue = std::make_shared<AttemptQueue>(std::move(storageService), _logger);
+    _queue = std::make_shared<AttemptQueue>(std::move(storageService));
     _unsavedChanges =
         _queue->UnsavedChanged.Subscribe([this](bool hasUnsaved) { UnsavedAttemptsChanged.Raise(hasUnsaved); });
-    auto sender = std::make_shared<AttemptSender>(_graphqlClient, _queue, std::move(deviceInfo), _logger);
-    _delivery = std::make_shared<AttemptDelivery>(_queue, std::move(sender), std::move(networkChecker), _logger);
+    auto sender = std::make_shared<AttemptSender>(_graphqlClient, _queue, std::move(deviceInfo));
+    _delivery = std::make_shared<AttemptDelivery>(_queue, std::move(sender), std::move(networkChecker));
 }
 
 EventService::~EventService()
@@ -67,7 +67,7 @@ void EventService::NotifyEventRecorded(const EventInputData& ev)
     try {
         EventRecorded.Raise(ev);
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "EventService: EventRecorded subscriber threw", error);
+        LogFailure("EventService: EventRecorded subscriber threw", error);
     }
 }
 
@@ -119,7 +119,7 @@ Task<int> EventService::DebugExpireQueuedAccessTokensAsync(CancellationToken ct)
         }
     };
     co_await _queue->UpdatePendingAsync(age, ct);
-    _logger->LogWarning("[AttemptQueueDiag] DEBUG: aged {} queued access token(s) so the refresh path runs now", aged);
+    Log::Warning("[AttemptQueueDiag] DEBUG: aged {} queued access token(s) so the refresh path runs now", aged);
     co_return aged;
 }
 

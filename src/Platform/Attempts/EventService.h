@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Subscription.h"
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IEventService.h"
 
@@ -22,7 +21,7 @@ class EventService : public IEventService, public std::enable_shared_from_this<E
 public:
     EventService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<TokenManager> tokenManager,
                  std::shared_ptr<StorageService> storageService, std::shared_ptr<INetworkChecker> networkChecker,
-                 std::shared_ptr<const DeviceInfo> deviceInfo, std::shared_ptr<ILogger> logger);
+                 std::shared_ptr<const DeviceInfo> deviceInfo);
     ~EventService() override;
 
     void NotifyEventRecorded(const EventInputData& ev) override;
@@ -39,7 +38,6 @@ public:
 private:
     std::shared_ptr<GraphQLClient> _graphqlClient;
     std::shared_ptr<TokenManager> _tokenManager;
-    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<AttemptQueue> _queue;
     std::shared_ptr<AttemptDelivery> _delivery;
     Subscription _unsavedChanges;

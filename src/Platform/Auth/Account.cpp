@@ -1,5 +1,6 @@
 #include "Platform/Auth/Account.h"
 
+#include "Core/Log.h"
 #include "Platform/Auth/AuthQueries.h"
 
 namespace ViviruZI::Platform {
@@ -13,9 +14,9 @@ struct CurrentUser {
 
     static std::string Name(const UserData& user) { return user.Email.empty() ? "unknown" : user.Email; }
 
-    static std::string ReportAbsence(ILogger& logger)
+    static std::string ReportAbsence()
     {
-        logger.LogWarning("User data is null (expected with DEVICE token)");
+        Log::Warning("User data is null (expected with DEVICE token)");
         return "User data is null";
     }
 
@@ -34,9 +35,9 @@ struct CurrentDevice {
 
     static std::string Name(const DeviceData& device) { return device.Name.empty() ? "unknown" : device.Name; }
 
-    static std::string ReportAbsence(ILogger& logger)
+    static std::string ReportAbsence()
     {
-        logger.LogError("Device data is null");
+        Log::Error("Device data is null");
         return "Device data is null";
     }
 
@@ -54,10 +55,10 @@ Task<Result<typename Kind::Record>> ReadCache(std::shared_ptr<AuthContext> conte
         co_return Outcome::Failure(failure);
     auto record = Json::Read<typename Kind::Record>(json);
     if (!Kind::IsOurs(record, *context->Tokens)) {
-        context->Logger->LogInfo("Ignoring the cached {}, which is not the token's", Kind::Noun);
+        Log::Info("Ignoring the cached {}, which is not the token's", Kind::Noun);
         co_return Outcome::Failure(failure);
     }
-    context->Logger->LogInfo("Loaded {} from cache{}: {}", Kind::Noun, occasion, Kind::Name(record));
+    Log::Info("Loaded {} from cache{}: {}", Kind::Noun, occasion, Kind::Name(record));
     co_return Outcome::Success(std::move(record));
 }
 
@@ -67,31 +68,30 @@ Task<Result<typename Kind::Record>> LoadThroughCache(std::shared_ptr<AuthContext
 {
     using Outcome = Result<typename Kind::Record>;
 
-    ILogger& logger = *context->Logger;
-    logger.LogInfo("Loading current {}", Kind::Noun);
+    Log::Info("Loading current {}", Kind::Noun);
     std::string problem;
     try {
         if (context->Network->IsConnected()) {
             const auto answer =
                 co_await context->Api->ExecuteWithAuthAsync<typename Kind::Response>(Kind::Query, {}, ct);
             if (answer.IsSuccess && !answer.Value.Current)
-                co_return Outcome::Failure(Kind::ReportAbsence(logger));
+                co_return Outcome::Failure(Kind::ReportAbsence());
             if (answer.IsSuccess) {
                 co_await context->Storage->SaveCachedDataAsync(Kind::Noun, Json::Write(*answer.Value.Current), ct);
-                logger.LogInfo("Loaded {}: {}", Kind::Noun, Kind::Name(*answer.Value.Current));
+                Log::Info("Loaded {}: {}", Kind::Noun, Kind::Name(*answer.Value.Current));
                 co_return Outcome::Success(*answer.Value.Current);
             }
-            logger.LogWarning("Failed to fetch {} from API, trying cache: {}", Kind::Noun, answer.Error);
+            Log::Warning("Failed to fetch {} from API, trying cache: {}", Kind::Noun, answer.Error);
         } else {
-            logger.LogInfo("Offline - loading {} from cache", Kind::Noun);
+            Log::Info("Offline - loading {} from cache", Kind::Noun);
         }
         co_return co_await ReadCache<Kind>(context, "", fmt::format("No network and no cached {} data", Kind::Noun),
                                            ct);
     } catch (const std::exception& error) {
         ct.ThrowIfCancellationRequested();
         problem = error.what();
-        logger.LogWarning("Exception loading {}, trying cache: {}", Kind::Noun, problem);
-        logger.LogException(error);
+        Log::Warning("Exception loading {}, trying cache: {}", Kind::Noun, problem);
+        Log::Exception(error);
     }
     co_return co_await ReadCache<Kind>(context, " after exception",
                                        fmt::format("Failed to load {}: {}", Kind::Noun, problem), ct);
@@ -123,21 +123,21 @@ Task<Result<SessionData>> Account::LoadSession(CancellationToken ct)
         co_return answer.Value.Current ? Outcome::Success(*answer.Value.Current)
                                        : Outcome::Failure("Session data is null");
     } catch (const std::exception& error) {
-        _context->Logger->LogException(error);
+        Log::Exception(error);
         co_return Outcome::Failure(fmt::format("Failed to load session: {}", error.what()));
     }
 }
 
 Task<Result<>> Account::AcceptTerms(CancellationToken ct)
 {
-    _context->Logger->LogInfo("Accepting terms of use");
+    Log::Info("Accepting terms of use");
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(Queries::AcceptTerms, {}, ct);
     co_return Report(answer, "Terms accepted successfully", "Failed to accept terms");
 }
 
 Task<Result<>> Account::UpdateProfile(std::string firstName, std::string lastName, CancellationToken ct)
 {
-    _context->Logger->LogInfo("Updating profile: firstName={}, lastName={}", firstName, lastName);
+    Log::Info("Updating profile: firstName={}, lastName={}", firstName, lastName);
     const JsonValue variables = JsonObject{{"firstName", firstName}, {"lastName", lastName}};
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(Queries::UpdateProfile, variables, ct);
     if (answer.IsSuccess) {
@@ -149,7 +149,7 @@ Task<Result<>> Account::UpdateProfile(std::string firstName, std::string lastNam
 
 Task<Result<std::string>> Account::CreateLaunchSession(std::optional<std::string> scenarioId, CancellationToken ct)
 {
-    _context->Logger->LogInfo("Creating launch session{}", scenarioId ? " for scenario " + *scenarioId : "");
+    Log::Info("Creating launch session{}", scenarioId ? " for scenario " + *scenarioId : "");
     JsonValue variables;
     if (scenarioId)
         variables.Set("scenarioId", *scenarioId);
@@ -161,7 +161,7 @@ Task<Result<std::string>> Account::CreateLaunchSession(std::optional<std::string
     const std::string launchCode = answer.Value["createSession"]["session"]["launchCode"].ToText();
     if (launchCode.empty())
         co_return Result<std::string>::Failure("No launch code in response");
-    _context->Logger->LogInfo("Launch session created{}", scenarioId ? " for scenario" : "");
+    Log::Info("Launch session created{}", scenarioId ? " for scenario" : "");
     co_return Result<std::string>::Success(launchCode);
 }
 
@@ -171,7 +171,7 @@ Task<Result<>> Account::RequestLoginByEmail(std::string email, std::string local
     if (email.empty())
         co_return Result<>::Failure("Email cannot be empty");
 
-    _context->Logger->LogInfo("Requesting login email for: {}", email);
+    Log::Info("Requesting login email for: {}", email);
     JsonValue variables = JsonObject{{"email", email}, {"locale", locale}};
     if (!theme.empty())
         variables.Set("theme", theme);
@@ -183,7 +183,7 @@ Task<Result<>> Account::RequestLoginByEmail(std::string email, std::string local
 
 Task<Result<>> Account::UpdateSession(SessionEvent event, CancellationToken ct)
 {
-    _context->Logger->LogInfo("Updating LMS session: {}", event);
+    Log::Info("Updating LMS session: {}", event);
     const JsonValue variables = JsonObject{{"eventString", WireName(event)}};
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(Queries::UpdateSession, variables, ct);
     co_return Report(answer, fmt::format("Session updated: {}", event),
@@ -194,9 +194,9 @@ Result<> Account::Report(const Result<JsonValue>& answer, std::string_view succe
                          std::string_view failurePrefix) const
 {
     if (answer.IsSuccess)
-        _context->Logger->LogInfo(successLine);
+        Log::Info("{}", successLine);
     else
-        _context->Logger->LogError("{}: {}", failurePrefix, answer.Error);
+        Log::Error("{}: {}", failurePrefix, answer.Error);
     return {answer.IsSuccess, answer.Error};
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Auth/AuthContext.h"
 
+#include "Core/Log.h"
+
 namespace ViviruZI::Platform {
 
 JsonValue AuthContext::GrantVariables(JsonObject others) const
@@ -32,11 +34,11 @@ Task<void> AuthContext::EnsureVerificationCodeLoadedAsync(CancellationToken ct)
         const std::string code = co_await Storage->LoadVerificationCodeAsync(ct);
         if (!code.empty() && Device->VerificationCode.empty()) {
             Device->VerificationCode = code;
-            Logger->LogInfo("Loaded stored verificationCode into DeviceInfo");
+            Log::Info("Loaded stored verificationCode into DeviceInfo");
         }
     } catch (const std::exception& error) {
-        Logger->LogWarning("Failed to load verificationCode from storage");
-        Logger->LogException(error);
+        Log::Warning("Failed to load verificationCode from storage");
+        Log::Exception(error);
     }
 }
 

@@ -20,7 +20,6 @@ struct AuthContext : std::enable_shared_from_this<AuthContext> {
     std::shared_ptr<StorageService> Storage;
     std::shared_ptr<SessionState> Session;
     std::shared_ptr<INetworkChecker> Network;
-    std::shared_ptr<ILogger> Logger;
     /// Shared with attempt reporting, so that a verification code set here travels with every grant.
     std::shared_ptr<DeviceInfo> Device;
     const char* CurrentSessionQuery = nullptr;

@@ -31,9 +31,8 @@ std::string NameOrNone(const std::optional<Enum>& value)
 
 AuthService::AuthService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<TokenManager> tokenManager,
                          std::shared_ptr<StorageService> storageService, std::shared_ptr<SessionState> sessionState,
-                         std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
-                         std::shared_ptr<DeviceInfo> deviceInfo, std::string appId, std::string appSecret,
-                         bool anonymousGroupNameEnabled)
+                         std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<DeviceInfo> deviceInfo,
+                         std::string appId, std::string appSecret, bool anonymousGroupNameEnabled)
     : _context(std::make_shared<AuthContext>())
 {
     _context->Api = Required(std::move(graphqlClient), "graphqlClient");
@@ -41,7 +40,6 @@ AuthService::AuthService(std::shared_ptr<GraphQLClient> graphqlClient, std::shar
     _context->Storage = Required(std::move(storageService), "storageService");
     _context->Session = Required(std::move(sessionState), "sessionState");
     _context->Network = Required(std::move(networkChecker), "networkChecker");
-    _context->Logger = Required(std::move(logger), "logger");
     _context->Device = Required(std::move(deviceInfo), "deviceInfo");
     _context->CurrentSessionQuery =
         anonymousGroupNameEnabled ? Queries::CurrentSessionWithGroupName : Queries::CurrentSession;
@@ -65,33 +63,30 @@ std::function<Task<bool>()> AuthService::RefreshCallback()
 
 Task<Result<AuthInfo>> AuthService::AuthenticateWithDemoAsync(CancellationToken ct)
 {
-    return Guarded(_signIn->WithDemo(ct), _context->Logger, "Exception during DEMO authentication",
-                   AuthenticationFailed);
+    return Guarded(_signIn->WithDemo(ct), "Exception during DEMO authentication", AuthenticationFailed);
 }
 
 Task<Result<AuthInfo>> AuthService::AuthenticateWithCodeAsync(std::string code, CancellationToken ct,
                                                               std::function<void()> onWaitingForConfirmation)
 {
-    return Guarded(_signIn->WithCode(std::move(code), std::move(onWaitingForConfirmation), ct), _context->Logger,
+    return Guarded(_signIn->WithCode(std::move(code), std::move(onWaitingForConfirmation), ct),
                    "Exception during CODE authentication", AuthenticationFailed);
 }
 
 Task<Result<AuthInfo>> AuthService::AuthenticateWithAppCredentialAsync(CancellationToken ct)
 {
-    return Guarded(_signIn->WithAppCredential(ct), _context->Logger, "Exception during APP authentication",
-                   AuthenticationFailed);
+    return Guarded(_signIn->WithAppCredential(ct), "Exception during APP authentication", AuthenticationFailed);
 }
 
 Task<Result<AuthInfo>> AuthService::CreateGroupTokenAsync(std::string userId, CancellationToken ct)
 {
-    return Guarded(_signIn->WithGroup(std::move(userId), ct), _context->Logger, "Exception while creating GROUP token",
+    return Guarded(_signIn->WithGroup(std::move(userId), ct), "Exception while creating GROUP token",
                    "Failed to create GROUP token: ");
 }
 
 Task<Result<>> AuthService::RefreshTokenAsync(CancellationToken ct)
 {
-    return Guarded(_refresher->Refresh(ct), _context->Logger, "Exception during token refresh",
-                   "Token refresh failed: ");
+    return Guarded(_refresher->Refresh(ct), "Exception during token refresh", "Token refresh failed: ");
 }
 
 void AuthService::RetireUserSession()
@@ -102,13 +97,12 @@ void AuthService::RetireUserSession()
 
 Task<Result<>> AuthService::AcceptTermsAsync(CancellationToken ct)
 {
-    return Guarded(_account->AcceptTerms(ct), _context->Logger, "Exception while accepting terms",
-                   "Failed to accept terms: ");
+    return Guarded(_account->AcceptTerms(ct), "Exception while accepting terms", "Failed to accept terms: ");
 }
 
 Task<Result<>> AuthService::UpdateProfileAsync(std::string firstName, std::string lastName, CancellationToken ct)
 {
-    return Guarded(_account->UpdateProfile(std::move(firstName), std::move(lastName), ct), _context->Logger,
+    return Guarded(_account->UpdateProfile(std::move(firstName), std::move(lastName), ct),
                    "Exception while updating profile", "Failed to update profile: ");
 }
 
@@ -141,19 +135,18 @@ Task<Result<>> AuthService::RequestLoginByEmailAsync(std::string email, std::str
                                                      CancellationToken ct)
 {
     return Guarded(_account->RequestLoginByEmail(std::move(email), std::move(locale), std::move(theme), ct),
-                   _context->Logger, "Exception while requesting login email", "Failed to request login email: ");
+                   "Exception while requesting login email", "Failed to request login email: ");
 }
 
 Task<Result<>> AuthService::UpdateSessionAsync(SessionEvent ev, CancellationToken ct)
 {
-    return Guarded(_account->UpdateSession(ev, ct), _context->Logger,
-                   fmt::format("Exception while updating session ({})", ev), "Failed to update session: ");
+    return Guarded(_account->UpdateSession(ev, ct), fmt::format("Exception while updating session ({})", ev),
+                   "Failed to update session: ");
 }
 
 Task<Result<DeviceData>> AuthService::CheckDeviceRegistrationAsync(CancellationToken ct)
 {
-    return Guarded(SettleAndCheckDevice(ct), _context->Logger, "Exception during device registration check",
-                   "Device check failed: ");
+    return Guarded(SettleAndCheckDevice(ct), "Exception during device registration check", "Device check failed: ");
 }
 
 Task<void> AuthService::ClearDeviceRegistrationAsync(CancellationToken ct)

@@ -5,7 +5,6 @@
 #include <memory>
 
 namespace ViviruZI::inline Data {
-class ILogger;
 class INetworkChecker;
 } // namespace ViviruZI::inline Data
 
@@ -30,9 +29,8 @@ class AuthService final : public IAuthService, public std::enable_shared_from_th
 public:
     AuthService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<TokenManager> tokenManager,
                 std::shared_ptr<StorageService> storageService, std::shared_ptr<SessionState> sessionState,
-                std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
-                std::shared_ptr<DeviceInfo> deviceInfo, std::string appId, std::string appSecret,
-                bool anonymousGroupNameEnabled = false);
+                std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<DeviceInfo> deviceInfo,
+                std::string appId, std::string appSecret, bool anonymousGroupNameEnabled = false);
 
     /// The platform refused to renew an anonymous session.
     Event<> AnonymousAccessEnded;

@@ -1,29 +1,29 @@
 #include "Platform/Auth/SessionRestorer.h"
 
+#include "Core/Log.h"
 #include "Platform/Internal/Guarded.h"
 
 namespace ViviruZI::Platform {
 
 SessionRestorer::SessionRestorer(std::shared_ptr<IAuthService> authService, std::shared_ptr<TokenManager> tokenManager,
                                  std::shared_ptr<SessionState> sessionState,
-                                 std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger)
+                                 std::shared_ptr<INetworkChecker> networkChecker)
     : _authService(std::move(authService)),
       _tokenManager(std::move(tokenManager)),
       _sessionState(std::move(sessionState)),
-      _networkChecker(std::move(networkChecker)),
-      _logger(std::move(logger))
+      _networkChecker(std::move(networkChecker))
 {
 }
 
 Task<bool> SessionRestorer::Restore(CancellationToken ct)
 {
-    _logger->LogInfo("Initializing Platform SDK");
+    Log::Info("Initializing Platform SDK");
     try {
         if (co_await RestoreByTokens(ct))
             co_return true;
-        _logger->LogInfo("No valid session found, authentication required");
+        Log::Info("No valid session found, authentication required");
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "Exception during Platform SDK initialization", error);
+        LogFailure("Exception during Platform SDK initialization", error);
     }
     _sessionState->Clear();
     co_return false;
@@ -32,38 +32,38 @@ Task<bool> SessionRestorer::Restore(CancellationToken ct)
 Task<bool> SessionRestorer::RestoreByTokens(CancellationToken ct)
 {
     if (_tokenManager->IsAccessTokenValid()) {
-        _logger->LogInfo("Valid access token found");
+        Log::Info("Valid access token found");
         co_await LoadRecords(ct);
-        _logger->LogInfo("Platform SDK initialized with existing session");
+        Log::Info("Platform SDK initialized with existing session");
         co_return true;
     }
     if (!_tokenManager->IsRefreshTokenValid())
         co_return false;
 
-    _logger->LogInfo("Access token expired, attempting refresh");
+    Log::Info("Access token expired, attempting refresh");
     const Result<> refresh = co_await _authService->RefreshTokenAsync(ct);
     if (refresh.IsSuccess) {
         co_await LoadRecords(ct);
-        _logger->LogInfo("Platform SDK initialized with refreshed token");
+        Log::Info("Platform SDK initialized with refreshed token");
         co_return true;
     }
     if (!_networkChecker->IsConnected() && _tokenManager->IsRefreshTokenValid())
         co_return co_await RestoreFromCache(ct);
-    _logger->LogWarning("Token refresh failed: {}", refresh.Error);
+    Log::Warning("Token refresh failed: {}", refresh.Error);
     co_return false;
 }
 
 Task<bool> SessionRestorer::RestoreFromCache(CancellationToken ct)
 {
-    _logger->LogInfo("Offline with valid refresh token, attempting cached session");
+    Log::Info("Offline with valid refresh token, attempting cached session");
     const auto user = co_await _authService->LoadCurrentUserAsync(ct);
     const auto device = co_await _authService->LoadCurrentDeviceAsync(ct);
     if (!user.IsSuccess) {
-        _logger->LogWarning("Offline but no cached user data available");
+        Log::Warning("Offline but no cached user data available");
         co_return false;
     }
     SignInAs(user, device);
-    _logger->LogInfo("Platform SDK initialized with offline cached session");
+    Log::Info("Platform SDK initialized with offline cached session");
     co_return true;
 }
 
@@ -85,7 +85,7 @@ Task<void> SessionRestorer::LoadCodeSessionAsync(CancellationToken ct)
     const auto session = co_await _authService->LoadCurrentSessionAsync(ct);
     if (!session.IsSuccess) {
         if (typeUnknown)
-            _logger->LogWarning("Session type unknown and the session could not be read: {}", session.Error);
+            Log::Warning("Session type unknown and the session could not be read: {}", session.Error);
         co_return;
     }
     _tokenManager->AdoptSessionType(session.Value.Id, session.Value.SessionType);

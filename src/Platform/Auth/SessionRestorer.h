@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Internal/TokenManager.h"
 #include "Platform/Services/IAuthService.h"
@@ -14,8 +13,7 @@ namespace ViviruZI::Platform {
 class SessionRestorer : public std::enable_shared_from_this<SessionRestorer> {
 public:
     SessionRestorer(std::shared_ptr<IAuthService> authService, std::shared_ptr<TokenManager> tokenManager,
-                    std::shared_ptr<SessionState> sessionState, std::shared_ptr<INetworkChecker> networkChecker,
-                    std::shared_ptr<ILogger> logger);
+                    std::shared_ptr<SessionState> sessionState, std::shared_ptr<INetworkChecker> networkChecker);
 
     /// True when there is a session now; otherwise the session state is cleared. Never fails.
     Task<bool> Restore(CancellationToken ct);
@@ -32,7 +30,6 @@ private:
     std::shared_ptr<TokenManager> _tokenManager;
     std::shared_ptr<SessionState> _sessionState;
     std::shared_ptr<INetworkChecker> _networkChecker;
-    std::shared_ptr<ILogger> _logger;
 };
 
 } // namespace ViviruZI::Platform

@@ -1,5 +1,6 @@
 #include "Platform/Auth/SignInGrants.h"
 
+#include "Core/Log.h"
 #include "Platform/Auth/Account.h"
 #include "Platform/Auth/AppCredentialInput.h"
 #include "Platform/Auth/AuthQueries.h"
@@ -19,10 +20,10 @@ SignInGrants::SignInGrants(std::shared_ptr<AuthContext> context, std::shared_ptr
 
 Task<Result<AuthInfo>> SignInGrants::WithDemo(CancellationToken ct)
 {
-    _context->Logger->LogInfo("Authenticating with DEMO grant");
+    Log::Info("Authenticating with DEMO grant");
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDemo, {}, ct);
     if (!grant.IsSuccess)
-        co_return Refuse(LogLevel::Warning, "DEMO authentication failed: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "DEMO authentication failed: ", grant.Error);
     _context->SetTokens(grant.Value, "demo");
     co_return Complete({.AccessMode = AccessMode::Permanent}, "DEMO authentication successful");
 }
@@ -33,7 +34,7 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
     if (code.empty())
         co_return Result<AuthInfo>::Failure("Code cannot be null or empty");
 
-    _context->Logger->LogInfo("Authenticating with CODE grant");
+    Log::Info("Authenticating with CODE grant");
     // A registration may put this pair back, which must not bring back a member who has left.
     const TokenManager& tokens = *_context->Tokens;
     const TokenData prior =
@@ -42,13 +43,13 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
     const auto grant = co_await _context->Api->ExecuteAsync<TokenResponse>(
         Queries::CreateTokenWithCode, _context->GrantVariables({{"code", code}}), {}, ct);
     if (!grant.IsSuccess)
-        co_return Refuse(LogLevel::Warning, "CODE authentication failed: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "CODE authentication failed: ", grant.Error);
     _context->SetTokens(grant.Value, "code");
 
     const auto opened = co_await _context->Api->ExecuteAsync<SessionResponse>(_context->CurrentSessionQuery, {},
                                                                               grant.Value.CreateToken.AccessToken, ct);
     if (!opened.IsSuccess)
-        co_return Refuse(LogLevel::Error, "Failed to query session: ", opened.Error);
+        co_return Refuse(Log::Level::Error, "Failed to query session: ", opened.Error);
     if (!opened.Value.Current)
         throw std::runtime_error("Session data is null");
 
@@ -63,22 +64,22 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
         co_return _context->ApplySessionState(
             {.SessionType = session.SessionType, .AccessMode = AccessMode::Temporary, .Session = session});
     }
-    co_return Refuse(LogLevel::Warning, "", fmt::format("Unknown session type: {}", session.SessionType));
+    co_return Refuse(Log::Level::Warning, "", fmt::format("Unknown session type: {}", session.SessionType));
 }
 
 Task<Result<AuthInfo>> SignInGrants::WithAppCredential(CancellationToken ct)
 {
     if (_appId.empty() || _appSecret.empty()) {
-        _context->Logger->LogError("AppId/AppSecret not configured");
+        Log::Error("AppId/AppSecret not configured");
         co_return Result<AuthInfo>::Failure("AppId/AppSecret not configured for anonymous app mode");
     }
 
-    _context->Logger->LogInfo("Authenticating with APP grant (anonymous mode)");
+    Log::Info("Authenticating with APP grant (anonymous mode)");
     const JsonValue credential = Json::ToValue(AppCredentialInput::Generate(_appId, _appSecret));
     const auto grant = co_await _context->Api->ExecuteAsync<TokenResponse>(
         Queries::CreateTokenWithApp, _context->GrantVariables({{"appCredential", credential}}), {}, ct);
     if (!grant.IsSuccess)
-        co_return Refuse(LogLevel::Warning, "APP authentication failed: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "APP authentication failed: ", grant.Error);
     _context->SetTokens(grant.Value, "app");
     co_return Complete({.AccessMode = AccessMode::Permanent, .RequiresTermsAcceptance = true},
                        "APP authentication successful");
@@ -86,9 +87,9 @@ Task<Result<AuthInfo>> SignInGrants::WithAppCredential(CancellationToken ct)
 
 Task<Result<AuthInfo>> SignInGrants::WithGroup(std::string userId, CancellationToken ct)
 {
-    _context->Logger->LogInfo("Creating GROUP token, userId: {}", userId.empty() ? "null" : userId);
+    Log::Info("Creating GROUP token, userId: {}", userId.empty() ? "null" : userId);
     if (_context->Device->VerificationCode.empty()) {
-        _context->Logger->LogWarning("No verificationCode in DeviceInfo — device must be registered first");
+        Log::Warning("No verificationCode in DeviceInfo — device must be registered first");
         co_return Result<AuthInfo>::Failure("Device not registered. Missing verificationCode.");
     }
 
@@ -98,7 +99,7 @@ Task<Result<AuthInfo>> SignInGrants::WithGroup(std::string userId, CancellationT
     const char* document = userId.empty() ? Queries::CreateTokenWithGroup : Queries::CreateTokenWithGroupAndUserId;
     const auto grant = co_await _context->Api->ExecuteWithAuthAsync<TokenResponse>(document, std::move(variables), ct);
     if (!grant.IsSuccess)
-        co_return Refuse(LogLevel::Warning, "Failed to create GROUP token: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "Failed to create GROUP token: ", grant.Error);
     _context->SetTokens(grant.Value, "group");
     co_return Complete({.SessionType = SessionType::DeviceRegistration, .AccessMode = AccessMode::Permanent},
                        "GROUP token created successfully");
@@ -106,11 +107,11 @@ Task<Result<AuthInfo>> SignInGrants::WithGroup(std::string userId, CancellationT
 
 Task<Result<AuthInfo>> SignInGrants::ExchangeLoginSessionAsync(SessionData session, CancellationToken ct)
 {
-    _context->Logger->LogInfo("Exchanging LOGIN session");
+    Log::Info("Exchanging LOGIN session");
     const auto grant =
         co_await _context->Grant(Queries::CreateTokenWithLoginSession, _context->Tokens->GetAccessToken(), ct);
     if (!grant.IsSuccess)
-        co_return Refuse(LogLevel::Error, "Failed to exchange LOGIN session: ", grant.Error);
+        co_return Refuse(Log::Level::Error, "Failed to exchange LOGIN session: ", grant.Error);
     _context->SetTokens(grant.Value, "login-session");
 
     AuthInfo authInfo{
@@ -122,16 +123,16 @@ Task<Result<AuthInfo>> SignInGrants::ExchangeLoginSessionAsync(SessionData sessi
     co_return Complete(std::move(authInfo), "LOGIN session exchanged successfully");
 }
 
-Result<AuthInfo> SignInGrants::Refuse(LogLevel level, std::string_view logPrefix, const std::string& error) const
+Result<AuthInfo> SignInGrants::Refuse(Log::Level level, std::string_view logPrefix, const std::string& error) const
 {
-    _context->Logger->Log(level, fmt::format("{}{}", logPrefix, error));
+    Log::Write(level, fmt::format("{}{}", logPrefix, error));
     return Result<AuthInfo>::Failure(error);
 }
 
 Result<AuthInfo> SignInGrants::Complete(AuthInfo authInfo, std::string_view logLine) const
 {
     Result<AuthInfo> signedIn = _context->ApplySessionState(std::move(authInfo));
-    _context->Logger->LogInfo(logLine);
+    Log::Info("{}", logLine);
     return signedIn;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Log.h"
 #include "Platform/Auth/AuthContext.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ public:
 
 private:
     Task<Result<AuthInfo>> ExchangeLoginSessionAsync(SessionData session, CancellationToken ct);
-    Result<AuthInfo> Refuse(LogLevel level, std::string_view logPrefix, const std::string& error) const;
+    Result<AuthInfo> Refuse(Log::Level level, std::string_view logPrefix, const std::string& error) const;
     Result<AuthInfo> Complete(AuthInfo authInfo, std::string_view logLine) const;
 
     std::shared_ptr<AuthContext> _context;

@@ -1,5 +1,6 @@
 #include "Platform/Auth/TokenRefresher.h"
 
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Auth/AuthQueries.h"
 
@@ -8,17 +9,16 @@ namespace ViviruZI::Platform {
 Task<Result<>> TokenRefresher::Refresh(CancellationToken ct)
 {
     const TokenManager& tokens = *_context->Tokens;
-    ILogger& logger = *_context->Logger;
     const std::uint64_t generation = tokens.Generation();
     if (!tokens.IsRefreshTokenValid()) {
-        logger.LogWarning("Refresh token invalid or expired");
+        Log::Warning("Refresh token invalid or expired");
         co_return co_await TryDeviceGrantFallbackAsync(generation, ct);
     }
 
     co_await _context->EnsureVerificationCodeLoadedAsync(ct);
     if (IsOutOfDate(generation))
         co_return Discard();
-    logger.LogInfo("Refreshing access token");
+    Log::Info("Refreshing access token");
     const auto grant = co_await _context->Grant(Queries::RefreshToken, tokens.GetRefreshToken(), ct);
     if (IsOutOfDate(generation))
         co_return Discard();
@@ -27,28 +27,27 @@ Task<Result<>> TokenRefresher::Refresh(CancellationToken ct)
 
     if (tokens.Claims() && tokens.Claims()->SessionType == SessionType::Anonymous &&
         Contains(grant.Error, "[VALIDATION_FAILED]")) {
-        logger.LogWarning("Anonymous access ended, refresh refused: {}", grant.Error);
+        Log::Warning("Anonymous access ended, refresh refused: {}", grant.Error);
         AnonymousAccessEnded.Raise();
         co_return Result<>::Failure(grant.Error);
     }
-    logger.LogWarning("Token refresh failed: {}, attempting DEVICE grant fallback", grant.Error);
+    Log::Warning("Token refresh failed: {}, attempting DEVICE grant fallback", grant.Error);
     co_return co_await TryDeviceGrantFallbackAsync(generation, ct);
 }
 
 Task<Result<>> TokenRefresher::TryDeviceGrantFallbackAsync(std::uint64_t generation, CancellationToken ct)
 {
-    ILogger& logger = *_context->Logger;
     co_await _context->EnsureVerificationCodeLoadedAsync(ct);
     if (_context->Device->VerificationCode.empty()) {
-        logger.LogWarning("No verificationCode available for DEVICE grant fallback");
+        Log::Warning("No verificationCode available for DEVICE grant fallback");
         co_return Result<>::Failure("Token refresh failed and no verificationCode for fallback");
     }
     if (_context->HasSignedInUser()) {
-        logger.LogInfo("Skipping DEVICE grant fallback — user session token present, will not overwrite");
+        Log::Info("Skipping DEVICE grant fallback — user session token present, will not overwrite");
         co_return Result<>::Failure("Token refresh failed (DEVICE fallback skipped to preserve user session)");
     }
 
-    logger.LogInfo("Attempting DEVICE grant fallback with verificationCode");
+    Log::Info("Attempting DEVICE grant fallback with verificationCode");
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
     if (IsOutOfDate(generation))
         co_return Discard();
@@ -56,21 +55,21 @@ Task<Result<>> TokenRefresher::TryDeviceGrantFallbackAsync(std::uint64_t generat
         co_return Accept(grant.Value, "device-fallback", "DEVICE grant fallback successful — tokens restored");
 
     const std::string error = "DEVICE grant fallback failed: " + grant.Error;
-    logger.LogError(error);
+    Log::Error("{}", error);
     co_return Result<>::Failure(error);
 }
 
 Result<> TokenRefresher::Discard() const
 {
     constexpr const char* Reason = "Token refresh discarded: the sign-in changed while it was under way";
-    _context->Logger->LogInfo(Reason);
+    Log::Info("{}", Reason);
     return Result<>::Failure(Reason);
 }
 
 Result<> TokenRefresher::Accept(const TokenResponse& granted, std::string source, std::string_view logLine) const
 {
     _context->Tokens->RenewTokens(granted.CreateToken.AccessToken, granted.CreateToken.RefreshToken, std::move(source));
-    _context->Logger->LogInfo(logLine);
+    Log::Info("{}", logLine);
     return Result<>::Success();
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Classroom/AttemptStateReporter.h"
 
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/ScopeExit.h"
 
@@ -8,11 +9,10 @@ namespace ViviruZI::Platform {
 
 AttemptStateReporter::AttemptStateReporter(std::shared_ptr<ICohortService> cohortService,
                                            std::shared_ptr<IDeviceService> deviceService,
-                                           std::shared_ptr<IEventService> eventService, std::shared_ptr<ILogger> logger)
+                                           std::shared_ptr<IEventService> eventService)
     : _cohortService(Required(std::move(cohortService), "cohortService")),
       _deviceService(Required(std::move(deviceService), "deviceService")),
-      _eventService(Required(std::move(eventService), "eventService")),
-      _logger(Required(std::move(logger), "logger"))
+      _eventService(Required(std::move(eventService), "eventService"))
 {
 }
 
@@ -21,7 +21,7 @@ void AttemptStateReporter::Start()
     if (_recording)
         return;
     _recording = _eventService->EventRecorded.Subscribe([this](const EventInputData& ev) { OnEventRecorded(ev); });
-    _logger->LogInfo("AttemptStateReporter: started");
+    Log::Info("AttemptStateReporter: started");
 }
 
 void AttemptStateReporter::Stop()
@@ -30,7 +30,7 @@ void AttemptStateReporter::Stop()
         return;
     _recording.Reset();
     _events.clear();
-    _logger->LogInfo("AttemptStateReporter: stopped");
+    Log::Info("AttemptStateReporter: stopped");
 }
 
 bool AttemptStateReporter::IsCohortActive() const

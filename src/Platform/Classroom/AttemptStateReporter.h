@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Json/JsonValue.h"
-#include "Data/Services/ILogger.h"
 #include "Platform/Services/ICohortService.h"
 #include "Platform/Services/IDeviceService.h"
 #include "Platform/Services/IEventService.h"
@@ -16,7 +15,7 @@ namespace ViviruZI::Platform {
 class AttemptStateReporter : public std::enable_shared_from_this<AttemptStateReporter> {
 public:
     AttemptStateReporter(std::shared_ptr<ICohortService> cohortService, std::shared_ptr<IDeviceService> deviceService,
-                         std::shared_ptr<IEventService> eventService, std::shared_ptr<ILogger> logger);
+                         std::shared_ptr<IEventService> eventService);
 
     void Start();
     void Stop();
@@ -31,7 +30,6 @@ private:
     std::shared_ptr<ICohortService> _cohortService;
     std::shared_ptr<IDeviceService> _deviceService;
     std::shared_ptr<IEventService> _eventService;
-    std::shared_ptr<ILogger> _logger;
     JsonArray _events;
     bool _reporting = false;
     /// The events changed after the report on its way was made.

@@ -1,20 +1,20 @@
 #include "Platform/Classroom/CohortService.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Platform/Classroom/CohortQueries.h"
 #include "Platform/Internal/Guarded.h"
 
 namespace ViviruZI::Platform {
 
-CohortService::CohortService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger)
-    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
-      _logger(Required(std::move(logger), "logger"))
+CohortService::CohortService(std::shared_ptr<GraphQLClient> graphqlClient)
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient"))
 {
 }
 
 Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToken ct)
 {
-    _logger->LogInfo("CohortService: requesting cohort token");
+    Log::Info("CohortService: requesting cohort token");
     const auto payload =
         co_await Call("CreateCohortTokenAsync", "createCohortToken", Queries::CreateCohortToken, {}, ct);
     if (!payload.IsSuccess)
@@ -23,7 +23,7 @@ Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToke
     const std::string token = payload.Value["accessToken"].ToText();
     if (token.empty())
         co_return Result<std::string>::Failure(Refuse("createCohortToken returned an empty token"));
-    _logger->LogInfo("CohortService: cohort token acquired");
+    Log::Info("CohortService: cohort token acquired");
     co_return Result<std::string>::Success(token);
 }
 
@@ -32,14 +32,14 @@ Task<Result<>> CohortService::ConnectCohortAsync(std::string streamKitSessionId,
     if (streamKitSessionId.empty())
         co_return Result<>::Failure("streamKitSessionId is required");
 
-    _logger->LogInfo("CohortService: connectCohort sessionId={}", streamKitSessionId);
+    Log::Info("CohortService: connectCohort sessionId={}", streamKitSessionId);
     const JsonValue variables = JsonObject{{"streamKitSessionId", streamKitSessionId}};
     const auto payload = co_await Call("ConnectCohortAsync", "connectCohort", Queries::ConnectCohort, variables, ct);
     if (!payload.IsSuccess)
         co_return Result<>::Failure(payload.Error);
     if (payload.Value["success"] != JsonValue(true))
         co_return Result<>::Failure(Refuse("connectCohort returned success=false"));
-    _logger->LogInfo("CohortService: connectCohort succeeded");
+    Log::Info("CohortService: connectCohort succeeded");
     co_return Result<>::Success();
 }
 
@@ -69,7 +69,7 @@ Task<Result<>> CohortService::UpdateStreamStateAsync(bool streaming, std::string
 Task<Result<JsonValue>> CohortService::Call(const char* method, std::string field, const char* document,
                                             JsonValue variables, CancellationToken ct)
 {
-    return Guarded(Send(field, document, std::move(variables), ct), _logger,
+    return Guarded(Send(field, document, std::move(variables), ct),
                    fmt::format("CohortService: exception in {}", method), field + " failed: ");
 }
 
@@ -79,7 +79,7 @@ Task<Result<JsonValue>> CohortService::Send(std::string field, const char* docum
     const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(document, std::move(variables), ct);
     if (answer.IsSuccess)
         co_return Result<JsonValue>::Success(answer.Value[field]);
-    _logger->LogWarning("CohortService: {} failed: {}", field, answer.Error);
+    Log::Warning("CohortService: {} failed: {}", field, answer.Error);
     co_return answer;
 }
 
@@ -95,7 +95,7 @@ Task<Result<>> CohortService::Report(const char* method, std::string field, cons
 
 std::string CohortService::Refuse(std::string error) const
 {
-    _logger->LogWarning("CohortService: {}", error);
+    Log::Warning("CohortService: {}", error);
     return error;
 }
 

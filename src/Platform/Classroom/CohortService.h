@@ -9,7 +9,7 @@ namespace ViviruZI::Platform {
 
 class CohortService final : public ICohortService, public std::enable_shared_from_this<CohortService> {
 public:
-    CohortService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger);
+    CohortService(std::shared_ptr<GraphQLClient> graphqlClient);
 
     Task<Result<std::string>> CreateCohortTokenAsync(CancellationToken ct = {}) override;
     Task<Result<>> ConnectCohortAsync(std::string streamKitSessionId, CancellationToken ct = {}) override;
@@ -27,7 +27,6 @@ private:
     std::string Refuse(std::string error) const;
 
     std::shared_ptr<GraphQLClient> _graphqlClient;
-    std::shared_ptr<ILogger> _logger;
 };
 
 } // namespace ViviruZI::Platform

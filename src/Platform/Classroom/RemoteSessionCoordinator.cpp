@@ -23,13 +23,11 @@ std::optional<CohortData> CohortOf(const std::optional<CohortDeviceData>& member
 RemoteSessionCoordinator::RemoteSessionCoordinator(std::shared_ptr<IDeviceService> deviceService,
                                                    std::shared_ptr<ICohortService> cohortService,
                                                    std::shared_ptr<IRemoteStreamingProvider> provider,
-                                                   std::shared_ptr<IAuthService> authService,
-                                                   std::shared_ptr<ILogger> logger)
+                                                   std::shared_ptr<IAuthService> authService)
     : _deviceService(Required(std::move(deviceService), "deviceService")),
       _authService(Required(std::move(authService), "authService")),
       _session(std::make_shared<ClassroomSession>(Required(std::move(cohortService), "cohortService"),
-                                                  Required(std::move(provider), "provider"),
-                                                  Required(std::move(logger), "logger"))),
+                                                  Required(std::move(provider), "provider"))),
       _wake(std::make_shared<WakeRecovery>(_session)),
       _enrolment(std::make_shared<CohortEnrolment>(_session, _wake)),
       _streamer(std::make_shared<ScenarioStreamer>(_session, _enrolment, _wake)),

@@ -5,7 +5,6 @@
 #include <memory>
 
 namespace ViviruZI::inline Data {
-class ILogger;
 class IRemoteStreamingProvider;
 } // namespace ViviruZI::inline Data
 
@@ -28,7 +27,7 @@ public:
     RemoteSessionCoordinator(std::shared_ptr<IDeviceService> deviceService,
                              std::shared_ptr<ICohortService> cohortService,
                              std::shared_ptr<IRemoteStreamingProvider> provider,
-                             std::shared_ptr<IAuthService> authService, std::shared_ptr<ILogger> logger);
+                             std::shared_ptr<IAuthService> authService);
 
     const std::optional<CohortData>& CurrentCohort() const override;
     bool IsRecording() const override;

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Combinators.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Content/ContentQueries.h"
@@ -23,7 +24,7 @@ std::vector<T> ReadList(const std::string& cachedText)
 
 /// The cached scenarios that the server still has, or nothing when one of them has been republished.
 std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>& serverList,
-                                          const Scenarios& cachedList, ILogger& logger)
+                                          const Scenarios& cachedList)
 {
     std::map<ScenarioKey, std::string> cachedIds;
     for (const auto& scenario : cachedList) {
@@ -40,15 +41,15 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
         } else if (cached->second == entry.Id) {
             stillThere.insert(cached->first);
         } else {
-            logger.LogInfo("ValidateCache: scenario {} republished (Id changed), requires full fetch", entry.DraftId);
-            logger.LogInfo("ValidateCache: RequiresFullFetch");
+            Log::Info("ValidateCache: scenario {} republished (Id changed), requires full fetch", entry.DraftId);
+            Log::Info("ValidateCache: RequiresFullFetch");
             return std::nullopt;
         }
     }
 
     const bool hasRemoved = stillThere.size() < cachedIds.size();
     if (!hasNew && !hasRemoved) {
-        logger.LogInfo("ValidateCache: Identical");
+        Log::Info("ValidateCache: Identical");
         return cachedList;
     }
 
@@ -56,12 +57,12 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
     const auto removed =
         std::erase_if(patched, [&](const auto& scenario) { return !stillThere.contains(GetKey(scenario)); });
     if (hasRemoved)
-        logger.LogInfo("ValidateCache: removed {} scenarios no longer on server", removed);
+        Log::Info("ValidateCache: removed {} scenarios no longer on server", removed);
     if (hasNew) {
-        logger.LogInfo("ValidateCache: {} new scenarios on server (will appear after background refresh)",
-                       std::ssize(serverList) - std::ssize(patched));
+        Log::Info("ValidateCache: {} new scenarios on server (will appear after background refresh)",
+                  std::ssize(serverList) - std::ssize(patched));
     }
-    logger.LogInfo("ValidateCache: SafeWithPatching");
+    Log::Info("ValidateCache: SafeWithPatching");
     return patched;
 }
 
@@ -69,21 +70,20 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
 Task<std::optional<Scenarios>> ConfirmAsync(std::shared_ptr<Catalogue> catalogue, Scenarios cached,
                                             CancellationToken token)
 {
-    auto& logger = catalogue->Logger();
     if (!catalogue->IsOnline()) {
-        logger.LogInfo("ValidateCache: offline, trusting disk cache");
+        Log::Info("ValidateCache: offline, trusting disk cache");
         co_return cached;
     }
 
     try {
         const auto check = co_await catalogue->FetchCheckAsync(Queries::ScenariosCheck, token);
         if (check.Scenarios)
-            co_return AnalyzeCacheDiff(*check.Scenarios, cached, logger);
-        logger.LogWarning("ValidateCache: ScenarioCheck call failed, using cache as fallback");
+            co_return AnalyzeCacheDiff(*check.Scenarios, cached);
+        Log::Warning("ValidateCache: ScenarioCheck call failed, using cache as fallback");
     } catch (const OperationCanceled&) {
         co_return std::nullopt;
     } catch (const std::exception& error) {
-        logger.LogWarning("ValidateCache: check failed ({}), using cache as fallback", error.what());
+        Log::Warning("ValidateCache: check failed ({}), using cache as fallback", error.what());
     }
     co_return cached;
 }
@@ -98,12 +98,11 @@ bool HasChanged(const std::string& cachedText, const Result<std::vector<T>>& fre
 
 Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, CancellationToken token)
 {
-    auto& logger = catalogue->Logger();
     const auto untilCleared = catalogue->UntilCleared();
     try {
         const auto scenariosText = co_await catalogue->LoadCachedTextAsync<ScenarioSummary>(token);
         if (scenariosText.empty()) {
-            logger.LogDebug("ValidateCache: no cached scenarios on disk");
+            Log::Debug("ValidateCache: no cached scenarios on disk");
             co_return CacheValidationResult();
         }
 
@@ -124,21 +123,20 @@ Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, 
         untilCleared.ThrowIfCancellationRequested();
 
         catalogue->SetCurrent(snapshot);
-        logger.LogInfo("ValidateCache: serving content from validated disk cache");
+        Log::Info("ValidateCache: serving content from validated disk cache");
         result.Snapshot = snapshot;
         co_return result;
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        logger.LogError("ValidateCache: unexpected error — {}", error.what());
-        logger.LogException(error);
+        Log::Error("ValidateCache: unexpected error — {}", error.what());
+        Log::Exception(error);
     }
     co_return CacheValidationResult();
 }
 
 Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> catalogue, CancellationToken token)
 {
-    auto& logger = catalogue->Logger();
-    logger.LogInfo("Checking for content changes");
+    Log::Info("Checking for content changes");
     try {
         const auto cachedClients = co_await catalogue->LoadCachedTextAsync<ClientData>(token);
         const auto cachedCourses = co_await catalogue->LoadCachedTextAsync<CourseData>(token);
@@ -151,12 +149,12 @@ Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> cat
 
         const ContentChanges changes{HasChanged(cachedClients, clients.Get()), HasChanged(cachedCourses, courses.Get()),
                                      HasChanged(cachedScenarios, scenarios.Get())};
-        logger.LogInfo("Content changes detected - Clients: {}, Courses: {}, Scenarios: {}",
-                       BoolText(changes.ClientsChanged), BoolText(changes.CoursesChanged),
-                       BoolText(changes.ScenariosChanged));
+        Log::Info("Content changes detected - Clients: {}, Courses: {}, Scenarios: {}",
+                  BoolText(changes.ClientsChanged), BoolText(changes.CoursesChanged),
+                  BoolText(changes.ScenariosChanged));
         co_return Result<ContentChanges>::Success(changes);
     } catch (const std::exception& error) {
-        LogFailure(logger, "Exception while checking for content changes", error);
+        LogFailure("Exception while checking for content changes", error);
         co_return Result<ContentChanges>::Failure(fmt::format("Failed to check for changes: {}", error.what()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Combinators.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Platform/Content/ContentQueries.h"
 #include "Platform/Internal/GraphQLClient.h"
@@ -58,16 +59,15 @@ JsonMembers<ContentCheck> ContentCheck::JsonTable()
 
 Catalogue::Catalogue(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<StorageService> storageService,
                      std::shared_ptr<IDownloadService> downloadService, std::shared_ptr<INetworkChecker> networkChecker,
-                     std::shared_ptr<ILogger> logger, bool roleplayAware)
+                     bool roleplayAware)
     : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
       _storageService(Required(std::move(storageService), "storageService")),
       _downloadService(Required(std::move(downloadService), "downloadService")),
       _networkChecker(Required(std::move(networkChecker), "networkChecker")),
-      _logger(Required(std::move(logger), "logger")),
       _roleplayAware(roleplayAware)
 {
     if (_roleplayAware)
-        _logger->LogInfo("ContentService: asking for Scenario.kind and Scenario.roleplay");
+        Log::Info("ContentService: asking for Scenario.kind and Scenario.roleplay");
 }
 
 template <class T>
@@ -78,7 +78,7 @@ Task<Result<std::vector<T>>> Catalogue::FetchWithCacheAsync(CancellationToken to
     const auto wanted = CancellationTokenSource::Linked({token, UntilCleared()});
     try {
         if (IsOnline()) {
-            _logger->LogDebug("Online - fetching {} from API", key);
+            Log::Debug("Online - fetching {} from API", key);
             auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ListResponse<T>>(
                 ListOf<T>::Query(_roleplayAware), {}, wanted.Token());
             wanted.Token().ThrowIfCancellationRequested();
@@ -87,26 +87,26 @@ Task<Result<std::vector<T>>> Catalogue::FetchWithCacheAsync(CancellationToken to
                 if (!list)
                     throw std::runtime_error("The answer holds no list");
                 co_await _storageService->SaveCachedDataAsync(key, Json::Write(*list), wanted.Token());
-                _logger->LogInfo("Successfully fetched {} {}", list->size(), key);
+                Log::Info("Successfully fetched {} {}", list->size(), key);
                 co_return ListResult::Success(std::move(*list));
             }
-            _logger->LogWarning("API request failed, attempting cache fallback: {}", answer.Error);
+            Log::Warning("API request failed, attempting cache fallback: {}", answer.Error);
         } else {
-            _logger->LogInfo("Offline - loading {} from cache", key);
+            Log::Info("Offline - loading {} from cache", key);
         }
 
         const auto cached = co_await LoadCachedTextAsync<T>(wanted.Token());
         if (cached.empty()) {
-            _logger->LogError("No cached data available for {}", key);
+            Log::Error("No cached data available for {}", key);
             co_return ListResult::Failure(fmt::format("No network and no cached {} data", key));
         }
         auto list = Json::Read<std::vector<T>>(cached);
-        _logger->LogInfo("Loaded {} {} from cache", list.size(), key);
+        Log::Info("Loaded {} {} from cache", list.size(), key);
         co_return ListResult::Success(std::move(list));
     } catch (const OperationCanceled&) {
         co_return ListResult::Failure("Request cancelled");
     } catch (const std::exception& error) {
-        _logger->LogWarning("Exception while fetching {}: {}", key, error.what());
+        Log::Warning("Exception while fetching {}: {}", key, error.what());
         co_return ListResult::Failure(fmt::format("Failed to fetch {}: {}", key, error.what()));
     }
 }
@@ -130,24 +130,24 @@ Task<Result<ScenarioData>> Catalogue::FetchScenarioAsync(std::string scenarioId,
     if (scenarioId.empty())
         co_return ScenarioResult::Failure(MissingIdError);
 
-    _logger->LogInfo("Fetching scenario by ID: {}", scenarioId);
+    Log::Info("Fetching scenario by ID: {}", scenarioId);
     try {
         auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ScenarioByIdResponse<ScenarioData>>(
             Queries::ScenarioById(_roleplayAware), JsonObject{{"id", scenarioId}}, token);
         if (!answer.IsSuccess) {
-            _logger->LogError("Failed to fetch scenario: {}", answer.Error);
+            Log::Error("Failed to fetch scenario: {}", answer.Error);
             co_return ScenarioResult::Failure(answer.Error);
         }
         if (answer.Value.Scenarios.empty()) {
-            _logger->LogWarning("Scenario not found: {}", scenarioId);
+            Log::Warning("Scenario not found: {}", scenarioId);
             co_return ScenarioResult::Failure("Scenario not found: " + scenarioId);
         }
 
         auto& scenario = answer.Value.Scenarios.front();
-        _logger->LogInfo("Successfully fetched scenario: {}", scenario.Name);
+        Log::Info("Successfully fetched scenario: {}", scenario.Name);
         co_return ScenarioResult::Success(std::move(scenario));
     } catch (const std::exception& error) {
-        _logger->LogWarning("Exception while fetching scenario: {}", error.what());
+        Log::Warning("Exception while fetching scenario: {}", error.what());
         co_return ScenarioResult::Failure(fmt::format("Failed to fetch scenario: {}", error.what()));
     }
 }
@@ -163,20 +163,20 @@ Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string
     if (!IsOnline())
         co_return TextResult::Failure("Offline — cannot fetch a translation");
 
-    _logger->LogInfo("Fetching scenario {} in locale {}", scenarioId, locale.empty() ? "(default)" : locale);
+    Log::Info("Fetching scenario {} in locale {}", scenarioId, locale.empty() ? "(default)" : locale);
     const JsonObject variables{{"id", scenarioId}, {"locale", locale.empty() ? JsonValue() : JsonValue(locale)}};
     try {
         const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ScenarioByIdResponse<ScenarioLocalizedText>>(
             Queries::ScenarioLocalizedById, variables, token);
         if (!answer.IsSuccess) {
-            _logger->LogWarning("Failed to fetch the translation: {}", answer.Error);
+            Log::Warning("Failed to fetch the translation: {}", answer.Error);
             co_return TextResult::Failure(answer.Error);
         }
         const auto& found = answer.Value.Scenarios;
         co_return found.empty() ? TextResult::Failure("Scenario not found: " + scenarioId)
                                 : TextResult::Success(found.front());
     } catch (const std::exception& error) {
-        _logger->LogWarning("Exception while fetching the translation: {}", error.what());
+        Log::Warning("Exception while fetching the translation: {}", error.what());
         co_return TextResult::Failure(fmt::format("Failed to fetch the translation: {}", error.what()));
     }
 }
@@ -199,7 +199,7 @@ Task<Result<Catalogue::Snapshot>> Catalogue::LoadSnapshotAsync(Snapshot current,
     const auto adopt = [&](auto fetched, auto list, const char* name) {
         token.ThrowIfCancellationRequested();
         if (!fetched.IsSuccess)
-            _logger->LogWarning("Failed to fetch {}, using cached: {}", name, fetched.Error);
+            Log::Warning("Failed to fetch {}, using cached: {}", name, fetched.Error);
         (*snapshot).*list = fetched.IsSuccess || !current ? fetched.Value : (*current).*list;
     };
     adopt(co_await FetchWithCacheAsync<ClientData>(token), &ContentSnapshot::Clients, "clients");
@@ -214,7 +214,7 @@ Task<Result<Catalogue::Snapshot>> Catalogue::LoadSnapshotAsync(Snapshot current,
     try {
         snapshot->ScenariosWithStatus = co_await JoinWithLocalStateAsync(snapshot->Scenarios);
     } catch (const std::exception& error) {
-        _logger->LogWarning("Exception enriching scenarios with status: {}", error.what());
+        Log::Warning("Exception enriching scenarios with status: {}", error.what());
     }
     snapshot->FetchedAt = DateTime::UtcNow();
     co_return Result<Snapshot>::Success(snapshot);

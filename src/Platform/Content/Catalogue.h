@@ -4,7 +4,6 @@
 #include "Core/Async/Task.h"
 #include "Data/Content/ScenarioData.h"
 #include "Data/Result.h"
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Records/ContentRecords.h"
 
@@ -33,7 +32,7 @@ public:
 
     Catalogue(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<StorageService> storageService,
               std::shared_ptr<IDownloadService> downloadService, std::shared_ptr<INetworkChecker> networkChecker,
-              std::shared_ptr<ILogger> logger, bool roleplayAware);
+              bool roleplayAware);
 
     /// From the platform, which also renews the cache; from the cache when offline or when the request fails.
     template <class T>
@@ -63,7 +62,6 @@ public:
     CancellationToken UntilCleared() const { return _cleared.Token(); }
 
     bool IsOnline() const { return _networkChecker->IsConnected(); }
-    ILogger& Logger() const { return *_logger; }
 
 private:
     Task<Result<Snapshot>> LoadSnapshotAsync(Snapshot current, CancellationToken token);
@@ -72,7 +70,6 @@ private:
     std::shared_ptr<StorageService> _storageService;
     std::shared_ptr<IDownloadService> _downloadService;
     std::shared_ptr<INetworkChecker> _networkChecker;
-    std::shared_ptr<ILogger> _logger;
     bool _roleplayAware;
     Snapshot _currentContent;
     Task<Result<Snapshot>> _snapshotInFlight;

@@ -1,24 +1,25 @@
 #include "Platform/Content/ContentPoller.h"
 
 #include "Core/Async/Waits.h"
+#include "Core/Log.h"
 #include "Platform/Content/ContentComparison.h"
 #include "Platform/Content/ContentQueries.h"
 
 namespace ViviruZI::Platform {
 
 ContentPoller::ContentPoller(std::shared_ptr<Catalogue> catalogue, std::chrono::milliseconds interval)
-    : _catalogue(std::move(catalogue)), _logger(_catalogue->Logger()), _interval(interval)
+    : _catalogue(std::move(catalogue)), _interval(interval)
 {
 }
 
 void ContentPoller::Start()
 {
     if (_interval <= 0ms) {
-        _logger.LogInfo("Content polling disabled (interval = 0)");
+        Log::Info("Content polling disabled (interval = 0)");
     } else if (_isPolling) {
-        _logger.LogWarning("Content polling already active");
+        Log::Warning("Content polling already active");
     } else {
-        _logger.LogInfo("Starting content polling (interval = {}ms)", _interval.count());
+        Log::Info("Starting content polling (interval = {}ms)", _interval.count());
         _isPolling = true;
         _consecutiveFailures = 0;
         ContentPollingLoop(_pollingCts.Renew()).Forget();
@@ -30,7 +31,7 @@ void ContentPoller::Stop()
     if (!std::exchange(_isPolling, false))
         return;
 
-    _logger.LogInfo("Stopping content polling");
+    Log::Info("Stopping content polling");
     _pollingCts.Cancel();
 }
 
@@ -38,7 +39,7 @@ void ContentPoller::Stop()
 // notices, the flag may belong to its successor.
 Task<> ContentPoller::ContentPollingLoop(CancellationToken token)
 {
-    _logger.LogInfo("Content polling loop started");
+    Log::Info("Content polling loop started");
     for (bool isFirstPoll = true; !token.IsCancellationRequested(); isFirstPoll = false) {
         try {
             if (!isFirstPoll)
@@ -46,18 +47,18 @@ Task<> ContentPoller::ContentPollingLoop(CancellationToken token)
 
             const auto wanted = CancellationTokenSource::Linked({token, _catalogue->UntilCleared()});
             if (!_catalogue->IsOnline())
-                _logger.LogDebug("Offline, skipping content poll");
+                Log::Debug("Offline, skipping content poll");
             else if (!co_await PollAsync(wanted.Token()))
                 CountFailure(nullptr);
         } catch (const OperationCanceled& cancellation) {
             if (cancellation.IsCausedBy(token))
-                _logger.LogInfo("Content polling cancelled");
+                Log::Info("Content polling cancelled");
         } catch (const std::exception& error) {
             if (!token.IsCancellationRequested())
                 CountFailure(&error);
         }
     }
-    _logger.LogInfo("Content polling loop stopped");
+    Log::Info("Content polling loop stopped");
 }
 
 Task<bool> ContentPoller::PollAsync(CancellationToken token)
@@ -66,7 +67,7 @@ Task<bool> ContentPoller::PollAsync(CancellationToken token)
     if (!snapshot || !co_await IsUpToDateAsync(snapshot, token)) {
         const auto fetched = co_await _catalogue->FetchSnapshotAsync(token);
         if (!fetched.IsSuccess) {
-            _logger.LogError("Failed to fetch scenarios: {}", fetched.Error);
+            Log::Error("Failed to fetch scenarios: {}", fetched.Error);
             co_return false;
         }
         snapshot = fetched.Value;
@@ -77,7 +78,7 @@ Task<bool> ContentPoller::PollAsync(CancellationToken token)
     const auto previous = _catalogue->Current();
     _catalogue->SetCurrent(snapshot);
     if (!previous || HasContentChanged(*previous, *snapshot)) {
-        _logger.LogInfo(previous ? "Content changes detected, firing ContentUpdated event"
+        Log::Info("{}", previous ? "Content changes detected, firing ContentUpdated event"
                                  : "Initial content snapshot loaded, firing ContentUpdated event");
         Updated.Raise(snapshot);
     }
@@ -88,14 +89,14 @@ Task<bool> ContentPoller::IsUpToDateAsync(Catalogue::Snapshot current, Cancellat
 {
     try {
         if (MatchesCheck(*current, co_await _catalogue->FetchCheckAsync(Queries::ScenariosCoursesCheck, token))) {
-            _logger.LogDebug("Content polling: no scenario/course changes detected (lightweight check)");
+            Log::Debug("Content polling: no scenario/course changes detected (lightweight check)");
             co_return true;
         }
-        _logger.LogInfo("Content polling: content changes detected, fetching full content");
+        Log::Info("Content polling: content changes detected, fetching full content");
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        _logger.LogWarning("Lightweight check failed, falling back to full fetch: {}", error.what());
+        Log::Warning("Lightweight check failed, falling back to full fetch: {}", error.what());
     }
     co_return false;
 }
@@ -103,21 +104,21 @@ Task<bool> ContentPoller::IsUpToDateAsync(Catalogue::Snapshot current, Cancellat
 void ContentPoller::CountFailure(const std::exception* error)
 {
     if (!_catalogue->IsOnline()) {
-        _logger.LogDebug("Went offline during content fetch, not counting as failure");
+        Log::Debug("Went offline during content fetch, not counting as failure");
         return;
     }
 
     ++_consecutiveFailures;
     if (error) {
-        _logger.LogError("Content polling exception ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
-        _logger.LogException(*error);
+        Log::Error("Content polling exception ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
+        Log::Exception(*error);
     } else {
-        _logger.LogWarning("Content refresh failed ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
+        Log::Warning("Content refresh failed ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
     }
     if (_consecutiveFailures < MaxConsecutiveFailures)
         return;
 
-    _logger.LogError("Max content refresh failures reached{}", error ? " after exceptions" : "");
+    Log::Error("Max content refresh failures reached{}", error ? " after exceptions" : "");
     _isPolling = false;
     _pollingCts.Cancel();
     Failed.Raise(error ? error->what() : "Content refresh failed");

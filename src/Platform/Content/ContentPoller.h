@@ -31,7 +31,6 @@ private:
     void CountFailure(const std::exception* error);
 
     std::shared_ptr<Catalogue> _catalogue;
-    ILogger& _logger;
     std::chrono::milliseconds _interval;
     CancellationTokenSource _pollingCts;
     bool _isPolling = false;

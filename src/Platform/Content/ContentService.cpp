@@ -16,11 +16,10 @@ Task<Catalogue::Snapshot> ValueOf(Task<Result<Catalogue::Snapshot>> fetch)
 ContentService::ContentService(std::shared_ptr<GraphQLClient> graphqlClient,
                                std::shared_ptr<StorageService> storageService,
                                std::shared_ptr<IDownloadService> downloadService,
-                               std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
-                               int pollingIntervalMs, bool roleplayAware)
+                               std::shared_ptr<INetworkChecker> networkChecker, int pollingIntervalMs,
+                               bool roleplayAware)
     : _catalogue(std::make_shared<Catalogue>(std::move(graphqlClient), std::move(storageService),
-                                             std::move(downloadService), std::move(networkChecker), std::move(logger),
-                                             roleplayAware)),
+                                             std::move(downloadService), std::move(networkChecker), roleplayAware)),
       _poller(std::make_shared<ContentPoller>(_catalogue, std::chrono::milliseconds(pollingIntervalMs)))
 {
     _relays += _poller->Updated.Subscribe([this](const auto& snapshot) { ContentUpdated.Raise(snapshot); });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IContentService.h"
 
@@ -20,7 +19,7 @@ public:
     /// With `roleplayAware`, scenarios are asked for their kind, languages and role-play briefing too.
     ContentService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<StorageService> storageService,
                    std::shared_ptr<IDownloadService> downloadService, std::shared_ptr<INetworkChecker> networkChecker,
-                   std::shared_ptr<ILogger> logger, int pollingIntervalMs, bool roleplayAware);
+                   int pollingIntervalMs, bool roleplayAware);
     ~ContentService() override;
 
     Task<Result<std::vector<ClientData>>> GetClientsAsync(CancellationToken ct = {}) override;

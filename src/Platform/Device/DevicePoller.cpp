@@ -1,16 +1,14 @@
 #include "Platform/Device/DevicePoller.h"
 
 #include "Core/Async/Waits.h"
+#include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 
 namespace ViviruZI::Platform {
 
 DevicePoller::DevicePoller(std::shared_ptr<IAuthService> authService, std::shared_ptr<INetworkChecker> networkChecker,
-                           std::shared_ptr<ILogger> logger, Listener listener)
-    : _authService(std::move(authService)),
-      _networkChecker(std::move(networkChecker)),
-      _logger(std::move(logger)),
-      _listener(std::move(listener))
+                           Listener listener)
+    : _authService(std::move(authService)), _networkChecker(std::move(networkChecker)), _listener(std::move(listener))
 {
 }
 
@@ -28,7 +26,7 @@ void DevicePoller::Stop()
 {
     if (!IsPolling())
         return;
-    _logger->LogInfo("DeviceService: Stopping polling");
+    Log::Info("DeviceService: Stopping polling");
     _state = State::Idle;
     _pollingCts.Cancel();
 }
@@ -36,7 +34,7 @@ void DevicePoller::Stop()
 // A loop whose token has fired touches no state any more: that may belong to its successor by now.
 Task<void> DevicePoller::PollingLoop(CancellationToken ct)
 {
-    _logger->LogInfo("DeviceService: Polling loop started");
+    Log::Info("DeviceService: Polling loop started");
     for (bool isFirst = true; !ct.IsCancellationRequested(); isFirst = false) {
         try {
             if (!isFirst)
@@ -44,22 +42,22 @@ Task<void> DevicePoller::PollingLoop(CancellationToken ct)
             co_await PollOnce(ct);
         } catch (const std::exception& error) {
             if (ct.IsCancellationRequested())
-                _logger->LogInfo("DeviceService: Polling cancelled");
+                Log::Info("DeviceService: Polling cancelled");
             else
                 CountFailure(error.what(), &error);
         }
     }
-    _logger->LogInfo("DeviceService: Polling loop stopped");
+    Log::Info("DeviceService: Polling loop stopped");
 }
 
 Task<void> DevicePoller::PollOnce(CancellationToken ct)
 {
     if (!_networkChecker->IsConnected()) {
-        _logger->LogDebug("Offline, skipping device poll");
+        Log::Debug("Offline, skipping device poll");
         co_return;
     }
     if (_authService->IsRegisteringDevice()) {
-        _logger->LogDebug("Device registration in progress, skipping device poll");
+        Log::Debug("Device registration in progress, skipping device poll");
         co_return;
     }
 
@@ -77,12 +75,12 @@ Task<void> DevicePoller::PollOnce(CancellationToken ct)
 void DevicePoller::CountFailure(const std::string& text, const std::exception* error)
 {
     if (!_networkChecker->IsConnected()) {
-        _logger->LogDebug("Went offline during device fetch, not counting as failure");
+        Log::Debug("Went offline during device fetch, not counting as failure");
         return;
     }
     ++_consecutiveFailures;
-    _logger->LogWarning("DeviceService: Polling {} ({}/{}): {}", error ? "exception" : "failed", _consecutiveFailures,
-                        MaxConsecutiveFailures, text);
+    Log::Warning("DeviceService: Polling {} ({}/{}): {}", error ? "exception" : "failed", _consecutiveFailures,
+                 MaxConsecutiveFailures, text);
     if (_consecutiveFailures >= MaxConsecutiveFailures)
         GiveUp(text, error);
 }
@@ -95,9 +93,9 @@ void DevicePoller::GiveUp(const std::string& text, const std::exception* error)
         MaxConsecutiveFailures, error ? "exceptions" : "failures", error ? "polling-exception" : "polling-unreachable",
         text, BoolText(_networkChecker->IsConnected()), _listener.DescribeMode());
     const bool isReported = ShouldEmitGiveUpEvent();
-    _logger->Log(isReported ? LogLevel::Error : LogLevel::Warning, line);
+    Log::Write(isReported ? Log::Level::Error : Log::Level::Warning, line);
     if (isReported && error)
-        _logger->LogException(*error);
+        Log::Exception(*error);
 
     _state = State::GaveUp;
     _pollingCts.Cancel();

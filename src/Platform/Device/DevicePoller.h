@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Time/Clock.h"
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IAuthService.h"
 
@@ -27,7 +26,7 @@ public:
     };
 
     DevicePoller(std::shared_ptr<IAuthService> authService, std::shared_ptr<INetworkChecker> networkChecker,
-                 std::shared_ptr<ILogger> logger, Listener listener);
+                 Listener listener);
 
     bool IsPolling() const { return _state == State::Polling; }
     /// Stays true until the next `Start`.
@@ -48,7 +47,6 @@ private:
 
     std::shared_ptr<IAuthService> _authService;
     std::shared_ptr<INetworkChecker> _networkChecker;
-    std::shared_ptr<ILogger> _logger;
     Listener _listener;
     State _state = State::Idle;
     CancellationTokenSource _pollingCts;

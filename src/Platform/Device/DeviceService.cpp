@@ -1,5 +1,6 @@
 #include "Platform/Device/DeviceService.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/Text/Numbers.h"
 #include "Platform/Device/DevicePoller.h"
@@ -32,11 +33,10 @@ const CohortData* CohortOf(const DeviceData& device)
 } // namespace
 
 DeviceService::DeviceService(std::shared_ptr<IAuthService> authService, std::shared_ptr<INetworkChecker> networkChecker,
-                             std::shared_ptr<SessionState> sessionState, std::shared_ptr<ILogger> logger)
+                             std::shared_ptr<SessionState> sessionState)
     : _authService(Required(std::move(authService), "authService")),
       _networkChecker(Required(std::move(networkChecker), "networkChecker")),
-      _sessionState(Required(std::move(sessionState), "sessionState")),
-      _logger(Required(std::move(logger), "logger"))
+      _sessionState(Required(std::move(sessionState), "sessionState"))
 {
     DevicePoller::Listener onPoll{
         .Apply = [this](DeviceData device, CancellationToken ct) { return ApplyPoll(std::move(device), ct); },
@@ -47,9 +47,8 @@ DeviceService::DeviceService(std::shared_ptr<IAuthService> authService, std::sha
         .Remember = [this](const DeviceData& device) { Remember(device); },
         .StartPolling = [this](const DeviceData& device) { StartPolling(device); },
     };
-    _poller = std::make_shared<DevicePoller>(_authService, _networkChecker, _logger, std::move(onPoll));
-    _startup =
-        std::make_shared<DeviceStartup>(_authService, _networkChecker, _sessionState, _logger, std::move(onStartup));
+    _poller = std::make_shared<DevicePoller>(_authService, _networkChecker, std::move(onPoll));
+    _startup = std::make_shared<DeviceStartup>(_authService, _networkChecker, _sessionState, std::move(onStartup));
     _connectivity =
         _networkChecker->OnConnectivityChanged.Subscribe([this](bool online) { OnConnectivityChanged(online); });
 }
@@ -79,7 +78,7 @@ Task<DeviceStartupResult> DeviceService::CheckAndRestoreAsync(CancellationToken 
     try {
         co_return co_await _startup->Decide(ct);
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "DeviceService: Exception during device check", error);
+        LogFailure("DeviceService: Exception during device check", error);
         co_return DeviceStartupResult::Login(error.what());
     }
 }
@@ -87,17 +86,17 @@ Task<DeviceStartupResult> DeviceService::CheckAndRestoreAsync(CancellationToken 
 void DeviceService::StartPolling(std::optional<DeviceData> device)
 {
     if (!device) {
-        _logger->LogWarning("DeviceService: StartPolling called with null device");
+        Log::Warning("DeviceService: StartPolling called with null device");
         return;
     }
-    _logger->LogInfo("DeviceService: Starting polling for device mode={}", device->Registration);
+    Log::Info("DeviceService: Starting polling for device mode={}", device->Registration);
     Remember(*device);
     _registeredSinceUtc = DateTime::UtcNow();
     _poller->Start([&] {
         if (const CohortData* cohort = CohortOf(*device)) {
-            _logger->LogInfo("[Remote] DeviceService: StartPolling — initial cohort '{}' ({}) present, firing "
-                             "CohortChanged for restore",
-                             cohort->Name, cohort->Uuid);
+            Log::Info("[Remote] DeviceService: StartPolling — initial cohort '{}' ({}) present, firing "
+                      "CohortChanged for restore",
+                      cohort->Name, cohort->Uuid);
             CohortChanged.Raise(std::nullopt, device->ActiveCohortDevice);
         }
     });
@@ -110,9 +109,9 @@ void DeviceService::StopPolling()
 
 Task<SignOutResult> DeviceService::HandleSignOutAsync(CancellationToken ct)
 {
-    _logger->LogInfo("DeviceService: Handling sign-out, mode={}", ModeText());
+    Log::Info("DeviceService: Handling sign-out, mode={}", ModeText());
     if (_lastKnownMode == DeviceRegistration::RegisteredGroup) {
-        _logger->LogInfo("DeviceService: GROUP mode soft sign-out (keep DEVICE token, keep polling)");
+        Log::Info("DeviceService: GROUP mode soft sign-out (keep DEVICE token, keep polling)");
         // Not cleared: a run that this sign-out interrupts is still to be reported under its member's name.
         _authService->RetireUserSession();
         try {
@@ -124,12 +123,12 @@ Task<SignOutResult> DeviceService::HandleSignOutAsync(CancellationToken ct)
                 UserSignedOut.Raise(wasAnonymous);
                 co_return SignOutResult{SignOutAction::ShowGroupSelection, device.Value};
             }
-            _logger->LogWarning("DeviceService: Failed to reload device: {}", device.Error);
+            Log::Warning("DeviceService: Failed to reload device: {}", device.Error);
         } catch (const std::exception& error) {
-            LogFailure(*_logger, "DeviceService: Exception during GROUP soft sign-out", error);
+            LogFailure("DeviceService: Exception during GROUP soft sign-out", error);
         }
     }
-    _logger->LogInfo("DeviceService: Soft sign-out (keep DEVICE token, keep polling)");
+    Log::Info("DeviceService: Soft sign-out (keep DEVICE token, keep polling)");
     co_return SignOutResult{SignOutAction::ShowLogin};
 }
 
@@ -137,14 +136,14 @@ void DeviceService::NotifyAppResumed()
 {
     if (_currentDevice && _currentDevice->SignOutAfterSleep == true &&
         _lastKnownMode == DeviceRegistration::RegisteredGroup) {
-        _logger->LogInfo("DeviceService: SignOutAfterSleep triggered (GROUP mode)");
+        Log::Info("DeviceService: SignOutAfterSleep triggered (GROUP mode)");
         SignOutRequired.Raise("Auto sign-out after sleep");
     }
 }
 
 Task<Result<UserData>> DeviceService::LoginWithGroupUserAsync(std::string userId, CancellationToken ct)
 {
-    return Guarded(SignInGroupUser(std::move(userId), ct), _logger, "DeviceService: Exception during group user login",
+    return Guarded(SignInGroupUser(std::move(userId), ct), "DeviceService: Exception during group user login",
                    "Group login failed: ");
 }
 
@@ -160,7 +159,7 @@ void DeviceService::OnConnectivityChanged(bool online)
         return;
     const auto& device = _currentDevice ? _currentDevice : _sessionState->Device();
     if (device && device->Registration != DeviceRegistration::Unregistered) {
-        _logger->LogInfo("DeviceService: network restored while not polling — resuming device polling");
+        Log::Info("DeviceService: network restored while not polling — resuming device polling");
         StartPolling(device);
     }
 }
@@ -170,7 +169,7 @@ Task<void> DeviceService::ApplyPoll(DeviceData device, CancellationToken ct)
     const DeviceData previous = std::exchange(_currentDevice, device).value_or(DeviceData());
     DeviceUpdated.Raise(device);
     if (!AreGroupsEqual(previous, device)) {
-        _logger->LogInfo("DeviceService: Groups changed");
+        Log::Info("DeviceService: Groups changed");
         GroupsChanged.Raise(device);
     }
     AnnounceCohort(previous, device);
@@ -179,7 +178,7 @@ Task<void> DeviceService::ApplyPoll(DeviceData device, CancellationToken ct)
     const DeviceRegistration previousMode = std::exchange(_lastKnownMode, mode).value_or(mode);
     if (mode == previousMode)
         co_return;
-    _logger->LogInfo("DeviceService: Mode changed {} → {}", previousMode, mode);
+    Log::Info("DeviceService: Mode changed {} → {}", previousMode, mode);
     if (mode == DeviceRegistration::Unregistered) {
         HandleDeregistration(previous, previousMode, device);
         co_return;
@@ -196,7 +195,7 @@ void DeviceService::AnnounceCohort(const DeviceData& previous, const DeviceData&
     const std::string from = uuid(CohortOf(previous));
     const std::string to = uuid(CohortOf(device));
     if (from != to) {
-        _logger->LogInfo("[Remote] DeviceService: Cohort changed '{}' → '{}'", from, to);
+        Log::Info("[Remote] DeviceService: Cohort changed '{}' → '{}'", from, to);
         CohortChanged.Raise(previous.ActiveCohortDevice, device.ActiveCohortDevice);
     }
 }
@@ -205,18 +204,18 @@ void DeviceService::HandleDeregistration(const DeviceData& previous, DeviceRegis
                                          const DeviceData& device)
 {
     const std::chrono::duration<double, std::ratio<60>> registeredFor = DateTime::UtcNow() - _registeredSinceUtc;
-    _logger->LogError("Shared-device DISCONNECTED — backend reported Unregistered during polling "
-                      "(reason=backend-unregistered). device='{}' id={} previousMode={} online={} "
-                      "registeredForMin={:.0f} {}. Cause not determinable client-side — correlate id+time with Dizade.",
-                      previous.Name, previous.Id, previousMode, BoolText(_networkChecker->IsConnected()),
-                      registeredFor.count(), _authService->DescribeCurrentToken());
+    Log::Error("Shared-device DISCONNECTED — backend reported Unregistered during polling "
+               "(reason=backend-unregistered). device='{}' id={} previousMode={} online={} "
+               "registeredForMin={:.0f} {}. Cause not determinable client-side — correlate id+time with Dizade.",
+               previous.Name, previous.Id, previousMode, BoolText(_networkChecker->IsConnected()),
+               registeredFor.count(), _authService->DescribeCurrentToken());
     _currentDevice.reset();
     _lastKnownMode.reset();
     _sessionState->UpdateDevice({});
     if (const CohortData* cohort = CohortOf(previous)) {
-        _logger->LogInfo("[Remote] DeviceService: device deregistered while in cohort '{}' ({}) — clearing it so a "
-                         "later re-registration enrols again",
-                         cohort->Name, cohort->Uuid);
+        Log::Info("[Remote] DeviceService: device deregistered while in cohort '{}' ({}) — clearing it so a "
+                  "later re-registration enrols again",
+                  cohort->Name, cohort->Uuid);
         CohortChanged.Raise(previous.ActiveCohortDevice, std::nullopt);
     }
     StopPolling();
@@ -225,37 +224,37 @@ void DeviceService::HandleDeregistration(const DeviceData& previous, DeviceRegis
 
 Task<void> DeviceService::HandleAnonymousAutoLoginAsync(CancellationToken ct)
 {
-    _logger->LogInfo("DeviceService: Handling ANONYMOUS mode auto-login");
+    Log::Info("DeviceService: Handling ANONYMOUS mode auto-login");
     try {
         if (const auto grant = co_await _authService->CreateGroupTokenAsync({}, ct); !grant.IsSuccess) {
-            _logger->LogError("DeviceService: ANONYMOUS group token failed: {}", grant.Error);
+            Log::Error("DeviceService: ANONYMOUS group token failed: {}", grant.Error);
             AnonymousLoginFailed.Raise(grant.Error);
         } else if (const auto user = co_await _authService->LoadCurrentUserAsync(ct); !user.IsSuccess) {
-            _logger->LogError("DeviceService: ANONYMOUS QueryCurrentUser failed: {}", user.Error);
+            Log::Error("DeviceService: ANONYMOUS QueryCurrentUser failed: {}", user.Error);
             AnonymousLoginFailed.Raise(user.Error);
         } else {
-            _logger->LogInfo("DeviceService: ANONYMOUS auto-login successful");
+            Log::Info("DeviceService: ANONYMOUS auto-login successful");
             AnonymousLoginCompleted.Raise();
         }
     } catch (const std::exception& error) {
-        LogFailure(*_logger, "DeviceService: Exception during ANONYMOUS auto-login", error);
+        LogFailure("DeviceService: Exception during ANONYMOUS auto-login", error);
         AnonymousLoginFailed.Raise(error.what());
     }
 }
 
 Task<Result<UserData>> DeviceService::SignInGroupUser(std::string userId, CancellationToken ct)
 {
-    _logger->LogInfo("DeviceService: Group user login, userId={}", userId.empty() ? "anonymous" : userId);
+    Log::Info("DeviceService: Group user login, userId={}", userId.empty() ? "anonymous" : userId);
     if (const auto grant = co_await _authService->CreateGroupTokenAsync(userId, ct); !grant.IsSuccess) {
-        _logger->LogError("DeviceService: Group token creation failed: {}", grant.Error);
+        Log::Error("DeviceService: Group token creation failed: {}", grant.Error);
         co_return Result<UserData>::Failure(grant.Error);
     }
     const Result<UserData> user = co_await _authService->LoadCurrentUserAsync(ct);
     if (user.IsSuccess) {
         _sessionState->UpdateUser(user.Value);
-        _logger->LogInfo("DeviceService: Group user login successful");
+        Log::Info("DeviceService: Group user login successful");
     } else {
-        _logger->LogError("DeviceService: LoadCurrentUserAsync failed: {}", user.Error);
+        Log::Error("DeviceService: LoadCurrentUserAsync failed: {}", user.Error);
     }
     co_return user;
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 namespace ViviruZI::inline Data {
-class ILogger;
 class INetworkChecker;
 } // namespace ViviruZI::inline Data
 
@@ -21,7 +20,7 @@ class SessionState;
 class DeviceService final : public IDeviceService, public std::enable_shared_from_this<DeviceService> {
 public:
     DeviceService(std::shared_ptr<IAuthService> authService, std::shared_ptr<INetworkChecker> networkChecker,
-                  std::shared_ptr<SessionState> sessionState, std::shared_ptr<ILogger> logger);
+                  std::shared_ptr<SessionState> sessionState);
     ~DeviceService() override;
 
     const std::optional<DeviceData>& CurrentDevice() const override;
@@ -47,7 +46,6 @@ private:
     std::shared_ptr<IAuthService> _authService;
     std::shared_ptr<INetworkChecker> _networkChecker;
     std::shared_ptr<SessionState> _sessionState;
-    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<DevicePoller> _poller;
     std::shared_ptr<DeviceStartup> _startup;
     std::optional<DeviceData> _currentDevice;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Records/DeviceResults.h"
 #include "Platform/Services/IAuthService.h"
@@ -20,7 +19,7 @@ public:
     };
 
     DeviceStartup(std::shared_ptr<IAuthService> authService, std::shared_ptr<INetworkChecker> networkChecker,
-                  std::shared_ptr<SessionState> sessionState, std::shared_ptr<ILogger> logger, Listener listener);
+                  std::shared_ptr<SessionState> sessionState, Listener listener);
 
     Task<DeviceStartupResult> Decide(CancellationToken ct);
 
@@ -35,7 +34,6 @@ private:
     std::shared_ptr<IAuthService> _authService;
     std::shared_ptr<INetworkChecker> _networkChecker;
     std::shared_ptr<SessionState> _sessionState;
-    std::shared_ptr<ILogger> _logger;
     Listener _listener;
 };
 

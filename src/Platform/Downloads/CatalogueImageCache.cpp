@@ -1,6 +1,7 @@
 #include "Platform/Downloads/CatalogueImageCache.h"
 
 #include "Core/Http/Url.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/StorageService.h"
 
@@ -9,12 +10,8 @@ namespace ViviruZI::Platform {
 using PathResult = CatalogueImageCache::PathResult;
 
 CatalogueImageCache::CatalogueImageCache(std::shared_ptr<IHttpClient> httpClient,
-                                         std::shared_ptr<StorageService> storage, std::shared_ptr<ILogger> logger,
-                                         std::string apiUrl)
-    : _httpClient(std::move(httpClient)),
-      _storage(std::move(storage)),
-      _logger(std::move(logger)),
-      _apiUrl(std::move(apiUrl))
+                                         std::shared_ptr<StorageService> storage, std::string apiUrl)
+    : _httpClient(std::move(httpClient)), _storage(std::move(storage)), _apiUrl(std::move(apiUrl))
 {
 }
 
@@ -26,11 +23,11 @@ Task<PathResult> CatalogueImageCache::GetAsync(std::string url, std::string hash
         co_return PathResult::Failure("Hash cannot be null or empty");
 
     if (_storage->CachedImageExists(hash)) {
-        _logger->LogDebug("Image already cached: {}", hash);
+        Log::Debug("Image already cached: {}", hash);
         co_return PathResult::Success(_storage->GetImagePath(hash));
     }
     if (const auto running = _imageDownloadsInProgress.find(hash); running != _imageDownloadsInProgress.end()) {
-        _logger->LogDebug("Image download already in progress, awaiting existing task: {}", hash);
+        Log::Debug("Image download already in progress, awaiting existing task: {}", hash);
         co_return co_await running->second;
     }
 
@@ -47,19 +44,19 @@ Task<PathResult> CatalogueImageCache::DownloadImageInternalAsync(std::string url
 {
     try {
         url = Absolute(url);
-        _logger->LogDebug("Downloading image: {}", hash);
+        Log::Debug("Downloading image: {}", hash);
         auto response = co_await _httpClient->DownloadBinaryAsync(url, {}, token);
         if (response.IsSuccess)
             co_return co_await StoreAsync(hash, std::move(response.Data), token);
 
         const auto failure = "Failed to download image: " + response.ErrorMessage;
-        _logger->LogError(failure);
+        Log::Error("{}", failure);
         co_return PathResult::Failure(failure);
     } catch (const OperationCanceled&) {
-        _logger->LogWarning("Image download canceled: {}", hash);
+        Log::Warning("Image download canceled: {}", hash);
         co_return PathResult::Failure("Image download canceled");
     } catch (const std::exception& error) {
-        _logger->LogWarning("Failed to download image: {} - {}", hash, error.what());
+        Log::Warning("Failed to download image: {} - {}", hash, error.what());
         co_return PathResult::Failure(fmt::format("Failed to download image: {}", error.what()));
     }
 }
@@ -68,13 +65,13 @@ Task<PathResult> CatalogueImageCache::StoreAsync(std::string hash, std::vector<s
                                                  CancellationToken token)
 {
     if (_storage->CachedImageExists(hash)) {
-        _logger->LogDebug("Image already saved by another task: {}", hash);
+        Log::Debug("Image already saved by another task: {}", hash);
     } else {
         co_await _storage->SaveCachedImageAsync(hash, std::move(data), token);
         // The store drops a write that fails without telling.
         if (!_storage->CachedImageExists(hash))
             throw std::runtime_error("The picture could not be stored");
-        _logger->LogInfo("Downloaded image: {}", hash);
+        Log::Info("Downloaded image: {}", hash);
     }
     co_return PathResult::Success(_storage->GetImagePath(hash));
 }
@@ -87,7 +84,7 @@ std::string CatalogueImageCache::Absolute(const std::string& url) const
     const auto api = Url::Parse(_apiUrl);
     if (!api)
         throw std::invalid_argument("The API address is not a valid http or https address");
-    _logger->LogDebug("Converted relative URL to absolute: {} -> {}", url, api->Origin + url);
+    Log::Debug("Converted relative URL to absolute: {} -> {}", url, api->Origin + url);
     return api->Origin + url;
 }
 

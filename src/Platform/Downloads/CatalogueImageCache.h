@@ -3,7 +3,6 @@
 #include "Core/Async/AsyncSemaphore.h"
 #include "Data/Result.h"
 #include "Data/Services/IHttpClient.h"
-#include "Data/Services/ILogger.h"
 
 #include <filesystem>
 #include <map>
@@ -20,7 +19,7 @@ public:
     static constexpr int MaxConcurrentTransfers = 6;
 
     CatalogueImageCache(std::shared_ptr<IHttpClient> httpClient, std::shared_ptr<StorageService> storage,
-                        std::shared_ptr<ILogger> logger, std::string apiUrl);
+                        std::string apiUrl);
 
     /// Failures are results, but a request that is cancelled while it waits for its turn ends as cancelled.
     Task<PathResult> GetAsync(std::string url, std::string hash, CancellationToken token);
@@ -32,7 +31,6 @@ private:
 
     std::shared_ptr<IHttpClient> _httpClient;
     std::shared_ptr<StorageService> _storage;
-    std::shared_ptr<ILogger> _logger;
     std::string _apiUrl;
     AsyncSemaphore _imageSemaphore{MaxConcurrentTransfers};
     std::map<std::string, Task<PathResult>> _imageDownloadsInProgress;

@@ -1,5 +1,7 @@
 #include "Platform/Downloads/DownloadContext.h"
 
+#include "Core/Log.h"
+
 namespace ViviruZI::Platform {
 
 void DownloadContext::FireEvent(const DownloadQueueEvent& change) const
@@ -7,8 +9,8 @@ void DownloadContext::FireEvent(const DownloadQueueEvent& change) const
     try {
         StateChanged.Raise(change);
     } catch (const std::exception& error) {
-        Logger->LogError("Exception in OnDownloadStateChanged handler: {}", error.what());
-        Logger->LogException(error);
+        Log::Error("Exception in OnDownloadStateChanged handler: {}", error.what());
+        Log::Exception(error);
     }
 }
 

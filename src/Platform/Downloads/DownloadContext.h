@@ -3,7 +3,6 @@
 #include "Core/Event.h"
 #include "Data/Services/IDownloader.h"
 #include "Data/Services/IFileSystem.h"
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Internal/StorageService.h"
 #include "Platform/Records/DownloadRecords.h"
@@ -18,7 +17,6 @@ struct DownloadContext {
     std::shared_ptr<IFileSystem> FileSystem;
     std::shared_ptr<StorageService> Storage;
     std::shared_ptr<INetworkChecker> Network;
-    std::shared_ptr<ILogger> Logger;
     bool PreferDirectUrlForSubtitles = false;
     Event<const DownloadQueueEvent&> StateChanged;
 

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Waits.h"
 #include "Core/Json/EnumTable.h"
+#include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Downloads/OfflineWatchdog.h"
@@ -22,7 +23,7 @@ constexpr int CleanupTries = 3;
 
 DownloadQueue::DownloadQueue(std::shared_ptr<const DownloadContext> context,
                              std::shared_ptr<IVoiceModelStore> voiceModelStore)
-    : _context(std::move(context)), _voiceModelStore(std::move(voiceModelStore)), _logger(*_context->Logger)
+    : _context(std::move(context)), _voiceModelStore(std::move(voiceModelStore))
 {
 }
 
@@ -30,12 +31,12 @@ bool DownloadQueue::Add(ScenarioData scenario, MediaSize mediaSize, bool isUpdat
 {
     const auto key = GetKey(scenario);
     if (FindItem(key)) {
-        _logger.LogWarning("Scenario already in download queue: {}", key.Value);
+        Log::Warning("Scenario already in download queue: {}", key.Value);
         return false;
     }
 
     _queue.push_back(std::make_shared<DownloadQueueItem>(std::move(scenario), key, mediaSize, isUpdate));
-    _logger.LogInfo("Enqueued {}: {} at quality: {}", isUpdate ? "update" : "download", key.Value, mediaSize);
+    Log::Info("Enqueued {}: {} at quality: {}", isUpdate ? "update" : "download", key.Value, mediaSize);
     _context->FireEvent({key, DownloadStatus::Queued});
     return true;
 }
@@ -45,14 +46,14 @@ void DownloadQueue::Cancel(const ScenarioKey& key)
     const auto item = FindItem(key);
     if (!item) {
         _context->Downloader->CancelDownload(key.Value);
-        _logger.LogInfo("Cancelled download (not in queue): {}", key.Value);
+        Log::Info("Cancelled download (not in queue): {}", key.Value);
     } else if (item->Status == DownloadStatus::Queued) {
-        _logger.LogInfo("Removed queued download: {}", key.Value);
+        Log::Info("Removed queued download: {}", key.Value);
         Remove(item, DownloadStatus::Cancelled);
     } else {
         item->Cts.Cancel();
         _context->Downloader->CancelDownload(key.Value);
-        _logger.LogInfo("Cancelled active download: {}", key.Value);
+        Log::Info("Cancelled active download: {}", key.Value);
     }
 }
 
@@ -124,7 +125,7 @@ void DownloadQueue::Complete(const Item& item)
 
 void DownloadQueue::Interrupt(const Item& item)
 {
-    _logger.LogWarning("Download interrupted — offline: {}", item->Key.Value);
+    Log::Warning("Download interrupted — offline: {}", item->Key.Value);
     Remove(item, DownloadStatus::Failed, OfflineInterruptedError);
     CleanUpAsync(item->Key, item->IsUpdate, "Failed to cleanup offline-interrupted scenario").Forget();
 }
@@ -140,7 +141,7 @@ Task<> DownloadQueue::AbandonAsync(Item item)
 Task<> DownloadQueue::RetryOrFailAsync(Item item, std::string error)
 {
     if (++item->RetryCount > MaxRetries) {
-        _logger.LogError("Download failed after {} retries: {}", MaxRetries, item->Key.Value);
+        Log::Error("Download failed after {} retries: {}", MaxRetries, item->Key.Value);
         Remove(item, DownloadStatus::Failed, error.empty() ? "Download failed after max retries" : error);
         // Half an update belongs to neither version, whereas a full download can resume with the files that it has.
         co_await CleanUpAsync(item->Key, item->IsUpdate, "Failed to cleanup after failure");
@@ -150,7 +151,7 @@ Task<> DownloadQueue::RetryOrFailAsync(Item item, std::string error)
     item->Status = DownloadStatus::Queued;
     std::erase(_queue, item);
     _queue.push_back(item);
-    _logger.LogInfo("Retrying download ({}/{}): {}", item->RetryCount, MaxRetries, item->Key.Value);
+    Log::Info("Retrying download ({}/{}): {}", item->RetryCount, MaxRetries, item->Key.Value);
     _context->FireEvent({.Key = item->Key,
                          .Status = DownloadStatus::Queued,
                          .Error = fmt::format("Retrying ({}/{})...", item->RetryCount, MaxRetries)});
@@ -166,7 +167,7 @@ Task<bool> DownloadQueue::CleanUpAsync(ScenarioKey key, bool wholeScenario, cons
             CleanupScenarioTempFiles(*_context, key);
         co_return true;
     } catch (const std::exception& error) {
-        _logger.LogWarning("{}: {}", failureText, error.what());
+        Log::Warning("{}: {}", failureText, error.what());
         co_return false;
     }
 }
@@ -178,18 +179,18 @@ Task<> DownloadQueue::CleanupCancelledScenarioAsync(ScenarioKey key)
         co_await Delay(CleanupPause * std::max(attempt - 1, 1));
         const auto deleting = co_await _deletion.AcquireAsync();
         if (FindItem(key) || !_abandoned.contains(key.Value)) {
-            _logger.LogInfo("Skipping cancelled-scenario cleanup — a new download for {} is active", key.Value);
+            Log::Info("Skipping cancelled-scenario cleanup — a new download for {} is active", key.Value);
             co_return;
         }
 
         try {
             co_await _context->Storage->DeleteScenarioAsync(key);
-            _logger.LogInfo("Cleaned up cancelled scenario: {}", key.Value);
+            Log::Info("Cleaned up cancelled scenario: {}", key.Value);
             co_return;
         } catch (const std::exception&) {
             if (attempt == CleanupTries)
                 throw;
-            _logger.LogDebug("Retry cleanup for cancelled scenario {} (attempt {})", key.Value, attempt);
+            Log::Debug("Retry cleanup for cancelled scenario {} (attempt {})", key.Value, attempt);
         }
     }
 }

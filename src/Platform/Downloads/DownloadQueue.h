@@ -46,7 +46,6 @@ private:
 
     std::shared_ptr<const DownloadContext> _context;
     std::shared_ptr<IVoiceModelStore> _voiceModelStore;
-    ILogger& _logger;
 
     /// In processing order, at most one for each key.
     std::vector<Item> _queue;

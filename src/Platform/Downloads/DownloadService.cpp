@@ -1,5 +1,6 @@
 #include "Platform/Downloads/DownloadService.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Data/Services/NullVoiceModelStore.h"
@@ -22,9 +23,8 @@ constexpr const char* InsufficientStorageError = "Not enough storage space";
 DownloadService::DownloadService(std::shared_ptr<IDownloader> downloader, std::shared_ptr<IHttpClient> httpClient,
                                  std::shared_ptr<IFileSystem> fileSystem,
                                  std::shared_ptr<StorageService> storageService,
-                                 std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
-                                 std::string apiUrl, bool preferDirectUrlForSubtitles,
-                                 std::shared_ptr<IVoiceModelStore> voiceModelStore)
+                                 std::shared_ptr<INetworkChecker> networkChecker, std::string apiUrl,
+                                 bool preferDirectUrlForSubtitles, std::shared_ptr<IVoiceModelStore> voiceModelStore)
     : _context(std::make_shared<DownloadContext>())
 {
     _context->Downloader = Required(std::move(downloader), "downloader");
@@ -32,7 +32,6 @@ DownloadService::DownloadService(std::shared_ptr<IDownloader> downloader, std::s
     _context->FileSystem = Required(std::move(fileSystem), "fileSystem");
     _context->Storage = Required(std::move(storageService), "storageService");
     _context->Network = Required(std::move(networkChecker), "networkChecker");
-    _context->Logger = Required(std::move(logger), "logger");
     _context->PreferDirectUrlForSubtitles = preferDirectUrlForSubtitles;
     if (!voiceModelStore)
         voiceModelStore = std::make_shared<NullVoiceModelStore>();
@@ -40,8 +39,7 @@ DownloadService::DownloadService(std::shared_ptr<IDownloader> downloader, std::s
     _queue = std::make_shared<DownloadQueue>(_context, std::move(voiceModelStore));
     _local = std::make_shared<LocalScenarios>(_context, _queue);
     _repair = std::make_shared<ScenarioRepair>(_context, _queue);
-    _images = std::make_shared<CatalogueImageCache>(std::move(httpClient), _context->Storage, _context->Logger,
-                                                    std::move(apiUrl));
+    _images = std::make_shared<CatalogueImageCache>(std::move(httpClient), _context->Storage, std::move(apiUrl));
     _relay = _context->StateChanged.Subscribe([this](const auto& change) { OnDownloadStateChanged.Raise(change); });
 }
 
@@ -77,8 +75,8 @@ void DownloadService::EnqueueDownload(ScenarioData scenario, MediaSize mediaSize
 
     if (const auto storage = CheckStorageForBytes(WholeBytes(GetSizeForMediaSize(scenario, mediaSize)));
         !storage.IsEnough()) {
-        _context->Logger->LogWarning("Insufficient storage for {}: need ~{} MB, free {} MB — not enqueuing",
-                                     GetKey(scenario).Value, storage.Required / Megabyte, storage.Free / Megabyte);
+        Log::Warning("Insufficient storage for {}: need ~{} MB, free {} MB — not enqueuing", GetKey(scenario).Value,
+                     storage.Required / Megabyte, storage.Free / Megabyte);
         Refuse(scenario, InsufficientStorageError);
         return;
     }
@@ -98,7 +96,7 @@ bool DownloadService::RefuseWhenOffline(const ScenarioData& scenario, const char
     if (_context->Network->IsConnected())
         return false;
 
-    _context->Logger->LogWarning(error);
+    Log::Warning("{}", error);
     Refuse(scenario, error);
     return true;
 }

@@ -3,7 +3,6 @@
 #include "Data/Services/IDownloader.h"
 #include "Data/Services/IFileSystem.h"
 #include "Data/Services/IHttpClient.h"
-#include "Data/Services/ILogger.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Data/Services/IVoiceModelStore.h"
 #include "Platform/Services/IDownloadService.h"
@@ -26,9 +25,8 @@ public:
     /// Only the voice-model store may be null.
     DownloadService(std::shared_ptr<IDownloader> downloader, std::shared_ptr<IHttpClient> httpClient,
                     std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<StorageService> storageService,
-                    std::shared_ptr<INetworkChecker> networkChecker, std::shared_ptr<ILogger> logger,
-                    std::string apiUrl, bool preferDirectUrlForSubtitles,
-                    std::shared_ptr<IVoiceModelStore> voiceModelStore);
+                    std::shared_ptr<INetworkChecker> networkChecker, std::string apiUrl,
+                    bool preferDirectUrlForSubtitles, std::shared_ptr<IVoiceModelStore> voiceModelStore);
 
     Task<Result<>> DownloadScenarioAsync(ScenarioData scenario, MediaSize mediaSize,
                                          ScenarioProgressHandler progress = {}, CancellationToken ct = {}) override;

@@ -2,6 +2,7 @@
 
 #include "Core/Files/SafeName.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Downloads/DownloadQueue.h"
@@ -10,7 +11,7 @@ namespace ViviruZI::Platform {
 
 LocalScenarios::LocalScenarios(std::shared_ptr<const DownloadContext> context,
                                std::shared_ptr<const DownloadQueue> queue)
-    : _context(std::move(context)), _queue(std::move(queue)), _storage(_context->Storage), _logger(*_context->Logger)
+    : _context(std::move(context)), _queue(std::move(queue)), _storage(_context->Storage)
 {
 }
 
@@ -31,23 +32,23 @@ Task<Result<ScenarioData>> LocalScenarios::LoadAsync(ScenarioKey key, Cancellati
     try {
         const auto json = co_await _storage->LoadScenarioJsonAsync(key, token);
         if (IsNullOrEmpty(json)) {
-            _logger.LogWarning("Scenario not found locally: {}", key.Value);
+            Log::Warning("Scenario not found locally: {}", key.Value);
             co_return Result<ScenarioData>::Failure("Scenario not found: " + key.Value);
         }
 
         auto scenario = Json::Read<ScenarioData>(*json);
-        _logger.LogInfo("Loaded local scenario: {}", scenario.Name);
+        Log::Info("Loaded local scenario: {}", scenario.Name);
         co_return Result<ScenarioData>::Success(std::move(scenario));
     } catch (const std::exception& error) {
-        _logger.LogError("Failed to load local scenario: {}", key.Value);
-        _logger.LogException(error);
+        Log::Error("Failed to load local scenario: {}", key.Value);
+        Log::Exception(error);
         co_return Result<ScenarioData>::Failure(fmt::format("Failed to load scenario: {}", error.what()));
     }
 }
 
 Task<std::vector<ScenarioWithStatus>> LocalScenarios::JoinAsync(std::vector<ScenarioSummary> scenarios)
 {
-    _logger.LogDebug("GetScenariosWithStatusAsync: reading manifests for {} scenarios", scenarios.size());
+    Log::Debug("GetScenariosWithStatusAsync: reading manifests for {} scenarios", scenarios.size());
 
     std::vector<ScenarioWithStatus> joined;
     for (auto& scenario : scenarios) {
@@ -77,7 +78,7 @@ Task<std::vector<ScenarioWithStatus>> LocalScenarios::JoinAsync(std::vector<Scen
 std::vector<ScenarioKey> LocalScenarios::DetectSideloaded() const
 {
     auto keys = _storage->GetDownloadedScenarioKeys();
-    _logger.LogInfo("Detected {} sideloaded scenarios", keys.size());
+    Log::Info("Detected {} sideloaded scenarios", keys.size());
     return keys;
 }
 
@@ -86,12 +87,12 @@ Task<Result<>> LocalScenarios::DeleteAsync(ScenarioKey key, CancellationToken to
     try {
         co_await _storage->DeleteScenarioAsync(key, token);
     } catch (const std::exception& error) {
-        _logger.LogError("Failed to delete scenario: {}", key.Value);
-        _logger.LogException(error);
+        Log::Error("Failed to delete scenario: {}", key.Value);
+        Log::Exception(error);
         co_return Result<>::Failure(fmt::format("Failed to delete scenario: {}", error.what()));
     }
 
-    _logger.LogInfo("Deleted scenario: {}", key.Value);
+    Log::Info("Deleted scenario: {}", key.Value);
     _context->FireEvent({key, DownloadStatus::Cancelled});
     co_return Result<>::Success();
 }

@@ -2,6 +2,7 @@
 
 #include "BackgroundDownloader/DownloadRules.h"
 #include "Core/Async/Waits.h"
+#include "Core/Log.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -43,13 +44,13 @@ Task<> MonitorOfflineAsync(std::shared_ptr<const DownloadContext> context, std::
 {
     try {
         const auto reason = co_await WaitForLossAsync(context->Network, item, token);
-        context->Logger->LogWarning("Download interrupted ({}): {}", reason, item->Key.Value);
+        Log::Warning("Download interrupted ({}): {}", reason, item->Key.Value);
         item->OfflineInterrupted = true;
         item->Cts.Cancel();
         context->Downloader->CancelDownload(item->Key.Value);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        context->Logger->LogWarning("Recovery monitor error for {}: {}", item->Key.Value, error.what());
+        Log::Warning("Recovery monitor error for {}: {}", item->Key.Value, error.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Downloads/ScenarioFetch.h"
 
 #include "Core/Json/EnumTable.h"
+#include "Core/Log.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -22,7 +23,6 @@ int CountOf(const std::vector<ScenarioFile>& files)
 ScenarioFetch::ScenarioFetch(std::shared_ptr<const DownloadContext> context, std::shared_ptr<DownloadQueueItem> item)
     : _context(std::move(context)),
       _item(std::move(item)),
-      _logger(*_context->Logger),
       _key(_item->Key.Value),
       _wording(_item->IsUpdate ? Wording{"Update", "update", "Update download"}
                                : Wording{"Download", "download", "Download"})
@@ -35,22 +35,22 @@ Task<Result<>> ScenarioFetch::DownloadScenarioInternalAsync()
     try {
         co_await BeginAsync();
         _item->TotalFiles = CountOf(_folder->Files());
-        _logger.LogInfo("Built download list: {} files", _item->TotalFiles);
+        Log::Info("Built download list: {} files", _item->TotalFiles);
         co_await _folder->BeginAsync();
 
         const int totalFiles = CountOf(WithoutRepeats(_folder->Files()));
         if (totalFiles < _item->TotalFiles)
-            _logger.LogInfo("Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
+            Log::Info("Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
 
         const auto filesToDownload = WithoutRepeats(_folder->MissingFiles());
         const int alreadyPresent = totalFiles - CountOf(filesToDownload);
         if (alreadyPresent > 0) {
-            _logger.LogInfo("Resuming download: {} of {} files already present, {} remaining", alreadyPresent,
-                            totalFiles, filesToDownload.size());
+            Log::Info("Resuming download: {} of {} files already present, {} remaining", alreadyPresent, totalFiles,
+                      filesToDownload.size());
         }
         ReportProgress(0, alreadyPresent, totalFiles);
         if (filesToDownload.empty())
-            _logger.LogInfo("All {} files already present, skipping download", totalFiles);
+            Log::Info("All {} files already present, skipping download", totalFiles);
 
         const bool transferred =
             filesToDownload.empty() ||
@@ -58,7 +58,7 @@ Task<Result<>> ScenarioFetch::DownloadScenarioInternalAsync()
                 _key, DownloadsOf(filesToDownload), ProgressFrom(alreadyPresent, totalFiles), _item->Cts.Token());
         const auto result = co_await ConcludeAsync(transferred);
         if (result.IsSuccess)
-            _logger.LogInfo("Successfully downloaded scenario: {}", _key);
+            Log::Info("Successfully downloaded scenario: {}", _key);
         co_return result;
     } catch (...) {
         failure = std::current_exception();
@@ -76,14 +76,14 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
         const auto filesToDownload = _folder->MissingFiles();
         const int kept = CountOf(WithoutRepeats(_folder->Files())) - CountOf(WithoutRepeats(filesToDownload));
         const auto orphans = _folder->Orphans();
-        _logger.LogInfo("Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(), orphans.size());
+        Log::Info("Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(), orphans.size());
 
         co_await _folder->BeginAsync();
         co_await _folder->DeleteOrphansAsync(orphans);
 
         _item->TotalFiles = CountOf(filesToDownload);
         if (filesToDownload.empty())
-            _logger.LogInfo("Metadata-only update for scenario: {}", _key);
+            Log::Info("Metadata-only update for scenario: {}", _key);
         else
             ReportProgress(0, 0, _item->TotalFiles, filesToDownload.front().FileName);
 
@@ -92,8 +92,8 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
                                                                 ProgressFrom(0, _item->TotalFiles), _item->Cts.Token());
         const auto result = co_await ConcludeAsync(transferred);
         if (result.IsSuccess && !filesToDownload.empty()) {
-            _logger.LogInfo("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key,
-                            filesToDownload.size(), kept);
+            Log::Info("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key, filesToDownload.size(),
+                      kept);
         }
         co_return result;
     } catch (...) {
@@ -104,8 +104,8 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
 
 Task<> ScenarioFetch::BeginAsync()
 {
-    _logger.LogInfo("Starting {} for scenario: {} at quality: {}", _item->IsUpdate ? "differential update" : "download",
-                    _key, _item->MediaSize);
+    Log::Info("Starting {} for scenario: {} at quality: {}", _item->IsUpdate ? "differential update" : "download", _key,
+              _item->MediaSize);
     _folder = std::make_shared<ScenarioFolder>(_context, _item);
     co_await _folder->InspectAsync();
 }
@@ -135,11 +135,11 @@ Task<Result<>> ScenarioFetch::ConcludeAsync(bool transferred)
         co_return co_await ValidateAsync();
 
     if (_item->Cts.IsCancellationRequested()) {
-        _logger.LogInfo("{} cancelled for scenario: {}", _wording.Name, _key);
+        Log::Info("{} cancelled for scenario: {}", _wording.Name, _key);
         co_return Result<>::Failure(fmt::format("{} cancelled", _wording.Name));
     }
 
-    _logger.LogError("{} failed for scenario: {}", _wording.TransferName, _key);
+    Log::Error("{} failed for scenario: {}", _wording.TransferName, _key);
     co_await _folder->FinishAsync(DownloadStatus::Failed);
     co_return Result<>::Failure(fmt::format("{} failed", _wording.TransferName));
 }
@@ -149,10 +149,10 @@ Task<Result<>> ScenarioFetch::FailAsync(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const OperationCanceled&) {
-        _logger.LogWarning("{} cancelled: {}", _wording.Name, _key);
+        Log::Warning("{} cancelled: {}", _wording.Name, _key);
     } catch (const std::exception& exception) {
-        _logger.LogError("Exception during {}: {}", _wording.LowerCaseName, _key);
-        _logger.LogException(exception);
+        Log::Error("Exception during {}: {}", _wording.LowerCaseName, _key);
+        Log::Exception(exception);
         co_return Result<>::Failure(fmt::format("{} failed: {}", _wording.Name, exception.what()));
     }
 
@@ -172,14 +172,14 @@ Task<Result<>> ScenarioFetch::ValidateAsync()
         co_return Result<>::Success();
     }
 
-    _logger.LogError("{} validation failed for {}: {} of {} files missing", _wording.Name, _key, missing.size(),
-                     counted(_folder->Files()).size());
+    Log::Error("{} validation failed for {}: {} of {} files missing", _wording.Name, _key, missing.size(),
+               counted(_folder->Files()).size());
     for (const auto& file : missing) {
         const auto shown = _item->IsUpdate ? file.FileName : _folder->PathOf(file.FileName).string();
         if (const auto size = _context->FileSystem->GetFileSize(_folder->PathOf(file.FileName)))
-            _logger.LogError("  Missing: {} (it has {} bytes, {} listed)", shown, *size, file.ExpectedSize);
+            Log::Error("  Missing: {} (it has {} bytes, {} listed)", shown, *size, file.ExpectedSize);
         else
-            _logger.LogError("  Missing: {}", shown);
+            Log::Error("  Missing: {}", shown);
     }
     co_await _folder->FinishAsync(DownloadStatus::Failed);
     co_return Result<>::Failure(fmt::format("{} incomplete: {} files missing", _wording.Name, missing.size()));
@@ -190,7 +190,7 @@ Task<> ScenarioFetch::RecordCancellationAsync()
     try {
         co_await _folder->FinishAsync(DownloadStatus::Cancelled);
     } catch (const std::exception& error) {
-        _logger.LogWarning("Failed to save cancelled manifest: {}", error.what());
+        Log::Warning("Failed to save cancelled manifest: {}", error.what());
     }
 }
 

@@ -39,7 +39,6 @@ private:
 
     std::shared_ptr<const DownloadContext> _context;
     std::shared_ptr<DownloadQueueItem> _item;
-    ILogger& _logger;
     const std::string _key;
     Wording _wording;
     std::shared_ptr<ScenarioFolder> _folder;

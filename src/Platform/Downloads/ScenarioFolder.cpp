@@ -2,6 +2,7 @@
 
 #include "Core/Async/WorkerPool.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ Task<std::optional<ScenarioData>> ScenarioFolder::LoadStoredDescriptionAsync()
         if (!IsNullOrEmpty(json))
             co_return Json::Read<std::optional<ScenarioData>>(*json);
     } catch (const JsonError& error) {
-        _context->Logger->LogWarning("Failed to deserialize old scenario data: {}", error.what());
+        Log::Warning("Failed to deserialize old scenario data: {}", error.what());
     }
     co_return std::nullopt;
 }
@@ -99,9 +100,9 @@ Task<> ScenarioFolder::DeleteOrphansAsync(std::vector<std::string> orphans)
     for (const auto& name : orphans) {
         try {
             co_await DeleteAsync(name);
-            _context->Logger->LogDebug("Deleted orphan: {}", name);
+            Log::Debug("Deleted orphan: {}", name);
         } catch (const std::exception& error) {
-            _context->Logger->LogWarning("Failed to delete orphan {}: {}", name, error.what());
+            Log::Warning("Failed to delete orphan {}: {}", name, error.what());
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Platform/Downloads/ScenarioRepair.h"
 
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Downloads/DownloadFileList.h"
 #include "Platform/Downloads/DownloadQueue.h"
@@ -32,13 +33,13 @@ void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey&
     for (const auto& file : context.FileSystem->GetFiles(mediaFolder, std::string("*") + PartialFileEnding)) {
         token.ThrowIfCancellationRequested();
         context.FileSystem->DeleteFile(file);
-        context.Logger->LogInfo("Cleaned up temp file: {}", file.string());
+        Log::Info("Cleaned up temp file: {}", file.string());
     }
 }
 
 ScenarioRepair::ScenarioRepair(std::shared_ptr<const DownloadContext> context,
                                std::shared_ptr<const DownloadQueue> queue)
-    : _context(std::move(context)), _queue(std::move(queue)), _storage(_context->Storage), _logger(*_context->Logger)
+    : _context(std::move(context)), _queue(std::move(queue)), _storage(_context->Storage)
 {
 }
 
@@ -46,17 +47,17 @@ Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken toke
 {
     try {
         const auto keys = _storage->GetDownloadedScenarioKeys();
-        _logger.LogInfo("Reconciliation: checking {} scenarios on disk", keys.size());
+        Log::Info("Reconciliation: checking {} scenarios on disk", keys.size());
         for (const auto& key : keys) {
             token.ThrowIfCancellationRequested();
             if (!_queue->Find(key))
                 co_await ReconcileAsync(key, token);
         }
-        _logger.LogInfo("Interrupted download reconciliation completed");
+        Log::Info("Interrupted download reconciliation completed");
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        LogFailure(_logger, "Exception during interrupted download reconciliation", error);
+        LogFailure("Exception during interrupted download reconciliation", error);
     }
 }
 
@@ -67,16 +68,15 @@ Task<> ScenarioRepair::ReconcileAsync(ScenarioKey key, CancellationToken token)
     case DownloadStatus::Completed: co_return co_await ValidateCompletedAsync(key, manifest->MediaSize, token);
     case DownloadStatus::Queued:
     case DownloadStatus::Downloading:
-        _logger.LogWarning("Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value,
-                           status);
+        Log::Warning("Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value, status);
         break;
-    case DownloadStatus::Failed: _logger.LogWarning("Found failed download: {}. Deleting scenario.", key.Value); break;
+    case DownloadStatus::Failed: Log::Warning("Found failed download: {}. Deleting scenario.", key.Value); break;
     default:
         const auto media = _storage->GetMediaFiles(key);
         if (!std::ranges::all_of(media, [](const std::string& name) { return name.ends_with(PartialFileEnding); }))
             co_return;
-        _logger.LogWarning("Scenario {} has no usable media files ({} temp). Deleting orphaned scenario.", key.Value,
-                           media.size());
+        Log::Warning("Scenario {} has no usable media files ({} temp). Deleting orphaned scenario.", key.Value,
+                     media.size());
     }
     co_await _storage->DeleteScenarioAsync(key, token);
 }
@@ -99,11 +99,11 @@ Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSi
         if (missing.empty())
             co_return;
 
-        _logger.LogError("Reconcile: deleting COMPLETED scenario {} — missing {}/{} expected files (mediaSize={}): {}",
-                         key.Value, missing.size(), files.size(), mediaSize, Abridged(missing));
+        Log::Error("Reconcile: deleting COMPLETED scenario {} — missing {}/{} expected files (mediaSize={}): {}",
+                   key.Value, missing.size(), files.size(), mediaSize, Abridged(missing));
         co_await _storage->DeleteScenarioAsync(key, token);
     } catch (const std::exception& error) {
-        _logger.LogWarning("Failed to validate scenario {}: {}", key.Value, error.what());
+        Log::Warning("Failed to validate scenario {}: {}", key.Value, error.what());
     }
 }
 
@@ -115,12 +115,12 @@ Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
             if (!_queue->Find(key))
                 CleanupScenarioTempFiles(*_context, key, token);
         }
-        _logger.LogInfo("Temp file cleanup completed");
+        Log::Info("Temp file cleanup completed");
     } catch (const OperationCanceled&) {
-        _logger.LogWarning("Temp file cleanup cancelled");
+        Log::Warning("Temp file cleanup cancelled");
         throw;
     } catch (const std::exception& error) {
-        LogFailure(_logger, "Exception during temp file cleanup", error);
+        LogFailure("Exception during temp file cleanup", error);
     }
     co_return;
 }

@@ -26,7 +26,6 @@ private:
     std::shared_ptr<const DownloadContext> _context;
     std::shared_ptr<const DownloadQueue> _queue;
     const std::shared_ptr<StorageService> _storage;
-    ILogger& _logger;
 };
 
 } // namespace ViviruZI::Platform

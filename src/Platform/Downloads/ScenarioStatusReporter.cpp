@@ -2,6 +2,7 @@
 
 #include "Core/Async/Waits.h"
 #include "Core/Json/JsonValue.h"
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Internal/Guarded.h"
@@ -27,13 +28,11 @@ JsonValue Entry(const ScenarioSummary& scenario, const char* downloadState, floa
 ScenarioStatusReporter::ScenarioStatusReporter(std::shared_ptr<IDeviceService> deviceService,
                                                std::shared_ptr<ICohortService> cohortService,
                                                std::shared_ptr<IContentService> contentService,
-                                               std::shared_ptr<IDownloadService> downloadService,
-                                               std::shared_ptr<ILogger> logger)
+                                               std::shared_ptr<IDownloadService> downloadService)
     : _deviceService(Required(std::move(deviceService), "deviceService")),
       _cohortService(Required(std::move(cohortService), "cohortService")),
       _contentService(Required(std::move(contentService), "contentService")),
-      _downloadService(Required(std::move(downloadService), "downloadService")),
-      _logger(Required(std::move(logger), "logger"))
+      _downloadService(Required(std::move(downloadService), "downloadService"))
 {
 }
 
@@ -45,9 +44,9 @@ void ScenarioStatusReporter::Start()
     _subscriptions += _contentService->ContentUpdated.Subscribe([this](const auto&) { EmitOnceAsync().Forget(); });
     _subscriptions += _downloadService->OnDownloadStateChanged.Subscribe(
         [this](const auto& change) { OnDownloadStateChanged(change); });
-    _logger->LogInfo("[Remote] ScenarioStatusReporter: DeviceState pulse started ({}s)", Interval.count());
+    Log::Info("[Remote] ScenarioStatusReporter: DeviceState pulse started ({}s)", Interval.count());
     LoopAsync(_loopCts.Renew()).Forget();
-    _logger->LogInfo("[Remote] ScenarioStatusReporter: started");
+    Log::Info("[Remote] ScenarioStatusReporter: started");
 }
 
 void ScenarioStatusReporter::Stop()
@@ -58,8 +57,8 @@ void ScenarioStatusReporter::Stop()
     _subscriptions.Clear();
     _failed.clear();
     _loopCts.Cancel();
-    _logger->LogInfo("[Remote] ScenarioStatusReporter: DeviceState pulse stopped");
-    _logger->LogInfo("[Remote] ScenarioStatusReporter: stopped");
+    Log::Info("[Remote] ScenarioStatusReporter: DeviceState pulse stopped");
+    Log::Info("[Remote] ScenarioStatusReporter: stopped");
 }
 
 bool ScenarioStatusReporter::IsCohortActive() const
@@ -86,7 +85,7 @@ Task<> ScenarioStatusReporter::LoopAsync(CancellationToken token)
         try {
             firstSent |= co_await EmitOnceAsync();
         } catch (const std::exception& error) {
-            LogFailure(*_logger, "[Remote] ScenarioStatusReporter: EmitOnce failed (continuing)", error);
+            LogFailure("[Remote] ScenarioStatusReporter: EmitOnce failed (continuing)", error);
         }
         co_await Delay(IsCohortActive() && !firstSent ? FastRetry : Interval, token);
     }
@@ -99,7 +98,7 @@ Task<bool> ScenarioStatusReporter::EmitOnceAsync()
 
     const auto content = _contentService->CurrentContent();
     if (!content) {
-        _logger->LogInfo("[Remote] ScenarioStatusReporter: EmitOnce SKIPPED — no content snapshot yet");
+        Log::Info("[Remote] ScenarioStatusReporter: EmitOnce SKIPPED — no content snapshot yet");
         co_return false;
     }
 
@@ -107,11 +106,11 @@ Task<bool> ScenarioStatusReporter::EmitOnceAsync()
     try {
         scenarios = co_await _downloadService->GetScenariosWithStatusAsync(content->Scenarios);
     } catch (const std::exception& error) {
-        _logger->LogWarning("[Remote] ScenarioStatusReporter: status fetch failed: {}", error.what());
+        Log::Warning("[Remote] ScenarioStatusReporter: status fetch failed: {}", error.what());
         co_return false;
     }
 
-    _logger->LogInfo("[Remote] ScenarioStatusReporter: emitting DeviceState — {} scenarios", scenarios.size());
+    Log::Info("[Remote] ScenarioStatusReporter: emitting DeviceState — {} scenarios", scenarios.size());
     _cohortService->UpdateDeviceStateAsync(BuildPayload(scenarios)).Forget();
     co_return true;
 }

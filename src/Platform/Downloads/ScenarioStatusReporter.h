@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Data/Services/ILogger.h"
 #include "Platform/Services/ICohortService.h"
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDeviceService.h"
@@ -17,7 +16,7 @@ class ScenarioStatusReporter : public std::enable_shared_from_this<ScenarioStatu
 public:
     ScenarioStatusReporter(std::shared_ptr<IDeviceService> deviceService, std::shared_ptr<ICohortService> cohortService,
                            std::shared_ptr<IContentService> contentService,
-                           std::shared_ptr<IDownloadService> downloadService, std::shared_ptr<ILogger> logger);
+                           std::shared_ptr<IDownloadService> downloadService);
 
     void Start();
     void Stop();
@@ -35,7 +34,6 @@ private:
     std::shared_ptr<ICohortService> _cohortService;
     std::shared_ptr<IContentService> _contentService;
     std::shared_ptr<IDownloadService> _downloadService;
-    std::shared_ptr<ILogger> _logger;
 
     bool _started = false;
     CancellationTokenSource _loopCts;

@@ -1,5 +1,6 @@
 #include "Platform/Internal/GraphQLClient.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/Text/Strings.h"
 #include "Core/Text/TypeName.h"
@@ -31,11 +32,8 @@ std::string DescribeError(const JsonValue& error)
 
 } // namespace
 
-GraphQLClient::GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl,
-                             std::shared_ptr<ILogger> logger, bool)
-    : _httpClient(Required(std::move(httpClient), "httpClient")),
-      _apiUrl(std::move(apiUrl)),
-      _logger(Required(std::move(logger), "logger"))
+GraphQLClient::GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl, bool)
+    : _httpClient(Required(std::move(httpClient), "httpClient")), _apiUrl(std::move(apiUrl))
 {
     if (_apiUrl.empty())
         throw std::invalid_argument("Missing argument: apiUrl");
@@ -55,7 +53,7 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
         co_return Result<>::Failure("Query cannot be null or empty");
 
     const std::string name = ExtractOperationName(operation.Query);
-    _logger->LogInfo("[api] {}", name.empty() ? "unknown" : name);
+    Log::Info("[api] {}", name.empty() ? "unknown" : name);
     const auto requestFailed = [&](std::string_view reason) {
         TrackFailure(name, fmt::format("GraphQL request failed | operation={} | url={} | {}", name, _apiUrl, reason));
         return Result<>::Failure(fmt::format("Request failed: {}", reason));
@@ -78,25 +76,25 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
         co_return Result<>::Failure(fmt::format("HTTP {}: {}", response.StatusCode, response.ErrorMessage));
     }
     _consecutiveFailures[name] = 0;
-    _logger->LogDebug("[ViviruZI][DEBUG] Response for query received. Length: {} chars", Utf16Length(response.Body));
-    _logger->LogDebug("[ViviruZI][DEBUG] Response body: {}", RedactSecrets(response.Body));
+    Log::Debug("[ViviruZI][DEBUG] Response for query received. Length: {} chars", Utf16Length(response.Body));
+    Log::Debug("[ViviruZI][DEBUG] Response body: {}", RedactSecrets(response.Body));
     co_return ParseGraphQLResponse(response.Body, operation, name);
 }
 
 Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
 {
     if (!_tokenManager) {
-        _logger->LogError("TokenManager not set, cannot execute authenticated request");
+        Log::Error("TokenManager not set, cannot execute authenticated request");
         co_return Result<>::Failure("Authentication not configured");
     }
 
     if (_tokenManager->NeedsRefresh()) {
-        _logger->LogInfo("Access token needs refresh, attempting refresh...");
+        Log::Info("Access token needs refresh, attempting refresh...");
         if (!co_await _refreshCallback())
-            _logger->LogWarning("Token refresh failed, attempting request with current token");
+            Log::Warning("Token refresh failed, attempting request with current token");
     }
     if (_tokenManager->GetAccessToken().empty()) {
-        _logger->LogInfo("No access token, attempting refresh/fallback...");
+        Log::Info("No access token, attempting refresh/fallback...");
         co_await _refreshCallback();
     }
     if (_tokenManager->GetAccessToken().empty())
@@ -106,12 +104,12 @@ Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
     if (result.IsSuccess || !Contains(result.Error, "401") || !_tokenManager->IsRefreshTokenValid())
         co_return result;
 
-    _logger->LogInfo("Request failed with 401, attempting token refresh...");
+    Log::Info("Request failed with 401, attempting token refresh...");
     if (!co_await _refreshCallback()) {
-        _logger->LogError("Token refresh failed");
+        Log::Error("Token refresh failed");
         co_return result;
     }
-    _logger->LogInfo("Token refreshed, retrying request");
+    Log::Info("Token refreshed, retrying request");
     co_return co_await Send(operation, _tokenManager->GetAccessToken());
 }
 
@@ -137,9 +135,9 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
 Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Operation& operation,
                                              const std::string& name) const
 {
-    const auto failed = [this](const char* logLine, const char* prefix, const std::exception& error) {
-        _logger->LogError(logLine);
-        _logger->LogException(error);
+    const auto failed = [](const char* logLine, const char* prefix, const std::exception& error) {
+        Log::Error("{}", logLine);
+        Log::Exception(error);
         return Result<>::Failure(prefix + std::string(error.what()));
     };
 
@@ -149,18 +147,18 @@ Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Oper
             throw JsonError("The answer is not an object");
         if (const JsonValue& errors = answer["errors"]; errors.IsArray() && !errors.AsArray().empty()) {
             const std::string text = DescribeError(errors.AsArray().front());
-            _logger->LogWarning("GraphQL error: {} | operation={}", text, name);
+            Log::Warning("GraphQL error: {} | operation={}", text, name);
             return Result<>::Failure(text);
         }
 
         const JsonValue* data = answer.Find("data");
         if (!data) {
-            _logger->LogError("GraphQL response missing 'data' field | operation={}", name);
+            Log::Error("GraphQL response missing 'data' field | operation={}", name);
             return Result<>::Failure("Invalid GraphQL response: missing data");
         }
         if (data->IsNull()) {
             const std::string type = ShortTypeName(operation.DataType);
-            _logger->LogError("Failed to deserialize data to type {}", type);
+            Log::Error("Failed to deserialize data to type {}", type);
             return Result<>::Failure("Failed to deserialize to " + type);
         }
         operation.ReadData(*data);
@@ -176,9 +174,9 @@ void GraphQLClient::TrackFailure(const std::string& operationName, const std::st
 {
     int& count = _consecutiveFailures[operationName];
     if (++count < FailureEscalationThreshold)
-        _logger->LogWarning(message);
+        Log::Warning("{}", message);
     else
-        _logger->LogError("{} (repeated {}x)", message, std::exchange(count, 0));
+        Log::Error("{} (repeated {}x)", message, std::exchange(count, 0));
 }
 
 } // namespace ViviruZI::Platform

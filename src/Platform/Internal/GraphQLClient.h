@@ -5,7 +5,6 @@
 #include "Core/Json/Json.h"
 #include "Data/Result.h"
 #include "Data/Services/IHttpClient.h"
-#include "Data/Services/ILogger.h"
 
 #include <functional>
 #include <map>
@@ -30,8 +29,7 @@ public:
     static constexpr int FailureEscalationThreshold = 3;
 
     /// Secrets are masked in the log whatever `redactSecrets` says.
-    GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl, std::shared_ptr<ILogger> logger,
-                  bool redactSecrets = true);
+    GraphQLClient(std::shared_ptr<IHttpClient> httpClient, std::string apiUrl, bool redactSecrets = true);
 
     void SetTokenManager(std::shared_ptr<TokenManager> tokenManager, RefreshCallback refreshCallback);
 
@@ -90,7 +88,6 @@ private:
 
     std::shared_ptr<IHttpClient> _httpClient;
     std::string _apiUrl;
-    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<TokenManager> _tokenManager;
     RefreshCallback _refreshCallback;
     std::map<std::string, int> _consecutiveFailures;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Async/Task.h"
+#include "Core/Log.h"
 #include "Data/Result.h"
-#include "Data/Services/ILogger.h"
 
 #include <memory>
 #include <string>
@@ -10,10 +10,10 @@
 namespace ViviruZI::Platform {
 
 /// An error line that says what was going on, followed by the exception itself.
-inline void LogFailure(ILogger& logger, std::string_view line, const std::exception& error)
+inline void LogFailure(std::string_view line, const std::exception& error)
 {
-    logger.LogError(line);
-    logger.LogException(error);
+    Log::Error("{}", line);
+    Log::Exception(error);
 }
 
 enum class OnCancellation { Fail, PassOn };
@@ -21,15 +21,15 @@ enum class OnCancellation { Fail, PassOn };
 /// The boundary of a service: an exception in `work` is logged under `logLine` and becomes a failure, whose text is
 /// `failurePrefix` and the exception's message.
 template <class T>
-Task<Result<T>> Guarded(Task<Result<T>> work, std::shared_ptr<ILogger> logger, std::string logLine,
-                        std::string failurePrefix, OnCancellation onCancellation = OnCancellation::Fail)
+Task<Result<T>> Guarded(Task<Result<T>> work, std::string logLine, std::string failurePrefix,
+                        OnCancellation onCancellation = OnCancellation::Fail)
 {
     try {
         co_return co_await work;
     } catch (const std::exception& error) {
         if (onCancellation == OnCancellation::PassOn && work.IsCanceled())
             throw;
-        LogFailure(*logger, logLine, error);
+        LogFailure(logLine, error);
         co_return Result<T>::Failure(failurePrefix + error.what());
     }
 }

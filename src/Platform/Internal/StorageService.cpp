@@ -1,5 +1,6 @@
 #include "Platform/Internal/StorageService.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Platform/Internal/Storage/AttemptQueueFile.h"
 #include "Platform/Internal/Storage/CacheStore.h"
@@ -14,9 +15,8 @@ constexpr const char* LegacyCodeFileName = "verificationCode.json";
 
 } // namespace
 
-StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger,
-                               const Path& basePath, std::shared_ptr<Sealer> sealer)
-    : _logger(Required(std::move(logger), "logger"))
+StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, const Path& basePath,
+                               std::shared_ptr<Sealer> sealer)
 {
     Required(fileSystem, "fileSystem");
     Required(sealer, "sealer");
@@ -30,14 +30,14 @@ StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, std::sha
 
     // What cannot be unsealed stays out of `Cache/`, which is emptied at times.
     const auto sealed = [&](const Path& file, const Path& asideFolder) {
-        return SealedFile(fileSystem, sealer, _logger, file, asideFolder);
+        return SealedFile(fileSystem, sealer, file, asideFolder);
     };
-    _scenarios = std::make_shared<ScenarioStore>(fileSystem, _logger, scenarios);
-    _cache = std::make_shared<CacheStore>(fileSystem, _logger, cache);
-    _registration = std::make_shared<RegistrationStore>(fileSystem, sealer, _logger, registration,
+    _scenarios = std::make_shared<ScenarioStore>(fileSystem, scenarios);
+    _cache = std::make_shared<CacheStore>(fileSystem, cache);
+    _registration = std::make_shared<RegistrationStore>(fileSystem, sealer, registration,
                                                         sealed(cache / LegacyCodeFileName, registration));
     _attempts = std::make_shared<AttemptQueueFile>(sealed(events / PendingAttemptsFileName, events),
-                                                   sealed(cache / PendingAttemptsFileName, events), _logger);
+                                                   sealed(cache / PendingAttemptsFileName, events));
 }
 
 void StorageService::ClearCache()
@@ -46,7 +46,7 @@ void StorageService::ClearCache()
         _attempts->RescueLegacyFile();
         _registration->RescueLegacyFile();
     } catch (const std::exception& error) {
-        _logger->LogWarning("A legacy file stays in Cache/ for now: {}", error.what());
+        Log::Warning("A legacy file stays in Cache/ for now: {}", error.what());
     }
     _cache->Clear({PendingAttemptsFileName, LegacyCodeFileName});
 }

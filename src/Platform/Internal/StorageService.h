@@ -4,7 +4,6 @@
 #include "Core/Async/Task.h"
 #include "Data/Content/ScenarioKey.h"
 #include "Data/Services/IFileSystem.h"
-#include "Data/Services/ILogger.h"
 #include "Platform/Records/PendingRegistration.h"
 #include "Platform/Records/ScenarioManifest.h"
 
@@ -42,8 +41,7 @@ public:
     using Path = std::filesystem::path;
 
     /// Creates the folders.
-    StorageService(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, const Path& basePath,
-                   std::shared_ptr<Sealer> sealer);
+    StorageService(std::shared_ptr<IFileSystem> fileSystem, const Path& basePath, std::shared_ptr<Sealer> sealer);
 
     // Downloaded scenarios. A key that could lead out of its folder is refused with `std::invalid_argument`.
     Task<void> SaveScenarioJsonAsync(ScenarioKey key, std::string json, CancellationToken ct = {});
@@ -108,7 +106,6 @@ public:
     std::set<std::string> LoadDeliveredAttemptsNow();
 
 private:
-    std::shared_ptr<ILogger> _logger;
     std::shared_ptr<ScenarioStore> _scenarios;
     std::shared_ptr<CacheStore> _cache;
     std::shared_ptr<RegistrationStore> _registration;

@@ -1,5 +1,6 @@
 #include "Platform/Internal/TokenManager.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Data/Account/JwtDecoder.h"
 
@@ -23,8 +24,7 @@ void RequireAccessToken(const std::string& accessToken)
 
 } // namespace
 
-TokenManager::TokenManager(std::shared_ptr<ITokenStorage> storage, std::shared_ptr<ILogger> logger)
-    : _storage(Required(std::move(storage), "storage")), _logger(Required(std::move(logger), "logger"))
+TokenManager::TokenManager(std::shared_ptr<ITokenStorage> storage) : _storage(Required(std::move(storage), "storage"))
 {
     LoadTokensFromStorage();
 }
@@ -71,7 +71,7 @@ void TokenManager::RenewTokens(std::string accessToken, std::string refreshToken
     const std::optional<TokenClaims> previous = _claims;
     Hold(std::move(accessToken), std::move(refreshToken), std::move(source));
     if (!_claims) {
-        _logger->LogError("Failed to decode access token");
+        Log::Error("Failed to decode access token");
         return;
     }
 
@@ -79,7 +79,7 @@ void TokenManager::RenewTokens(std::string accessToken, std::string refreshToken
         _claims->SessionType = previous->SessionType;
     if (!_isRetired)
         _storage->SaveTokens(_accessToken, _refreshToken);
-    _logger->LogInfo("Tokens set for user: {}, expires: {}", _claims->UserId, ExpiryText(*_claims));
+    Log::Info("Tokens set for user: {}, expires: {}", _claims->UserId, ExpiryText(*_claims));
     AnnounceUserChange(hadUser);
 }
 
@@ -88,7 +88,7 @@ void TokenManager::AdoptSessionType(const std::string& sessionId, SessionType ty
     if (!SessionTypeUnknown() || _claims->SessionId != sessionId)
         return;
     _claims->SessionType = type;
-    _logger->LogInfo("Session type {} taken from the session: the token did not carry it", type);
+    Log::Info("Session type {} taken from the session: the token did not carry it", type);
 }
 
 void TokenManager::Clear()
@@ -97,7 +97,7 @@ void TokenManager::Clear()
     BeginGeneration();
     Hold({}, {}, "cleared");
     _storage->ClearTokens();
-    _logger->LogInfo("Tokens cleared");
+    Log::Info("Tokens cleared");
     AnnounceUserChange(hadUser);
 }
 
@@ -126,9 +126,9 @@ void TokenManager::LoadTokensFromStorage()
     TokenData stored = _storage->LoadTokens();
     Hold(std::move(stored.AccessToken), std::move(stored.RefreshToken), "storage");
     if (_claims)
-        _logger->LogInfo("Loaded tokens from storage, expires: {}", ExpiryText(*_claims));
+        Log::Info("Loaded tokens from storage, expires: {}", ExpiryText(*_claims));
     else if (!_accessToken.empty())
-        _logger->LogWarning("Stored access token is invalid");
+        Log::Warning("Stored access token is invalid");
 }
 
 void TokenManager::Hold(std::string accessToken, std::string refreshToken, std::string source)

@@ -3,7 +3,6 @@
 #include "Core/Event.h"
 #include "Core/Time/DateTime.h"
 #include "Data/Account/TokenClaims.h"
-#include "Data/Services/ILogger.h"
 #include "Data/Services/ITokenStorage.h"
 
 #include <cstdint>
@@ -18,7 +17,7 @@ namespace ViviruZI::Platform {
 class TokenManager {
 public:
     /// Loads the stored pair.
-    TokenManager(std::shared_ptr<ITokenStorage> storage, std::shared_ptr<ILogger> logger);
+    TokenManager(std::shared_ptr<ITokenStorage> storage);
 
     /// Raised with `HasUser` whenever that flips, once the new pair is in place.
     Event<bool> UserContextChanged;
@@ -64,7 +63,6 @@ private:
     void AnnounceUserChange(bool hadUser);
 
     std::shared_ptr<ITokenStorage> _storage;
-    std::shared_ptr<ILogger> _logger;
     std::string _accessToken;
     std::string _refreshToken;
     std::optional<TokenClaims> _claims;

@@ -1,5 +1,6 @@
 #include "Platform/Roleplay/RoleplayService.h"
 
+#include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
@@ -36,16 +37,15 @@ std::string TextOr(const std::optional<T>& value, const char* absent)
 
 } // namespace
 
-RoleplayService::RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger)
-    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient")),
-      _logger(Required(std::move(logger), "logger"))
+RoleplayService::RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient)
+    : _graphqlClient(Required(std::move(graphqlClient), "graphqlClient"))
 {
 }
 
 template <class T>
 Task<Result<T>> RoleplayService::Guard(Task<Result<T>> work, std::string_view method, std::string_view field) const
 {
-    return Guarded(std::move(work), _logger, fmt::format("RoleplayService: exception in {}", method),
+    return Guarded(std::move(work), fmt::format("RoleplayService: exception in {}", method),
                    fmt::format("{} failed: ", field), OnCancellation::PassOn);
 }
 
@@ -80,14 +80,14 @@ Task<Result<RoleplayAvailability>> RoleplayService::FetchAvailability(std::strin
     const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<AvailabilityResponse>(
         Queries::RoleplayAvailability, variables, ct);
     if (!answer.IsSuccess) {
-        _logger->LogWarning("RoleplayService: roleplayAvailability failed: {}", answer.Error);
+        Log::Warning("RoleplayService: roleplayAvailability failed: {}", answer.Error);
         co_return Outcome::Failure(answer.Error);
     }
     const auto& availability = answer.Value.Payload;
     if (!availability)
         co_return Outcome::Failure("roleplayAvailability came back empty");
-    _logger->LogInfo("RoleplayService: availability={} reason={}", BoolText(availability->Available),
-                     TextOr(availability->Reason, "-"));
+    Log::Info("RoleplayService: availability={} reason={}", BoolText(availability->Available),
+              TextOr(availability->Reason, "-"));
     co_return Outcome::Success(*availability);
 }
 
@@ -97,8 +97,8 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
     if (scenarioId.empty())
         co_return Outcome::Failure("scenarioId is required");
 
-    _logger->LogInfo("RoleplayService: startRoleplayAttempt scenario={} locale={}, clientGreeting=true", scenarioId,
-                     locale.empty() ? "(backend's choice)" : locale);
+    Log::Info("RoleplayService: startRoleplayAttempt scenario={} locale={}, clientGreeting=true", scenarioId,
+              locale.empty() ? "(backend's choice)" : locale);
     const JsonValue variables = JsonObject{
         {"scenarioId", scenarioId},
         {"startedAt", DateTime::UtcNow().Format(LocalTimestampFormat, DateTime::Zone::Local)},
@@ -119,8 +119,8 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
         co_return Outcome::Failure("the roleplay start returned no attempt id");
     const std::string opening = start.OpeningLine.empty() ? "no opening line for us — the persona will greet itself"
                                                           : fmt::format("we open with \"{}\"", start.OpeningLine);
-    _logger->LogInfo("RoleplayService: attempt {} started, cap {}s, {}", start.AttemptId(),
-                     TextOr(start.MaxDurationSeconds, "?"), opening);
+    Log::Info("RoleplayService: attempt {} started, cap {}s, {}", start.AttemptId(),
+              TextOr(start.MaxDurationSeconds, "?"), opening);
     co_return Outcome::Success(start);
 }
 
@@ -129,12 +129,12 @@ Task<Result<>> RoleplayService::End(std::string attemptId, RoleplayEndReason rea
     if (attemptId.empty())
         co_return Result<>::Failure("attemptId is required");
 
-    _logger->LogInfo("RoleplayService: endRoleplayAttempt {} reason={}", attemptId, reason);
+    Log::Info("RoleplayService: endRoleplayAttempt {} reason={}", attemptId, reason);
     const JsonValue variables = JsonObject{{"attemptId", attemptId}, {"reason", WireName(reason)}};
     const auto answer =
         co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::EndRoleplayAttempt, variables, ct);
     if (!answer.IsSuccess)
-        _logger->LogWarning("RoleplayService: endRoleplayAttempt failed: {}", answer.Error);
+        Log::Warning("RoleplayService: endRoleplayAttempt failed: {}", answer.Error);
     co_return Result<>{answer.IsSuccess, answer.Error};
 }
 
@@ -148,13 +148,13 @@ Task<Result<RoleplayResult>> RoleplayService::FetchResult(std::string attemptId,
     const auto answer =
         co_await _graphqlClient->ExecuteWithAuthAsync<ResultResponse>(Queries::RoleplayResult, variables, ct);
     if (!answer.IsSuccess) {
-        _logger->LogWarning("RoleplayService: roleplayResult failed: {}", answer.Error);
+        Log::Warning("RoleplayService: roleplayResult failed: {}", answer.Error);
         co_return Outcome::Failure(answer.Error);
     }
     const auto& result = answer.Value.Payload;
     if (!result)
         co_return Outcome::Failure("no roleplay result for attempt " + attemptId);
-    _logger->LogInfo("RoleplayService: result {} stars={}", result->State, TextOr(result->Stars, "-"));
+    Log::Info("RoleplayService: result {} stars={}", result->State, TextOr(result->Stars, "-"));
     co_return Outcome::Success(*result);
 }
 
@@ -162,11 +162,11 @@ void RoleplayService::LogRefusedStart(const std::string& error) const
 {
     const RoleplayRefusal refusal = RoleplayErrors::Classify(error);
     if (refusal == RoleplayRefusal::Fault)
-        _logger->LogError(
+        Log::Error(
             "RoleplayService: the backend could not start the conversation - a server-side fault, not a busy slot: {}",
             error);
     else
-        _logger->LogWarning("RoleplayService: startRoleplayAttempt refused ({}): {}", refusal, error);
+        Log::Warning("RoleplayService: startRoleplayAttempt refused ({}): {}", refusal, error);
 }
 
 } // namespace ViviruZI::Platform

@@ -13,7 +13,7 @@ public:
     static constexpr int StartTimeoutSeconds = 60;
     static constexpr const char* LocalTimestampFormat = "yyyy-MM-ddTHH:mm:sszzzz";
 
-    RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<ILogger> logger);
+    RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient);
 
     Task<Result<RoleplayAvailability>> GetAvailabilityAsync(std::string scenarioId, CancellationToken ct = {}) override;
     Task<Result<RoleplayStart>> StartAttemptAsync(std::string scenarioId, std::string locale,
@@ -32,7 +32,6 @@ private:
     Task<Result<T>> Guard(Task<Result<T>> work, std::string_view method, std::string_view field) const;
 
     std::shared_ptr<GraphQLClient> _graphqlClient;
-    std::shared_ptr<ILogger> _logger;
 };
 
 } // namespace ViviruZI::Platform

@@ -1,6 +1,7 @@
 #include "Player/Host/ElementMedia.h"
 
 #include "Core/Files/Files.h"
+#include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
 
 namespace ViviruZI::Player {
@@ -13,13 +14,9 @@ bool Loops(const PlaybackElement& element)
 
 } // namespace
 
-ElementMedia::ElementMedia(std::filesystem::path mediaFolderPath, std::shared_ptr<ILogger> logger,
-                           std::function<void(bool)> duckScene)
-    : _mediaFolderPath(std::move(mediaFolderPath)), _logger(std::move(logger))
+ElementMedia::ElementMedia(std::filesystem::path mediaFolderPath, std::function<void(bool)> duckScene)
+    : _mediaFolderPath(std::move(mediaFolderPath))
 {
-    _autoplay.SetLogger(_logger);
-    _interactive->SetLogger(_logger);
-    _video->SetLogger(_logger);
     _video->DuckBackgroundAudio = [this, duckScene = std::move(duckScene)](bool ducked) {
         duckScene(ducked);
         _autoplay.SetDucked(ducked);
@@ -67,7 +64,7 @@ std::filesystem::path ElementMedia::ResolveElementAudioPath(const PlaybackElemen
     auto path = _mediaFolderPath / MediaNaming::FlatAudioFileName(media->AttachmentId);
     if (Files::Exists(path))
         return path;
-    _logger->LogWarning("[PlayerScene] audio element {}: file not found at {}", element.Id, path.string());
+    Log::Warning("[PlayerScene] audio element {}: file not found at {}", element.Id, path.string());
     return {};
 }
 

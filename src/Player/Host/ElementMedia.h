@@ -10,8 +10,7 @@ namespace ViviruZI::Player {
 class ElementMedia {
 public:
     /// `duckScene` turns the scene's own sound down while an element's video plays.
-    ElementMedia(std::filesystem::path mediaFolderPath, std::shared_ptr<ILogger> logger,
-                 std::function<void(bool)> duckScene);
+    ElementMedia(std::filesystem::path mediaFolderPath, std::function<void(bool)> duckScene);
     ~ElementMedia();
 
     FlatMediaController& Video() { return *_video; }
@@ -32,7 +31,6 @@ private:
     std::filesystem::path ResolveElementAudioPath(const PlaybackElement& element) const;
 
     std::filesystem::path _mediaFolderPath;
-    std::shared_ptr<ILogger> _logger;
     ElementAudioController _autoplay{"autoplay", ElementAudioController::DefaultAutoplayVoices};
     std::shared_ptr<ElementAudioController> _interactive = std::make_shared<ElementAudioController>("interactive", 1);
     std::shared_ptr<FlatMediaController> _video = std::make_shared<FlatMediaController>();

@@ -86,13 +86,12 @@ private:
 } // namespace
 
 SceneStage::SceneStage(Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,
-                       PlayerCameraController* look, const std::shared_ptr<ILogger>& logger)
+                       PlayerCameraController* look)
     : _sphereRoot(sphereRoot), _look(look)
 {
     auto& sphere = SphereScreen::CreateSphere(sphereRoot, sphereRadius);
     _sphereMaterial = sphere.GetMaterial();
     _sphere = Share(sphereRoot.Add<MediaController>(sphere));
-    _sphere->SetLogger(logger);
     _sphere->SetMediaFolderPath(scenario.MediaFolderPath);
 
     _flat = Share(sphereRoot.CreateChild("FlatBackgroundRoot").Add<FlatBackgroundRenderer>());

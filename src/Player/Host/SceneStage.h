@@ -3,7 +3,6 @@
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Data/Playback/PlaybackScenario.h"
-#include "Data/Services/ILogger.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Host/FlatFraming.h"
 
@@ -36,7 +35,7 @@ public:
 
     /// `look` is null on a headset.
     SceneStage(Engine::Node& sphereRoot, float sphereRadius, const PlaybackScenario& scenario,
-               PlayerCameraController* look, const std::shared_ptr<ILogger>& logger);
+               PlayerCameraController* look);
     ~SceneStage();
 
     bool CurrentSceneIsFlat() const { return _isFlat; }

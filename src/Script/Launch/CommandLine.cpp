@@ -42,6 +42,13 @@ Engine::PixelSize ParseSize(const std::string& text)
     return size;
 }
 
+Log::Level ParseLogLevel(const char* source, const std::string& name)
+{
+    if (const auto level = Log::ParseLevel(ToLower(name)))
+        return *level;
+    throw UsageError(fmt::format("{} is debug, info, warning or error, not '{}'", source, name));
+}
+
 /// An XDG base folder. A relative value does not count, so that nothing lands in the working folder.
 path BaseFolder(const char* variable, const path& belowHome)
 {
@@ -82,6 +89,8 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage; none by default");
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
     add("--microphone", "FILE.wav", runtime.Microphone, "A WAV file as the microphone, played once");
+    add("--log-level", "LEVEL", _logLevel,
+        "debug, info (the default), warning or error; without it NUVARO_LOG_LEVEL chooses");
 }
 
 CommandLine::~CommandLine() = default;
@@ -115,6 +124,7 @@ std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> argumen
     }
 
     ReadDevice();
+    ReadLogLevel();
     const std::string& server = _options.ServerUrl;
     if (!server.empty() && !StartsWithIgnoreCase(server, "http://") && !StartsWithIgnoreCase(server, "https://"))
         throw UsageError(fmt::format("--server is an http or https address, not '{}'", server));
@@ -141,6 +151,14 @@ void CommandLine::ReadDevice()
         throw UsageError("--openxr needs --device quest or --device pico");
     if (!_size.empty())
         runtime.Size = ParseSize(_size);
+}
+
+void CommandLine::ReadLogLevel()
+{
+    if (!_logLevel.empty())
+        _options.LogLevel = ParseLogLevel("--log-level", _logLevel);
+    else if (const char* variable = std::getenv("NUVARO_LOG_LEVEL"); variable && *variable)
+        _options.LogLevel = ParseLogLevel("NUVARO_LOG_LEVEL", variable);
 }
 
 void CommandLine::FillInFolders()

@@ -42,12 +42,14 @@ public:
 
 private:
     void ReadDevice();
+    void ReadLogLevel();
     void FillInFolders();
 
     std::unique_ptr<CLI::App> _parser;
     LaunchOptions _options;
     std::string _device;
     std::string _size;
+    std::string _logLevel;
     /// Empty for this program.
     std::string _folderOwner;
 };

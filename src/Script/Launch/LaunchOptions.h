@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Log.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
 #include <filesystem>
@@ -18,6 +19,8 @@ struct LaunchOptions {
     std::string ScriptFile;
     /// Where the preferences and the sealing key are kept.
     std::filesystem::path ConfigDirectory;
+    /// From --log-level, else from NUVARO_LOG_LEVEL.
+    Log::Level LogLevel = Log::Level::Info;
 };
 
 } // namespace ViviruZI::Script

@@ -1,6 +1,7 @@
 #include "Script/Launch/Program.h"
 
 #include "Core/Async/MainLoop.h"
+#include "Core/Log.h"
 #include "Core/Preferences.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
@@ -65,8 +66,10 @@ int RunProgram(CommandLine& commandLine, std::vector<std::string> arguments, con
     // A reader that goes away, of the log or of a socket, must not end the program before it has saved its state.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        if (const auto options = commandLine.Parse(std::move(arguments)))
+        if (const auto options = commandLine.Parse(std::move(arguments))) {
+            Log::SetLevel(options->LogLevel);
             return Run(*options, start);
+        }
         fmt::print("{}", commandLine.Help());
         return 0;
     } catch (const UsageError& error) {

@@ -3,7 +3,6 @@
 #include "Application/Migration/VrLegacyMigrationService.h"
 #include "Core/Crypto/FileKeyStore.h"
 #include "Core/Crypto/Sealer.h"
-#include "Platform/Adapters/ConsoleLoggerAdapter.h"
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
 #include "Platform/Attempts/AttemptQueue.h"
@@ -15,7 +14,6 @@ MigrationFixture::MigrationFixture()
     : Runtime(Engine::RuntimeOptions{.DrawOnlyForCapture = true, .DataRoot = Folder / "data"})
 {
     UseInternalFolder(Folder / "internal");
-    Adapters.Logger = std::make_shared<Platform::ConsoleLoggerAdapter>();
     Adapters.FileSystem = std::make_shared<Platform::LocalFileSystemAdapter>(Folder / "data");
     const auto keys = std::make_shared<FileKeyStore>(Folder / "key");
     keys->Key();
@@ -63,9 +61,9 @@ MigrationFixture::Tree MigrationFixture::Read(const Path& folder) const
 
 std::vector<PendingAttempt> MigrationFixture::Queue()
 {
-    const auto storage = std::make_shared<Platform::StorageService>(Adapters.FileSystem, Adapters.Logger,
-                                                                    Folder / "data", Adapters.Sealer);
-    return Runtime.Loop().Await(std::make_shared<Platform::AttemptQueue>(storage, Adapters.Logger)->ListAsync());
+    const auto storage =
+        std::make_shared<Platform::StorageService>(Adapters.FileSystem, Folder / "data", Adapters.Sealer);
+    return Runtime.Loop().Await(std::make_shared<Platform::AttemptQueue>(storage)->ListAsync());
 }
 
 Subscription MigrationFixture::Fail(Files::Operation operation, std::string part)

@@ -68,7 +68,7 @@ TEST_F(V4Conversion, ConvertsATreeIntoWhatThePlatformReadsAndASecondRunChangesNo
     Start();
     EXPECT_EQ(Read("data"), converted);
 
-    Platform::StorageService storage(Adapters.FileSystem, Adapters.Logger, Folder / "data", Adapters.Sealer);
+    Platform::StorageService storage(Adapters.FileSystem, Folder / "data", Adapters.Sealer);
     EXPECT_EQ(Runtime.Loop().Await(storage.LoadVerificationCodeAsync()), "secret-code");
     EXPECT_EQ(storage.LoadManifestSync({"7", true})->MediaSize, MediaSize::High);
     EXPECT_EQ(Adapters.TokenStorage->LoadTokens(), (TokenData{"secret-access", "secret-refresh"}));

@@ -46,6 +46,8 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     // As a deployment would add its own: the local platform's HTTPS is signed by this authority.
     setenv("SSL_CERT_FILE", (ViviruZI::Testing::LocalPlatform::Certificates() / "ca.pem").c_str(), 1);
+    // Tests see every line: some of what they check is logged at debug level.
+    ViviruZI::Log::SetLevel(ViviruZI::Log::Level::Debug);
     if (!std::getenv("NUVARO_TEST_LOG")) {
         ViviruZI::Log::SetConsoleEnabled(false);
         testing::UnitTest::GetInstance()->listeners().Append(new ViviruZI::LogOnFailure);

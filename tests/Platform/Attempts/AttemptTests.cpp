@@ -38,8 +38,8 @@ protected:
     void StartAgain()
     {
         Restart();
-        Events = std::make_shared<EventService>(Api, Tokens, Storage, Network, ThisDevice, Logger);
-        Queue = std::make_shared<AttemptQueue>(Storage, Logger);
+        Events = std::make_shared<EventService>(Api, Tokens, Storage, Network, ThisDevice);
+        Queue = std::make_shared<AttemptQueue>(Storage);
     }
 
     void BecomeUser(const std::string& userId, int accessSeconds = 3600, int refreshSeconds = 86400)
@@ -532,7 +532,7 @@ TEST_F(AttemptTest, ImportsWithoutDuplicatesWhileARunIsBeingQueued)
 
 TEST_F(AttemptTest, MergesAnotherQueueFileByIdAndDeletesItOnlyThen)
 {
-    const SealedFile other(FileSystem, Sealer, Logger, Temp / "internal/pending_attempts.json");
+    const SealedFile other(FileSystem, Sealer, Temp / "internal/pending_attempts.json");
     Await(Queue->ImportAsync({{.Id = "1", .Events = RunNamed("a")}}));
 
     other.Write("[{");

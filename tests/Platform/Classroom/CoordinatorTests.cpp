@@ -60,8 +60,8 @@ struct CoordinatorTest : PlatformFixture {
     JsonValue DeviceOnPlatform() const { return JsonValue::Parse(Server.Get("devices/latest")); }
 
     std::shared_ptr<ScriptedStreamingProvider> Kit = std::make_shared<ScriptedStreamingProvider>();
-    std::shared_ptr<RemoteSessionCoordinator> Remote = std::make_shared<RemoteSessionCoordinator>(
-        Devices, std::make_shared<CohortService>(Api, Logger), Kit, Auth, Logger);
+    std::shared_ptr<RemoteSessionCoordinator> Remote =
+        std::make_shared<RemoteSessionCoordinator>(Devices, std::make_shared<CohortService>(Api), Kit, Auth);
 };
 
 TEST_F(CoordinatorTest, ALessonIsStreamedRecordedAndReported)
@@ -243,7 +243,7 @@ TEST_F(CoordinatorTest, AWakeAtTheMenuReplacesTheSessionBeforeTheNextRun)
 
 TEST_F(CoordinatorTest, TheTrailIsBoundedAndRaisesAtMostThreeReports)
 {
-    DiagnosticTrail trail(Logger);
+    DiagnosticTrail trail;
     for (int entry = 0; entry <= 80; ++entry)
         trail.Diag(fmt::format("entry{}", entry));
     trail.FlushDiag("LONG", false);

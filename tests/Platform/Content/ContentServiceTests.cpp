@@ -84,7 +84,7 @@ TEST_F(ContentServiceTest, AsksForRoleplayFieldsAndTranslationsOnlyWhenAware)
     EXPECT_EQ(Await(Content->GetScenarioLocalizedAsync(id, "")).Value.Name, "Scenario A");
     EXPECT_EQ(Await(Content->GetScenarioByIdAsync("gone")).Error, "Scenario not found: gone");
 
-    ContentService plain(Api, Storage, Downloads, Network, Logger, 0, false);
+    ContentService plain(Api, Storage, Downloads, Network, 0, false);
     EXPECT_EQ(Await(plain.GetScenariosAsync()).Value.at(0).Kind, ScenarioKind::Branching);
     EXPECT_EQ(Await(plain.GetScenarioByIdAsync(id)).Value.Scenes.size(), 2u);
     EXPECT_EQ(Await(plain.GetScenarioLocalizedAsync(id, "NL")).Error,

@@ -112,7 +112,7 @@ TEST_F(DownloadQueueTest, RefusesWhileOfflineOrShortOfSpace)
         std::int64_t Free = 1'700'000'000;
     };
     const auto disk = std::make_shared<SmallDisk>(DataRoot);
-    Downloads = std::make_shared<DownloadService>(Transfers, Http, disk, Storage, Network, Logger, "", false, nullptr);
+    Downloads = std::make_shared<DownloadService>(Transfers, Http, disk, Storage, Network, "", false, nullptr);
     auto large = A;
     large.Sizes = {{EventQuality::Low, 1e9}};
 
@@ -236,8 +236,8 @@ TEST_F(DownloadQueueTest, TheRepairLeavesARunningDownloadAlone)
 
 TEST_F(DownloadQueueTest, TheTrainerSeesHowEveryScenarioStands)
 {
-    const auto reporter = std::make_shared<ScenarioStatusReporter>(
-        Devices, std::make_shared<CohortService>(Api, Logger), Content, Downloads, Logger);
+    const auto reporter =
+        std::make_shared<ScenarioStatusReporter>(Devices, std::make_shared<CohortService>(Api), Content, Downloads);
     const auto takeReports = [&] {
         std::vector<std::string> reports;
         for (const auto& request : Requests("UpdateStateDevice")) {

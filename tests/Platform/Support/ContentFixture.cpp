@@ -19,10 +19,10 @@ void ContentFixture::RestartServices(std::shared_ptr<IDownloader> downloader,
     Restart();
     if (!downloader)
         downloader = std::make_shared<BackgroundDownloader::Downloader>();
-    Downloads = std::make_shared<DownloadService>(downloader, Http, FileSystem, Storage, Network, Logger,
-                                                  Server.ApiUrl(), false, voiceModels);
-    Content = std::make_shared<ContentService>(Api, Storage, Downloads, Network, Logger, 10'000, true);
-    Events = std::make_shared<EventService>(Api, Tokens, Storage, Network, ThisDevice, Logger);
+    Downloads = std::make_shared<DownloadService>(downloader, Http, FileSystem, Storage, Network, Server.ApiUrl(),
+                                                  false, voiceModels);
+    Content = std::make_shared<ContentService>(Api, Storage, Downloads, Network, 10'000, true);
+    Events = std::make_shared<EventService>(Api, Tokens, Storage, Network, ThisDevice);
     _changesFollowed =
         Downloads->OnDownloadStateChanged.Subscribe([this](const auto& change) { Changes.push_back(change); });
 }

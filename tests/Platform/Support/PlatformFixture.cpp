@@ -2,7 +2,6 @@
 
 #include "Core/Async/WorkerPool.h"
 #include "Core/Crypto/FileKeyStore.h"
-#include "Platform/Adapters/ConsoleLoggerAdapter.h"
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
 #include "Platform/Support/SwitchedNetworkChecker.h"
@@ -39,7 +38,6 @@ void PlatformFixture::Restart()
 {
     Loop.Loop().DestroyPendingWork();
 
-    Logger = std::make_shared<ConsoleLoggerAdapter>();
     Http = _watched = std::make_shared<WatchedHttpClient>();
     FileSystem = std::make_shared<LocalFileSystemAdapter>(DataRoot);
     Sealer = std::make_shared<Core::Sealer>(std::make_shared<FileKeyStore>(Temp / "sealing.key"));
@@ -47,14 +45,14 @@ void PlatformFixture::Restart()
     Network = std::make_shared<SwitchedNetworkChecker>();
 
     ThisDevice = std::make_shared<DeviceInfo>(DeviceInfo{"test-device", "Linux", "Test bench", "Desktop", "5.0.0"});
-    Tokens = std::make_shared<TokenManager>(TokenStorage, Logger);
-    Api = std::make_shared<GraphQLClient>(Http, Server.ApiUrl(), Logger);
-    Storage = std::make_shared<StorageService>(FileSystem, Logger, DataRoot, Sealer);
+    Tokens = std::make_shared<TokenManager>(TokenStorage);
+    Api = std::make_shared<GraphQLClient>(Http, Server.ApiUrl());
+    Storage = std::make_shared<StorageService>(FileSystem, DataRoot, Sealer);
     Session = std::make_shared<SessionState>();
-    Auth = std::make_shared<AuthService>(Api, Tokens, Storage, Session, Network, Logger, ThisDevice, "local-app",
+    Auth = std::make_shared<AuthService>(Api, Tokens, Storage, Session, Network, ThisDevice, "local-app",
                                          "local-secret", true);
     Api->SetTokenManager(Tokens, Auth->RefreshCallback());
-    Devices = std::make_shared<DeviceService>(Auth, Network, Session, Logger);
+    Devices = std::make_shared<DeviceService>(Auth, Network, Session);
 }
 
 void PlatformFixture::SetOnline(bool online)

@@ -82,7 +82,6 @@ protected:
     LogCapture Logs;
     TestLoop Loop;
 
-    std::shared_ptr<ILogger> Logger;
     std::shared_ptr<IHttpClient> Http;
     std::shared_ptr<IFileSystem> FileSystem;
     std::shared_ptr<Core::Sealer> Sealer;

@@ -14,7 +14,6 @@ class ElementAudioControllerTest : public SceneMediaFixture {
 protected:
     ElementAudioControllerTest()
     {
-        lane.SetLogger(logger);
         followed += lane.OnPlaybackEnded.Subscribe([this](Owner owner) { ended.push_back(owner); });
         followed += lane.OnProgress.Subscribe([this](Owner owner, float fraction) { progress[owner] = fraction; });
     }

@@ -20,7 +20,6 @@ class ElementMediaTest : public SceneMediaFixture {
 protected:
     ElementMediaTest()
     {
-        lane.SetLogger(logger);
         lane.DuckBackgroundAudio = [this](bool ducked) { ducking.push_back(ducked); };
     }
 

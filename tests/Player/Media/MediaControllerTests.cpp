@@ -19,7 +19,6 @@ class MediaControllerTest : public SceneMediaFixture {
 protected:
     explicit MediaControllerTest(DeviceType device = DeviceType::AndroidTablet) : SceneMediaFixture(device)
     {
-        media.SetLogger(logger);
         media.SetMediaFolderPath(folder.Path());
         ended = media.OnVideoEnded.Subscribe(Note("ended"));
     }

@@ -2,7 +2,6 @@
 
 #include "Core/Files/Files.h"
 #include "Core/Support/LogCapture.h"
-#include "Data/Services/ILogger.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestMedia.h"
@@ -14,15 +13,6 @@ namespace ViviruZI::Testing {
 /// A small screen, a media folder to fill, and a note of what the controller under test reports.
 class SceneMediaFixture : public testing::Test {
 protected:
-    struct Logger : ILogger {
-        void Log(LogLevel level, std::string_view message) override
-        {
-            Core::Log::Write(level == LogLevel::Error ? Core::Log::Level::Error : Core::Log::Level::Info, message);
-        }
-        void LogException(const std::exception&) override {}
-        void LogDiagnostic(std::string_view) override {}
-    };
-
     explicit SceneMediaFixture(Engine::DeviceType device = Engine::DeviceType::AndroidTablet)
         : engine(device, Engine::PixelSize(320, 180))
     {
@@ -81,7 +71,6 @@ protected:
     TestRuntime engine;
     LogCapture log;
     TempDirectory folder;
-    std::shared_ptr<ILogger> logger = std::make_shared<Logger>();
     Engine::Node& root = Engine::Node::Create("Root");
     std::vector<std::string> notes;
 };

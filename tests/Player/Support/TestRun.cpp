@@ -14,19 +14,6 @@ namespace ViviruZI::Testing {
 using namespace ViviruZI::Engine;
 using namespace Toolkit;
 
-namespace {
-
-class PlainLogger : public ILogger {
-    void Log(LogLevel level, std::string_view message) override
-    {
-        Core::Log::Write(level == LogLevel::Error ? Core::Log::Level::Error : Core::Log::Level::Info, message);
-    }
-    void LogException(const std::exception&) override {}
-    void LogDiagnostic(std::string_view) override {}
-};
-
-} // namespace
-
 TestRun::TestRun(Means means, PixelSize size) : _means(means)
 {
     if (means == Means::Touch) {
@@ -66,8 +53,7 @@ void TestRun::Start(PlaybackScenario scenario, PlaybackConfig config)
     _host = Player::PlayerSceneController::Load({.Scenario = std::make_shared<PlaybackScenario>(std::move(scenario)),
                                                  .Config = std::move(config),
                                                  .CameraController = _look,
-                                                 .Haptics = _rig ? _rig->Haptics() : nullptr,
-                                                 .Logger = std::make_shared<PlainLogger>()});
+                                                 .Haptics = _rig ? _rig->Haptics() : nullptr});
     Watch();
     _host->StartPlayback();
 }

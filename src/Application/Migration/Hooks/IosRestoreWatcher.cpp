@@ -51,8 +51,7 @@ Task<bool> TryRestoreAsync(MigrationHooks hooks)
         co_return true;
     } catch (const std::exception& error) {
         hooks.Token.ThrowIfCancellationRequested();
-        Platform::LogFailure(*hooks.Adapters.Logger,
-                             fmt::format("iOS shared-device restore attempt failed: {}", error.what()), error);
+        Platform::LogFailure(fmt::format("iOS shared-device restore attempt failed: {}", error.what()), error);
         co_return false;
     }
 }

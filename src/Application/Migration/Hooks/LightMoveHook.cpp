@@ -31,7 +31,7 @@ Task<> EnsureLightDataMovedAsync(MigrationHooks hooks)
         MigrationRunner::ForgetVersion();
         co_await MigrationRunner::RunPendingMigrations(hooks.Adapters);
     } catch (const std::exception& error) {
-        LogFailure(*hooks.Adapters.Logger, "[Migration] MigrationRunner.RunPendingMigrations threw.", error);
+        LogFailure("[Migration] MigrationRunner.RunPendingMigrations threw.", error);
     }
     LocalHighscoreHandler::Reload();
 
@@ -39,7 +39,7 @@ Task<> EnsureLightDataMovedAsync(MigrationHooks hooks)
     try {
         co_await hooks.Client->ReloadSessionAsync();
     } catch (const std::exception& error) {
-        LogFailure(*hooks.Adapters.Logger, "[Migration] PlatformClient.ReloadSessionAsync threw.", error);
+        LogFailure("[Migration] PlatformClient.ReloadSessionAsync threw.", error);
     }
 }
 
@@ -62,8 +62,7 @@ Task<bool> TryRestoreReachedContentAsync(MigrationHooks hooks)
         co_return true;
     } catch (const std::exception& error) {
         hooks.Token.ThrowIfCancellationRequested();
-        LogFailure(*hooks.Adapters.Logger,
-                   fmt::format("[Migration] restore attempt failed (will retry): {}", error.what()), error);
+        LogFailure(fmt::format("[Migration] restore attempt failed (will retry): {}", error.what()), error);
         co_return false;
     }
 }

@@ -28,8 +28,7 @@ Task<> RunLightMoveSafe(MigrationHooks hooks)
             co_await MoveLightDataAndRestoreAsync(hooks);
     } catch (const std::exception& error) {
         hooks.Token.ThrowIfCancellationRequested();
-        Platform::LogFailure(*hooks.Adapters.Logger,
-                             fmt::format("[Migration] {} threw (would have been swallowed by fire-and-forget).",
+        Platform::LogFailure(fmt::format("[Migration] {} threw (would have been swallowed by fire-and-forget).",
                                          isVR ? "ShowMigrationPopupIfNeededAsync" : "ShowMobileMigrationIfNeededAsync"),
                              error);
     }

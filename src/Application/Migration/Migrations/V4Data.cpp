@@ -155,9 +155,9 @@ Task<StepResult> V4Data::MigratePendingAttempts(V4Data data)
             co_return result;
 
         const auto& adapters = data._adapters;
-        const auto storage = std::make_shared<Platform::StorageService>(adapters.FileSystem, adapters.Logger,
-                                                                        data._basePath, adapters.Sealer);
-        const auto queue = std::make_shared<Platform::AttemptQueue>(storage, adapters.Logger);
+        const auto storage =
+            std::make_shared<Platform::StorageService>(adapters.FileSystem, data._basePath, adapters.Sealer);
+        const auto queue = std::make_shared<Platform::AttemptQueue>(storage);
         result.Converted = co_await queue->ImportAsync(std::move(attempts));
         Log::Info("[Migration001] Pending attempts migrated ({} of {} files).", result.Converted, files.size());
     } catch (const std::exception& error) {
@@ -169,7 +169,7 @@ Task<StepResult> V4Data::MigratePendingAttempts(V4Data data)
 
 Platform::SealedFile V4Data::Sealed(const Path& file) const
 {
-    return {_adapters.FileSystem, _adapters.Sealer, _adapters.Logger, file};
+    return {_adapters.FileSystem, _adapters.Sealer, file};
 }
 
 std::vector<V4Data::Path> V4Data::AttemptFiles() const

@@ -74,15 +74,15 @@ Task<std::string> MergeAttemptsAsync(Platform::PlatformAdapters adapters, Path i
 {
     std::string outcome = "none";
     for (const char* name : PendingAttemptsFiles) {
-        const Platform::SealedFile file(adapters.FileSystem, adapters.Sealer, adapters.Logger, internalRoot / name,
+        const Platform::SealedFile file(adapters.FileSystem, adapters.Sealer, internalRoot / name,
                                         externalRoot / "PendingEvents");
         if (!file.Exists())
             continue;
 
-        const auto storage = std::make_shared<Platform::StorageService>(adapters.FileSystem, adapters.Logger,
-                                                                        externalRoot, adapters.Sealer);
+        const auto storage =
+            std::make_shared<Platform::StorageService>(adapters.FileSystem, externalRoot, adapters.Sealer);
         try {
-            co_await std::make_shared<Platform::AttemptQueue>(storage, adapters.Logger)->MergeFileAsync(file);
+            co_await std::make_shared<Platform::AttemptQueue>(storage)->MergeFileAsync(file);
             outcome = "moved";
         } catch (const FileError&) {
             throw;

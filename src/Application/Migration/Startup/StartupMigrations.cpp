@@ -6,6 +6,7 @@
 #include "Application/Migration/Startup/InternalStorageLeftovers.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
 #include "Core/Files/Files.h"
+#include "Core/Log.h"
 #include "Core/Preferences.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/Guarded.h"
@@ -14,12 +15,12 @@
 namespace ViviruZI::Application {
 namespace {
 
-void BackfillManifests(ILogger& logger)
+void BackfillManifests()
 {
     const auto counts = Migration001_V4ToV5::MigrateScenarioManifests(Utils::AppStorage::Root());
     if (counts.Migrated > 0 || counts.Failed > 0) {
-        logger.LogInfo("ScenarioManifest backfill: migrated={} skipped={} failed={}", counts.Migrated, counts.Skipped,
-                       counts.Failed);
+        Log::Info("ScenarioManifest backfill: migrated={} skipped={} failed={}", counts.Migrated, counts.Skipped,
+                  counts.Failed);
     }
 }
 
@@ -27,7 +28,7 @@ void BackfillManifests(ILogger& logger)
 void RecoverSharedDeviceVerificationCode(const Platform::PlatformAdapters& adapters)
 {
     const auto root = Utils::AppStorage::Root();
-    const Platform::SealedFile file(adapters.FileSystem, adapters.Sealer, adapters.Logger,
+    const Platform::SealedFile file(adapters.FileSystem, adapters.Sealer,
                                     root / "DeviceRegistration" / "verificationCode.json");
     if (file.Exists() || Files::Exists(root / V4Data::CachedCodeFile))
         return;
@@ -42,18 +43,17 @@ void RecoverSharedDeviceVerificationCode(const Platform::PlatformAdapters& adapt
         for (const char* legacyKey : V4Data::LegacyVerificationCodePrefsKeys)
             preferences.DeleteKey(legacyKey);
         preferences.Flush();
-        adapters.Logger->LogInfo("Recovered the shared-device verification code from the preference '{}' (one-shot)",
-                                 key);
+        Log::Info("Recovered the shared-device verification code from the preference '{}' (one-shot)", key);
         return;
     }
 }
 
-void Guard(ILogger& logger, const char* failure, const std::function<void()>& step)
+void Guard(const char* failure, const std::function<void()>& step)
 {
     try {
         step();
     } catch (const std::exception& error) {
-        Platform::LogFailure(logger, failure, error);
+        Platform::LogFailure(failure, error);
     }
 }
 
@@ -61,16 +61,15 @@ void Guard(ILogger& logger, const char* failure, const std::function<void()>& st
 
 Task<> RunStartupMigrationsAsync(Platform::PlatformAdapters adapters)
 {
-    ILogger& logger = *adapters.Logger;
     co_await InternalStorageLeftovers::RecoverAsync(adapters);
     try {
         co_await MigrationRunner::RunPendingMigrations(adapters);
     } catch (const std::exception& error) {
-        Platform::LogFailure(logger, "Exception during boot-time MigrationRunner.RunPendingMigrations", error);
+        Platform::LogFailure("Exception during boot-time MigrationRunner.RunPendingMigrations", error);
     }
-    Guard(logger, "Exception during scenario-manifest backfill", [&] { BackfillManifests(logger); });
-    Guard(logger, "Exception during VrLegacyMigrationService.Initialize", VrLegacyMigrationService::Initialize);
-    Guard(logger, "Exception during shared-device verificationCode recovery",
+    Guard("Exception during scenario-manifest backfill", BackfillManifests);
+    Guard("Exception during VrLegacyMigrationService.Initialize", VrLegacyMigrationService::Initialize);
+    Guard("Exception during shared-device verificationCode recovery",
           [&] { RecoverSharedDeviceVerificationCode(adapters); });
 }
 

@@ -6,7 +6,6 @@ namespace ViviruZI {
 inline namespace Data {
 class IAudioFeedbackService;
 class IHapticService;
-class ILogger;
 } // namespace Data
 namespace AppConfig {
 struct RuntimeSettings;
@@ -33,7 +32,6 @@ struct PresenterDependencies {
     std::shared_ptr<IUserPreferences> UserPreferences;
     std::shared_ptr<IHapticService> Haptics;
     std::shared_ptr<IAudioFeedbackService> Audio;
-    std::shared_ptr<ILogger> Logger;
 };
 
 } // namespace ViviruZI::Application

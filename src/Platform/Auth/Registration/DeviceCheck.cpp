@@ -2,6 +2,7 @@
 
 #include "Core/Async/Waits.h"
 #include "Core/Crypto/SecureRandom.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/Registration/RegistrationProtocol.h"
@@ -16,15 +17,14 @@ constexpr auto GrantRetryStep = 1500ms;
 
 Task<Result<DeviceData>> DeviceCheck::Run(CancellationToken ct)
 {
-    ILogger& logger = *_context->Logger;
     TokenManager& tokens = *_context->Tokens;
 
     const std::string code = co_await _context->Storage->LoadVerificationCodeAsync(ct);
     if (code.empty()) {
-        logger.LogInfo("No stored verificationCode, device not previously registered");
+        Log::Info("No stored verificationCode, device not previously registered");
         co_return Result<DeviceData>::Failure("No stored verification code");
     }
-    logger.LogInfo("Found stored verificationCode, attempting device check");
+    Log::Info("Found stored verificationCode, attempting device check");
     _context->Device->VerificationCode = code;
 
     const TokenData prior{tokens.GetAccessToken(), tokens.GetRefreshToken()};
@@ -38,19 +38,19 @@ Task<Result<DeviceData>> DeviceCheck::Run(CancellationToken ct)
     const auto& [granted, device] = signedIn.Value;
     if (device.Registration == DeviceRegistration::RegisteredTrainee && hadRestorableUser) {
         tokens.SetTokens(prior.AccessToken, prior.RefreshToken, "restore-kept-user");
-        logger.LogInfo("Shared-device restore: TRAINEE with refreshable login — kept user token");
+        Log::Info("Shared-device restore: TRAINEE with refreshable login — kept user token");
     } else {
         tokens.SetTokens(granted.AccessToken, granted.RefreshToken, "restore-device");
-        logger.LogInfo("Shared-device restore: adopted v5 DEVICE token (mode={})", device.Registration);
+        Log::Info("Shared-device restore: adopted v5 DEVICE token (mode={})", device.Registration);
     }
     co_await _context->Storage->SaveCachedDataAsync("device", Json::Write(device), ct);
-    logger.LogInfo("Device check successful: {}, mode: {}", device.Name, device.Registration);
+    Log::Info("Device check successful: {}, mode: {}", device.Name, device.Registration);
     co_return Result<DeviceData>::Success(device);
 }
 
 Task<void> DeviceCheck::ClearRegistration(CancellationToken ct)
 {
-    _context->Logger->LogInfo("Clearing device registration (verificationCode + device-id override)");
+    Log::Info("Clearing device registration (verificationCode + device-id override)");
     _context->Device->VerificationCode.clear();
     _context->Storage->DeleteVerificationCode();
     _context->Storage->DeleteEffectiveDeviceId();
@@ -60,9 +60,8 @@ Task<void> DeviceCheck::ClearRegistration(CancellationToken ct)
 Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::AttemptDeviceGrantAndQueryAsync(CancellationToken ct)
 {
     using Outcome = Result<SignedInDevice>;
-    ILogger& logger = *_context->Logger;
     const auto failed = [&](const std::string& error) {
-        logger.LogWarning("Device check failed — keeping verificationCode for retry: {}", error);
+        Log::Warning("Device check failed — keeping verificationCode for retry: {}", error);
         return Outcome::Failure(error);
     };
 
@@ -71,11 +70,11 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::AttemptDeviceGrantAndQuer
         co_return failed(grant.Error);
     const auto query = co_await QueryDevice(grant.Value.CreateToken, ct);
     if (!query.IsSuccess) {
-        logger.LogWarning("currentDevice query failed: {}", query.Error);
+        Log::Warning("currentDevice query failed: {}", query.Error);
         co_return failed(query.Error);
     }
     if (!query.Value.Current) {
-        logger.LogWarning("currentDevice returned null after grant — keeping verificationCode");
+        Log::Warning("currentDevice returned null after grant — keeping verificationCode");
         co_return Outcome::Failure("Device data is null");
     }
     co_return Outcome::Success({grant.Value.CreateToken, *query.Value.Current});
@@ -86,7 +85,7 @@ Task<Result<TokenResponse>> DeviceCheck::GrantWithRetries(CancellationToken ct)
     for (int attempt = 1;; ++attempt) {
         const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
         if (!grant.IsSuccess)
-            _context->Logger->LogWarning("Device grant attempt {}/{} failed: {}", attempt, GrantAttempts, grant.Error);
+            Log::Warning("Device grant attempt {}/{} failed: {}", attempt, GrantAttempts, grant.Error);
         if (grant.IsSuccess || attempt == GrantAttempts)
             co_return grant;
         co_await Delay(attempt * GrantRetryStep, ct);
@@ -96,10 +95,9 @@ Task<Result<TokenResponse>> DeviceCheck::GrantWithRetries(CancellationToken ct)
 Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string verificationCode, CancellationToken ct)
 {
     using Outcome = Result<SignedInDevice>;
-    ILogger& logger = *_context->Logger;
 
     if (std::exchange(_recoveryAttempted, true)) {
-        logger.LogInfo("Device unregistered; recovery already attempted this session — showing login");
+        Log::Info("Device unregistered; recovery already attempted this session — showing login");
         co_return Outcome::Failure("Device unregistered; recovery already attempted this session");
     }
     const Recovery recovery = co_await TryRecoverDeviceAsync(verificationCode, ct);
@@ -107,7 +105,7 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
         co_return Outcome::Success(*recovery.Device);
 
     if (IsDefinitiveRecoveryRejection(recovery.GrantSucceeded, recovery.Error)) {
-        logger.LogInfo(
+        Log::Info(
             "Shared-device recovery: backend rejected the rebind as unrecoverable ({}) — clearing stored registration",
             recovery.Error);
         co_await ClearRegistration(ct);
@@ -116,14 +114,13 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
 
     _recoveryAttempted = false;
     if (ContainsIgnoreCase(_context->Device->Os, "iOS") && !std::exchange(_recoveryErrorLogged, true))
-        logger.LogError("Shared-device recovery failed (transient) — device unregistered and rebind did not bind ({})",
-                        recovery.Error);
+        Log::Error("Shared-device recovery failed (transient) — device unregistered and rebind did not bind ({})",
+                   recovery.Error);
     co_return Outcome::Failure(recovery.Error.empty() ? "Device unregistered; recovery unavailable" : recovery.Error);
 }
 
 Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verificationCode, CancellationToken ct)
 {
-    ILogger& logger = *_context->Logger;
     DeviceInfo rebound = *_context->Device;
     rebound.Id = co_await StableDeviceId(ct);
     rebound.VerificationCode = verificationCode;
@@ -132,7 +129,7 @@ Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verif
     const auto grant =
         co_await _context->Api->ExecuteAsync<TokenResponse>(Queries::CreateTokenWithRecovery, variables, {}, ct);
     if (!grant.IsSuccess) {
-        logger.LogWarning("Recovery grant failed: {}", grant.Error);
+        Log::Warning("Recovery grant failed: {}", grant.Error);
         co_return Recovery{.Error = grant.Error};
     }
     _context->Device->Id = rebound.Id;
@@ -140,12 +137,12 @@ Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verif
 
     const auto query = co_await QueryDevice(grant.Value.CreateToken, ct);
     if (!query.Value.Current) {
-        logger.LogWarning("Recovery grant succeeded but currentDevice query failed ({}) — will resolve next launch",
-                          query.Error);
+        Log::Warning("Recovery grant succeeded but currentDevice query failed ({}) — will resolve next launch",
+                     query.Error);
         co_return Recovery{.GrantSucceeded = true,
                            .Error = query.Error.empty() ? "currentDevice failed after recovery" : query.Error};
     }
-    logger.LogInfo("Recovery succeeded, device rebound (mode: {})", query.Value.Current->Registration);
+    Log::Info("Recovery succeeded, device rebound (mode: {})", query.Value.Current->Registration);
     co_return Recovery{.GrantSucceeded = true, .Device = SignedInDevice{grant.Value.CreateToken, *query.Value.Current}};
 }
 
@@ -155,7 +152,7 @@ Task<std::string> DeviceCheck::StableDeviceId(CancellationToken ct)
     if (id.empty()) {
         id = NewGuid();
         co_await _context->Storage->SaveEffectiveDeviceIdAsync(id, ct);
-        _context->Logger->LogInfo("Recovery: generated new stable device id");
+        Log::Info("Recovery: generated new stable device id");
     }
     co_return id;
 }

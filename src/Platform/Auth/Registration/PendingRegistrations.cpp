@@ -1,5 +1,6 @@
 #include "Platform/Auth/Registration/PendingRegistrations.h"
 
+#include "Core/Log.h"
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/Registration/RegistrationProtocol.h"
 
@@ -44,7 +45,7 @@ Task<void> PendingRegistrations::Settle(CancellationToken ct)
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        _context->Logger->LogWarning("Settling pending registrations failed, retrying later: {}", error.what());
+        Log::Warning("Settling pending registrations failed, retrying later: {}", error.what());
     }
 }
 
@@ -77,7 +78,7 @@ Task<void> PendingRegistrations::SettleEntries(CancellationToken ct)
 
     // The code is saved first: until then, its entry is the only record of it.
     if (!confirmedCode.empty()) {
-        _context->Logger->LogInfo("A registration was confirmed after the app stopped waiting: taking its code");
+        Log::Info("A registration was confirmed after the app stopped waiting: taking its code");
         co_await TakeCode(confirmedCode, ct);
     }
     co_await _context->Storage->SavePendingRegistrationsAsync(std::move(kept), ct);
@@ -110,14 +111,14 @@ bool PendingRegistrations::IsWorthKeeping(const Reading& reading) const
     if (!state) {
         if (now <= entry.ExpiresAt + PendingUnreadableGiveUp)
             return true;
-        _context->Logger->LogError("Pending registration unreadable for a week past its deadline, given up: if an "
-                                   "admin confirmed it, this headset still sends its old code");
+        Log::Error("Pending registration unreadable for a week past its deadline, given up: if an "
+                   "admin confirmed it, this headset still sends its old code");
     } else if (state == RegistrationState::Expired || state == RegistrationState::Closed) {
-        _context->Logger->LogInfo("Pending registration {}, dropped", *state);
+        Log::Info("Pending registration {}, dropped", *state);
     } else {
         if (now <= entry.ExpiresAt + PendingExpiryGrace)
             return true;
-        _context->Logger->LogInfo("Pending registration past its deadline ({}), dropped", *state);
+        Log::Info("Pending registration past its deadline ({}), dropped", *state);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "Platform/Auth/Registration/RegistrationFlow.h"
 
 #include "Core/Async/Waits.h"
+#include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Platform/Auth/Account.h"
 #include "Platform/Auth/AuthQueries.h"
@@ -19,7 +20,7 @@ Task<Result<AuthInfo>> RegistrationFlow::HandleDeviceRegistrationAsync(SessionDa
                                                                        std::function<void()> onWaitingForConfirmation,
                                                                        TokenData prior, CancellationToken ct)
 {
-    _context->Logger->LogInfo("Handling DEVICE_REGISTRATION");
+    Log::Info("Handling DEVICE_REGISTRATION");
     _registeringDevice = true;
     const ScopeExit finish([this] {
         _registeringDevice = false;
@@ -43,7 +44,7 @@ Task<Result<AuthInfo>> RegistrationFlow::HandleDeviceRegistrationAsync(SessionDa
     if (session.State == RegistrationState::ConfirmationRequired) {
         if (isReRegistration)
             co_await _pending->Add(entry, ct);
-        _context->Logger->LogInfo("Device registration requires confirmation, polling...");
+        Log::Info("Device registration requires confirmation, polling...");
         _waitingRegistrationToken = entry.AccessToken;
         if (onWaitingForConfirmation)
             onWaitingForConfirmation();
@@ -53,7 +54,7 @@ Task<Result<AuthInfo>> RegistrationFlow::HandleDeviceRegistrationAsync(SessionDa
             co_await Abandon(entry.VerificationCode, session.State, isReRegistration, ct);
             co_return Result<AuthInfo>::Failure("Device registration confirmation timeout");
         }
-        _context->Logger->LogInfo("Device registration confirmed");
+        Log::Info("Device registration confirmed");
     }
 
     if (isReRegistration)
@@ -70,9 +71,9 @@ Task<Result<>> RegistrationFlow::Cancel(CancellationToken ct)
     const auto answer = co_await _context->Api->ExecuteAsync<JsonValue>(Queries::UpdateSession, variables,
                                                                         _waitingRegistrationToken, ct);
     if (answer.IsSuccess)
-        _context->Logger->LogInfo("Device registration closed");
+        Log::Info("Device registration closed");
     else
-        _context->Logger->LogWarning("Failed to close the device registration: {}", answer.Error);
+        Log::Warning("Failed to close the device registration: {}", answer.Error);
     co_return Result<>{answer.IsSuccess, answer.Error};
 }
 
@@ -86,8 +87,7 @@ Task<void> RegistrationFlow::BeginFirstRegistration(std::string code, Cancellati
 
 void RegistrationFlow::KeepCurrentRegistration(const TokenData& prior)
 {
-    _context->Logger->LogInfo(
-        "Device already registered: keeping its code and tokens until the new registration is confirmed");
+    Log::Info("Device already registered: keeping its code and tokens until the new registration is confirmed");
     if (prior.AccessToken.empty())
         _context->Tokens->Clear();
     else
@@ -102,12 +102,12 @@ Task<SessionData> RegistrationFlow::AwaitConfirmation(SessionData session, DateT
         const auto answer =
             co_await _context->Api->ExecuteAsync<SessionResponse>(Queries::CurrentSession, {}, token, ct);
         if (!answer.Value.Current) {
-            _context->Logger->LogWarning("Failed to poll session: {}", answer.Error);
+            Log::Warning("Failed to poll session: {}", answer.Error);
             continue;
         }
         session = *answer.Value.Current;
         deadline = session.ExpiresAt.value_or(deadline);
-        _context->Logger->LogDebug("Waiting for confirmation, state: {}", session.State);
+        Log::Debug("Waiting for confirmation, state: {}", session.State);
     }
     co_return session;
 }
@@ -120,14 +120,14 @@ Task<void> RegistrationFlow::Abandon(std::string code, std::string state, bool i
         _context->Device->VerificationCode.clear();
         _context->Storage->DeleteVerificationCode();
     }
-    _context->Logger->LogError("Device registration not confirmed (state: {})", state);
+    Log::Error("Device registration not confirmed (state: {})", state);
 }
 
 Task<Result<AuthInfo>> RegistrationFlow::SignInAsDevice(SessionData session, CancellationToken ct)
 {
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
     if (!grant.IsSuccess) {
-        _context->Logger->LogError("Failed to exchange DEVICE token: {}", grant.Error);
+        Log::Error("Failed to exchange DEVICE token: {}", grant.Error);
         co_return Result<AuthInfo>::Failure(grant.Error);
     }
     _context->SetTokens(grant.Value, "device-registration");
@@ -139,7 +139,7 @@ Task<Result<AuthInfo>> RegistrationFlow::SignInAsDevice(SessionData session, Can
         .Device = device.IsSuccess ? std::optional(device.Value) : std::nullopt,
         .Session = std::move(session),
     });
-    _context->Logger->LogInfo("DEVICE registration completed successfully");
+    Log::Info("DEVICE registration completed successfully");
     co_return signedIn;
 }
 

@@ -6,9 +6,8 @@
 namespace ViviruZI::Platform {
 
 ClassroomSession::ClassroomSession(std::shared_ptr<ICohortService> cohorts,
-                                   std::shared_ptr<IRemoteStreamingProvider> provider,
-                                   const std::shared_ptr<ILogger>& logger)
-    : Cohorts(std::move(cohorts)), Provider(std::move(provider)), Log(logger), Trail(logger)
+                                   std::shared_ptr<IRemoteStreamingProvider> provider)
+    : Cohorts(std::move(cohorts)), Provider(std::move(provider))
 {
 }
 

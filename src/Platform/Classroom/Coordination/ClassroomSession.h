@@ -19,8 +19,7 @@ public:
     static constexpr auto PipelinePollInterval = 250ms;
     static constexpr auto PipelineSettleTimeout = 6s;
 
-    ClassroomSession(std::shared_ptr<ICohortService> cohorts, std::shared_ptr<IRemoteStreamingProvider> provider,
-                     const std::shared_ptr<ILogger>& logger);
+    ClassroomSession(std::shared_ptr<ICohortService> cohorts, std::shared_ptr<IRemoteStreamingProvider> provider);
 
     const std::shared_ptr<ICohortService> Cohorts;
     const std::shared_ptr<IRemoteStreamingProvider> Provider;

@@ -1,5 +1,6 @@
 #include "Platform/Classroom/Coordination/DiagnosticTrail.h"
 
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 
 namespace ViviruZI::Platform {
@@ -33,16 +34,14 @@ void DiagnosticTrail::FlushDiag(std::string_view outcome, bool concerning)
 {
     if (_entries.empty())
         return;
-    _logger->LogWarning("[RemoteWakeDiag] {} -- {}", outcome,
-                        WithoutMiddle(Join({_entries.begin(), _entries.end()}, " | ")));
+    Log::Warning("[RemoteWakeDiag] {} -- {}", outcome, WithoutMiddle(Join({_entries.begin(), _entries.end()}, " | ")));
     Clear();
 
     if (!concerning || _diagEventsRaised >= MaxDiagEventsPerRun)
         return;
-    _logger->LogError(
-        "[RemoteWakeDiag] wake sequence recorded — read the [RemoteWakeDiag] breadcrumb above for the trail");
+    Log::Error("[RemoteWakeDiag] wake sequence recorded — read the [RemoteWakeDiag] breadcrumb above for the trail");
     if (++_diagEventsRaised == MaxDiagEventsPerRun)
-        _logger->LogWarning(
+        Log::Warning(
             "[RemoteWakeDiag] reporting cap reached for this run — further trails are recorded as breadcrumbs only");
 }
 

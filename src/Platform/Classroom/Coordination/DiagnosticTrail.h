@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Time/Clock.h"
-#include "Data/Services/ILogger.h"
 
 #include <deque>
 #include <memory>
@@ -15,15 +14,12 @@ class DiagnosticTrail {
 public:
     static constexpr int MaxDiagEventsPerRun = 3;
 
-    explicit DiagnosticTrail(std::shared_ptr<ILogger> logger) : _logger(std::move(logger)) {}
-
     void Diag(std::string_view step);
     /// A concerning outcome is followed by an error line, which is what makes a report of it.
     void FlushDiag(std::string_view outcome, bool concerning);
     void Clear() { _entries.clear(); }
 
 private:
-    std::shared_ptr<ILogger> _logger;
     std::deque<std::string> _entries;
     TimePoint _firstEntry;
     int _diagEventsRaised = 0;

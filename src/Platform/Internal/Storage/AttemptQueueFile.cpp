@@ -2,16 +2,16 @@
 
 #include "Core/Async/WorkerPool.h"
 #include "Core/Files/Files.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
 #include "Platform/Internal/StorageService.h"
 
 namespace ViviruZI::Platform {
 
-AttemptQueueFile::AttemptQueueFile(SealedFile current, SealedFile legacy, std::shared_ptr<ILogger> logger)
+AttemptQueueFile::AttemptQueueFile(SealedFile current, SealedFile legacy)
     : _current(std::move(current)),
       _legacy(std::move(legacy)),
-      _logger(std::move(logger)),
       _journal(_current.Path().parent_path() / "delivered_attempts")
 {
 }
@@ -48,7 +48,7 @@ std::optional<StoredAttempts> AttemptQueueFile::Interpret(std::optional<std::str
 
         // The file as it is stays aside, in case it was sealed with a key that may come back; what can be read of it
         // now is delivered meanwhile.
-        _logger->LogWarning("pending_attempts.json cannot be unsealed; what can still be read of it is kept");
+        Log::Warning("pending_attempts.json cannot be unsealed; what can still be read of it is kept");
         _current.CopyAside(_current.Path().parent_path());
         if (std::optional<std::string> recovered = _current.Seals().Recover(*stored))
             return StoredAttempts{.Json = std::move(*recovered), .Recovered = true};
@@ -77,7 +77,7 @@ Task<bool> AttemptQueueFile::NoteDelivered(std::string id)
         co_await RunOnWorker([journal = _journal, line = id + "\n"] { Files::Append(journal, line); });
         co_return true;
     } catch (const std::exception& error) {
-        _logger->LogWarning("Could not note the delivery of attempt {}; it may be sent again: {}", id, error.what());
+        Log::Warning("Could not note the delivery of attempt {}; it may be sent again: {}", id, error.what());
         co_return false;
     }
 }
@@ -97,8 +97,7 @@ std::set<std::string> AttemptQueueFile::LoadDeliveredNow() const
                 ids.insert(Trim(line));
         }
     } catch (const std::exception& error) {
-        _logger->LogWarning("The journal of delivered attempts cannot be read; some may be sent again: {}",
-                            error.what());
+        Log::Warning("The journal of delivered attempts cannot be read; some may be sent again: {}", error.what());
     }
     return ids;
 }
@@ -120,7 +119,7 @@ std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
         return std::nullopt;
     if (!json->empty()) {
         _current.Write(*json);
-        _logger->LogInfo("Migrated pending attempts from Cache/ to PendingEvents/");
+        Log::Info("Migrated pending attempts from Cache/ to PendingEvents/");
     }
     _legacy.Delete();
     return json;
@@ -137,7 +136,7 @@ void AttemptQueueFile::ForgetDeliveredNow() const
     try {
         Files::Remove(_journal);
     } catch (const std::exception& error) {
-        _logger->LogDebug("The journal of delivered attempts stays for now: {}", error.what());
+        Log::Debug("The journal of delivered attempts stays for now: {}", error.what());
     }
 }
 

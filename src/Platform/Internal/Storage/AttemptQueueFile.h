@@ -16,7 +16,7 @@ struct StoredAttempts;
 class AttemptQueueFile : public std::enable_shared_from_this<AttemptQueueFile> {
 public:
     /// `legacy` is where earlier versions kept the queue.
-    AttemptQueueFile(SealedFile current, SealedFile legacy, std::shared_ptr<ILogger> logger);
+    AttemptQueueFile(SealedFile current, SealedFile legacy);
 
     /// Also empties the journal, whose attempts the caller has left out.
     Task<void> Save(std::string json, CancellationToken ct);
@@ -43,7 +43,6 @@ private:
 
     SealedFile _current;
     SealedFile _legacy;
-    std::shared_ptr<ILogger> _logger;
     std::filesystem::path _journal;
 };
 

@@ -3,13 +3,13 @@
 #include "Core/Async/WorkerPool.h"
 #include "Core/Files/Files.h"
 #include "Core/Files/SafeName.h"
+#include "Core/Log.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
 
 namespace ViviruZI::Platform {
 
-CacheStore::CacheStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger,
-                       std::filesystem::path folder)
-    : _fileSystem(std::move(fileSystem)), _logger(std::move(logger)), _folder(std::move(folder))
+CacheStore::CacheStore(std::shared_ptr<IFileSystem> fileSystem, std::filesystem::path folder)
+    : _fileSystem(std::move(fileSystem)), _folder(std::move(folder))
 {
 }
 
@@ -20,7 +20,7 @@ Task<void> CacheStore::Save(std::string key, std::string json, CancellationToken
     const auto turn = co_await _fileLocks[key].AcquireAsync(ct);
     _fileSystem->CreateDirectory(_folder);
     co_await _fileSystem->WriteTextAsync(path, std::move(json), ct);
-    _logger->LogDebug("Saved cached data: {}", key);
+    Log::Debug("Saved cached data: {}", key);
 }
 
 Task<std::optional<std::string>> CacheStore::Load(std::string key, CancellationToken ct)
@@ -28,7 +28,7 @@ Task<std::optional<std::string>> CacheStore::Load(std::string key, CancellationT
     const auto path = EntryPath(key);
     const auto turn = co_await _fileLocks[key].AcquireAsync(ct);
     if (!_fileSystem->FileExists(path)) {
-        _logger->LogDebug("Cached data not found: {}", key);
+        Log::Debug("Cached data not found: {}", key);
         co_return std::nullopt;
     }
     co_return co_await _fileSystem->ReadTextAsync(path, ct);
@@ -38,12 +38,12 @@ Task<void> CacheStore::Delete(std::string key, CancellationToken ct)
 {
     const auto path = EntryPath(key);
     if (!_fileSystem->FileExists(path)) {
-        _logger->LogDebug("Cached data not found for deletion: {}", key);
+        Log::Debug("Cached data not found for deletion: {}", key);
         co_return;
     }
     ct.ThrowIfCancellationRequested();
     co_await RunOnWorker([fileSystem = _fileSystem, path] { fileSystem->DeleteFile(path); });
-    _logger->LogDebug("Deleted cached data: {}", key);
+    Log::Debug("Deleted cached data: {}", key);
 }
 
 std::filesystem::path CacheStore::ImagePath(const std::string& hash) const
@@ -65,9 +65,9 @@ Task<void> CacheStore::SaveImage(std::string hash, std::vector<std::uint8_t> dat
     try {
         const std::size_t size = data.size();
         co_await _fileSystem->WriteBytesAsync(path, std::move(data), ct);
-        _logger->LogDebug("Saved cached image: {} ({} bytes)", hash, size);
+        Log::Debug("Saved cached image: {} ({} bytes)", hash, size);
     } catch (const FileError& error) {
-        _logger->LogDebug("File locked by another task, skipping write: {} - {}", hash, error.what());
+        Log::Debug("File locked by another task, skipping write: {} - {}", hash, error.what());
     }
 }
 
@@ -81,7 +81,7 @@ void CacheStore::Clear(const std::set<std::filesystem::path>& spared) const
     }
     for (const auto& subfolder : Files::ListDirectories(_folder))
         _fileSystem->DeleteDirectory(subfolder, true);
-    _logger->LogInfo("Cache cleared");
+    Log::Info("Cache cleared");
 }
 
 std::filesystem::path CacheStore::EntryPath(const std::string& key) const

@@ -2,7 +2,6 @@
 
 #include "Core/Async/AsyncSemaphore.h"
 #include "Data/Services/IFileSystem.h"
-#include "Data/Services/ILogger.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +17,7 @@ namespace ViviruZI::Platform {
 /// What can be fetched again: answers of the platform, and pictures. Uses of one key take turns.
 class CacheStore : public std::enable_shared_from_this<CacheStore> {
 public:
-    CacheStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, std::filesystem::path folder);
+    CacheStore(std::shared_ptr<IFileSystem> fileSystem, std::filesystem::path folder);
 
     Task<void> Save(std::string key, std::string json, CancellationToken ct);
     Task<std::optional<std::string>> Load(std::string key, CancellationToken ct);
@@ -35,7 +34,6 @@ private:
     std::filesystem::path EntryPath(const std::string& key) const;
 
     std::shared_ptr<IFileSystem> _fileSystem;
-    std::shared_ptr<ILogger> _logger;
     std::filesystem::path _folder;
     std::map<std::string, AsyncSemaphore> _fileLocks;
 };

@@ -1,6 +1,7 @@
 #include "Platform/Internal/Storage/RegistrationStore.h"
 
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
 
@@ -9,13 +10,11 @@
 namespace ViviruZI::Platform {
 
 RegistrationStore::RegistrationStore(std::shared_ptr<IFileSystem> fileSystem, const std::shared_ptr<Sealer>& sealer,
-                                     std::shared_ptr<ILogger> logger, const std::filesystem::path& folder,
-                                     SealedFile legacyCode)
+                                     const std::filesystem::path& folder, SealedFile legacyCode)
     : _fileSystem(std::move(fileSystem)),
-      _logger(std::move(logger)),
-      _code(_fileSystem, sealer, _logger, folder / "verificationCode.json"),
+      _code(_fileSystem, sealer, folder / "verificationCode.json"),
       _legacyCode(std::move(legacyCode)),
-      _pending(_fileSystem, sealer, _logger, folder / "pendingRegistrations.json"),
+      _pending(_fileSystem, sealer, folder / "pendingRegistrations.json"),
       _deviceIdPath(folder / "deviceId.json")
 {
 }
@@ -24,7 +23,7 @@ Task<void> RegistrationStore::SaveCode(std::string code, CancellationToken ct)
 {
     RequireNotEmpty(code, "Verification code");
     co_await _code.WriteAsync(code, ct);
-    _logger->LogDebug("Saved verification code to DeviceRegistration");
+    Log::Debug("Saved verification code to DeviceRegistration");
 }
 
 Task<std::string> RegistrationStore::LoadCode(CancellationToken ct)
@@ -37,11 +36,11 @@ void RegistrationStore::DeleteCode() const
 {
     if (_code.Exists()) {
         _code.Delete();
-        _logger->LogInfo("Deleted verification code from DeviceRegistration");
+        Log::Info("Deleted verification code from DeviceRegistration");
     }
     if (_legacyCode.Exists()) {
         _legacyCode.Delete();
-        _logger->LogDebug("Deleted legacy verification code from Cache/");
+        Log::Debug("Deleted legacy verification code from Cache/");
     }
 }
 
@@ -73,7 +72,7 @@ Task<std::vector<PendingRegistration>> RegistrationStore::LoadPending(Cancellati
         if (!IsBlank(json))
             pending = Json::Read<std::optional<List>>(json).value_or(List());
     } catch (const JsonError& error) {
-        _logger->LogWarning("Pending registrations unreadable, ignoring them: {}", error.what());
+        Log::Warning("Pending registrations unreadable, ignoring them: {}", error.what());
     }
     std::erase_if(pending, [](const PendingRegistration& entry) { return entry.VerificationCode.empty(); });
     std::ranges::stable_sort(pending, {}, &PendingRegistration::EnteredAt);
@@ -86,7 +85,7 @@ Task<void> RegistrationStore::SaveDeviceId(std::string deviceId, CancellationTok
         co_return;
     _fileSystem->CreateDirectory(_deviceIdPath.parent_path());
     co_await _fileSystem->WriteTextAsync(_deviceIdPath, deviceId, ct);
-    _logger->LogInfo("Saved effective device id override to DeviceRegistration");
+    Log::Info("Saved effective device id override to DeviceRegistration");
 }
 
 Task<std::string> RegistrationStore::LoadDeviceId(CancellationToken ct)
@@ -100,7 +99,7 @@ void RegistrationStore::DeleteDeviceId() const
 {
     if (_fileSystem->FileExists(_deviceIdPath)) {
         _fileSystem->DeleteFile(_deviceIdPath);
-        _logger->LogInfo("Deleted effective device id override from DeviceRegistration");
+        Log::Info("Deleted effective device id override from DeviceRegistration");
     }
 }
 
@@ -109,7 +108,7 @@ std::string RegistrationStore::NormalizeVerificationCode(const std::optional<std
     const std::string code = Trim(raw.value_or(""));
     if (code.size() < 2 || !code.starts_with('"') || !code.ends_with('"'))
         return code;
-    _logger->LogWarning("verificationCode had legacy JSON quoting — normalised to bare code");
+    Log::Warning("verificationCode had legacy JSON quoting — normalised to bare code");
     return Trim(std::string_view(code).substr(1, code.size() - 2));
 }
 
@@ -117,7 +116,7 @@ std::string RegistrationStore::MoveLegacyCode() const
 {
     const std::string code = NormalizeVerificationCode(_legacyCode.Read());
     if (!code.empty()) {
-        _logger->LogInfo("Migrating verification code from Cache/ to DeviceRegistration/");
+        Log::Info("Migrating verification code from Cache/ to DeviceRegistration/");
         _code.Write(code);
         _legacyCode.Delete();
     }

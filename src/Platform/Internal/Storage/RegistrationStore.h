@@ -12,7 +12,7 @@ class RegistrationStore : public std::enable_shared_from_this<RegistrationStore>
 public:
     /// `legacyCode` is where earlier versions kept the verification code.
     RegistrationStore(std::shared_ptr<IFileSystem> fileSystem, const std::shared_ptr<Sealer>& sealer,
-                      std::shared_ptr<ILogger> logger, const std::filesystem::path& folder, SealedFile legacyCode);
+                      const std::filesystem::path& folder, SealedFile legacyCode);
 
     Task<void> SaveCode(std::string code, CancellationToken ct);
     Task<std::string> LoadCode(CancellationToken ct);
@@ -34,7 +34,6 @@ private:
     std::string MoveLegacyCode() const;
 
     std::shared_ptr<IFileSystem> _fileSystem;
-    std::shared_ptr<ILogger> _logger;
     SealedFile _code;
     SealedFile _legacyCode;
     SealedFile _pending;

@@ -4,6 +4,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Files/SafeName.h"
 #include "Core/Json/Json.h"
+#include "Core/Log.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
 
 namespace ViviruZI::Platform {
@@ -26,8 +27,8 @@ std::optional<ScenarioKey> KeyOfFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-ScenarioStore::ScenarioStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, Path root)
-    : _fileSystem(std::move(fileSystem)), _logger(std::move(logger)), _root(std::move(root))
+ScenarioStore::ScenarioStore(std::shared_ptr<IFileSystem> fileSystem, Path root)
+    : _fileSystem(std::move(fileSystem)), _root(std::move(root))
 {
 }
 
@@ -51,17 +52,17 @@ Task<void> ScenarioStore::SaveDescription(ScenarioKey key, std::string json, Can
     RequireNotEmpty(json, "JSON");
     _fileSystem->CreateDirectory(Folder(key));
     co_await _fileSystem->WriteTextAsync(DescriptionPath(key), std::move(json), ct);
-    _logger->LogInfo("Saved scenario JSON: {}", key.Value);
+    Log::Info("Saved scenario JSON: {}", key.Value);
 }
 
 Task<std::optional<std::string>> ScenarioStore::LoadDescription(ScenarioKey key, CancellationToken ct)
 {
     if (!HasDescription(key)) {
-        _logger->LogWarning("Scenario JSON not found: {}", key.Value);
+        Log::Warning("Scenario JSON not found: {}", key.Value);
         co_return std::nullopt;
     }
     std::string json = co_await _fileSystem->ReadTextAsync(DescriptionPath(key), ct);
-    _logger->LogDebug("Loaded scenario JSON: {}", key.Value);
+    Log::Debug("Loaded scenario JSON: {}", key.Value);
     co_return json;
 }
 
@@ -69,27 +70,27 @@ Task<void> ScenarioStore::SaveManifest(ScenarioKey key, ScenarioManifest manifes
 {
     _fileSystem->CreateDirectory(Folder(key));
     co_await _fileSystem->WriteTextAsync(ManifestPath(key), Json::Write(manifest, JsonFormat::Indented), ct);
-    _logger->LogDebug("Saved manifest for scenario: {}, status: {}", key.Value, manifest.Status);
+    Log::Debug("Saved manifest for scenario: {}, status: {}", key.Value, manifest.Status);
 }
 
 Task<std::optional<ScenarioManifest>> ScenarioStore::LoadManifest(ScenarioKey key)
 {
     if (!HasManifest(key)) {
-        _logger->LogDebug("Manifest not found: {}", key.Value);
+        Log::Debug("Manifest not found: {}", key.Value);
         co_return std::nullopt;
     }
 
     const auto report = [&](std::string_view problem, const std::exception& error) {
-        _logger->LogWarning("{}: {}", problem, key.Value);
-        _logger->LogException(error);
+        Log::Warning("{}: {}", problem, key.Value);
+        Log::Exception(error);
     };
     std::optional<ScenarioManifest> manifest;
     try {
         const std::string json = co_await _fileSystem->ReadTextAsync(ManifestPath(key), {});
         if (json.empty())
-            _logger->LogWarning("Manifest file is empty: {}", key.Value);
+            Log::Warning("Manifest file is empty: {}", key.Value);
         else if (manifest = Json::Read<std::optional<ScenarioManifest>>(json); !manifest)
-            _logger->LogWarning("Manifest deserialization returned null: {}", key.Value);
+            Log::Warning("Manifest deserialization returned null: {}", key.Value);
     } catch (const FileError& error) {
         report("Failed to read manifest file (locked or in use)", error);
     } catch (const JsonError& error) {
@@ -106,7 +107,7 @@ std::optional<ScenarioManifest> ScenarioStore::LoadManifestSync(const ScenarioKe
         const std::string json = HasManifest(key) ? _fileSystem->ReadAllText(ManifestPath(key)) : "";
         return json.empty() ? std::nullopt : Json::Read<std::optional<ScenarioManifest>>(json);
     } catch (const std::exception& error) {
-        _logger->LogWarning("Failed to read manifest synchronously: {} - {}", key.Value, error.what());
+        Log::Warning("Failed to read manifest synchronously: {} - {}", key.Value, error.what());
         return std::nullopt;
     }
 }
@@ -134,7 +135,7 @@ std::int64_t ScenarioStore::DiskSize(const ScenarioKey& key) const
         }
         return total;
     } catch (const FileError& error) {
-        _logger->LogWarning("Failed to measure scenario disk size for {}: {}", key.Value, error.what());
+        Log::Warning("Failed to measure scenario disk size for {}: {}", key.Value, error.what());
         return 0;
     }
 }
@@ -142,20 +143,20 @@ std::int64_t ScenarioStore::DiskSize(const ScenarioKey& key) const
 Task<void> ScenarioStore::Delete(ScenarioKey key, CancellationToken ct)
 {
     if (!HasFolder(key)) {
-        _logger->LogWarning("Scenario directory not found for deletion: {}", key.Value);
+        Log::Warning("Scenario directory not found for deletion: {}", key.Value);
         co_return;
     }
     ct.ThrowIfCancellationRequested();
     co_await RunOnWorker(
         [fileSystem = _fileSystem, folder = Folder(key)] { fileSystem->DeleteDirectory(folder, true); });
-    _logger->LogInfo("Deleted scenario: {}", key.Value);
+    Log::Info("Deleted scenario: {}", key.Value);
 }
 
 std::vector<ScenarioKey> ScenarioStore::KeysByDescription() const
 {
     std::vector<ScenarioKey> keys;
     if (!_fileSystem->DirectoryExists(_root)) {
-        _logger->LogWarning("Scenarios directory does not exist");
+        Log::Warning("Scenarios directory does not exist");
         return keys;
     }
     try {
@@ -166,9 +167,9 @@ std::vector<ScenarioKey> ScenarioStore::KeysByDescription() const
                 keys.push_back(std::move(*key));
         }
     } catch (const FileError& error) {
-        _logger->LogWarning("Failed to scan scenarios directory: {}", error.what());
+        Log::Warning("Failed to scan scenarios directory: {}", error.what());
     }
-    _logger->LogInfo("Found {} downloaded scenarios", keys.size());
+    Log::Info("Found {} downloaded scenarios", keys.size());
     return keys;
 }
 
@@ -181,7 +182,7 @@ std::vector<ScenarioKey> ScenarioStore::KeysByFolderName() const
                 keys.push_back(std::move(*key));
         }
     } catch (const FileError& error) {
-        _logger->LogWarning("Fast scenario key scan failed: {}", error.what());
+        Log::Warning("Fast scenario key scan failed: {}", error.what());
     }
     return keys;
 }

@@ -3,7 +3,6 @@
 #include "Core/Async/Task.h"
 #include "Data/Content/ScenarioKey.h"
 #include "Data/Services/IFileSystem.h"
-#include "Data/Services/ILogger.h"
 #include "Platform/Records/ScenarioManifest.h"
 
 #include <cstdint>
@@ -21,7 +20,7 @@ class ScenarioStore : public std::enable_shared_from_this<ScenarioStore> {
 public:
     using Path = std::filesystem::path;
 
-    ScenarioStore(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<ILogger> logger, Path root);
+    ScenarioStore(std::shared_ptr<IFileSystem> fileSystem, Path root);
 
     Path DescriptionPath(const ScenarioKey& key) const;
     Path MediaPath(const ScenarioKey& key) const;
@@ -48,7 +47,6 @@ private:
     bool HasManifest(const ScenarioKey& key) const;
 
     std::shared_ptr<IFileSystem> _fileSystem;
-    std::shared_ptr<ILogger> _logger;
     Path _root;
 };
 

@@ -2,14 +2,14 @@
 
 #include "Core/Async/WorkerPool.h"
 #include "Core/Crypto/SecureRandom.h"
+#include "Core/Log.h"
 
 namespace ViviruZI::Platform {
 
 SealedFile::SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer,
-                       std::shared_ptr<ILogger> logger, std::filesystem::path path, std::filesystem::path asideFolder)
+                       std::filesystem::path path, std::filesystem::path asideFolder)
     : _fileSystem(std::move(fileSystem)),
       _sealer(std::move(sealer)),
-      _logger(std::move(logger)),
       _path(std::move(path)),
       _asideFolder(asideFolder.empty() ? _path.parent_path() : std::move(asideFolder))
 {
@@ -69,7 +69,7 @@ void SealedFile::Store(const std::filesystem::path& folder, std::string_view sto
     const auto aside = folder / fmt::format("{}.{}.unreadable", _path.filename().string(), NewGuidDigits());
     _fileSystem->CreateDirectory(folder);
     _fileSystem->WriteAllText(aside, Sealer::IsSealed(stored) ? std::string(stored) : _sealer->Seal(stored));
-    _logger->LogWarning("Set the unreadable {} aside as {}", _path.filename().string(), aside.filename().string());
+    Log::Warning("Set the unreadable {} aside as {}", _path.filename().string(), aside.filename().string());
 }
 
 Task<std::optional<std::string>> SealedFile::ReadOnWorker(SealedFile file, CancellationToken ct)
@@ -89,7 +89,7 @@ std::optional<std::string> SealedFile::Unseal(std::string_view stored) const
 {
     std::optional<std::string> content = _sealer->Unseal(stored);
     if (!content) {
-        _logger->LogWarning("{} cannot be unsealed and counts as missing", _path.filename().string());
+        Log::Warning("{} cannot be unsealed and counts as missing", _path.filename().string());
         SetAside();
     }
     return content;

@@ -3,7 +3,6 @@
 #include "Core/Async/Task.h"
 #include "Core/Crypto/Sealer.h"
 #include "Data/Services/IFileSystem.h"
-#include "Data/Services/ILogger.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,8 +17,8 @@ namespace ViviruZI::Platform {
 class SealedFile {
 public:
     /// What cannot be unsealed goes to `asideFolder`, by default the file's own.
-    SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::shared_ptr<ILogger> logger,
-               std::filesystem::path path, std::filesystem::path asideFolder = {});
+    SealedFile(std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<Sealer> sealer, std::filesystem::path path,
+               std::filesystem::path asideFolder = {});
 
     const std::filesystem::path& Path() const { return _path; }
     bool Exists() const { return _fileSystem->FileExists(_path); }
@@ -53,7 +52,6 @@ private:
 
     std::shared_ptr<IFileSystem> _fileSystem;
     std::shared_ptr<Sealer> _sealer;
-    std::shared_ptr<ILogger> _logger;
     std::filesystem::path _path;
     std::filesystem::path _asideFolder;
 };

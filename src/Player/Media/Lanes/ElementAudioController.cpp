@@ -1,5 +1,6 @@
 #include "Player/Media/Lanes/ElementAudioController.h"
 
+#include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
@@ -32,17 +33,17 @@ void ElementAudioController::Play(const std::filesystem::path& audioPath, int vo
     ApplyVolumes();
 
     const auto position = std::ranges::find(_voices, &voice, &std::unique_ptr<Voice>::get) - _voices.begin() + 1;
-    Report(LogLevel::Info, fmt::format("open volume={} loop={} voice {}/{} of {} {}", EffectiveVolume(volume),
-                                       BoolText(loop), position, _voices.size(), _maxVoices, audioPath.string()));
+    Report(Log::Level::Info, fmt::format("open volume={} loop={} voice {}/{} of {} {}", EffectiveVolume(volume),
+                                         BoolText(loop), position, _voices.size(), _maxVoices, audioPath.string()));
 }
 
 bool ElementAudioController::Toggle(const std::filesystem::path& audioPath, int volume, bool loop, Owner owner)
 {
     const float sinceLast = Time::UnscaledTime() - _lastToggleTime;
     if (sinceLast < DuplicateToggleWindow && owner == _lastToggleOwner) {
-        Report(LogLevel::Warning, fmt::format("ignored a repeat toggle {:.0f}ms after the last one — two pickers "
-                                              "delivering one press, not a user",
-                                              sinceLast * 1000));
+        Report(Log::Level::Warning, fmt::format("ignored a repeat toggle {:.0f}ms after the last one — two pickers "
+                                                "delivering one press, not a user",
+                                                sinceLast * 1000));
         return VoiceOf(owner) != nullptr;
     }
     _lastToggleTime = Time::UnscaledTime();
@@ -79,7 +80,7 @@ void ElementAudioController::SetPaused(bool paused)
         else
             voice->Player.Play();
     }
-    Report(LogLevel::Info, paused ? "paused" : "resumed");
+    Report(Log::Level::Info, paused ? "paused" : "resumed");
 }
 
 bool ElementAudioController::IsPlaying() const
@@ -114,7 +115,7 @@ ElementAudioController::Voice& ElementAudioController::TakeVoiceFor(Owner owner)
     }
 
     Voice& oldest = **std::ranges::min_element(_voices, {}, &Voice::StartedAt);
-    Report(LogLevel::Warning, fmt::format("all {} voices busy — taking the oldest", _maxVoices));
+    Report(Log::Level::Warning, fmt::format("all {} voices busy — taking the oldest", _maxVoices));
     StopVoice(oldest, "voice taken for another sound");
     return oldest;
 }
@@ -125,7 +126,7 @@ void ElementAudioController::StopVoice(Voice& voice, std::string_view reason)
         return;
     const Owner owner = std::exchange(voice.Owner, nullptr);
     voice.Player.Close();
-    Report(LogLevel::Warning, fmt::format("stop ({})", reason));
+    Report(Log::Level::Warning, fmt::format("stop ({})", reason));
     OnPlaybackEnded.Raise(owner);
 }
 
@@ -136,15 +137,16 @@ void ElementAudioController::OnPlayerEvent(Voice& voice, VideoEvent event)
     case VideoEvent::ReadyToPlay:
     case VideoEvent::Started:
     case VideoEvent::Stalled:
-        Report(LogLevel::Info, fmt::format("{} duration={:.2f}", NameOf(event), player.Duration()));
+        Report(Log::Level::Info, fmt::format("{} duration={:.2f}", NameOf(event), player.Duration()));
         break;
     case VideoEvent::FinishedPlaying:
-        Report(LogLevel::Warning, fmt::format("FinishedPlaying loop={} duration={:.2f} time={:.2f}",
-                                              BoolText(player.IsLooping()), player.Duration(), player.CurrentTime()));
+        Report(Log::Level::Warning, fmt::format("FinishedPlaying loop={} duration={:.2f} time={:.2f}",
+                                                BoolText(player.IsLooping()), player.Duration(), player.CurrentTime()));
         StopVoice(voice, "finished");
         break;
     case VideoEvent::Error:
-        Report(LogLevel::Warning, fmt::format("ERROR {} for {}", NameOf(player.Error()), player.MediaPath().string()));
+        Report(Log::Level::Warning,
+               fmt::format("ERROR {} for {}", NameOf(player.Error()), player.MediaPath().string()));
         StopVoice(voice, fmt::format("decoder error {}", NameOf(player.Error())));
         break;
     default: break;
@@ -169,10 +171,9 @@ void ElementAudioController::ApplyVolumes()
         voice->Player.SetVolume(_isMuted ? 0 : voice->AuthoredVolume * _duckLevel);
 }
 
-void ElementAudioController::Report(LogLevel level, std::string_view message) const
+void ElementAudioController::Report(Log::Level level, std::string_view message) const
 {
-    if (_logger)
-        _logger->Log(level, fmt::format("[ElementAudio:{}] {}", _lane, message));
+    Log::Write(level, fmt::format("[ElementAudio:{}] {}", _lane, message));
 }
 
 } // namespace ViviruZI::Player

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Event.h"
-#include "Data/Services/ILogger.h"
+#include "Core/Log.h"
 #include "Engine/Media/VideoPlayer.h"
 
 #include <filesystem>
@@ -28,8 +28,6 @@ public:
     Event<Owner, float> OnProgress;
 
     ElementAudioController(std::string lane, int maxVoices);
-
-    void SetLogger(std::shared_ptr<ILogger> logger) { _logger = std::move(logger); }
 
     /// Starts a sound, anew if the owner's is playing already. The volume is in percent.
     void Play(const std::filesystem::path& audioPath, int volume, bool loop, Owner owner);
@@ -68,12 +66,11 @@ private:
     void OnPlayerEvent(Voice& voice, Engine::VideoEvent event);
     void Tick();
     void ApplyVolumes();
-    void Report(LogLevel level, std::string_view message) const;
+    void Report(Log::Level level, std::string_view message) const;
 
     std::string _lane;
     std::size_t _maxVoices;
     std::vector<std::unique_ptr<Voice>> _voices;
-    std::shared_ptr<ILogger> _logger;
     bool _isMuted = false;
     bool _paused = false;
     bool _ducked = false;

@@ -85,9 +85,8 @@ void FlatMediaController::OnPlayerEvent(VideoEvent event)
     switch (event) {
     case VideoEvent::FirstFrameReady: Reveal(); break;
     case VideoEvent::Error:
-        if (_logger)
-            _logger->LogWarning("[FlatMediaController] Video error: {} for {}", NameOf(_player.Error()),
-                                _player.MediaPath().string());
+        Log::Warning("[FlatMediaController] Video error: {} for {}", NameOf(_player.Error()),
+                     _player.MediaPath().string());
         [[fallthrough]];
     case VideoEvent::FinishedPlaying: StopCurrentVideo(); break;
     default: break;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Subscription.h"
-#include "Data/Services/ILogger.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Media/VideoResolver.h"
 #include "Toolkit/Elements/Element.h"
@@ -20,8 +19,6 @@ public:
     std::function<void(bool)> DuckBackgroundAudio;
 
     FlatMediaController();
-
-    void SetLogger(std::shared_ptr<ILogger> logger) { _logger = std::move(logger); }
 
     /// The volume is in percent. The overlay is hidden while the video runs, the thumbnail shows afterwards, and the
     /// fill's width follows the progress; any of the three may be absent.
@@ -58,7 +55,6 @@ private:
     Engine::VideoPlayer _player;
     std::optional<Engine::VideoResolver> _resolver;
     std::optional<Showing> _current;
-    std::shared_ptr<ILogger> _logger;
     bool _isMuted = false;
     Subscriptions _subscriptions;
 };

@@ -133,9 +133,9 @@ void MediaController::SetUp(SceneVideo& video, std::string_view name)
             OnSubtitleTextChanged.Raise(text);
     });
     _subscriptions += video.OnError.Subscribe([this, &video, &player] {
-        LogError(fmt::format("[MediaController] The video player reported an error on {}: {} ({}) {}",
-                             &video == &Current() ? "CurrentMP" : "NextMP", NameOf(player.Error()), player.ErrorText(),
-                             Diagnose(player, "error")));
+        Log::Error("[MediaController] The video player reported an error on {}: {} ({}) {}",
+                   &video == &Current() ? "CurrentMP" : "NextMP", NameOf(player.Error()), player.ErrorText(),
+                   Diagnose(player, "error"));
     });
 }
 
@@ -163,9 +163,9 @@ Task<> MediaController::LoadImage(SceneMedia media, std::function<void()> onRead
     if (image)
         _screen.ShowImage(Texture::FromImage(*image), media);
     else if (Files::Exists(path))
-        LogError("[MediaController] Could not decode image: " + path.string());
+        Log::Error("[MediaController] Could not decode image: {}", path.string());
     else
-        LogError("[MediaController] Image file not found: " + path.string());
+        Log::Error("[MediaController] Image file not found: {}", path.string());
     onReady();
 }
 
@@ -208,12 +208,6 @@ void MediaController::ApplyVolume()
 {
     for (SceneVideo& video : _videos)
         video.GetPlayer().SetVolume(_volume.Gain());
-}
-
-void MediaController::LogError(std::string_view message) const
-{
-    if (_logger)
-        _logger->LogError(message);
 }
 
 } // namespace ViviruZI::Player

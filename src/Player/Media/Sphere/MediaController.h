@@ -3,7 +3,6 @@
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Data/Playback/PlaybackScene.h"
-#include "Data/Services/ILogger.h"
 #include "Engine/Scene/Component.h"
 #include "Player/Media/SceneVideo.h"
 #include "Player/Media/SceneVolume.h"
@@ -34,7 +33,6 @@ public:
     /// Takes a sphere made by `SphereScreen::CreateSphere`.
     explicit MediaController(Engine::MeshRenderer& sphere);
 
-    void SetLogger(std::shared_ptr<ILogger> logger) { _logger = std::move(logger); }
     void SetMediaFolderPath(std::filesystem::path path) { _mediaFolderPath = std::move(path); }
     std::filesystem::path ResolveMediaPath(std::string_view relativePath) const;
 
@@ -91,7 +89,6 @@ private:
     void AdvanceSwap(float deltaTime);
     void CompleteSwap();
     void ApplyVolume();
-    void LogError(std::string_view message) const;
 
     std::array<SceneVideo, 2> _videos;
     std::size_t _current = 0;
@@ -100,7 +97,6 @@ private:
     std::optional<Swap> _swap;
     CancellationTokenSource _load;
     std::filesystem::path _mediaFolderPath;
-    std::shared_ptr<ILogger> _logger;
     bool _paused = false;
     bool _disposed = false;
     Subscriptions _subscriptions;

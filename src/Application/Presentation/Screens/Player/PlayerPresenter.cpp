@@ -111,7 +111,7 @@ void PlayerPresenter::LoadScene()
         _look = Engine::Share(camera.Add<Player::PlayerCameraController>());
     }
     _scene = Engine::Share(Player::PlayerSceneController::Load(
-        {_launch.Scenario, _launch.Config, _look.get(), _deps.Haptics, _deps.Logger, _deps.Audio}));
+        {_launch.Scenario, _launch.Config, _look.get(), _deps.Haptics, _deps.Audio}));
     _sceneSubscriptions += _scene->OnScenarioEnded.Subscribe([this](const auto& result) { OnScenarioEnded(result); });
     _sceneSubscriptions += _scene->GetPlayerController().OnEventRecorded.Subscribe(
         [this](const EventInputData& event) { _deps.Platform->Events()->NotifyEventRecorded(event); });
