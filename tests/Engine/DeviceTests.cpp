@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -135,14 +137,27 @@ TEST(Device, TheSecondRefusalOfAPermissionIsFinal)
 
 TEST(Device, WithoutACaptureDeviceTheMicrophoneIsRefused)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A sound system without a single device. SDL reads both when its audio starts, which the microphone's choice of
+    // silence at the end stops again.
+    const std::array<std::pair<const char*, const char*>, 2> noDevices{
+        {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", "/dev/null"}}};
+    std::vector<std::optional<std::string>> before;
+    for (const auto& [name, value] : noDevices) {
+        const char* was = std::getenv(name);
+        before.push_back(was ? std::optional<std::string>(was) : std::nullopt);
+        setenv(name, value, 1);
+    }
     Microphone::UseDevices();
-    const ScopeExit restore([] {
+    const ScopeExit restore([&] {
         Microphone::UseSilence();
-        unsetenv("SDL_AUDIODRIVER");
+        for (size_t variable = 0; variable < noDevices.size(); ++variable) {
+            if (const auto& was = before[variable])
+                setenv(noDevices[variable].first, was->c_str(), 1);
+            else
+                unsetenv(noDevices[variable].first);
+        }
     });
-    if (!Microphone::DeviceNames().empty())
-        GTEST_SKIP() << "the sound system here has a capture device";
+    ASSERT_THAT(Microphone::DeviceNames(), IsEmpty());
 
     SimulatedPermissions permissions;
     std::optional<PermissionAnswer> answer;

@@ -18,6 +18,8 @@ struct Choice {
     std::mutex Lock;
     Kind Current = Kind::Devices;
     std::filesystem::path File;
+    /// Whether the devices hold a start of SDL's audio, which a choice of something else gives back.
+    bool HoldsAudio = false;
 };
 
 Choice& TheChoice()
@@ -99,7 +101,17 @@ public:
 
 bool OpenCapture()
 {
-    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    std::lock_guard lock(TheChoice().Lock);
+    if (!TheChoice().HoldsAudio)
+        TheChoice().HoldsAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return TheChoice().HoldsAudio;
+}
+
+/// With the lock held. SDL's audio stops once nobody else holds it either, and the next start picks its driver anew.
+void ReleaseCapture()
+{
+    if (std::exchange(TheChoice().HoldsAudio, false))
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 } // namespace
@@ -109,12 +121,14 @@ void Microphone::UseFile(std::filesystem::path wav)
     std::lock_guard lock(TheChoice().Lock);
     TheChoice().Current = Kind::File;
     TheChoice().File = std::move(wav);
+    ReleaseCapture();
 }
 
 void Microphone::UseSilence()
 {
     std::lock_guard lock(TheChoice().Lock);
     TheChoice().Current = Kind::Silence;
+    ReleaseCapture();
 }
 
 void Microphone::UseDevices()

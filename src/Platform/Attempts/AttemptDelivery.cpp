@@ -1,5 +1,6 @@
 #include "Platform/Attempts/AttemptDelivery.h"
 
+#include "Core/Async/Combinators.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
@@ -38,19 +39,32 @@ Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, Cancellatio
 
 Task<> AttemptDelivery::FlushAsync(CancellationToken token)
 {
-    if (!_networkChecker->IsConnected() || std::exchange(_isFlushing, true))
+    if (!_networkChecker->IsConnected())
         co_return;
 
+    // One flush at a time: whoever asks while one runs waits for that one to end.
+    if (!_flushInFlight.IsCompleted()) {
+        try {
+            co_await WithCancellation(_flushInFlight, token);
+        } catch (const OperationCanceled&) {
+        }
+        co_return;
+    }
+
+    _flushInFlight = RunFlushAsync(token);
+    co_await _flushInFlight;
+    if (_networkChecker->IsConnected() && !co_await _queue->IsQueueEmptyAsync())
+        EnsureRetryLoop();
+}
+
+Task<> AttemptDelivery::RunFlushAsync(CancellationToken token)
+{
     try {
         co_await FlushRoundsAsync(token);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
         LogFailure("Error during pending attempts flush", error);
     }
-
-    _isFlushing = false;
-    if (_networkChecker->IsConnected() && !co_await _queue->IsQueueEmptyAsync())
-        EnsureRetryLoop();
 }
 
 Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)

@@ -18,7 +18,7 @@ public:
                     std::shared_ptr<INetworkChecker> networkChecker);
 
     Task<> QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token);
-    /// Tries every queued attempt once. Does nothing while offline or while another flush runs.
+    /// Tries every queued attempt once. Does nothing while offline; asked for while a flush runs, waits for that one.
     Task<> FlushAsync(CancellationToken token);
     /// Ends the retry loop for good.
     void Stop() { _lifetimeCts.Cancel(); }
@@ -26,6 +26,8 @@ public:
 private:
     using Ids = std::set<std::string>;
 
+    /// The rounds of one flush, with their errors logged.
+    Task<> RunFlushAsync(CancellationToken token);
     Task<> FlushRoundsAsync(CancellationToken token);
     /// Removes what was accepted or has grown too old, and counts a retry for the rest of what was tried.
     void Settle(AttemptQueue::Attempts& stored, const Ids& tried, const Ids& submitted) const;
@@ -36,7 +38,8 @@ private:
     std::shared_ptr<AttemptSender> _sender;
     std::shared_ptr<INetworkChecker> _networkChecker;
     CancellationTokenSource _lifetimeCts;
-    bool _isFlushing = false;
+    /// The flush that runs, or a completed task when none does.
+    Task<> _flushInFlight;
     bool _retryLoopRunning = false;
     /// The attempts that are on their way right after their run, which a flush must not send as well.
     Ids _delivering;

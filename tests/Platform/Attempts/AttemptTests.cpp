@@ -103,6 +103,29 @@ TEST_F(AttemptTest, ARunIsDeliveredOnceEvenWithAFlushAlongside)
     EXPECT_THAT(Logs.Errors(), IsEmpty());
 }
 
+TEST_F(AttemptTest, AFlushAskedForWhileOneRunsEndsWithThatOne)
+{
+    FinishOffline("a");
+    Events->Dispose();
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");
+    const auto first = Events->FlushPendingAttemptsAsync();
+    Loop.RunUntil([&] { return Requests("RecordAttempt").size() == 1; });
+
+    const auto second = Events->FlushPendingAttemptsAsync();
+    CancellationTokenSource closed;
+    const auto givenUp = Events->FlushPendingAttemptsAsync(closed.Token());
+    closed.Cancel();
+    Await(givenUp);
+    EXPECT_FALSE(second.IsCompleted());
+
+    Server.Delete("faults");
+    Await(second);
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
+    EXPECT_THAT(Queued(), IsEmpty());
+    Await(first);
+    EXPECT_EQ(Requests("RecordAttempt").size(), 1u);
+}
+
 TEST_F(AttemptTest, RunsSurviveARestartAndGoOutAsWhoeverPlayedThem)
 {
     FinishOffline("a");
