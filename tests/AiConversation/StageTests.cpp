@@ -91,6 +91,7 @@ TEST(StageTests, TheVeilDarkensTheBandWithTheScrimOnOrOff)
     for (const bool scrim : {false, true}) {
         Stage stage;
         stage.Opened.SetScrim(scrim);
+        stage.Opened.BuildMirrorAndBlur();
         stage.Opened.ShowStill(Engine::Texture::FromImage(Engine::Image(300, 200, edge)));
         stage.Runtime.Advance(1s);
         const auto placement = stage.Opened.BuildMirrorAndBlur();
