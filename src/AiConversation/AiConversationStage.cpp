@@ -47,6 +47,31 @@ bool IsTraineeRole(const std::string& role)
     return EqualsIgnoreCase(role, "user") || EqualsIgnoreCase(role, "trainee");
 }
 
+/// Every value that the band shader reads, as a plain picture has it. The screen, band, veil and scrim share the
+/// shader's program, and a value that one of them leaves unset keeps what the quad drawn before it gave: left over from
+/// the scrim, its texture alpha would draw the band and the veil as bare copies of the edge strip, and no veil shows.
+void GiveBandDefaults(Material& material)
+{
+    for (const auto& [name, value] : {std::pair{"_Alpha", 1.0f},
+                                      {"_Brightness", 1.0f},
+                                      {"_VeilStrength", 0.0f},
+                                      {"_VeilFrom", 1.0f},
+                                      {"_RampStart", 2.0f},
+                                      {"_RampEnd", 3.0f},
+                                      {"_RampSteep", 1.0f},
+                                      {"_FadeIn", 0.0f},
+                                      {"_PictureU0", 0.0f},
+                                      {"_PictureUSpan", 1.0f},
+                                      {"_TexAlpha", 0.0f},
+                                      {"_FogStrength", 0.0f},
+                                      {"_CornerRadiusLeft", 0.0f},
+                                      {"_CornerRadiusRight", 0.0f},
+                                      {"_QuadAspect", 1.0f}})
+        material.SetFloat(name, value);
+    material.SetTexture("_BlurTex", nullptr);
+    material.SetTexture("_PictureTex", nullptr);
+}
+
 } // namespace
 
 AiConversationStage::AiConversationStage() : _parts(std::make_unique<Parts>()) {}
@@ -185,8 +210,10 @@ void AiConversationStage::BuildScreen()
 
 std::shared_ptr<Material> AiConversationStage::NewBandMaterial()
 {
-    if (auto material = Material::Create("ViviruZI/AiConversationBand", RenderState::Transparent()))
+    if (auto material = Material::Create("ViviruZI/AiConversationBand", RenderState::Transparent())) {
+        GiveBandDefaults(*material);
         return material;
+    }
     Log::Warning("[AiConversation] ViviruZI-AiConversationBand is missing from Resources — the band falls back to one "
                  "flat strength of blur.");
     return Material::Create("AiConversationUnlit", RenderState::Transparent());

@@ -2,6 +2,8 @@
 #include "AiConversation/AnamTranscriptPanel.h"
 #include "Core/Support/LogCapture.h"
 #include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Graphics/Image.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestRuntime.h"
 
@@ -78,6 +80,31 @@ TEST(StageTests, TheBandTakesItsShareOfTheViewport)
     EXPECT_NEAR(placement.OffsetMetres, 0.675f, 0.0001f);
     EXPECT_NEAR(placement.LeftEdgeMetres, -1.0061f, 0.0001f);
     EXPECT_NEAR(stage.Opened.DepthShrink(0.02f), 0.99f, 0.0001f);
+}
+
+// The scrim, shown with the passthrough view, is drawn before the band and the veil with the same shader: the veil
+// must darken the band for the transcript just the same.
+TEST(StageTests, TheVeilDarkensTheBandWithTheScrimOnOrOff)
+{
+    const Engine::Color32 edge{0x24, 0x30, 0x46, 255};
+    std::vector<Engine::Color32> seen;
+    for (const bool scrim : {false, true}) {
+        Stage stage;
+        stage.Opened.SetScrim(scrim);
+        stage.Opened.BuildMirrorAndBlur();
+        stage.Opened.ShowStill(Engine::Texture::FromImage(Engine::Image(300, 200, edge)));
+        stage.Runtime.Advance(1s);
+        const auto placement = stage.Opened.BuildMirrorAndBlur();
+        const Engine::Vec3 underTheTranscript = stage.Opened.GetNode().TransformPoint(
+            {(placement.OffsetMetres + placement.WidthMetres / 4) * stage.Opened.DepthShrink(0.06f), 0, -0.06f});
+        const auto pixel = Engine::Camera::Main()->WorldToScreen(underTheTranscript);
+        ASSERT_TRUE(pixel.has_value());
+        const auto band = stage.Runtime.PixelAt(static_cast<int>(pixel->x), static_cast<int>(pixel->y));
+        EXPECT_LT(band.R, edge.R * 0.85) << "scrim " << scrim;
+        EXPECT_LT(band.B, edge.B * 0.85) << "scrim " << scrim;
+        seen.push_back(band);
+    }
+    EXPECT_THAT(seen[1], Testing::IsColor(seen[0].R, seen[0].G, seen[0].B));
 }
 
 TEST(TranscriptTests, ATurnGrowsInItsBubbleAndTheOldestGoesPastFourteen)

@@ -2,6 +2,7 @@
 #include "UI/Screens/Course/CourseDetailsPanel.h"
 #include "UI/Screens/Scenario/ScenarioDetailsPanel.h"
 #include "UI/Support/ViewFixture.h"
+#include "UI/Utils/RichTextHelper.h"
 
 namespace ViviruZI::UI {
 namespace {
@@ -225,6 +226,21 @@ TEST(ScenarioDetails, ShowsARoleplayWithItsFactsAndWithoutQuality)
     scenario.Ui.Frame();
     scenario.Ui.Tap(".toggle-switch__track");
     EXPECT_THAT(scenario.Calls, ElementsAre("voice false"));
+}
+
+TEST(ScenarioDetails, TheLearnMoreLinkGoesToTheNextLineWhole)
+{
+    Scenario scenario(FormFactor::Tablet);
+    const auto label = scenario.Get("#ai-notice-label").As<Label>();
+    const auto widthOf = [&](const std::string& text) { return label->MeasureText(text).x; };
+    const std::string sentence = "Auch dein Feedback kommt von einer KI.";
+    // Room for the sentence and the link's first word, not for the whole link.
+    const float width = (widthOf(sentence + " Mehr") + widthOf(sentence + " Mehr erfahren")) / 2;
+    const auto notice =
+        label->MeasureText(RichTextHelper::KeepUnderlinedTogether(sentence + " <u>Mehr erfahren</u>"), width);
+    EXPECT_NEAR(notice.y, 2 * label->MeasureText("A").y, 1);
+    EXPECT_LT(notice.x, widthOf(sentence + " Mehr")) << "the first line ends with the sentence";
+    EXPECT_EQ(RichTextHelper::KeepUnderlinedTogether("a <u>b c"), "a <u>b c");
 }
 
 TEST(ScenarioDetails, OnlyATabletClosesOnATapBesideTheCard)

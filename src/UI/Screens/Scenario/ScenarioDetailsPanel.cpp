@@ -163,7 +163,8 @@ void ScenarioDetailsPanel::ShowRoleplayFacts(const ScenarioDetailsData& data)
     SetText("#meta-duration-label", data.RoleplayDuration);
     SetText("#meta-microphone-label", L::ScenarioDetails_Label_MicrophoneRequired());
     Get("#ai-notice")->SetDisplayed(data.IsRoleplay);
-    SetText("#ai-notice-label", RichTextHelper::Paragraph(L::ScenarioDetails_Message_RoleplayNotice()));
+    SetText("#ai-notice-label", RichTextHelper::Paragraph(RichTextHelper::KeepUnderlinedTogether(
+                                    L::ScenarioDetails_Message_RoleplayNotice())));
 }
 
 void ScenarioDetailsPanel::SetQualityLabel(std::string text)
