@@ -178,6 +178,7 @@ TEST_F(FlatBackgroundRendererTest, TheGlowEasesInWithTheColourOfTheNearestEdgeAn
     EXPECT_LT(early, left.R / 2);
     EXPECT_THAT(toward(51, 25), IsColor(5, 46, 5, 6));
     EXPECT_LT(toward(-75, 25).R, left.R / 3);
+    EXPECT_GT(toward(-75, 25).R, 0);
     EXPECT_THAT(toward(-101, 0), Black);
 
     flat.SetAmbilightEnabled(false);

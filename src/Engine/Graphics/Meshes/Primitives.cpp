@@ -3,6 +3,10 @@
 #include "Engine/Math/Rotations.h"
 #include "Engine/Math/Scalars.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace ViviruZI::Engine::Primitives {
 
 namespace {
@@ -21,6 +25,32 @@ std::shared_ptr<Mesh> Squares(std::initializer_list<Quat> rotations, float offse
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
 }
 
+/// The cells of a sphere of `columns` by `rows` between the given grid lines: columns from the sphere's back, rows
+/// from its south pole.
+std::shared_ptr<Mesh> SphereCells(int columns, int rows, std::pair<int, int> columnSpan, std::pair<int, int> rowSpan)
+{
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    const int across = columnSpan.second - columnSpan.first;
+    for (int row = rowSpan.first; row <= rowSpan.second; ++row) {
+        for (int column = columnSpan.first; column <= columnSpan.second; ++column) {
+            const Vec2 uv = Vec2(column, row) / Vec2(columns, rows);
+            // The last column repeats the first one's very numbers, or the seam would show cracks.
+            const float yaw = (column == columns ? -0.5f : uv.x - 0.5f) * 2 * Pi;
+            const float elevation = (uv.y - 0.5f) * Pi;
+            const float level = row == 0 || row == rows ? 0 : std::cos(elevation);
+            const Vec3 normal(std::sin(yaw) * level, std::sin(elevation), std::cos(yaw) * level);
+            const auto here = static_cast<std::uint32_t>(vertices.size());
+            vertices.push_back({normal / 2.0f, uv, Colors::White, normal});
+
+            const auto above = here + static_cast<std::uint32_t>(across) + 1;
+            if (row < rowSpan.second && column < columnSpan.second)
+                indices.insert(indices.end(), {here, here + 1, above, above, here + 1, above + 1});
+        }
+    }
+    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
 } // namespace
 
 std::shared_ptr<Mesh> Quad()
@@ -35,25 +65,18 @@ std::shared_ptr<Mesh> Cube()
 
 std::shared_ptr<Mesh> Sphere(int columns, int rows)
 {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    for (int row = 0; row <= rows; ++row) {
-        for (int column = 0; column <= columns; ++column) {
-            const Vec2 uv = Vec2(column, row) / Vec2(columns, rows);
-            // The last column repeats the first one's very numbers, or the seam would show cracks.
-            const float yaw = (column == columns ? -0.5f : uv.x - 0.5f) * 2 * Pi;
-            const float elevation = (uv.y - 0.5f) * Pi;
-            const float level = row == 0 || row == rows ? 0 : std::cos(elevation);
-            const Vec3 normal(std::sin(yaw) * level, std::sin(elevation), std::cos(yaw) * level);
-            const auto here = static_cast<std::uint32_t>(vertices.size());
-            vertices.push_back({normal / 2.0f, uv, Colors::White, normal});
+    return SphereCells(columns, rows, {0, columns}, {0, rows});
+}
 
-            const auto above = here + static_cast<std::uint32_t>(columns) + 1;
-            if (row < rows && column < columns)
-                indices.insert(indices.end(), {here, here + 1, above, above, here + 1, above + 1});
-        }
-    }
-    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+std::shared_ptr<Mesh> SphereSection(int columns, int rows, Vec2 reach)
+{
+    // The grid lines on either side of the reach, counted from the sphere's back and its south pole.
+    const auto span = [](int cells, float reach, float whole) -> std::pair<int, int> {
+        const float share = std::min(reach / whole, 0.5f);
+        return {static_cast<int>(std::floor((0.5f - share) * static_cast<float>(cells))),
+                static_cast<int>(std::ceil((0.5f + share) * static_cast<float>(cells)))};
+    };
+    return SphereCells(columns, rows, span(columns, reach.x, 2 * Pi), span(rows, reach.y, Pi));
 }
 
 } // namespace ViviruZI::Engine::Primitives

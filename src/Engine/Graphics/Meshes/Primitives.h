@@ -16,4 +16,8 @@ std::shared_ptr<Mesh> Cube();
 /// Its front faces are the outer ones.
 std::shared_ptr<Mesh> Sphere(int columns = 64, int rows = 32);
 
+/// The cells of `Sphere(columns, rows)` that come within `reach` of +z, in yaw and in pitch (radians), with the very
+/// numbers of its vertices. A reach of half a turn across, or of a quarter up, takes the whole sphere that way.
+std::shared_ptr<Mesh> SphereSection(int columns, int rows, Vec2 reach);
+
 } // namespace ViviruZI::Engine::Primitives

@@ -8,6 +8,8 @@
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
 
+#include <utility>
+
 namespace ViviruZI::Player {
 
 using namespace Engine;
@@ -87,7 +89,14 @@ AmbientGlow::~AmbientGlow()
 
 void AmbientGlow::SetScreenHalfAngles(Vec2 radians)
 {
+    if (radians == std::exchange(_screenHalfAngles, radians))
+        return;
     _material->SetVector("_ScreenHalfAngles", Vec4(radians, 0, 0));
+    // Past its reach the glow adds nothing, so the sphere's cells there are left out: they cost a headset's frame
+    // the shading of their vertices and lit no pixel.
+    if (auto* renderer = _node ? _node->Get<MeshRenderer>() : nullptr)
+        renderer->SetMesh(
+            Primitives::SphereSection(GlowColumns, GlowColumns / 2, radians + _look.ReachDegrees * DegreesToRadians));
 }
 
 void AmbientGlow::Update(const Material& picture, float deltaTime)

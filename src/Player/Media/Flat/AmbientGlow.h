@@ -73,6 +73,7 @@ private:
     Target _blurred;
     Target _average;
     float _sinceUpdate = UpdateInterval;
+    Engine::Vec2 _screenHalfAngles{0};
 };
 
 } // namespace ViviruZI::Player
