@@ -47,9 +47,9 @@ bool IsTraineeRole(const std::string& role)
     return EqualsIgnoreCase(role, "user") || EqualsIgnoreCase(role, "trainee");
 }
 
-/// Every value that the band shader reads, as a plain picture has it. The screen, band, veil and scrim share the
-/// shader's program, and a value that one of them leaves unset keeps what the quad drawn before it gave: left over from
-/// the scrim, its texture alpha would draw the band and the veil as bare copies of the edge strip, and no veil shows.
+/// Every value that the band shader reads, as a plain picture has it: the screen, band, veil and scrim each change only
+/// what makes them what they are. Left at zero, the ramp's start would draw the screen as a band, and the picture
+/// would be transparent.
 void GiveBandDefaults(Material& material)
 {
     for (const auto& [name, value] : {std::pair{"_Alpha", 1.0f},

@@ -237,6 +237,25 @@ TEST(Rendering, KeywordsSelectVariantsAndMipMapsAverage)
     EXPECT_THAT(target.Read().At(0, 0), IsColor(128, 128, 128));
 }
 
+TEST(Rendering, AValueThatAMaterialLeavesUnsetIsZeroWhicheverMaterialOfItsShaderDrewBefore)
+{
+    TestRuntime engine;
+    const auto shader = std::make_shared<Shader>("Shared", R"(#include "Standard.glsl"
+        #ifdef FRAGMENT
+        uniform float _Lift;
+        uniform sampler2D _Extra;
+        void main() { fragColor = vec4(_Lift, texture(_Extra, vUv).g, 0.0, 1.0); }
+        #endif)");
+    Material given(shader), bare(shader);
+    given.SetFloat("_Lift", 1);
+    given.SetTexture("_Extra", Texture::White());
+    RenderTexture target(4, 4);
+    for (const auto* material : {&given, &bare, &bare, &given, &bare}) {
+        target.Blit(*material);
+        EXPECT_THAT(target.Read().At(1, 1), material == &given ? IsColor(255, 255, 0) : IsColor(0, 0, 0));
+    }
+}
+
 TEST(Rendering, APictureBeyondTheLimitIsScaledDown)
 {
     TestRuntime engine;

@@ -3,8 +3,10 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace ViviruZI::Engine {
 
@@ -42,6 +44,57 @@ ShaderProgram::ShaderProgram(std::string_view name, const std::string& vertexSou
         InfoLog log{};
         glGetProgramInfoLog(Id(), log.size(), nullptr, log.data());
         throw std::runtime_error(fmt::format("Shader '{}' does not link: {}", name, log.data()));
+    }
+    GLint count = 0;
+    glGetProgramiv(Id(), GL_ACTIVE_UNIFORMS, &count);
+    for (GLint index = 0; index < count; ++index) {
+        std::array<char, 256> text{};
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(Id(), static_cast<GLuint>(index), text.size(), &length, &size, &type, text.data());
+        std::string uniform(text.data(), static_cast<size_t>(length));
+        if (uniform.ends_with("[0]"))
+            uniform.resize(uniform.size() - 3);
+        if (const int location = Location(uniform); location >= 0)
+            _uniforms.push_back({std::move(uniform), location, type, size});
+    }
+}
+
+bool ShaderProgram::Uniform::IsSampler() const
+{
+    switch (Type) {
+    case GL_SAMPLER_2D:
+    case GL_SAMPLER_3D:
+    case GL_SAMPLER_CUBE:
+    case GL_SAMPLER_2D_ARRAY:
+    case GL_SAMPLER_2D_SHADOW:
+    case GL_SAMPLER_EXTERNAL_OES: return true;
+    default: return false;
+    }
+}
+
+void ShaderProgram::Clear(const Uniform& uniform) const
+{
+    static const std::vector<float> zeros(16 * 64);
+    static const std::vector<int> whole(4 * 64);
+    const auto count = static_cast<GLsizei>(std::min(uniform.Count, 64));
+    switch (uniform.Type) {
+    case GL_FLOAT: return glUniform1fv(uniform.Location, count, zeros.data());
+    case GL_FLOAT_VEC2: return glUniform2fv(uniform.Location, count, zeros.data());
+    case GL_FLOAT_VEC3: return glUniform3fv(uniform.Location, count, zeros.data());
+    case GL_FLOAT_VEC4: return glUniform4fv(uniform.Location, count, zeros.data());
+    case GL_FLOAT_MAT3: return glUniformMatrix3fv(uniform.Location, count, GL_FALSE, zeros.data());
+    case GL_FLOAT_MAT4: return glUniformMatrix4fv(uniform.Location, count, GL_FALSE, zeros.data());
+    case GL_INT:
+    case GL_BOOL: return glUniform1iv(uniform.Location, count, whole.data());
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2: return glUniform2iv(uniform.Location, count, whole.data());
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3: return glUniform3iv(uniform.Location, count, whole.data());
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4: return glUniform4iv(uniform.Location, count, whole.data());
+    default: return;
     }
 }
 

@@ -3,11 +3,24 @@
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Rendering/Redraw.h"
 
+#include <atomic>
+#include <optional>
 #include <stdexcept>
 
 namespace ViviruZI::Engine {
 
-Material::Material(std::shared_ptr<Shader> shader, RenderState state) : _state(state)
+namespace {
+
+/// Tells materials apart for the programs they share, even where one takes the place of another in memory.
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
+}
+
+} // namespace
+
+Material::Material(std::shared_ptr<Shader> shader, RenderState state) : _serial(NextSerial()), _state(state)
 {
     SetShader(std::move(shader));
     SetMainColor(Colors::White);
@@ -103,6 +116,22 @@ const ShaderProgram& Material::Bind(const Texture* mainTextureOverride) const
                 }
             },
             value);
+    }
+    // The program keeps what the last material gave it; what this one leaves unset goes back to zero, and its
+    // textures to black. Texture units are not the program's, so those are bound each time.
+    const bool isNewOwner = program.ChangeOwner(_serial);
+    std::optional<int> blackUnit;
+    for (const auto& uniform : program.Uniforms()) {
+        const bool isSampler = uniform.IsSampler();
+        if (!(isSampler || isNewOwner) || _values.contains(uniform.Name))
+            continue;
+        if (isSampler) {
+            if (!blackUnit)
+                black->Bind(*(blackUnit = unit++));
+            program.Set(uniform.Name, *blackUnit);
+        } else {
+            program.Clear(uniform);
+        }
     }
     return program;
 }

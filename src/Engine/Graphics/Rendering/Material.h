@@ -3,6 +3,7 @@
 #include "Engine/Graphics/Gl/RenderState.h"
 #include "Engine/Graphics/Gl/Shader.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,10 +14,13 @@ namespace ViviruZI::Engine {
 class Texture;
 
 /// A shader with values for its uniforms. "_Color" and "_MainTex" start white; "_MainTex_ST" holds the main texture's
-/// scale and offset. Variants are shared, so give every other uniform that the shader reads a value.
+/// scale and offset. Every other uniform reads as zero, and a texture as black, until it is given a value: though the
+/// variants are shared, nothing is left over from another material drawn before.
 class Material {
 public:
     explicit Material(std::shared_ptr<Shader> shader, RenderState state = {});
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
 
     /// Null when there is no such shader.
     static std::shared_ptr<Material> Create(const std::string& shaderName, RenderState state = {});
@@ -62,6 +66,7 @@ private:
     template <typename T>
     T Get(const std::string& name, T fallback) const;
 
+    std::uint64_t _serial;
     std::shared_ptr<Shader> _shader;
     RenderState _state;
     ShaderKeywords _keywords;
