@@ -58,7 +58,8 @@ struct AiConversationStage::Parts {
     bool Ambilight = true;
     bool Scrim = false;
     std::shared_ptr<Engine::RenderTexture> EdgeStrip;
-    std::vector<std::shared_ptr<Engine::RenderTexture>> SoftLadder;
+    /// The edge strip averaged down to a few texels: the band's softest blur.
+    std::shared_ptr<Engine::RenderTexture> SideBlurSoft;
     std::shared_ptr<Engine::Material> StripCopy;
     StageQuad Band;
     StageQuad Veil;

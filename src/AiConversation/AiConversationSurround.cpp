@@ -161,18 +161,15 @@ void AiConversationStage::EnsureSideQuads()
         return;
     parts.EdgeStrip = std::make_shared<RenderTexture>(EdgeStripSize.x, EdgeStripSize.y);
     parts.EdgeStrip->Clear(Colors::Black);
-    for (PixelSize size = EdgeStripSize; size.x > EdgeStripSoftSize.x || size.y > EdgeStripSoftSize.y;) {
-        size = glm::max(size / 2, EdgeStripSoftSize);
-        parts.SoftLadder.push_back(std::make_shared<RenderTexture>(size.x, size.y));
-        parts.SoftLadder.back()->Clear(Colors::Black);
-    }
+    parts.SideBlurSoft = std::make_shared<RenderTexture>(EdgeStripSoftSize.x, EdgeStripSoftSize.y);
+    parts.SideBlurSoft->Clear(Colors::Black);
     parts.StripCopy =
         Material::Create("Copy", RenderState{RenderQueues::Geometry, BlendMode::Opaque, {}, false, false});
     if (parts.StripCopy)
         parts.StripCopy->SetMainTextureTransform({EdgeStripFraction, 1}, {1 - EdgeStripFraction, 0});
 
     auto& stage = GetNode();
-    const auto soft = parts.SoftLadder.back();
+    const auto soft = parts.SideBlurSoft;
     if (auto band = NewBandMaterial()) {
         band->SetMainTexture(parts.EdgeStrip);
         band->SetTexture("_BlurTex", soft);
@@ -289,11 +286,8 @@ void AiConversationStage::RefreshEdgeStrips()
     if (!parts.Hold || !parts.EdgeStrip || !parts.StripCopy)
         return;
     parts.EdgeStrip->Blit(*parts.Hold, *parts.StripCopy);
-    const Texture* previous = parts.EdgeStrip.get();
-    for (const auto& rung : parts.SoftLadder) {
-        rung->Blit(*previous);
-        previous = rung.get();
-    }
+    // Halving it step by step comes to the same mean, at the cost of a wait for each step.
+    parts.SideBlurSoft->BlitMean(*parts.EdgeStrip);
 }
 
 void AiConversationStage::EnsureGlow()
@@ -351,7 +345,7 @@ void AiConversationStage::ReleaseSurround()
 {
     auto& parts = *_parts;
     parts.EdgeStrip.reset();
-    parts.SoftLadder.clear();
+    parts.SideBlurSoft.reset();
     parts.StripCopy.reset();
     parts.Band.Material.reset();
     parts.Veil.Material.reset();

@@ -256,6 +256,24 @@ TEST(Rendering, AValueThatAMaterialLeavesUnsetIsZeroWhicheverMaterialOfItsShader
     }
 }
 
+TEST(Rendering, AMeanBlitAveragesEveryTexelThatATargetTexelCovers)
+{
+    TestRuntime engine;
+    // Red in the first column only, green in the last row only: a sample from the middle of a block sees neither.
+    Image lines(8, 4, {0, 0, 0, 255});
+    for (int y = 0; y < 4; ++y)
+        lines.At(0, y).R = 255;
+    for (int x = 0; x < 8; ++x)
+        lines.At(x, 3).G = 255;
+    const auto source = Texture::FromImage(lines);
+    RenderTexture target(2, 2);
+    target.BlitMean(*source);
+    const Image mean = target.Read();
+    EXPECT_THAT(mean.At(0, 0), IsColor(64, 0, 0, 1));
+    EXPECT_THAT(mean.At(0, 1), IsColor(64, 128, 0, 1));
+    EXPECT_THAT(mean.At(1, 1), IsColor(0, 128, 0, 1));
+}
+
 TEST(Rendering, APictureBeyondTheLimitIsScaledDown)
 {
     TestRuntime engine;

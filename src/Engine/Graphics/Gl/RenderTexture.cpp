@@ -76,4 +76,14 @@ void RenderTexture::Blit(const Material& material)
     FillViewport(material);
 }
 
+void RenderTexture::BlitMean(const Texture& source)
+{
+    static const auto mean = Material::Create("BoxMean");
+    if (!mean)
+        return Blit(source);
+    mean->SetVector("_Block", Vec2(source.Size()) / Vec2(Size()));
+    mean->SetVector("_SourceTexel", 1.0f / Vec2(source.Size()));
+    Blit(source, *mean);
+}
+
 } // namespace ViviruZI::Engine

@@ -39,6 +39,9 @@ public:
     /// Covers the target with `material`, which sees `source` as "_MainTex" and blends as its state says.
     void Blit(const Texture& source, const Material& material);
     void Blit(const Material& material);
+    /// Makes each texel the mean of the texels of `source` that it covers, in one draw. `source` is as large, or a
+    /// whole and even number of times larger, across and down.
+    void BlitMean(const Texture& source);
 
     unsigned FramebufferId() const { return _framebuffer.Id(); }
 

@@ -16,8 +16,8 @@ using namespace Engine;
 
 namespace {
 
-/// The picture is first drawn at this multiple of the tiny copy's size and then halved, so that each texel of the
-/// copy is the mean of 64 samples.
+/// The picture is first drawn at this multiple of the tiny copy's size and then averaged down, so that each texel of
+/// the copy is the mean of 64 samples.
 constexpr int Oversampling = 8;
 
 /// The light is worked out at the sphere's vertices: this many around, 3.75 degrees apart, is finer than the
@@ -61,14 +61,13 @@ AmbientGlow::AmbientGlow(std::shared_ptr<Material> material, PixelSize size, Amb
       _material(std::move(material)),
       _accumulateMaterial(Material::Create("ViviruZI/FlatAmbilightAccumulate", Behind(BlendMode::Alpha))),
       _blurMaterial(Material::Create("ViviruZI/FlatAmbilightBlur", Behind(BlendMode::Opaque))),
+      _oversampled(CreateTarget(size * Oversampling)),
+      _reduced(CreateTarget(size)),
       _accumulated(CreateTarget(size)),
       _blurTemp(CreateTarget(size)),
       _blurred(CreateTarget(size)),
       _average(CreateTarget({1, 1}))
 {
-    for (int factor = Oversampling; factor >= 1; factor /= 2)
-        _reductions.push_back(CreateTarget(size * factor));
-
     _material->SetMainTexture(_blurred);
     _material->SetTexture("_AverageTex", _average);
     _material->SetFloat("_Reach", look.ReachDegrees * DegreesToRadians);
@@ -107,10 +106,10 @@ void AmbientGlow::Update(const Material& picture, float deltaTime)
     if (_sinceUpdate < UpdateInterval)
         return;
 
-    _reductions.front()->Blit(picture);
-    for (std::size_t i = 1; i < _reductions.size(); ++i)
-        _reductions[i]->Blit(*_reductions[i - 1]);
-    Accumulate(*_reductions.back(), std::exchange(_sinceUpdate, 0.0f));
+    // Each step waits for the one before it, and on a headset's frame each costs more in waiting than in drawing.
+    _oversampled->Blit(picture);
+    _reduced->BlitMean(*_oversampled);
+    Accumulate(*_reduced, std::exchange(_sinceUpdate, 0.0f));
     Blur();
     _average->Blit(*_blurred);
 }

@@ -67,7 +67,8 @@ private:
     std::shared_ptr<Engine::Material> _material;
     std::shared_ptr<Engine::Material> _accumulateMaterial;
     std::shared_ptr<Engine::Material> _blurMaterial;
-    std::vector<Target> _reductions;
+    Target _oversampled;
+    Target _reduced;
     Target _accumulated;
     Target _blurTemp;
     Target _blurred;
