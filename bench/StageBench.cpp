@@ -1,8 +1,8 @@
 // A drawn frame of the role-play stage in a headset: the avatar's video copied into its hold, the mirrored band with
-// its ladder of edge strips, the veil, the ambient glow and a transcript of ten bubbles. It should cost at most 1.5
-// times a frame of a 4K video on the sphere, drawn in the same run. The avatar's video brings a new picture every other
-// frame, as 25 pictures a second do on a display of 50 frames; the 4K video runs at its own rate. Without
-// NUVARO_4K_CLIP the sphere shows a still 4K picture instead.
+// its edge strip and that strip's softest mean, the veil, the ambient glow and a transcript of ten bubbles. It should
+// cost at most 1.5 times a frame of a 4K video on the sphere, drawn in the same run. The avatar's video brings a new
+// picture every other frame, as 25 pictures a second do on a display of 50 frames; the 4K video runs at its own rate.
+// Without NUVARO_4K_CLIP the sphere shows a still 4K picture instead.
 
 #include "AiConversation/AiConversationStage.h"
 #include "AiConversation/AnamPreview.h"
