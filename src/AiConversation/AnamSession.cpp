@@ -548,7 +548,9 @@ void AnamSession::Update()
     if (!_signalling)
         return;
     if (auto fault = _signalling->Fault(); fault && _running) {
-        Fail("the signalling socket dropped: " + *fault);
+        // A socket that never opened, such as one whose certificate was refused, did not drop.
+        Fail((_signalling->HasOpened() ? "the signalling socket dropped: " : "the signalling socket would not open: ") +
+             *fault);
         return;
     }
     if (_signalling->IsOpen() && _nextHeartbeat >= 0 && UnscaledTime() >= _nextHeartbeat) {

@@ -18,6 +18,13 @@ void AnamSignalling::Connect(const std::string& url)
     std::weak_ptr<Queues> queues = _queues;
     _socket = WebSocket::Connect(url,
                                  {
+                                     .Opened =
+                                         [queues] {
+                                             if (auto held = queues.lock()) {
+                                                 std::lock_guard lock(held->Lock);
+                                                 held->Opened = true;
+                                             }
+                                         },
                                      .Received =
                                          [queues](std::string text) {
                                              if (auto held = queues.lock()) {
@@ -40,6 +47,12 @@ void AnamSignalling::Connect(const std::string& url)
 bool AnamSignalling::IsOpen() const
 {
     return _socket && !_disposed && _socket->IsOpen();
+}
+
+bool AnamSignalling::HasOpened() const
+{
+    std::lock_guard lock(_queues->Lock);
+    return _queues->Opened;
 }
 
 void AnamSignalling::Send(std::string json)

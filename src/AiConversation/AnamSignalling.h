@@ -35,6 +35,8 @@ public:
     /// Starts connecting and returns at once.
     void Connect(const std::string& url);
     bool IsOpen() const;
+    /// The socket opened at some point, even if it has closed since.
+    bool HasOpened() const;
     /// Messages given before the socket opens leave, in order, once it does. Nothing after `Dispose`.
     void Send(std::string json);
     std::optional<std::string> TryReceive();
@@ -48,6 +50,7 @@ private:
         std::mutex Lock;
         std::deque<std::string> Received; // guarded by Lock
         std::optional<std::string> Fault; // guarded by Lock
+        bool Opened = false;              // guarded by Lock
     };
 
     std::shared_ptr<Queues> _queues = std::make_shared<Queues>();
