@@ -131,6 +131,8 @@ Transfer::Transfer(std::string_view url)
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Whatever the system's own configuration allows.
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
     if (const auto& authorities = TrustedAuthorities::FromEnvironment(); !authorities.IsEmpty()) {
         const curl_ssl_ctx_callback addAuthorities = [](CURL*, void* context, void* authorities) {
             static_cast<const TrustedAuthorities*>(authorities)->AddTo(static_cast<ssl_ctx_st*>(context));

@@ -61,11 +61,25 @@ gboolean AcceptCertificate(SoupMessage* message, GTlsCertificate* certificate, G
     return false;
 }
 
+/// A server that agreed on less than TLS 1.2 is left before anything is written to it: the request would carry
+/// what only the server is meant to read.
+void CheckProtocol(SoupMessage* message, GSocketClientEvent event, GIOStream* connection, gpointer)
+{
+    if (event != G_SOCKET_CLIENT_TLS_HANDSHAKED || !G_IS_TLS_CONNECTION(connection))
+        return;
+    const auto version = g_tls_connection_get_protocol_version(G_TLS_CONNECTION(connection));
+    if (version == G_TLS_PROTOCOL_VERSION_TLS_1_2 || version == G_TLS_PROTOCOL_VERSION_TLS_1_3)
+        return;
+    g_object_set_data_full(G_OBJECT(message), RefusalKey, g_strdup(std::string(OutdatedProtocol).c_str()), g_free);
+    g_io_stream_close(connection, nullptr, nullptr);
+}
+
 } // namespace
 
 void TrustAuthoritiesOf(void* message)
 {
     g_signal_connect(message, "accept-certificate", G_CALLBACK(AcceptCertificate), nullptr);
+    g_signal_connect(message, "network-event", G_CALLBACK(CheckProtocol), nullptr);
 }
 
 std::optional<std::string> RefusalOf(void* message)

@@ -1,9 +1,11 @@
 #include "Core/Net/HttpServer.h"
 #include "Core/Net/WebSocket.h"
 #include "Core/Support/LocalPlatform.h"
+#include "Core/Support/OutdatedTlsServer.h"
 #include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace ViviruZI::Testing {
@@ -57,6 +59,21 @@ TEST(SecureSocketTests, WssTrustsTheNamedAuthorityAndRefusesAnyOtherCertificate)
     EXPECT_THROW(
         HttpServer(HttpServer::Tls{folder / "missing.pem", LocalPlatform::Certificates() / "localhost-key.pem"}),
         std::runtime_error);
+}
+
+/// A server that speaks nothing newer than TLS 1.1 is refused before the upgrade request, which names the session,
+/// leaves: its certificate would pass.
+TEST(SecureSocketTests, WssRefusesAServerOlderThanTls12BeforeItSendsAnything)
+{
+    TestLoop loop;
+    for (const auto& [version, agreed] : {std::pair{"tls1", "TLSv1"}, std::pair{"tls1_1", "TLSv1.1"}}) {
+        OutdatedTlsServer server(version);
+        ASSERT_EQ(server.AgreedVersion(), agreed);
+        EXPECT_EQ(Outcome(loop, fmt::format("wss://127.0.0.1:{}/ws?session_id=secret", server.Port())),
+                  "The server speaks only an outdated version of TLS")
+            << version;
+        EXPECT_THAT(server.Received(), testing::Not(testing::HasSubstr("session_id"))) << version;
+    }
 }
 
 } // namespace
