@@ -26,8 +26,29 @@ foreach(name IN LISTS assets)
     nuvaro_asset(${PROJECT_SOURCE_DIR}/assets/${name} ${name})
 endforeach()
 nuvaro_asset(${NUVARO_DEPS}/fontawesome/webfonts/fa-solid-900.ttf fonts/fa-solid-900.ttf)
-nuvaro_asset(${NUVARO_DEPS}/fontawesome/LICENSE.txt licences/FontAwesome.txt)
-nuvaro_asset(${NUVARO_DEPS}/yoga/LICENSE licences/Yoga.txt)
+
+# The licence of everything that the tree bundles, each beginning with a line that names the files it covers, which
+# the test InstallTree checks against every library and font of an installed tree.
+function(nuvaro_licence name covers)
+    set(text "Covers: ${covers}\n\n")
+    foreach(part IN LISTS ARGN)
+        file(READ ${part} content)
+        string(APPEND text "${content}")
+    endforeach()
+    set(output ${CMAKE_BINARY_DIR}/${asset_folder}/licences/${name}.txt)
+    # A build tree of an earlier layout holds a link here, through which a write would change the original.
+    file(REMOVE ${output})
+    file(WRITE ${output} "${text}")
+    install(FILES ${output} DESTINATION ${asset_folder}/licences)
+endfunction()
+
+nuvaro_licence(FontAwesome "fa-solid-900.ttf" ${NUVARO_DEPS}/fontawesome/LICENSE.txt)
+# Compiled into the programs.
+nuvaro_licence(Yoga "nuvaro-player" ${NUVARO_DEPS}/yoga/LICENSE)
+if(EXISTS ${NUVARO_VOSK})
+    # The npm package names its licence but carries no text of it; Debian's copy is the same text.
+    nuvaro_licence(Vosk "libvosk.so" ${PROJECT_SOURCE_DIR}/cmake/licences/Vosk.txt /usr/share/common-licenses/Apache-2.0)
+endif()
 
 # The clip with which a trainee checks that the device plays 4K: the logo, swaying on a dark ground.
 set(logo ${CMAKE_BINARY_DIR}/${asset_folder}/images/brand/logo.png)

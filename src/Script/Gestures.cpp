@@ -231,4 +231,18 @@ Task<> SwitchControllers(bool on)
     return Frames();
 }
 
+Task<> PushThumbstick(Hand hand, Vec2 deflection)
+{
+    if (glm::any(glm::greaterThan(glm::abs(deflection), Vec2(1))))
+        throw ScriptError("a thumbstick moves from -1 to 1 along each axis");
+    Simulator().SetThumbstick(hand, deflection);
+    return Frames();
+}
+
+Task<> HoldButton(Hand hand, SimulatedHeadset::Button button, bool held)
+{
+    Simulator().SetButton(hand, button, held);
+    return Frames();
+}
+
 } // namespace ViviruZI::Script::Gestures

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Async/Task.h"
+#include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Script/Target.h"
 
 #include <string>
@@ -23,5 +24,10 @@ Task<> Look(float yaw, float pitch);
 Task<> LookAt(Target target);
 
 Task<> SwitchControllers(bool on);
+
+/// Right and up are positive, from -1 to 1; 0 0 lets the thumbstick go. It stays where it is put until then.
+Task<> PushThumbstick(Engine::Hand hand, Engine::Vec2 deflection);
+/// Stays held until it is let go.
+Task<> HoldButton(Engine::Hand hand, Engine::SimulatedHeadset::Button button, bool held);
 
 } // namespace ViviruZI::Script::Gestures

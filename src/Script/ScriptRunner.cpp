@@ -64,13 +64,71 @@ private:
 
 /// For each command, what follows its name.
 const std::map<std::string, std::string> Usages{
-    {"wait", "TARGET"},    {"wait-gone", "TARGET"}, {"wait-log", "TEXT"},  {"sleep", "SECONDS"},
-    {"click", "TARGET"},   {"look-at", "TARGET"},   {"look", "YAW PITCH"}, {"controllers", "on|off"},
-    {"tap", "X Y"},        {"drag", "X1 Y1 X2 Y2"}, {"type", "TEXT"},      {"screenshot", "FILE.png"},
-    {"tree", "FILE.json"}, {"offline", ""},         {"online", ""},        {"pause", ""},
-    {"resume", ""},        {"link", "URL"},         {"echo", "TEXT"},      {"quit", ""},
+    {"wait", "TARGET"},
+    {"wait-gone", "TARGET"},
+    {"wait-log", "TEXT"},
+    {"sleep", "SECONDS"},
+    {"click", "TARGET"},
+    {"look-at", "TARGET"},
+    {"look", "YAW PITCH"},
+    {"controllers", "on|off"},
+    {"tap", "X Y"},
+    {"drag", "X1 Y1 X2 Y2"},
+    {"type", "TEXT"},
+    {"screenshot", "FILE.png"},
+    {"tree", "FILE.json"},
+    {"offline", ""},
+    {"online", ""},
+    {"pause", ""},
+    {"resume", ""},
+    {"link", "URL"},
+    {"echo", "TEXT"},
+    {"quit", ""},
     {"frames", ""},
+    {"thumbstick", "left|right X Y"},
+    {"button", "left|right BUTTON down|up"},
 };
+
+Hand ReadHand(const std::string& word, const Arguments& arguments)
+{
+    arguments.Expect(word == "left" || word == "right");
+    return word == "left" ? Hand::Left : Hand::Right;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+/// "left 0.8 0".
+Task<> PushThumbstick(const Arguments& arguments)
+{
+    const auto words = Words(arguments.Text());
+    arguments.Expect(words.size() == 3);
+    const Hand hand = ReadHand(words[0], arguments);
+    const auto x = ParseDouble(words[1]);
+    const auto y = ParseDouble(words[2]);
+    arguments.Expect(x && y);
+    return Gestures::PushThumbstick(hand, {static_cast<float>(*x), static_cast<float>(*y)});
+}
+
+/// "right primary down".
+Task<> HoldButton(const Arguments& arguments)
+{
+    using Button = SimulatedHeadset::Button;
+    static const std::map<std::string, Button> buttons{{"trigger", Button::Trigger},
+                                                       {"grip", Button::Grip},
+                                                       {"primary", Button::Primary},
+                                                       {"secondary", Button::Secondary},
+                                                       {"menu", Button::Menu}};
+    const auto words = Words(arguments.Text());
+    arguments.Expect(words.size() == 3 && buttons.contains(words[1]) && (words[2] == "down" || words[2] == "up"));
+    return Gestures::HoldButton(ReadHand(words[0], arguments), buttons.at(words[1]), words[2] == "down");
+}
 
 Task<> WaitFor(Target target)
 {
@@ -98,6 +156,10 @@ std::optional<Task<>> StartGesture(const std::string& name, const Arguments& arg
         const auto at = arguments.Numbers(2);
         return Gestures::Tap({at[0], at[1]});
     }
+    if (name == "thumbstick")
+        return PushThumbstick(arguments);
+    if (name == "button")
+        return HoldButton(arguments);
     if (name == "drag") {
         const auto ends = arguments.Numbers(4);
         return Gestures::Drag({ends[0], ends[1]}, {ends[2], ends[3]});

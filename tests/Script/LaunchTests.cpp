@@ -24,9 +24,11 @@ LaunchOptions Parse(std::vector<std::string> arguments)
 
 TEST(CommandLine, ReadsEveryOptionAndALaterOneWins)
 {
-    const auto options = Parse({"--device", "tablet", "--device", "pico", "--openxr", "--size", "640x480", "--headless",
-                                "--settings", "s.json", "--server", "http://host/graphql", "--data-root", "data/",
-                                "--internal-root", "/inner", "--script", "-", "nuvaro://link"});
+    const auto options =
+        Parse({"--device",       "tablet",     "--device",          "pico",   "--openxr",     "--size",
+               "640x480",        "--headless", "--settings",        "s.json", "--server",     "http://host/graphql",
+               "--data-root",    "data/",      "--internal-root",   "/inner", "--script",     "-",
+               "--device-model", "Pico A7H10", "--device-codename", "A7H",    "nuvaro://link"});
     EXPECT_EQ(options.Runtime.Device, DeviceType::Pico);
     EXPECT_TRUE(options.Runtime.OpenXr && options.Runtime.Headless);
     EXPECT_EQ(options.Runtime.Size, Engine::PixelSize(640, 480));
@@ -36,6 +38,37 @@ TEST(CommandLine, ReadsEveryOptionAndALaterOneWins)
     EXPECT_EQ(options.Runtime.InternalRoot, "/inner");
     EXPECT_EQ(options.ScriptFile, "-");
     EXPECT_EQ(options.Runtime.LaunchUrl, "nuvaro://link");
+    EXPECT_EQ(options.Runtime.DeviceModel, "Pico A7H10");
+    EXPECT_EQ(options.Runtime.DeviceCodename, "A7H");
+}
+
+TEST(CommandLine, TheVersionAndTheHelpAreRepliesAndADroppedOptionIsRefused)
+{
+    CommandLine version("nuvaro-devtools smoke", "");
+    EXPECT_FALSE(version.Parse({"--version"}));
+    EXPECT_THAT(version.Reply(), testing::MatchesRegex("nuvaro-devtools [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+
+    CommandLine tool("nuvaro-devtools smoke", "");
+    std::string code;
+    tool.AddOption("--login-code-file", "FILE", code, "The code");
+    tool.Drop({"--microphone", "LINK"});
+    tool.RunHeadless();
+    EXPECT_FALSE(tool.Parse({"--help"}));
+    const std::string help = tool.Reply();
+    EXPECT_THAT(help, HasSubstr("--login-code-file FILE"));
+    for (const char* dropped : {"--microphone", "--headless", "--size", "LINK"})
+        EXPECT_THAT(help, Not(HasSubstr(dropped)));
+
+    CommandLine again("nuvaro-devtools smoke", "");
+    again.Drop({"LINK"});
+    again.RunHeadless();
+    EXPECT_TRUE(again.Parse({}).value().Runtime.Headless);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--microphone", "a.wav"}, {"nuvaro://link"}}) {
+        CommandLine refusing("nuvaro-devtools smoke", "");
+        refusing.Drop({"--microphone", "LINK"});
+        EXPECT_THROW(refusing.Parse(arguments), UsageError) << arguments.front();
+    }
 }
 
 TEST(CommandLine, FoldersDefaultToOurOwnUnderTheXdgHomes)

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -24,8 +25,9 @@ struct Outcome {
 
 class DevTools : public Journey {
 protected:
-    /// `nuvaro-devtools smoke` on a data root of its own, until it ends by itself.
-    Outcome RunSmoke(const std::string& folder, const std::string& code = {}) const;
+    /// `nuvaro-devtools smoke` on a data root of its own, until it ends by itself; with `script`, driven by it.
+    Outcome RunSmoke(const std::string& folder, const std::string& code = {},
+                     const std::optional<std::string>& script = std::nullopt) const;
 
     /// The status line of the platform test screen.
     std::string StatusLine();
@@ -90,7 +92,8 @@ std::vector<std::string> DevTools::RowButtons(const std::string& scenario)
     return {};
 }
 
-Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code) const
+Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code,
+                           const std::optional<std::string>& script) const
 {
     const auto home = _home / folder;
     std::vector<std::string> arguments{"env",
@@ -105,6 +108,10 @@ Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code) c
     if (!code.empty()) {
         _home.Write(folder + "/code", code);
         arguments.insert(arguments.end(), {"--login-code-file", home / "code"});
+    }
+    if (script) {
+        _home.Write(folder + "/script", *script);
+        arguments.insert(arguments.end(), {"--script", home / "script"});
     }
     std::vector<char*> argv;
     for (auto& argument : arguments)
@@ -148,6 +155,42 @@ TEST_F(DevTools, TheSmokeTestPassesAndKeepsTheCodeOutOfTheLog)
     EXPECT_THAT(refused.Log, Not(HasSubstr("All tests passed")));
     EXPECT_THAT(refused.Log, HasSubstr("[TEST] === Failed: Code Login ==="));
 }
+
+TEST_F(DevTools, TheSmokeTestsExitStatusIsItsVerdictAlsoUnderAScript)
+{
+    // A script that ends first has not let the run finish, which therefore has not passed.
+    const auto unfinished = RunSmoke("unfinished", "123456", "");
+    EXPECT_EQ(unfinished.ExitCode, 1) << unfinished.Log;
+    EXPECT_THAT(unfinished.Log, HasSubstr("ended before its run did"));
+
+    const auto passed = RunSmoke("scripted", "123456", "wait-log [TEST] === All tests passed ===\n echo seen\n");
+    EXPECT_EQ(passed.ExitCode, 0) << passed.Log;
+    EXPECT_THAT(passed.Log, HasSubstr("seen"));
+
+    // The script goes on after a failed step, and still the run fails.
+    const auto refused =
+        RunSmoke("scripted-refused", "999999", "wait-log [TEST] === Failed: Code Login ===\n echo seen\n");
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Log;
+    EXPECT_THAT(refused.Log, HasSubstr("seen"));
+}
+
+class Migrate : public DevTools, public ::testing::WithParamInterface<const char*> {};
+
+// Consent by touch or by the controller's ray, and the script goes on after the move, to its own end.
+TEST_P(Migrate, TheFullMoveTakesEveryFileAndTheScriptOnToItsEnd)
+{
+    _home.Write("internal/Scenarios/S1/a.mp4", "a");
+    _home.Write("internal/Context/token.json", "t");
+    _home.Write("internal/highscores.json", "h");
+    StartTool("migrate", GetParam(), {"--internal-root", _home / "internal"});
+    Do("click text=Proceed with the migration\n wait-log RunAsync DONE: moved=3, errors=0\n sleep 0.5\n echo done");
+    EXPECT_EQ(Files::ReadAll(_home / "data/Scenarios/S1/a.mp4"), "a");
+    EXPECT_EQ(Files::ReadAll(_home / "data/Context/token.json"), "t");
+    EXPECT_EQ(Files::ReadAll(_home / "data/highscores.json"), "h");
+    EXPECT_FALSE(Files::Exists(_home / "internal/highscores.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, Migrate, testing::Values("phone", "quest"));
 
 TEST_F(DevTools, TheSmokeTestNamesTheStepWhoseRequestFails)
 {

@@ -101,16 +101,19 @@ void Journey::StartTool(const std::string& tool, const std::string& device, std:
 {
     Quit();
     _isHeadset = IsHeadset(device);
-    options.insert(options.begin(), {"--device", device, "--server", _platform.ApiUrl()});
+    // The move of an older version's data is the one tool that talks to no platform.
+    if (tool != "migrate")
+        options.insert(options.begin(), {"--server", _platform.ApiUrl()});
+    options.insert(options.begin(), {"--device", device});
     _player.emplace(_home.Path(), std::move(options), std::vector<std::string>{"nuvaro-devtools", tool});
 }
 
-void Journey::Quit()
+void Journey::Quit(int exitCode)
 {
     if (!_player)
         return;
     if (_player->Id() > 0) {
-        EXPECT_EQ(_player->Quit(), 0) << _player->Log();
+        EXPECT_EQ(_player->Quit(), exitCode) << _player->Log();
     }
     for (const auto& line : _player->Complaints())
         if (std::ranges::none_of(_expectedErrors,

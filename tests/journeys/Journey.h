@@ -33,7 +33,8 @@ protected:
     /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
     void StartTool(const std::string& tool, const std::string& device = "tablet",
                    std::vector<std::string> options = {});
-    void Quit();
+    /// Ends the script, and expects the program to end with `exitCode`.
+    void Quit(int exitCode = 0);
     void Do(std::string_view script) { _player->Do(script); }
     void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }
     void StorePreferences(const JsonObject& preferences) const;

@@ -3,13 +3,17 @@
 #include "Application/Migration/Overlays/MigrationOverlay.h"
 #include "Application/Migration/Overlays/MobileMigrationOverlay.h"
 #include "Application/Presentation/Shell/OwnedDocument.h"
+#include "Application/Presentation/Shell/VR/WorldLayer.h"
+#include "Core/Log.h"
 #include "Core/Preferences.h"
-#include "Engine/Runtime/Runtime.h"
+#include "Engine/Graphics/Rendering/Camera.h"
 #include "Localization/LocalizationManager.h"
 #include "Tool.h"
 #include "UI/Utils/ScreenMetrics.h"
 #include "UI/Utils/Theme.h"
 #include "Utils/DeviceDetect.h"
+#include "XR/Cursor/VRCursor.h"
+#include "XR/Rig/XRRig.h"
 
 namespace ViviruZI::DevTools {
 namespace {
@@ -18,15 +22,20 @@ using namespace Application;
 using namespace Toolkit;
 namespace DeviceDetect = Utils::DeviceDetect;
 
-/// The two full moves, to which no screen of the player leads. The overlay is shown flat, also for a headset.
+/// The two full moves, to which no screen of the player leads. On a headset the overlay floats before the viewer,
+/// where the controller points at it. The exit status is the verdict: 0 once the move let the player go on.
 class Migrate : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddOption("--card", _card,
-                              "Only show this card: consent, progress, no-space, error, offline or network-required");
-        commandLine.AddOption("--locale", _locale, "The language of the texts");
+        commandLine.AddOption("--card", "CARD", _card,
+                              "Only show this card: consent, progress, no-space, error, offline or network-required; "
+                              "without it, the move itself");
+        commandLine.AddOption("--locale", "LOCALE", _locale, "The language of the texts, such as DE; EN by default");
+        commandLine.Drop({"--settings", "--server", "--microphone", "LINK"});
     }
+
+    bool GivesVerdict() const override { return _card.empty(); }
 
     void Start(const Script::LaunchOptions&) override
     {
@@ -48,14 +57,24 @@ private:
     {
         const auto overlay = std::make_shared<Overlay>();
         _overlay = overlay;
-        _document.emplace("Migration", PanelSettings::ScaledScreen(size, DeviceDetect::IsVR() ? 1 : 0), 0);
+        if (DeviceDetect::IsVR()) {
+            // A little below the eyes and 1.6 m ahead, where the controller's ray reaches it comfortably.
+            _document.emplace("Migration", PanelSettings::World(UI::ScreenMetrics::VRPixelsPerUnit, size), 0);
+            const auto& camera = Engine::Camera::Main()->GetNode();
+            _document->GetNode().SetPosition(camera.Position() + Engine::Vec3(0, -0.15f, 1.6f));
+            _document->GetNode().SetLocalScale(VRPanelScale);
+            XR::XRRig::Install(nullptr, false);
+            XR::VRCursor::Attach(_document->Root());
+        } else {
+            _document.emplace("Migration", PanelSettings::ScaledScreen(size, 0), 0);
+        }
         UI::Theme::Apply(_document->Root());
         _document->Root().WithStyle("background-color: #8a93a3")->Add(overlay->Root());
 
         if (!_card.empty())
             ShowCard(*overlay);
         else
-            QuitAfter(isApplicable() ? run(overlay) : FromResult(true)).Forget();
+            FinishAfter(isApplicable() ? run(overlay) : FromResult(true)).Forget();
     }
 
     template <class Overlay>
@@ -75,10 +94,12 @@ private:
         cards[_card]();
     }
 
-    static Task<> QuitAfter(Task<bool> move)
+    Task<> FinishAfter(Task<bool> move)
     {
-        co_await move;
-        Engine::Runtime::Current().Quit();
+        const bool goesOn = co_await move;
+        if (!goesOn)
+            Log::Error("[Migrate] The move did not let the player go on");
+        Finish(goesOn ? 0 : 1);
     }
 
     std::string _card;

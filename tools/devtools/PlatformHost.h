@@ -15,6 +15,11 @@ class PlatformHostTool : public Tool {
 public:
     bool SharesPlayerData() const override { return onPlayerData; }
 
+    void AddOptions(Script::CommandLine& commandLine) override
+    {
+        commandLine.Drop({"--internal-root", "--microphone", "LINK"});
+    }
+
     void Start(const Script::LaunchOptions& options) override
     {
         auto& bootstrap =

@@ -94,6 +94,7 @@ public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
         commandLine.AddFlag("--world", _isInWorld, "Shows the page on a slanted panel, as a headset always does");
+        commandLine.Drop({"--settings", "--server", "--internal-root", "--microphone", "LINK"});
     }
 
     void Start(const Script::LaunchOptions&) override

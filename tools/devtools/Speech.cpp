@@ -1,5 +1,5 @@
 #include "AppConfig/RuntimeSettingsLoader.h"
-#include "Engine/Audio/Microphone.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Node.h"
 #include "Tool.h"
 #include "Voice/Harness/VoskPhase0Harness.h"
@@ -13,10 +13,15 @@ class Speech : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddOption("--model", _settings.ModelName, "The model's name, such as english_small");
-        commandLine.AddOption("--base-url", _baseUrl, "The folder of the model archives; the settings' by default");
-        commandLine.AddOption("--wav", _wav, "A WAV file to recognise, in place of the microphone");
+        commandLine.AddOption("--model", "NAME", _settings.ModelName,
+                              "The model's name, such as english_small; italian by default");
+        commandLine.AddOption("--base-url", "URL", _baseUrl,
+                              "The folder of the model archives; by default the settings' beside --server");
+        commandLine.Drop({"--internal-root", "LINK"});
     }
+
+    /// A step that fails makes the exit status 1, but the screen stays, to say why.
+    bool GivesVerdict() const override { return false; }
 
     void Start(const Script::LaunchOptions& options) override
     {
@@ -30,20 +35,20 @@ public:
         } else if (!_baseUrl.ends_with('/')) {
             _baseUrl += '/';
         }
-        if (!_wav.empty()) {
-            if (!std::filesystem::is_regular_file(_wav))
-                throw Script::UsageError(fmt::format("--wav names no file: '{}'", _wav));
-            Engine::Microphone::UseFile(std::filesystem::absolute(_wav));
-        }
         _settings.S3BaseUrl = _baseUrl;
         _settings.PersistentDataPath = options.Runtime.DataRoot;
-        Engine::Node::Create("VoskPhase0").Add<Voice::VoskPhase0Harness>(_settings);
+        _harness = Engine::Node::Create("VoskPhase0").Add<Voice::VoskPhase0Harness>(_settings);
+        _watching = Engine::Runtime::Current().OnUpdate.Subscribe([this] {
+            if (_harness && _harness->HasFailed())
+                Fail();
+        });
     }
 
 private:
     Voice::VoskPhase0Harness::Settings _settings;
     std::string _baseUrl;
-    std::string _wav;
+    Engine::Handle<Voice::VoskPhase0Harness> _harness;
+    Subscription _watching;
 };
 
 const RegisterTool<Speech> registration("speech", "Downloads a speech model and shows what the microphone says");

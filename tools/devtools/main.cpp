@@ -13,11 +13,33 @@ std::map<std::string, ToolEntry>& RegisteredTools()
     return tools;
 }
 
+void Tool::Launch(const Script::LaunchOptions& options)
+{
+    _isScripted = !options.ScriptFile.empty();
+    Start(options);
+}
+
+void Tool::Finish(int status)
+{
+    if (_verdict)
+        return;
+    _verdict = status;
+    if (!_isScripted)
+        Engine::Runtime::Current().Quit(status);
+}
+
+void Tool::Fail()
+{
+    if (!_verdict)
+        _verdict = 1;
+}
+
 namespace {
 
 void ListTools()
 {
-    fmt::print("Usage: nuvaro-devtools TOOL [options]\n\nEach tool takes the player's options; see TOOL --help.\n\n");
+    fmt::print("Usage: nuvaro-devtools TOOL [options]\n       nuvaro-devtools --version\n\n"
+               "Each tool shows or tests one piece of the player alone; TOOL --help lists its options.\n\n");
     for (const auto& [name, entry] : RegisteredTools())
         fmt::print("  {:<18}{}\n", name, entry.Summary);
 }
@@ -31,17 +53,32 @@ int RunTool(const std::string& name, std::vector<std::string> arguments)
     }
     Script::CommandLine commandLine("nuvaro-devtools " + name, entry->second.Summary);
     std::shared_ptr<Tool> tool = entry->second.Create();
+    if (tool->IsWindowless())
+        commandLine.RunHeadless();
     tool->AddOptions(commandLine);
     if (tool->SharesPlayerData())
         commandLine.ShareFoldersWith("nuvaro-player");
-    if (tool->IsWindowless())
-        arguments.insert(arguments.begin(), "--headless");
+    const bool givesVerdict = tool->GivesVerdict();
+    bool started = false;
+    std::optional<int> verdict;
     Subscription quitting;
-    return Script::RunProgram(commandLine, std::move(arguments),
-                              [&tool, &quitting](const Script::LaunchOptions& options) {
-                                  quitting = Engine::Runtime::Current().OnQuitting.Subscribe([&tool] { tool.reset(); });
-                                  tool->Start(options);
-                              });
+    int status = Script::RunProgram(commandLine, std::move(arguments), [&](const Script::LaunchOptions& options) {
+        quitting = Engine::Runtime::Current().OnQuitting.Subscribe([&] {
+            verdict = tool->Verdict();
+            tool.reset();
+        });
+        started = true;
+        tool->Launch(options);
+    });
+    if (!started || status != 0)
+        return status;
+    if (verdict)
+        return *verdict;
+    if (givesVerdict) {
+        fmt::print(stderr, "nuvaro-devtools {}: ended before its run did, so it has not passed\n", name);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -51,6 +88,10 @@ int RunTool(const std::string& name, std::vector<std::string> arguments)
 int main(int argc, char** argv)
 {
     const std::string name = argc > 1 ? argv[1] : "--help";
+    if (name == "--version") {
+        fmt::print("{}\n", ViviruZI::Script::CommandLine::VersionLine("nuvaro-devtools"));
+        return 0;
+    }
     if (name != "--help" && name != "-h")
         return ViviruZI::DevTools::RunTool(name, {argv + 2, argv + argc});
     ViviruZI::DevTools::ListTools();

@@ -6,8 +6,22 @@
 
 namespace ViviruZI::Engine {
 
+namespace {
+
+DeviceProfile ProfileOf(const RuntimeOptions& options)
+{
+    DeviceProfile profile = DeviceProfile::Of(options.Device);
+    if (!options.DeviceModel.empty())
+        profile.Model = options.DeviceModel;
+    if (!options.DeviceCodename.empty())
+        profile.Build.Device = options.DeviceCodename;
+    return profile;
+}
+
+} // namespace
+
 Device::Device(const RuntimeOptions& options, Window& window)
-    : _profile(DeviceProfile::Of(options.Device)),
+    : _profile(ProfileOf(options)),
       _info{.Model = _profile.Model,
             .OperatingSystem = _profile.OperatingSystem,
             .UniqueIdentifier = HostMachine::Identifier(options.DataRoot.string()),

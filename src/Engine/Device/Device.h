@@ -81,7 +81,7 @@ public:
     void ActivateDeepLink(std::string url);
 
 private:
-    const DeviceProfile& _profile;
+    DeviceProfile _profile;
     SystemInfo _info;
     AndroidServices _android;
     std::shared_ptr<IVoiceProcessingUnit> _voiceProcessing;

@@ -15,6 +15,10 @@ struct RuntimeOptions {
     bool OpenXr = false;
     /// The screen in pixels as it starts; the device's own by default.
     std::optional<PixelSize> Size;
+    /// In place of the simulated device's own model, as Android reports it, and its codename (android.os.Build.DEVICE);
+    /// empty for the device's own.
+    std::string DeviceModel;
+    std::string DeviceCodename;
     /// No window and no sound: frames are drawn in memory.
     bool Headless = false;
     /// Draws only when pixels are asked for, which spares tests the rest.

@@ -81,28 +81,52 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     Engine::RuntimeOptions& runtime = _options.Runtime;
     add("--device", "KIND", _device, "phone, tablet (the default), quest or pico");
     AddFlag("--openxr", runtime.OpenXr, "Use a real headset instead of the simulated one");
-    add("--size", "WxH", _size, "The screen in pixels");
+    add("--size", "WxH", _size, "The screen in pixels; the device's own by default");
+    add("--device-model", "MODEL", runtime.DeviceModel,
+        "The model that the simulated device reports, as \"Pico A7H10\"; its kind's own by default");
+    add("--device-codename", "NAME", runtime.DeviceCodename,
+        "The Android codename that the simulated device reports, as \"A7Q\"; its kind's own by default");
     AddFlag("--headless", runtime.Headless, "No window and no sound");
     add("--settings", "FILE", _options.SettingsFile, "Runtime settings instead of those that ship with the player");
-    add("--server", "URL", _options.ServerUrl, "The platform's GraphQL address");
-    add("--data-root", "DIR", runtime.DataRoot, "Where scenarios, results and caches are kept");
+    add("--server", "URL", _options.ServerUrl, "The platform's GraphQL address; the settings' by default");
+    add("--data-root", "DIR", runtime.DataRoot,
+        "Where scenarios, results and caches are kept; a folder of the program's own under the XDG data home by "
+        "default");
     add("--internal-root", "DIR", runtime.InternalRoot, "The device's internal storage; none by default");
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
-    add("--microphone", "FILE.wav", runtime.Microphone, "A WAV file as the microphone, played once");
+    add("--microphone", "FILE.wav", runtime.Microphone,
+        "A WAV file as the microphone, played once; without it a headless run has a silent one");
     add("--log-level", "LEVEL", _logLevel,
         "debug, info (the default), warning or error; without it NUVARO_LOG_LEVEL chooses");
+    _parser->add_flag_callback("--version", [] { throw CLI::CallForVersion(); }, "Prints the version and ends");
 }
 
 CommandLine::~CommandLine() = default;
 
-void CommandLine::AddOption(const std::string& name, std::string& value, const std::string& help)
+std::string CommandLine::VersionLine(const std::string& program)
 {
-    _parser->add_option(name, value, help);
+    return fmt::format("{} {}", program, NUVARO_VERSION);
 }
 
-void CommandLine::AddOption(const std::string& name, int& value, const std::string& help)
+void CommandLine::AddOption(const std::string& name, const std::string& valueName, std::string& value,
+                            const std::string& help)
 {
-    _parser->add_option(name, value, help);
+    _parser->add_option(name, value, help)->type_name(valueName);
+}
+
+void CommandLine::AddOption(const std::string& name, const std::string& valueName, int& value, const std::string& help)
+{
+    _parser->add_option(name, value, help)->type_name(valueName);
+}
+
+void CommandLine::Drop(std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names) {
+        if (name == "LINK")
+            _takesLink = false;
+        else if (auto* option = _parser->get_option_no_throw(name))
+            _parser->remove_option(option);
+    }
 }
 
 void CommandLine::AddFlag(const std::string& name, bool& value, const std::string& help)
@@ -110,14 +134,24 @@ void CommandLine::AddFlag(const std::string& name, bool& value, const std::strin
     _parser->add_flag(name, value, help);
 }
 
+void CommandLine::RunHeadless()
+{
+    Drop({"--headless", "--openxr", "--size"});
+    _options.Runtime.Headless = true;
+}
+
 std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> arguments)
 {
     // Last, so that it comes after a tool's own positional arguments.
-    _parser->add_option("LINK", _options.Runtime.LaunchUrl, "A link to open")->type_name("");
+    if (_takesLink)
+        _parser->add_option("LINK", _options.Runtime.LaunchUrl, "A link to open")->type_name("");
     try {
         std::ranges::reverse(arguments);
         _parser->parse(arguments);
     } catch (const CLI::CallForHelp&) {
+        return std::nullopt;
+    } catch (const CLI::CallForVersion&) {
+        _versionAsked = true;
         return std::nullopt;
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
@@ -135,9 +169,9 @@ std::optional<LaunchOptions> CommandLine::Parse(std::vector<std::string> argumen
     return _options;
 }
 
-std::string CommandLine::Help() const
+std::string CommandLine::Reply() const
 {
-    return _parser->help();
+    return _versionAsked ? VersionLine(Split(_parser->get_name(), ' ').front()) + "\n" : _parser->help();
 }
 
 void CommandLine::ReadDevice()

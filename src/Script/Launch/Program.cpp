@@ -70,7 +70,7 @@ int RunProgram(CommandLine& commandLine, std::vector<std::string> arguments, con
             Log::SetLevel(options->LogLevel);
             return Run(*options, start);
         }
-        fmt::print("{}", commandLine.Help());
+        fmt::print("{}", commandLine.Reply());
         return 0;
     } catch (const UsageError& error) {
         fmt::print(stderr, "{}: {} (see --help)\n", program_invocation_short_name, error.what());

@@ -36,7 +36,22 @@ std::string Grouped(std::int64_t number)
     return digits;
 }
 
+/// "Italian" for "italian", "English" for "english_small".
+std::string LanguageOf(const std::string& modelName)
+{
+    std::string language = modelName.substr(0, modelName.find('_'));
+    if (!language.empty())
+        language[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(language[0])));
+    return language;
+}
+
 } // namespace
+
+void VoskPhase0Harness::Fail(const std::string& what)
+{
+    _status = what + " — " + (_reason.empty() ? "" : _reason + "; ") + "see log";
+    _hasFailed = true;
+}
 
 VoskPhase0Harness::VoskPhase0Harness(Settings settings) : _settings(std::move(settings)) {}
 
@@ -54,7 +69,7 @@ Task<> VoskPhase0Harness::RunAsync()
     VoskSpeechRecognizer::SetLogLevel(_settings.VoskLogLevel);
     co_await PrepareModelAsync();
     if (!_modelPath) {
-        _status = "model preparation FAILED — see log";
+        Fail("model preparation FAILED");
         co_return;
     }
 
@@ -77,7 +92,8 @@ Task<> VoskPhase0Harness::RunAsync()
         throw;
     } catch (const std::exception& error) {
         Log::Error("[Vosk] model load failed: {}", error.what());
-        _status = "model load FAILED — see log";
+        _reason = error.what();
+        Fail("model load FAILED");
         co_return;
     }
 
@@ -88,10 +104,11 @@ Task<> VoskPhase0Harness::RunAsync()
         [recognizer = _recognizer](std::span<const int16_t> samples) { recognizer->AcceptSamples(samples); });
     _mic->Begin();
     if (_mic->IsCapturing()) {
-        _status = "listening — speak Italian";
+        _status = "listening — speak " + LanguageOf(_settings.ModelName);
         Log::Info("[Vosk] listening…");
     } else {
-        _status = "no microphone — see log";
+        _reason = "nothing captures sound";
+        Fail("no microphone");
     }
 }
 
@@ -132,6 +149,7 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
         throw;
     } catch (const std::exception& error) {
         Log::Error("[Vosk] download failed: {}", error.what());
+        _reason = fmt::format("download failed: {}", error.what());
         co_return;
     }
 
@@ -147,6 +165,7 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
     });
     if (!failure.empty()) {
         Log::Error("[Vosk] extraction failed: {}", failure);
+        _reason = "extraction failed: " + failure;
         co_return;
     }
     if (VoiceModelStore::IsExtracted(modelDir)) {
@@ -154,6 +173,7 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
         Log::Info("[Vosk] model ready: {}", modelDir.string());
     } else {
         Log::Error("[Vosk] extracted but '{}/conf' not found — unexpected zip layout", modelDir.string());
+        _reason = "unexpected zip layout";
     }
 }
 
@@ -162,8 +182,8 @@ void VoskPhase0Harness::Update()
     if (_settings.ShowHud && !_hudCanvas)
         TryBuildHud();
     if (_hudText) {
-        _hudText->SetText(fmt::format("<b>[Vosk Fase 0]</b>  {}\n<color=#9fdcff>parziale:</color> {}\n"
-                                      "<color=#7CFC00><b>FINALE:</b></color> {}",
+        _hudText->SetText(fmt::format("<b>[Vosk Phase 0]</b>  {}\n<color=#9fdcff>partial:</color> {}\n"
+                                      "<color=#7CFC00><b>FINAL:</b></color> {}",
                                       _status, _lastPartial, _lastFinal));
     }
     if (_overlayLines.size() == 3) {

@@ -46,12 +46,15 @@ public:
     const std::string& Status() const { return _status; }
     const std::string& LastPartial() const { return _lastPartial; }
     const std::string& LastFinal() const { return _lastFinal; }
+    /// True once a step has failed; the status says which and why.
+    bool HasFailed() const { return _hasFailed; }
 
 private:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
+    void Fail(const std::string& what);
     Task<> RunAsync();
     Task<> PrepareModelAsync();
     void TryBuildHud();
@@ -61,6 +64,9 @@ private:
     std::string _status = "starting";
     std::string _lastPartial;
     std::string _lastFinal;
+    /// Why the last step failed, for the status.
+    std::string _reason;
+    bool _hasFailed = false;
     std::optional<std::filesystem::path> _modelPath;
     std::shared_ptr<VoskSpeechRecognizer> _recognizer;
     Engine::Handle<Engine::Node> _micNode;

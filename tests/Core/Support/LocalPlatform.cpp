@@ -104,8 +104,13 @@ LocalPlatform::Process::Process(const std::filesystem::path& contentFolder,
 
 LocalPlatform::Process::~Process()
 {
-    kill(Id, SIGKILL);
-    TEMP_FAILURE_RETRY(waitpid(Id, nullptr, 0));
+    // Stopped as a user stops it, so that it ends its stand-ins and removes its temporary folder; killed if it hangs.
+    kill(Id, SIGTERM);
+    for (int waited = 0; TEMP_FAILURE_RETRY(waitpid(Id, nullptr, WNOHANG)) == 0; ++waited) {
+        if (waited == 500)
+            kill(Id, SIGKILL);
+        usleep(10'000);
+    }
     close(Output);
 }
 

@@ -48,18 +48,21 @@ class FlatSceneHarness : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddOption("--media", _existingMediaFolder, "The background's folder, in place of the test card");
-        commandLine.AddOption("--scenario", _scenarioJsonPath, "A scenario's JSON file, in place of the five markers");
-        commandLine.AddOption("--scene", _sceneIndex, "Which of its scenes to show, counting from 0");
+        commandLine.AddOption("--media", "DIR", _existingMediaFolder,
+                              "The background's folder, in place of the test card");
+        commandLine.AddOption("--scenario", "FILE.json", _scenarioJsonPath,
+                              "A scenario's JSON file, in place of the five markers");
+        commandLine.AddOption("--scene", "N", _sceneIndex,
+                              "Which of its scenes to show, counting from 0; 0 by default");
+        commandLine.Drop({"--settings", "--server", "--microphone", "LINK"});
     }
 
     void Start(const Script::LaunchOptions& options) override
     {
         _scene =
             std::make_shared<const PlaybackScene>(_scenarioJsonPath.empty() ? TestCard::BuildScene() : LoadRealScene());
-        const auto mediaFolder = _existingMediaFolder.empty()
-                                     ? TestCard::GenerateTestCard(options.Runtime.InternalRoot / "cache")
-                                     : std::filesystem::path(_existingMediaFolder);
+        const auto mediaFolder = _existingMediaFolder.empty() ? TestCard::GenerateTestCard(CacheFolder(options.Runtime))
+                                                              : std::filesystem::path(_existingMediaFolder);
 
         Node& root = Node::Create("FlatSceneHarness");
         SetUpCamera(root);
@@ -78,6 +81,12 @@ public:
     }
 
 private:
+    /// The device's cache, beside its internal files; without an internal root, beside the data root.
+    static std::filesystem::path CacheFolder(const Engine::RuntimeOptions& runtime)
+    {
+        return (runtime.InternalRoot.empty() ? runtime.DataRoot.parent_path() : runtime.InternalRoot) / "cache";
+    }
+
     static void SetUpCamera(Node& root)
     {
         Camera& camera = *Camera::Main();

@@ -19,9 +19,10 @@ class PanelGallery : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddOption("--open", _first, "The preview to start with");
-        commandLine.AddOption("--language", _locale, "The locale of the texts, such as DE");
-        commandLine.AddOption("--samples", _flavour, "standard, long, hebrew or empty");
+        commandLine.AddOption("--open", "PREVIEW", _first, "The preview to start with; the menu by default");
+        commandLine.AddOption("--language", "LOCALE", _locale, "The locale of the texts, such as DE; EN by default");
+        commandLine.AddOption("--samples", "KIND", _flavour, "standard (the default), long, hebrew or empty");
+        commandLine.Drop({"--settings", "--server", "--internal-root", "--microphone"});
     }
 
     void Start(const Script::LaunchOptions&) override

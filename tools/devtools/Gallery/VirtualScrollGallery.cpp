@@ -62,6 +62,11 @@ Ref<> MakeTwoLineRow(const char* style, float titleSize, const char* secondName,
 /// Fills the virtual list with rows of five kinds and counts how many are made, bound and unbound.
 class VirtualScrollGallery : public Tool {
 public:
+    void AddOptions(Script::CommandLine& commandLine) override
+    {
+        commandLine.Drop({"--settings", "--server", "--internal-root", "--microphone", "LINK"});
+    }
+
     void Start(const Script::LaunchOptions&) override
     {
         const Ref<> column = _stage.emplace().Container()->Add().WithStyle("flex-grow: 1; background-color: #F2F2F2");

@@ -10,6 +10,11 @@ namespace {
 
 class WelcomePanelTest : public Tool {
 public:
+    void AddOptions(Script::CommandLine& commandLine) override
+    {
+        commandLine.Drop({"--settings", "--server", "--internal-root", "--microphone", "LINK"});
+    }
+
     void Start(const Script::LaunchOptions&) override
     {
         auto& stage = _stage.emplace();

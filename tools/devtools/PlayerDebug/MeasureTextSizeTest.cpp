@@ -57,6 +57,11 @@ void LogSeparator()
 /// Lays sample texts out in a hidden document and logs the sizes that they take.
 class MeasureTextSizeTest : public Tool {
 public:
+    void AddOptions(Script::CommandLine& commandLine) override
+    {
+        commandLine.Drop({"--settings", "--server", "--internal-root", "--microphone", "LINK"});
+    }
+
     void Start(const Script::LaunchOptions&) override
     {
         auto& node = Engine::Node::Create("MeasureDoc_Hidden");

@@ -38,7 +38,10 @@ class SphereDebugController : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddOption("--scenario", _scenarioFile, "A scenario's JSON file; \"Load JSON...\" reads it again");
+        commandLine.AddOption(
+            "--scenario", "FILE.json", _scenarioFile,
+            "A scenario's JSON file, which \"Load JSON...\" reads again; the built-in sample by default");
+        commandLine.Drop({"--settings", "--server", "--internal-root", "--microphone", "LINK"});
         commandLine.AddFlag("--gizmos", _showsGizmos, "Draws the axes of each group's panel");
     }
 

@@ -24,7 +24,8 @@ class RoleplayPreview : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddFlag("--no-server-events", _hideServerEvents, "Leave out the panel of server events");
+        commandLine.AddFlag("--no-server-events", _hideServerEvents,
+                            "Leave out the panel of server events, which is shown by default");
     }
 
     void Start(const Script::LaunchOptions& options) override

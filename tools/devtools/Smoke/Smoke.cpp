@@ -4,7 +4,6 @@
 #include "Application/MainScene.h"
 #include "Core/Files/Files.h"
 #include "Core/Text/Strings.h"
-#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Node.h"
 #include "Tool.h"
 
@@ -12,16 +11,19 @@ namespace ViviruZI::DevTools {
 namespace {
 
 /// The start-up of the platform layer and a smoke test of it, without a window. The exit status is the verdict: 0
-/// when every step passed, 1 when one failed; the log names it.
+/// when every step passed, 1 when one failed or the run did not finish; the log names the step.
 class Smoke : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
     {
-        commandLine.AddOption("--login-code-file", _codeFile,
-                              "Also signs in with the code in this file, which stays out of the log");
+        commandLine.AddOption("--login-code-file", "FILE", _codeFile,
+                              "Also signs in with the code in this file, which stays out of the log; without it, only "
+                              "the demo sign-in");
+        commandLine.Drop({"--internal-root", "--microphone", "LINK"});
     }
 
     bool IsWindowless() const override { return true; }
+    bool GivesVerdict() const override { return true; }
 
     void Start(const Script::LaunchOptions& options) override
     {
@@ -29,9 +31,8 @@ public:
         auto& bootstrap =
             Application::LoadBootstrap({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
         auto& runner = bootstrap.GetNode().Add<BootstrapTestRunner>(bootstrap, std::move(code));
-        _finished = runner.Finished.Subscribe([](const std::vector<std::string>& failedSteps) {
-            Engine::Runtime::Current().Quit(failedSteps.empty() ? 0 : 1);
-        });
+        _finished = runner.Finished.Subscribe(
+            [this](const std::vector<std::string>& failedSteps) { Finish(failedSteps.empty() ? 0 : 1); });
     }
 
 private:

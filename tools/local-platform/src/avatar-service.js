@@ -1,7 +1,6 @@
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { existsSync, mkdtempSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import readline from 'node:readline';
 
@@ -16,11 +15,10 @@ export function findAvatarService() {
 }
 
 /**
- * Starts the stand-in beside us: it checks session tokens with us, and ends when we do. Gives the address of its REST
- * API and where it keeps the trainees' recordings.
+ * Starts the stand-in beside us: it checks session tokens with us, keeps the trainees' recordings in `recordings`, and
+ * ends when we do. Gives the address of its REST API, and `stop`, which resolves once it has ended.
  */
-export async function startAvatarService({ program, origin, tls }) {
-  const recordings = mkdtempSync(join(tmpdir(), 'avatar-recordings-'));
+export async function startAvatarService({ program, origin, tls, recordings }) {
   const options = ['--platform', origin, '--recordings', recordings, '--parent', String(process.pid)];
   const env = { ...process.env };
   let authority;
@@ -38,6 +36,14 @@ export async function startAvatarService({ program, origin, tls }) {
     }),
   ]);
   lines.on('line', () => {});
-  process.on('exit', () => child.kill());
-  return { apiBase: first.replace(/^listening /, ''), recordings, authority, stop: () => child.kill() };
+  const kill = () => child.kill();
+  process.on('exit', kill);
+  const stop = async () => {
+    process.off('exit', kill);
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const ended = once(child, 'exit');
+    child.kill();
+    await ended;
+  };
+  return { apiBase: first.replace(/^listening /, ''), recordings, authority, stop };
 }

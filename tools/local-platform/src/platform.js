@@ -1,4 +1,3 @@
-import os from 'node:os';
 import path from 'node:path';
 import { Library } from './content/library.js';
 import { Faults } from './http/faults.js';
@@ -16,7 +15,10 @@ export class Platform {
   requests = [];
   faults = new Faults();
 
-  /** `announce` takes lines for the person who runs the server, such as the e-mails it would have sent. */
+  /**
+   * `announce` takes lines for the person who runs the server, such as the e-mails it would have sent. The streaming
+   * service keeps its recordings in `recordingsFolder`/streams.
+   */
   constructor({ origin, contentFolder, stateFile, recordingsFolder, voiceModelsFolder, announce = () => {} }) {
     this.announce = announce;
     this.voiceModelsFolder = voiceModelsFolder;
@@ -28,7 +30,7 @@ export class Platform {
     this.library = new Library(this.store, contentFolder, `${origin}/media`);
     this.streaming = new StreamService({
       verify: (token) => this.tokens.verify(token),
-      recordingsFolder: recordingsFolder ?? path.join(os.tmpdir(), `local-platform-recordings-${process.pid}`),
+      recordingsFolder: path.join(recordingsFolder, 'streams'),
       scenarios: () => this.library.scenarios.map(({ draftId, name }) => ({ id: draftId, name })),
     });
   }

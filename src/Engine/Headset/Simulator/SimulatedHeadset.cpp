@@ -74,6 +74,18 @@ void SimulatedHeadset::AimAt(std::optional<Vec3> worldPoint)
     _aimPoint = worldPoint ? std::optional(ToTrackingSpace(*worldPoint)) : std::nullopt;
 }
 
+void SimulatedHeadset::SetButton(Hand hand, Button button, bool held)
+{
+    HeldControls& controls = _controllers[Index(hand)];
+    switch (button) {
+    case Button::Trigger: controls.Trigger = held; break;
+    case Button::Grip: controls.Grip = held; break;
+    case Button::Primary: controls.Primary = held; break;
+    case Button::Secondary: controls.Secondary = held; break;
+    case Button::Menu: controls.Menu = held; break;
+    }
+}
+
 void SimulatedHeadset::BeginFrame()
 {
     _controls.Update();
@@ -95,16 +107,21 @@ void SimulatedHeadset::Track()
         const bool isPointing = hand == _pointingHand;
         const Pose aim = AimOf(hand);
 
-        ControllerState& controller = _tracking.Controllers[static_cast<std::size_t>(hand)];
+        const HeldControls& held = _controllers[Index(hand)];
+        ControllerState& controller = _tracking.Controllers[Index(hand)];
         controller.IsConnected = controller.IsTracked = _controllersOn;
         controller.Aim = aim;
         controller.Grip = {aim.Position - aim.Forward() * 0.05f, aim.Rotation};
-        controller.Trigger.Update(_controllersOn && isPointing && _trigger);
+        controller.Trigger.Update(_controllersOn && ((isPointing && _trigger) || held.Trigger));
         controller.TriggerValue = controller.Trigger.IsHeld ? 1 : 0;
-        controller.Thumbstick = _controllersOn && isPointing ? _thumbstick : Vec2(0);
+        controller.GripValue = _controllersOn && held.Grip ? 1 : 0;
+        controller.Thumbstick = _controllersOn ? held.Thumbstick : Vec2(0);
+        controller.PrimaryButton = _controllersOn && held.Primary;
+        controller.SecondaryButton = _controllersOn && held.Secondary;
+        controller.MenuButton = _controllersOn && held.Menu;
         controller.BatteryLevel = _controllersOn ? std::optional(0.8f) : std::nullopt;
 
-        HandState& bare = _tracking.Hands[static_cast<std::size_t>(hand)];
+        HandState& bare = _tracking.Hands[Index(hand)];
         bare.IsTracked = _handsRaised && !_controllersOn;
         bare.Aim = aim;
         bare.Pinch.Update(bare.IsTracked && isPointing && _trigger);

@@ -4,6 +4,7 @@
 #include "Engine/Headset/Simulator/SimulatorControls.h"
 #include "Engine/Headset/Simulator/SimulatorDisplay.h"
 
+#include <array>
 #include <optional>
 
 namespace ViviruZI::Engine {
@@ -34,7 +35,12 @@ public:
     void SetPointingHand(Hand hand) { _pointingHand = hand; }
     /// The trigger of the pointing hand, or without controllers its pinch.
     void SetTrigger(bool held) { _trigger = held; }
-    void SetThumbstick(Vec2 deflection) { _thumbstick = deflection; }
+    /// Of the pointing hand.
+    void SetThumbstick(Vec2 deflection) { SetThumbstick(_pointingHand, deflection); }
+    void SetThumbstick(Hand hand, Vec2 deflection) { _controllers[Index(hand)].Thumbstick = deflection; }
+    /// The trigger and the grip are held fully or not at all.
+    enum class Button { Trigger, Grip, Primary, Secondary, Menu };
+    void SetButton(Hand hand, Button button, bool held);
 
     bool AreControllersOn() const { return _controllersOn; }
     void SetControllersOn(bool on) { _controllersOn = on; }
@@ -60,6 +66,17 @@ public:
 private:
     void Track();
     Pose AimOf(Hand hand) const;
+    static std::size_t Index(Hand hand) { return static_cast<std::size_t>(hand); }
+
+    /// What a script or the keys hold on one controller, beside the pointing hand's trigger.
+    struct HeldControls {
+        Vec2 Thumbstick{0};
+        bool Trigger = false;
+        bool Grip = false;
+        bool Primary = false;
+        bool Secondary = false;
+        bool Menu = false;
+    };
 
     SimulatorControls _controls;
     SimulatorDisplay _display;
@@ -69,7 +86,7 @@ private:
     /// In tracking space.
     std::optional<Vec3> _aimPoint;
     Hand _pointingHand = Hand::Right;
-    Vec2 _thumbstick{0};
+    std::array<HeldControls, 2> _controllers;
     float _foveationLevel = 0;
     bool _trigger = false;
     bool _controllersOn = true;

@@ -1,4 +1,7 @@
 import { once } from 'node:events';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { createWebServer } from '../../../local-tls/web-server.js';
 import { Platform } from '../platform.js';
 import { serveAdmin } from './admin-endpoint.js';
@@ -40,27 +43,41 @@ async function serve(platform, request, response) {
 
 /**
  * Listens on loopback, over HTTPS when `tls` names a folder with a certificate. The options other than `port` and
- * `tls` are the Platform's.
+ * `tls` are the Platform's. Without a `recordingsFolder` the recordings go into a temporary folder, which `close` and
+ * `removeTemporary` (for the last moment of the process, when nothing can be awaited) delete.
  */
-export async function startServer({ port, tls, ...options }) {
+export async function startServer({ port, tls, recordingsFolder, ...options }) {
   let platform;
+  let temporary = recordingsFolder ? undefined : fs.mkdtempSync(path.join(os.tmpdir(), 'local-platform-'));
+  const removeTemporary = () => {
+    if (temporary) fs.rmSync(temporary, { recursive: true, force: true });
+    temporary = undefined;
+  };
   const { server, scheme } = createWebServer({
     tls,
     // Idle connections stay open, so that a player never sends a request into one that is being closed.
     keepAliveTimeout: 0,
     onRefused: (reason) => platform?.logRequest({ method: null, refused: reason }),
   });
-  server.listen(port, loopback);
-  await once(server, 'listening');
   const close = async () => {
     server.close().closeAllConnections();
     await platform?.streaming.close();
+    await platform?.avatarService?.stop();
+    removeTemporary();
   };
+  server.listen(port, loopback);
+  try {
+    await once(server, 'listening');
+  } catch (error) {
+    removeTemporary();
+    throw error;
+  }
   const origin = `${scheme}://${loopback}:${server.address().port}`;
   try {
-    platform = new Platform({ origin, ...options });
+    const recordings = recordingsFolder ?? temporary;
+    platform = new Platform({ origin, recordingsFolder: recordings, ...options });
     server.on('request', (request, response) => serve(platform, request, response));
-    return { origin, apiUrl: `${origin}/graphql`, platform, close };
+    return { origin, apiUrl: `${origin}/graphql`, platform, recordingsFolder: recordings, close, removeTemporary };
   } catch (error) {
     close();
     throw error;
