@@ -1,5 +1,8 @@
+#include "Core/Crypto/FileKeyStore.h"
+#include "Core/Crypto/Sealer.h"
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
+#include "Core/Support/SealedOffset.h"
 #include "journeys/Journey.h"
 
 #include <sys/wait.h>
@@ -82,6 +85,50 @@ TEST_F(Journey, ARunPlayedOfflineIsDeliveredAfterARestart)
     Start();
     Do("wait text=Hi Robin");
     EXPECT_EQ(EventsOf(WaitForAttempts()[0]), "START CHOICE:right CHOICE:finish ENDING");
+}
+
+TEST_F(Journey, ARunChangedInItsSealedQueueIsKeptAsideAndNeverDelivered)
+{
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("offline\n wait #offline-banner");
+    for (int run = 0; run < 2; ++run) {
+        Play("Right");
+        LeaveRun();
+        OpenScenario();
+    }
+    Quit();
+
+    // The second run's answer turned into the one worth 10 points and three stars, without the key: the cipher is a
+    // stream, so a change of the sealed bytes changes the same bytes of the content.
+    const Sealer sealer(std::make_shared<FileKeyStore>(_home / "config/nuvaro-player/sealing.key"));
+    const auto queueFile = _home / "data/PendingEvents/pending_attempts.json";
+    std::string sealed = Files::ReadAll(queueFile);
+    const std::string content = sealer.Unseal(sealed).value();
+    const std::string from = R"("answerId": "right")";
+    const std::string to = R"("answerId":  "left")";
+    const size_t at = content.rfind(from);
+    ASSERT_NE(content.find(from), at);
+    for (size_t i = 0; i < from.size(); ++i)
+        sealed[SealedOffset(sealed, at + i)] ^= static_cast<char>(from[i] ^ to[i]);
+    Files::Replace(queueFile, sealed);
+
+    ExpectErrorsAbout("failed its seal check");
+    Start();
+    Do("wait text=Hi Robin");
+    WaitFor([&] { return !Files::Exists(queueFile); });
+    const auto attempts = Admin("attempts");
+    ASSERT_EQ(attempts.AsArray().size(), 1u);
+    EXPECT_EQ(EventsOf(attempts[0]), "START CHOICE:right CHOICE:finish ENDING");
+
+    std::vector<std::string> setAside;
+    for (const auto& file : Files::ListFiles(_home / "data/PendingEvents"))
+        if (file.string().ends_with(".unreadable"))
+            setAside.push_back(Files::ReadAll(file));
+    EXPECT_THAT(setAside, ::testing::ElementsAre(sealed));
+    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("kept aside unread"));
 }
 
 TEST_F(Journey, ASecondPlayerOnTheSameDataIsTurnedAwayAndSendsNothing)

@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
 #include "Core/Support/FileFaults.h"
+#include "Core/Support/SealedOffset.h"
 #include "Platform/Attempts/AttemptQueue.h"
 #include "Platform/Attempts/EventService.h"
 #include "Platform/Internal/Storage/SealedFile.h"
@@ -362,7 +363,6 @@ TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
 {
     const auto token = Tokens->GetAccessToken();
     const Core::Sealer otherKey(std::make_shared<FileKeyStore>(Temp / "other.key"));
-    constexpr size_t SealHeader = 16 + 12;
     // Each gives the damaged file from the sealed one and its content; the runs are "a", "b" and "c".
     const std::vector<std::tuple<std::string, std::function<std::string(const std::string&, JsonArray)>, std::string>>
         damages{
@@ -377,7 +377,9 @@ TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
             {"cut", [](auto&, JsonArray runs) { return Dump(runs).substr(0, Dump(runs).rfind("-end")); }, "ab"},
             {"byte appended", [](auto&, JsonArray runs) { return Dump(runs) + "x"; }, "abc"},
             {"sealed and cut",
-             [&](auto& sealed, JsonArray runs) { return sealed.substr(0, SealHeader + Dump(runs).rfind("-end")); },
+             [&](auto& sealed, JsonArray runs) {
+                 return sealed.substr(0, Testing::SealedOffset(sealed, Dump(runs).rfind("-end")));
+             },
              "ab"},
             {"sealed with bytes appended", [](auto& sealed, JsonArray) { return sealed + "1234567"; }, "abc"},
             {"sealed with another key", [&](auto&, JsonArray runs) { return otherKey.Seal(Dump(runs)); }, ""},
@@ -391,7 +393,8 @@ TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
             FinishOffline(damage + run);
         const auto sealed = Files::ReadAll(QueueFile);
         const auto runs = JsonValue::Parse(*Sealer->Unseal(sealed)).AsArray();
-        Files::Replace(QueueFile, apply(sealed, runs));
+        const auto damagedFile = apply(sealed, runs);
+        Files::Replace(QueueFile, damagedFile);
         const auto deliveredBefore = Delivered().size();
 
         for (int start = 0; start < 2; ++start) {
@@ -410,8 +413,9 @@ TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
         std::string setAside;
         for (const auto& file : Files::ListFiles(QueueFile.parent_path())) {
             const auto stored = Files::ReadAll(file);
+            // A file that fails its seal check is kept as it was, holding all it held.
             if (file.string().ends_with(".unreadable"))
-                setAside += Sealer->Unseal(stored).value_or(otherKey.Unseal(stored).value_or(*Sealer->Recover(stored)));
+                setAside += stored == damagedFile ? Dump(runs) : Sealer->Unseal(stored).value_or("");
         }
         for (size_t run = 0; run < runs.size(); ++run) {
             if (kept.find(static_cast<char>('a' + run)) == std::string::npos)

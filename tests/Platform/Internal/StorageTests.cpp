@@ -1,9 +1,12 @@
 #include "Core/Crypto/FileKeyStore.h"
 #include "Core/Files/Files.h"
 #include "Core/Support/FileFaults.h"
+#include "Core/Support/SealedOffset.h"
 #include "Platform/Support/PlatformFixture.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -85,18 +88,57 @@ TEST_F(StorageTest, ALegacyQueueBesideACurrentOneGetsItsTurn)
     EXPECT_EQ(QueueText(), "[1]");
 }
 
-TEST_F(StorageTest, AQueueThatCannotBeUnsealedIsSetAside)
+TEST_F(StorageTest, AQueueThatCannotBeUnsealedIsSetAsideUnread)
 {
     const Core::Sealer otherSealer(std::make_shared<FileKeyStore>(Temp / "other.key"));
     Temp.Write("data/PendingEvents/pending_attempts.json", otherSealer.Seal("[1]"));
 
-    const auto stored = Await(Storage->LoadPendingAttemptsJsonAsync());
-    EXPECT_TRUE(stored && stored->Recovered && stored->Json != "[1]");
+    EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), std::nullopt);
     Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
 
     const auto files = Files::ListFiles(DataRoot / "PendingEvents");
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(otherSealer.Unseal(Files::ReadAll(files[1])), "[1]");
+}
+
+TEST_F(StorageTest, AnAttemptChangedInTheQueueIsNeverReadAndTheOthersAre)
+{
+    const auto file = DataRoot / "PendingEvents/pending_attempts.json";
+    const std::string queue = "[\n  {\"id\": \"a\"},\n  {\"id\": \"b, [c]\"},\n  {\"id\": \"c\"}\n]";
+    // Each attempt is sealed on its own, the brackets with the first and the last.
+    const std::vector<std::string> pieces{"[\n  {\"id\": \"a\"},", "\n  {\"id\": \"b, [c]\"},",
+                                          "\n  {\"id\": \"c\"}\n]"};
+    const std::vector<std::string> readable{
+        "[\n  {\"id\": \"b, [c]\"},\n  {\"id\": \"c\"}\n]",
+        "[\n  {\"id\": \"a\"},\n  {\"id\": \"c\"}\n]",
+        "[\n  {\"id\": \"a\"},\n  {\"id\": \"b, [c]\"}\n]",
+    };
+    for (size_t changed = 0; changed < pieces.size(); ++changed) {
+        SCOPED_TRACE(changed);
+        Files::RemoveAll(DataRoot / "PendingEvents");
+        Await(Storage->SavePendingAttemptsJsonAsync(queue));
+        EXPECT_EQ(QueueText(), queue);
+
+        std::string sealed = Files::ReadAll(file);
+        size_t pieceStart = 0;
+        for (size_t before = 0; before < changed; ++before)
+            pieceStart += pieces[before].size();
+        sealed[SealedOffset(sealed, pieceStart + 5)] ^= 1;
+        Files::Replace(file, sealed);
+
+        const auto stored = Await(Storage->LoadPendingAttemptsJsonAsync());
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->Recovered);
+        EXPECT_EQ(stored->Json, readable[changed]);
+        const auto files = Files::ListFiles(DataRoot / "PendingEvents");
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(Files::ReadAll(files[1]), sealed);
+    }
+
+    // A queue sealed whole, as earlier versions did, still reads.
+    Files::RemoveAll(DataRoot / "PendingEvents");
+    Temp.Write("data/PendingEvents/pending_attempts.json", Sealer->Seal(queue));
+    EXPECT_EQ(QueueText(), queue);
 }
 
 TEST_F(StorageTest, ACacheReadWaitsForTheWriteBeforeIt)

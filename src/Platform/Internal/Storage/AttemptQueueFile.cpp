@@ -8,6 +8,61 @@
 #include "Platform/Internal/StorageService.h"
 
 namespace ViviruZI::Platform {
+namespace {
+
+/// The text of a queue cut after each comma between its attempts, so that each attempt is sealed on its own; the
+/// brackets of the list go with the first attempt and the last.
+std::vector<std::string_view> AttemptPieces(std::string_view json)
+{
+    std::vector<std::string_view> pieces;
+    int depth = 0;
+    bool inString = false;
+    size_t start = 0;
+    for (size_t at = 0; at < json.size(); ++at) {
+        const char c = json[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            pieces.push_back(json.substr(start, at + 1 - start));
+            start = at + 1;
+        }
+    }
+    pieces.push_back(json.substr(start));
+    return pieces;
+}
+
+/// The attempts whose pieces passed their check, as a list of their own.
+std::string ReadableAttempts(const Sealer::Opened& opened)
+{
+    if (opened.FailedCount() == 0)
+        return opened.Joined();
+    std::string json = "[";
+    for (size_t index = 0; index < opened.Pieces.size(); ++index) {
+        if (!opened.Pieces[index])
+            continue;
+        std::string attempt = Trim(*opened.Pieces[index]);
+        if (index == 0 && attempt.starts_with('['))
+            attempt = Trim(attempt.substr(1));
+        if (index + 1 == opened.Pieces.size() && attempt.ends_with(']'))
+            attempt = Trim(attempt.substr(0, attempt.size() - 1));
+        if (attempt.ends_with(','))
+            attempt = Trim(attempt.substr(0, attempt.size() - 1));
+        if (!attempt.empty())
+            json += fmt::format("{}\n  {}", json.size() > 1 ? "," : "", attempt);
+    }
+    return json + "\n]";
+}
+
+} // namespace
 
 AttemptQueueFile::AttemptQueueFile(SealedFile current, SealedFile legacy)
     : _current(std::move(current)),
@@ -19,7 +74,7 @@ AttemptQueueFile::AttemptQueueFile(SealedFile current, SealedFile legacy)
 Task<void> AttemptQueueFile::Save(std::string json, CancellationToken ct)
 {
     RequireNotEmpty(json, "JSON");
-    co_await _current.WriteAsync(json, ct);
+    co_await _current.WritePiecesAsync(AttemptPieces(json), ct);
     co_await ForgetDelivered();
 }
 
@@ -36,22 +91,28 @@ std::optional<StoredAttempts> AttemptQueueFile::LoadNow() const
 void AttemptQueueFile::SaveNow(std::string_view json) const
 {
     RequireNotEmpty(json, "JSON");
-    _current.Write(json);
+    _current.WritePieces(AttemptPieces(json));
     ForgetDeliveredNow();
 }
 
 std::optional<StoredAttempts> AttemptQueueFile::Interpret(std::optional<std::string> stored) const
 {
     if (stored) {
-        if (std::optional<std::string> json = _current.Seals().Unseal(*stored))
-            return StoredAttempts{.Json = std::move(*json)};
+        const Sealer::Opened opened = _current.Seals().Open(*stored);
+        if (opened.IsWhole)
+            return StoredAttempts{.Json = opened.Joined()};
 
-        // The file as it is stays aside, in case it was sealed with a key that may come back; what can be read of it
-        // now is delivered meanwhile.
-        Log::Warning("pending_attempts.json cannot be unsealed; what can still be read of it is kept");
+        // What fails its check is never read: it may have been changed by someone without the key. The file as it is
+        // stays aside, in case it was sealed with a key that may come back, and the attempts that pass are delivered.
         _current.CopyAside(_current.Path().parent_path());
-        if (std::optional<std::string> recovered = _current.Seals().Recover(*stored))
-            return StoredAttempts{.Json = std::move(*recovered), .Recovered = true};
+        const size_t failed = opened.FailedCount();
+        if (failed < opened.Pieces.size()) {
+            Log::Warning("pending_attempts.json fails its seal check in {} of its {} part(s), which are kept aside "
+                         "unread; the attempts in the other parts are read",
+                         failed, opened.Pieces.size());
+            return StoredAttempts{.Json = ReadableAttempts(opened), .Recovered = true};
+        }
+        Log::Warning("pending_attempts.json fails its seal check and is kept aside unread");
         _current.Delete();
     }
     if (std::optional<std::string> json = MoveLegacyFile())
@@ -118,7 +179,7 @@ std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
     if (!json)
         return std::nullopt;
     if (!json->empty()) {
-        _current.Write(*json);
+        _current.WritePieces(AttemptPieces(*json));
         Log::Info("Migrated pending attempts from Cache/ to PendingEvents/");
     }
     _legacy.Delete();

@@ -37,6 +37,18 @@ Task<void> SealedFile::WriteAsync(std::string_view content, CancellationToken ct
     return _fileSystem->WriteTextAsync(_path, _sealer->Seal(content), ct);
 }
 
+void SealedFile::WritePieces(std::span<const std::string_view> pieces) const
+{
+    _fileSystem->CreateDirectory(_path.parent_path());
+    _fileSystem->WriteAllText(_path, _sealer->SealPieces(pieces));
+}
+
+Task<void> SealedFile::WritePiecesAsync(std::span<const std::string_view> pieces, CancellationToken ct) const
+{
+    _fileSystem->CreateDirectory(_path.parent_path());
+    return _fileSystem->WriteTextAsync(_path, _sealer->SealPieces(pieces), ct);
+}
+
 Task<void> SealedFile::DeleteAsync(CancellationToken ct) const
 {
     ct.ThrowIfCancellationRequested();

@@ -27,6 +27,9 @@ public:
     Task<std::optional<std::string>> ReadAsync(CancellationToken ct) const;
     void Write(std::string_view content) const;
     Task<void> WriteAsync(std::string_view content, CancellationToken ct) const;
+    /// Sealed piece by piece, so that damage to one piece costs only that piece (`Sealer::Open`).
+    void WritePieces(std::span<const std::string_view> pieces) const;
+    Task<void> WritePiecesAsync(std::span<const std::string_view> pieces, CancellationToken ct) const;
     void Delete() const { _fileSystem->DeleteFile(_path); }
     Task<void> DeleteAsync(CancellationToken ct) const;
 
