@@ -27,7 +27,7 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
     if (frame.Vetoed && !wasShut)
         ++_vetoed;
     _windowClipped += frame.Clipped;
-    std::span<const float> sent = frame.Muted ? _gate.SilenceOf(samples.size()) : std::span<const float>(samples);
+    const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {
         _microphoneTrack->Push(sent, sampleRate);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ViviruZI::AiConversation {
 
@@ -22,7 +23,10 @@ MicrophoneGate::Frame MicrophoneGate::Process(std::span<float> samples, bool ava
 
     const double dt = frameSeconds;
     _envelope = std::max(frame.Peak, _envelope * static_cast<float>(std::exp(-dt / EnvelopeSeconds)));
-    if (!frame.Muted) {
+    if (!frame.Muted && !std::exchange(_hasNoiseFloor, true)) {
+        // Rising from nothing, the floor would take seconds to reach a hum, which would count as speech meanwhile.
+        _noiseFloor = frame.Peak;
+    } else if (!frame.Muted) {
         const double tau = frame.Peak < _noiseFloor ? NoiseFallSeconds : NoiseRiseSeconds;
         _noiseFloor += (frame.Peak - _noiseFloor) * static_cast<float>(1 - std::exp(-dt / tau));
     }
@@ -46,6 +50,19 @@ std::span<const float> MicrophoneGate::SilenceOf(size_t length)
     if (_silence.size() != length)
         _silence.assign(length, 0.0f);
     return _silence;
+}
+
+std::span<const float> MicrophoneGate::Outgoing(std::span<float> samples, bool muted, int sampleRate)
+{
+    const float target = muted ? 0.0f : 1.0f;
+    if (_openness == target)
+        return muted ? SilenceOf(samples.size()) : std::span<const float>(samples);
+    const float step = static_cast<float>(1 / (FadeSeconds * std::max(sampleRate, 1)));
+    for (auto& sample : samples) {
+        _openness = muted ? std::max(0.0f, _openness - step) : std::min(1.0f, _openness + step);
+        sample *= _openness;
+    }
+    return samples;
 }
 
 bool MicrophoneGate::Close(double now)

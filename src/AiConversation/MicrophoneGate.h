@@ -25,6 +25,9 @@ public:
     static constexpr double NoiseRiseSeconds = 10;
     static constexpr double GainFallSeconds = 0.2;
     static constexpr double GainRiseSeconds = 0.6;
+    /// How long the sound takes to fade out when the frames turn to silence, and in when they stop: a step from
+    /// speech to zero between two samples is a click at the far end.
+    static constexpr double FadeSeconds = 0.005;
 
     struct Frame {
         float Peak = 0;
@@ -40,6 +43,9 @@ public:
     Frame Process(std::span<float> samples, bool avatarAudible, bool echoGate, bool hold, double frameSeconds);
     /// Zeros of that length, made anew only when the length changes.
     std::span<const float> SilenceOf(size_t length);
+    /// What goes into the call for a processed frame: the frame itself, or silence while it is muted, faded into each
+    /// other over `FadeSeconds`. Fades in place.
+    std::span<const float> Outgoing(std::span<float> samples, bool muted, int sampleRate);
 
     /// A fragment of the persona's speech: the turn gate shuts, or stays shut and moves its cap. True when it shut now.
     bool Close(double now);
@@ -71,7 +77,11 @@ private:
     double _quietSince = 0;
     float _gain = InitialGain;
     float _envelope = 0;
+    /// The room's level, taken from the first frame that is not muted; before it, none is known.
     float _noiseFloor = 0;
+    bool _hasNoiseFloor = false;
+    /// How much of the frames goes out, from 0 (silence) to 1.
+    float _openness = 0;
     std::vector<float> _silence;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <span>
+
 namespace ViviruZI::AiConversation {
 namespace {
 
@@ -54,6 +57,60 @@ TEST(MicrophoneGateTests, TheEchoGateVetoesWhileTheAvatarIsAudibleUnlessThePlatf
     std::vector<float> untouched(480, 0.01f);
     EXPECT_FALSE(cancelled.Process(untouched, false, false, false, Frame).Muted);
     EXPECT_THAT(untouched, testing::Each(0.01f));
+}
+
+/// Unmuted frames of 20 ms at 48 kHz of a tone at `peak`, for `seconds`.
+void Hear(MicrophoneGate& gate, float peak, double hertz, double seconds)
+{
+    constexpr int Rate = 48000;
+    std::vector<float> samples(static_cast<size_t>(Rate * Frame));
+    for (double start = 0; start < seconds; start += Frame) {
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] =
+                peak * static_cast<float>(std::sin(2 * M_PI * hertz * (start + static_cast<double>(i) / Rate)));
+        gate.Process(samples, false, true, false, Frame);
+    }
+}
+
+TEST(MicrophoneGateTests, AHumIsNoSpeechFromTheFirstFrameOnWhileSpeechOverItIsLevelled)
+{
+    MicrophoneGate gate;
+    Hear(gate, 0.01f, 50, 10);
+    EXPECT_EQ(gate.Gain(), MicrophoneGate::InitialGain);
+    EXPECT_NEAR(gate.NoiseFloor(), 0.01, 0.001);
+
+    // Speech at 0.1 is brought towards the target peak of 0.9.
+    Hear(gate, 0.1f, 220, 2);
+    EXPECT_NEAR(gate.Gain(), 9, 0.5);
+
+    // The hum again: the gain stays where speech left it.
+    Hear(gate, 0.01f, 50, 10);
+    EXPECT_NEAR(gate.Gain(), 9, 2);
+}
+
+TEST(MicrophoneGateTests, TheSoundFadesIntoSilenceWhenTheFramesAreMutedAndBackWhenTheyAreNot)
+{
+    constexpr int Rate = 48000;
+    constexpr size_t FadeSamples = 240;
+    MicrophoneGate gate;
+    std::vector<float> sent;
+    for (const bool muted : {false, false, true, true, false}) {
+        std::vector<float> samples(320, 0.8f);
+        const auto out = gate.Outgoing(samples, muted, Rate);
+        sent.insert(sent.end(), out.begin(), out.end());
+    }
+
+    float steepest = 0;
+    for (size_t i = 1; i < sent.size(); ++i)
+        steepest = std::max(steepest, std::abs(sent[i] - sent[i - 1]));
+    EXPECT_LE(steepest, 0.8f / FadeSamples + 1e-4f);
+    EXPECT_LT(sent.front(), 0.01f);
+    EXPECT_FLOAT_EQ(sent[FadeSamples], 0.8f);
+    EXPECT_THAT(std::span(sent).subspan(320, 320), testing::Each(0.8f));
+    EXPECT_GT(sent[640], 0.79f);
+    EXPECT_EQ(sent[640 + FadeSamples], 0.0f);
+    EXPECT_THAT(std::span(sent).subspan(960, 320), testing::Each(0.0f));
+    EXPECT_FLOAT_EQ(sent[1280 + FadeSamples], 0.8f);
 }
 
 TEST(MicrophoneGateTests, ATurnReopensAtTheLaterOfItsTailAndAQuarterSecondAfterTheWords)
