@@ -130,6 +130,21 @@ TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
             EXPECT_NE(event["isSelectedWithVoice"].ToText(), "True");
 }
 
+TEST_F(VoiceJourney, AModelArchiveCutShortIsNamedInTheLogAndDeleted)
+{
+    const auto whole = MakeZip(ModelEntries("english_small"));
+    _voiceModels.Write("english_small.zip", whole.substr(0, whole.size() / 2));
+    Start("quest");
+    SignIn();
+    OpenScenario();
+    Do("click .voice-control-card__toggle");
+    Download();
+    Do("wait-log [Voice] the model 'english_small' could not be unpacked, and its archive is deleted");
+    Do("wait-log [Voice] the speech model for 'en' did not come with the scenario");
+    EXPECT_FALSE(Files::Exists(_home / "data/VoiceModels/english_small.zip"));
+    EXPECT_FALSE(Files::Exists(_home / "data/VoiceModels/english_small"));
+}
+
 TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
 {
     // An archive that also tries to write beside the data and outside it.
@@ -153,6 +168,22 @@ TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
                   Admin("requests").AsArray(),
                   [](const auto& request) { return request["file"].ToText() == "voice-models/italian.zip"; }),
               1);
+
+    // An archive whose second file is damaged, after "conf" has come out of it: nothing of the model stays to count as
+    // present, and the next start fetches it again.
+    auto damaged = MakeZip(ModelEntries("french_small"));
+    const size_t header = damaged.find("french_small/am/final.mdl") - 30;
+    const auto little = [&](size_t at) { return size_t(uint8_t(damaged[at])) | size_t(uint8_t(damaged[at + 1])) << 8; };
+    damaged[header + 30 + little(header + 26) + little(header + 28) + 2] ^= 0x55;
+    _voiceModels.Write("french_small.zip", damaged);
+    ExpectErrorsAbout("[Vosk] the model could not be unpacked");
+    for (int start = 0; start < 2; ++start) {
+        StartTool("speech", "quest", {"--model", "french_small"});
+        Do("wait-log [Vosk] downloading\n wait-log [Vosk] the model could not be unpacked, and nothing of it is kept");
+        EXPECT_THAT(Files::ListDirectories(_home / "data/VoiceModels"),
+                    ::testing::ElementsAre(_home / "data/VoiceModels/italian"));
+        EXPECT_THAT(Files::ListFiles(_home / "data/VoiceModels"), ::testing::IsEmpty());
+    }
 
     // A model that the platform does not have.
     ExpectErrorsAbout("[Vosk] download failed");

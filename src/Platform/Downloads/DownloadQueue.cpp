@@ -19,6 +19,16 @@ constexpr const char* OfflineInterruptedError = "Download did not recover after 
 constexpr auto CleanupPause = 500ms;
 constexpr int CleanupTries = 3;
 
+/// A scenario that speaks fetches its speech model along; without the model it plays without voice control.
+Task<> FetchVoiceModelAsync(std::shared_ptr<IVoiceModelStore> store, std::string locale)
+{
+    try {
+        co_await store->EnsureModelAsync(locale, {});
+    } catch (const std::exception& error) {
+        Log::Warning("[Voice] the speech model for '{}' did not come with the scenario: {}", locale, error.what());
+    }
+}
+
 } // namespace
 
 DownloadQueue::DownloadQueue(std::shared_ptr<const DownloadContext> context,
@@ -120,7 +130,7 @@ void DownloadQueue::Complete(const Item& item)
     _context->FireEvent({item->Key, DownloadStatus::Completed, 1, item->TotalFiles, item->TotalFiles});
 
     if (item->Scenario.VoiceEnabled == true && !item->Scenario.Locale.empty())
-        _voiceModelStore->EnsureModelAsync(item->Scenario.Locale, {}).Forget();
+        FetchVoiceModelAsync(_voiceModelStore, item->Scenario.Locale).Forget();
 }
 
 void DownloadQueue::Interrupt(const Item& item)

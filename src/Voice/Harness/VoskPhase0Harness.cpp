@@ -11,7 +11,6 @@
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Controls/Label.h"
 #include "Toolkit/Panels/Document.h"
-#include "Voice/Models/ModelArchive.h"
 #include "Voice/Models/VoiceModelStore.h"
 #include "Voice/Recognition/MicrophoneSource.h"
 #include "Voice/Recognition/VoskSpeechRecognizer.h"
@@ -137,14 +136,8 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
         _status = fmt::format("downloading {}.zip… {:.0f}%", _settings.ModelName, percent);
         co_await NextFrame(token);
     }
-    std::string archive;
     try {
         co_await download;
-        archive = co_await RunOnWorker([received] {
-            auto bytes = Files::ReadAll(received);
-            Files::Remove(received);
-            return bytes;
-        });
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
@@ -154,27 +147,24 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
     }
 
     _status = "extracting model…";
-    Log::Info("[Vosk] extracting {} bytes to {}", Grouped(static_cast<std::int64_t>(archive.size())), root.string());
-    std::string failure;
-    co_await RunOnWorker([&archive, &failure, root, name = _settings.ModelName] {
+    Log::Info("[Vosk] extracting {} bytes to {}", Grouped(static_cast<std::int64_t>(Files::Size(received))),
+              root.string());
+    try {
+        // Unpacked beside the model's folder and moved in whole, so that a kill or a full disk leaves no half model
+        // that would count as present.
+        co_await RunOnWorker(
+            [received, root, name = _settings.ModelName] { VoiceModelStore::Install(received, root, name); });
+    } catch (const std::exception& error) {
+        Log::Error("[Vosk] the model could not be unpacked, and nothing of it is kept: {}", error.what());
         try {
-            ModelArchive::ExtractBuffer(archive, root, name);
-        } catch (const std::exception& error) {
-            failure = error.what();
+            Files::Remove(received);
+        } catch (const FileError&) {
         }
-    });
-    if (!failure.empty()) {
-        Log::Error("[Vosk] extraction failed: {}", failure);
-        _reason = "extraction failed: " + failure;
+        _reason = fmt::format("the model could not be unpacked: {}", error.what());
         co_return;
     }
-    if (VoiceModelStore::IsExtracted(modelDir)) {
-        _modelPath = modelDir;
-        Log::Info("[Vosk] model ready: {}", modelDir.string());
-    } else {
-        Log::Error("[Vosk] extracted but '{}/conf' not found — unexpected zip layout", modelDir.string());
-        _reason = "unexpected zip layout";
-    }
+    _modelPath = modelDir;
+    Log::Info("[Vosk] model ready: {}", modelDir.string());
 }
 
 void VoskPhase0Harness::Update()

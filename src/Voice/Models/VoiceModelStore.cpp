@@ -24,23 +24,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ModelName
     {"it", "italian"},
 }};
 
-/// Unpacks beside the model's folder and swaps the result in, so that the folder is whole or absent.
-void Install(const Path& archive, const Path& staging, const Path& modelDir, const std::string& name)
-{
-    VoiceModelStore::SafeDeleteDir(staging);
-    ModelArchive::ExtractFile(archive, staging, name);
-    const Path unpacked = staging / name;
-    if (!VoiceModelStore::IsExtracted(unpacked))
-        throw std::runtime_error("[Voice] model extracted but invalid (no conf/): " + modelDir.string());
-    Files::RemoveAll(modelDir);
-    Files::Move(unpacked, modelDir);
-    VoiceModelStore::SafeDeleteDir(staging);
-    try {
-        Files::Remove(archive);
-    } catch (const FileError&) {
-    }
-}
-
 } // namespace
 
 VoiceModelStore::VoiceModelStore(std::shared_ptr<IDownloader> downloader, Path persistentDataPath, std::string baseUrl)
@@ -112,6 +95,29 @@ std::optional<std::string> VoiceModelStore::ModelNameForLocale(std::string_view 
     return std::nullopt;
 }
 
+void VoiceModelStore::Install(const Path& archive, const Path& root, const std::string& name)
+{
+    const Path staging = root / ("." + name + ".partial");
+    const Path modelDir = root / name;
+    try {
+        SafeDeleteDir(staging);
+        ModelArchive::ExtractFile(archive, staging, name);
+        const Path unpacked = staging / name;
+        if (!IsExtracted(unpacked))
+            throw std::runtime_error("[Voice] model extracted but invalid (no conf/): " + modelDir.string());
+        Files::RemoveAll(modelDir);
+        Files::Move(unpacked, modelDir);
+    } catch (...) {
+        SafeDeleteDir(staging);
+        throw;
+    }
+    SafeDeleteDir(staging);
+    try {
+        Files::Remove(archive);
+    } catch (const FileError&) {
+    }
+}
+
 bool VoiceModelStore::IsExtracted(const Path& dir)
 {
     return Files::DirectoryExists(dir / "conf");
@@ -150,11 +156,16 @@ Task<> VoiceModelStore::DownloadAndExtractAsync(std::string name)
         throw std::runtime_error("[Voice] model download failed: " + url);
 
     const Path modelDir = ModelDir(name);
-    const Path staging = StagingDir(name);
     try {
-        co_await RunOnWorker([archive, staging, modelDir, name] { Install(archive, staging, modelDir, name); });
-    } catch (...) {
-        SafeDeleteDir(staging);
+        co_await RunOnWorker([archive, root = _root, name] { Install(archive, root, name); });
+    } catch (const std::exception& error) {
+        // Downloaded again in any case, the archive would only take the room of a model.
+        Log::Warning("[Voice] the model '{}' could not be unpacked, and its archive is deleted: {}", name,
+                     error.what());
+        try {
+            Files::Remove(archive);
+        } catch (const FileError&) {
+        }
         throw;
     }
     Log::Info("[Voice] model ready: {}", modelDir.string());

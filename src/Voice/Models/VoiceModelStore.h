@@ -31,6 +31,11 @@ public:
     /// Nothing for a locale without a model; only the exact codes of the six languages have one.
     static std::optional<std::string> ModelNameForLocale(std::string_view locale);
     static bool IsExtracted(const std::filesystem::path& dir);
+    /// Unpacks the archive of the model `name` beside its folder under `root` and swaps the result in, so that the
+    /// folder is whole or absent whatever happens meanwhile, then deletes the archive. Throws for an archive that
+    /// cannot be unpacked or holds no model, leaving the folder as it was.
+    static void Install(const std::filesystem::path& archive, const std::filesystem::path& root,
+                        const std::string& name);
     /// Never throws; a failure is logged.
     static void SafeDeleteDir(const std::filesystem::path& dir);
 
@@ -38,8 +43,6 @@ public:
 
 private:
     std::filesystem::path ModelDir(const std::string& name) const { return _root / name; }
-    /// Where a model is unpacked before it moves into place.
-    std::filesystem::path StagingDir(const std::string& name) const { return _root / ("." + name + ".partial"); }
     Task<> FetchOnceAsync(std::string name);
     Task<> DownloadAndExtractAsync(std::string name);
 

@@ -127,8 +127,7 @@ TEST_F(VoiceModelStoreTest, AnArchiveOfAnotherModelInstallsNothing)
                 testing::ThrowsMessage<std::runtime_error>(HasSubstr(
                     "[Voice] model extracted but invalid (no conf/): " + (Root() / "english_small").string())));
     EXPECT_FALSE(store->AnyModelsPresent());
-    // The archive stays for a look; nothing else does.
-    EXPECT_THAT(Tree(), ElementsAre("english_small.zip"));
+    EXPECT_THAT(Tree(), testing::IsEmpty());
 }
 
 TEST_F(VoiceModelStoreTest, EntriesOutsideTheModelOrLinksAreNeverWritten)
@@ -177,9 +176,13 @@ TEST_F(VoiceModelStoreTest, ATruncatedArchiveFailsAndLeavesNoModel)
     const auto whole = MakeZip(ModelEntries("english_small"));
     for (const size_t length : {size_t{0}, size_t{30}, whole.size() / 2, whole.size() - 10}) {
         downloader->Archives[EnglishUrl] = whole.substr(0, length);
+        LogCapture log;
         EXPECT_ANY_THROW(loop.Await(store->EnsureModelAsync("en", {}))) << length;
         EXPECT_FALSE(store->AnyModelsPresent()) << length;
-        EXPECT_THAT(Tree(), ElementsAre("english_small.zip")) << length;
+        EXPECT_THAT(Tree(), testing::IsEmpty()) << length;
+        EXPECT_THAT(log.Text(), HasSubstr("[Voice] the model 'english_small' could not be unpacked, and its archive is "
+                                          "deleted: [Voice] model archive unreadable"))
+            << length;
     }
     downloader->Archives[EnglishUrl] = whole;
     loop.Await(store->EnsureModelAsync("en", {}));
