@@ -183,6 +183,7 @@ TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
         EXPECT_THAT(Files::ListDirectories(_home / "data/VoiceModels"),
                     ::testing::ElementsAre(_home / "data/VoiceModels/italian"));
         EXPECT_THAT(Files::ListFiles(_home / "data/VoiceModels"), ::testing::IsEmpty());
+        Quit(1);
     }
 
     // A model that the platform does not have.
