@@ -1,6 +1,7 @@
 #include "Core/Support/LogCapture.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Math/Rotations.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestRuntime.h"
@@ -51,6 +52,47 @@ TEST_F(DocumentTest, DocumentsAreDrawnAndPickedBySortingOrderThenCreationAndLetT
     for (const float x : {25.0f, 75.0f, 125.0f, 175.0f})
         App.Tap({x, 50});
     EXPECT_THAT(Heard, ElementsAre("red", "blue", "lime"));
+}
+
+TEST_F(DocumentTest, TabDrawsTheFocusAndKeepsItInsideAnOpenPopup)
+{
+    const auto root = AddDocument().Root().WithStyle("padding: 10px; flex-direction: row; gap: 20px");
+    const auto button = [&](const Ref<>& parent, const std::string& name) {
+        auto added = parent->Add<Button>().WithStyle("width: 40px; height: 30px; background: white; border-radius: 0");
+        added->OnClick([this, name] { Heard.push_back(name); });
+        return added;
+    };
+    const auto first = button(root, "first");
+    button(root, "second");
+    const auto key = [&](Engine::Key code) {
+        Engine::Input::Current().Post(Engine::KeyEvent{.Code = code});
+        return Draw();
+    };
+    // Just outside the first button, where its ring lies.
+    const auto ring = [](const Engine::Image& picture) { return picture.At(8, 25); };
+
+    const auto before = Draw();
+    EXPECT_THAT(ring(before), IsColor(0, 0, 0));
+    EXPECT_THAT(ring(key(Engine::Key::Tab)), Not(IsColor(0, 0, 0))) << "the focus is drawn";
+    key(Engine::Key::Enter);
+    EXPECT_THAT(Heard, ElementsAre("first"));
+    App.Tap({30, 25});
+    EXPECT_TRUE(first->HasFocus());
+    EXPECT_THAT(ring(Draw()), IsColor(0, 0, 0)) << "a press focuses without a ring";
+
+    const auto popup = root->Add().WithStyle("position: absolute; left: 120px; top: 10px");
+    popup->SetFocusScope(true);
+    button(popup, "in popup");
+    Heard.clear();
+    key(Engine::Key::Enter);
+    for (int presses = 0; presses < 3; ++presses)
+        key(Engine::Key::Tab), key(Engine::Key::Enter);
+    EXPECT_THAT(Heard, ElementsAre("in popup", "in popup", "in popup")) << "nothing behind the popup is reached";
+    popup->Destroy();
+    Draw();
+    key(Engine::Key::Tab);
+    key(Engine::Key::Enter);
+    EXPECT_THAT(Heard, ElementsAre("in popup", "in popup", "in popup", "first"));
 }
 
 TEST_F(DocumentTest, AScaledPanelDrawsBordersRoundedClipsAndOpacityInScreenPixels)

@@ -1,8 +1,9 @@
 #include "Player/TestMode/ElementRows.h"
 
 #include "Core/Text/Strings.h"
-
+#include "Localization/L.h"
 #include "Player/TestMode/SceneGraphData.h"
+
 #include <algorithm>
 
 namespace ViviruZI::Player::TestMode {
@@ -97,19 +98,19 @@ std::vector<const PlaybackScene*> ScenesByNumber(const PlaybackScenario& scenari
 std::string ScoringSystemText(const PlaybackScenario& scenario)
 {
     switch (scenario.ScoringSystem ? scenario.ScoringSystem->Kind : ScoringSystemKind::Disabled) {
-    case ScoringSystemKind::Subtract: return "Subtracting points";
-    case ScoringSystemKind::Add: return "Add points";
-    default: return "No points";
+    case ScoringSystemKind::Subtract: return L::Testing_Label_ScoringSystemSubtractPoints();
+    case ScoringSystemKind::Add: return L::Testing_Label_ScoringSystemAddPoints();
+    default: return L::Testing_Label_ScoringSystemNoPoints();
     }
 }
 
 std::string JumpName(HistoryKind kind)
 {
     switch (kind) {
-    case HistoryKind::Search: return "Search panel";
-    case HistoryKind::Back: return "Back button";
-    case HistoryKind::Home: return "Home button";
-    case HistoryKind::Graph: return "Flow panel";
+    case HistoryKind::Search: return L::Testing_Label_JumpSearch();
+    case HistoryKind::Back: return L::Testing_Label_JumpBack();
+    case HistoryKind::Home: return L::Testing_Label_JumpHome();
+    case HistoryKind::Graph: return L::Testing_Label_JumpGraph();
     case HistoryKind::Flow: break;
     }
     return "";

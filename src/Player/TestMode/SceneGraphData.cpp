@@ -1,6 +1,7 @@
 #include "Player/TestMode/SceneGraphData.h"
 
 #include "Core/Text/Strings.h"
+#include "Localization/L.h"
 
 #include <deque>
 #include <fmt/format.h>
@@ -106,7 +107,7 @@ Engine::Color GetEdgeColor(int points)
 std::string SceneTitle(const PlaybackScene& scene)
 {
     // The playback model keeps no difference between an absent and an empty name.
-    return scene.Name.empty() ? fmt::format("Scene {}", scene.Number) : scene.Name;
+    return scene.Name.empty() ? L::Testing_Label_UnnamedScene(std::to_string(scene.Number)) : scene.Name;
 }
 
 std::string TypeName(PlayerElementType type)

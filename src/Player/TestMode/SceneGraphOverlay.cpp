@@ -151,7 +151,8 @@ void SceneGraphOverlay::BuildUI()
         _root->Add<Label>(TestIcons::Close).WithName("scene-graph-close").WithClass("scene-graph__close-btn");
     OnTap(close, [this] { OnClosed.Raise(); });
 
-    const auto row = _root->Add().WithName("scene-graph-nav");
+    // On a backdrop of its own, so that a card passing underneath does not show between the buttons.
+    const auto row = _root->Add().WithName("scene-graph-nav").WithClass("scene-graph__nav");
     row->Style()
         .SetPosition(Positioning::Absolute)
         .SetRight(16)

@@ -1,6 +1,7 @@
 #include "Player/TestMode/SceneSearchOverlay.h"
 
 #include "Core/Text/Strings.h"
+#include "Localization/L.h"
 #include "Player/Controllers/PlayerController.h"
 #include "Player/TestMode/ElementRows.h"
 #include "Player/TestMode/SceneGraphData.h"
@@ -63,13 +64,13 @@ SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
         .SetAlignItems(Align::Center)
         .SetFlexShrink(0)
         .SetMarginBottom(12);
-    Text(titleRow, "Search scenes", "test-toolbar__body-title")->Style().SetFontSize(14);
+    Text(titleRow, L::Testing_Title_SearchScenes(), "test-toolbar__body-title")->Style().SetFontSize(14);
     const auto close = titleRow->Add().WithName("scene-search-close").WithClass("test-toolbar__round-btn");
     close->Style().SetSize(28, 28).SetMarginLeft(0);
     Text(close, TestIcons::Close, "test-toolbar__round-btn-icon")->Style().SetFontSize(12);
     OnTap(close, [this] { FadeOutAndClose(); });
     _searchField = header->Add<TextField>().WithName("scene-search-field").WithClass("test-toolbar__search-field");
-    _searchField->SetPlaceholder("Number or name");
+    _searchField->SetPlaceholder(L::Testing_Placeholder_SearchScenes());
 
     auto list = Make<ScrollView>(ScrollAxis::Vertical).WithName("scene-search-list");
     list->SetScrollbarVisible(false);
@@ -77,6 +78,8 @@ SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
 
     for (const auto* scene : ScenesByNumber(*_scenario))
         _rows.push_back({list->Add(CreateSceneRow(*scene)), scene});
+    _noMatch = Text(list, "", "test-toolbar__body-title test-toolbar__search-empty").WithName("scene-search-empty");
+    _noMatch->SetDisplayed(false);
 
     header->Style()
         .SetPosition(Positioning::Absolute)
@@ -137,11 +140,16 @@ void SceneSearchOverlay::ApplyFilter(const std::string& filter)
     if (text == _lastFilter)
         return;
     _lastFilter = text;
+    bool anyShown = false;
     for (const auto& [element, scene] : _rows) {
         const bool shown = text.empty() || Contains(std::to_string(scene->Number), text) ||
                            (!scene->Name.empty() && ContainsIgnoreCase(scene->Name, text));
         element->SetDisplayed(shown);
+        anyShown = anyShown || shown;
     }
+    const bool matchesNothing = !anyShown && !text.empty();
+    _noMatch->SetText(matchesNothing ? L::Testing_Message_NoSceneMatches(EscapeRichText(text)) : std::string());
+    _noMatch->SetDisplayed(matchesNothing);
 }
 
 std::vector<const PlaybackScene*> SceneSearchOverlay::ShownScenes() const

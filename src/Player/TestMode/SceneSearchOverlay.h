@@ -50,6 +50,8 @@ private:
     Toolkit::Ref<> _backdrop;
     Toolkit::Ref<> _panel;
     Toolkit::Ref<Toolkit::TextField> _searchField;
+    /// Says that the filter matches no scene; hidden otherwise.
+    Toolkit::Ref<Toolkit::Label> _noMatch;
     std::vector<Row> _rows;
     std::string _lastFilter;
     bool _closing = false;

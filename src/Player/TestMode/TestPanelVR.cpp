@@ -5,6 +5,7 @@
 #include "Engine/Math/Rotations.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Node.h"
+#include "Localization/L.h"
 #include "Player/Controllers/ElementController.h"
 #include "Player/Controllers/PlayerController.h"
 #include "Player/TestMode/SceneGraphData.h"
@@ -152,9 +153,9 @@ void TestPanelVR::BuildUI()
     _btnGraph->SetName("test-graph");
 
     const auto rows = sidebar->Add().WithClass("test-panel-vr__rows");
-    _rowSceneValue = SidebarRow(rows, "Scene", Tab::Scene);
-    SidebarRow(rows, "Elements", Tab::Elements);
-    _rowPointsValue = SidebarRow(rows, "Total points", Tab::Points);
+    _rowSceneValue = SidebarRow(rows, L::Testing_Label_SceneTab(), Tab::Scene);
+    SidebarRow(rows, L::Testing_Label_ElementsTab(), Tab::Elements);
+    _rowPointsValue = SidebarRow(rows, L::Testing_Label_TotalPoints(), Tab::Points);
     _rowScene->SetName("test-scene-row");
     _rowElements->SetName("test-elements-row");
     _rowPoints->SetName("test-points-row");
@@ -325,15 +326,15 @@ void TestPanelVR::AddElementRow(const Ref<>& card, const ElementRow& row)
 
 void TestPanelVR::BuildPointsTab(const Ref<>& content)
 {
-    Text(content, "Previous scenes and points", "test-panel-vr__points-header");
+    Text(content, L::Testing_Title_PointsPanel(), "test-panel-vr__points-header");
     const auto pointsLine = [&](const std::string& label, const std::string& value) {
         const auto line = content->Add().WithClass("test-panel-vr__points-line").Unpickable();
         Text(line, label, "test-panel-vr__points-line-label");
         Text(line, value, "test-panel-vr__points-line-value");
     };
     if (_scenario->ScoringSystem)
-        pointsLine("Scoring system", ScoringSystemText(*_scenario));
-    pointsLine("Total points", std::to_string(_playerController.TotalPoints()));
+        pointsLine(L::Testing_Label_ScoringSystem(), ScoringSystemText(*_scenario));
+    pointsLine(L::Testing_Label_TotalPoints(), std::to_string(_playerController.TotalPoints()));
     content->Add().WithClass("test-panel-vr__history-divider").Unpickable();
     for (const auto& entry : _history.Entries()) {
         if (entry.Kind == HistoryKind::Flow) {

@@ -1,6 +1,7 @@
 #include "Player/TestMode/TestToolbar2D.h"
 
 #include "Engine/Device/Screen.h"
+#include "Localization/L.h"
 #include "Player/Controllers/PlayerController.h"
 #include "Player/TestMode/SceneGraphData.h"
 #include "Player/TestMode/TestIcons.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr float ToolbarWidth = 330;
 constexpr float WrapperLeft = 30;
+constexpr float WrapperTop = 16;
+/// On a screen that has room for it.
+constexpr float WrapperMaxHeight = 480;
 constexpr Color BadgeColor{0.4f, 0.4f, 0.45f, 1};
 constexpr std::size_t DetailUnits = 40;
 
@@ -64,7 +68,11 @@ void TestToolbar2D::Build()
 
     auto scroll = root->Add<ScrollView>(ScrollAxis::Vertical).WithClass("test-toolbar__scroll");
     scroll->SetScrollbarVisible(false);
-    scroll->Style().SetPosition(Positioning::Absolute).SetLeft(WrapperLeft).SetTop(16).SetMaxHeight(480);
+    scroll->Style()
+        .SetPosition(Positioning::Absolute)
+        .SetLeft(WrapperLeft)
+        .SetTop(WrapperTop)
+        .SetMaxHeight(WrapperMaxHeight);
     scroll->Content()->Style().SetFlexGrow(0);
     scroll->SetPickable(false);
     scroll->Viewport()->SetPickable(false);
@@ -89,7 +97,7 @@ void TestToolbar2D::Build()
     UpdateBackState();
 
     _sectionsPanel = _toolbar->Add().WithClass("test-toolbar__sections");
-    _sceneCard = CreateSectionCard("Scene", "1", [this] {
+    _sceneCard = CreateSectionCard(L::Testing_Label_SceneTab(), "1", [this] {
         _toolbar->Style().Clear(Property::MinHeight);
         ToggleCard(_sceneExpanded, _sceneCard, _sceneBody);
         if (_sceneExpanded)
@@ -102,7 +110,7 @@ void TestToolbar2D::Build()
     _sceneBodyTitle = Text(_sceneBody, "", "test-toolbar__body-title");
     _sceneBodyDesc = Text(_sceneBody, "", "test-toolbar__body-description");
 
-    _elementsCard = CreateSectionCard("Elements", nullptr, [this] {
+    _elementsCard = CreateSectionCard(L::Testing_Label_ElementsTab(), nullptr, [this] {
         ToggleCard(_elementsExpanded, _elementsCard, _elementsBody);
         if (_elementsExpanded)
             RebuildElementsList();
@@ -112,7 +120,7 @@ void TestToolbar2D::Build()
     _elementsBody->Style().SetAlignSelf(Align::Stretch).SetFlexShrink(0);
     _elementsBody->SetDisplayed(false);
 
-    _pointsCard = CreateSectionCard("Total points", "0", [this] {
+    _pointsCard = CreateSectionCard(L::Testing_Label_TotalPoints(), "0", [this] {
         ToggleCard(_pointsExpanded, _pointsCard, _pointsBody);
         if (_pointsExpanded)
             RebuildPointsBody();
@@ -124,6 +132,10 @@ void TestToolbar2D::Build()
     _pointsBody->SetDisplayed(false);
 
     // Clear of a cut-out at the left of a phone held sideways.
+    // A screen shorter than the toolbar's tallest would cut its last rows off; it scrolls within the screen instead.
+    root->On<GeometryChangedEvent>([this](const GeometryChangedEvent& event) {
+        _scrollWrapper->Style().SetMaxHeight(std::min(WrapperMaxHeight, event.New.Height - 2 * WrapperTop));
+    });
     root->On<GeometryChangedEvent>([this, first = true]() mutable {
         if (!std::exchange(first, false))
             return;
@@ -323,11 +335,11 @@ void TestToolbar2D::AddMediaRow(const Ref<>& box, const GroupRows& group)
 void TestToolbar2D::RebuildPointsBody()
 {
     _pointsBody->Clear();
-    Text(_pointsBody, "Previous scenes and points", "test-toolbar__group-header");
+    Text(_pointsBody, L::Testing_Title_PointsPanel(), "test-toolbar__group-header");
     if (_scenario->ScoringSystem) {
         const auto row = _pointsBody->Add();
         row->Style().SetFlexDirection(FlexDirection::Row).SetMarginTop(8).SetFlexShrink(0);
-        Text(row, "Scoring system", "test-toolbar__element-type");
+        Text(row, L::Testing_Label_ScoringSystem(), "test-toolbar__element-type");
         Text(row, ScoringSystemText(*_scenario), "test-toolbar__element-label")
             ->Style()
             .SetMarginTop(0)
@@ -339,7 +351,7 @@ void TestToolbar2D::RebuildPointsBody()
         .SetJustifyContent(Justify::SpaceBetween)
         .SetMarginTop(4)
         .SetFlexShrink(0);
-    Text(total, "Total points", "test-toolbar__element-type");
+    Text(total, L::Testing_Label_TotalPoints(), "test-toolbar__element-type");
     _pointsBodyTotal = Text(total, std::to_string(_playerController.TotalPoints()), "test-toolbar__element-type");
     for (const auto& entry : _history.Entries())
         entry.Kind == HistoryKind::Flow ? AddFlowEntry(entry) : AddJumpEntry(entry);

@@ -40,6 +40,7 @@ void Dropdown::Open()
 {
     const auto root = GetPanel()->Root();
     _overlay = root->Add().WithClass("dropdown__overlay");
+    _overlay->SetFocusScope(true);
     _overlay->On<ClickEvent>([this] { _overlay.Reset(); });
 
     const Rect bounds = PanelBounds();

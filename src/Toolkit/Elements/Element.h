@@ -175,6 +175,9 @@ public:
 
     bool IsFocusable() const { return _isFocusable; }
     void SetFocusable(bool focusable);
+    /// While a scope is shown, the keys reach only what lies inside the last one in the tree, such as an open popup.
+    bool IsFocusScope() const { return _isFocusScope; }
+    void SetFocusScope(bool scope) { _isFocusScope = scope; }
     /// Does nothing unless the element is focusable, enabled and attached.
     void Focus();
     void Blur();
@@ -278,6 +281,7 @@ private:
     bool _isEnabled = true;
     bool _isPickable = true;
     bool _isFocusable = false;
+    bool _isFocusScope = false;
     std::unique_ptr<ElementParts> _parts;
 };
 

@@ -11,21 +11,42 @@ namespace ViviruZI::Toolkit {
 
 bool FocusController::CanFocus(const Ref<>& element) const
 {
-    return element && element->GetPanel() == &_panel && element->IsFocusable() && element->IsEnabled() &&
-           element->IsDisplayed();
+    if (!element || element->GetPanel() != &_panel || !element->IsFocusable() || !element->IsEnabled() ||
+        !element->IsDisplayed())
+        return false;
+    const auto scope = Scope();
+    for (const Element* at = element.Get(); at; at = at->Parent().Get())
+        if (at == scope.Get())
+            return true;
+    return false;
 }
 
-void FocusController::MoveTo(const Ref<>& element)
+Ref<> FocusController::Scope() const
+{
+    auto scopes = _panel.Root()->FindAll();
+    const auto last = std::ranges::find_if(scopes.rbegin(), scopes.rend(), [](const Ref<>& element) {
+        return element->IsFocusScope() && element->IsDisplayed();
+    });
+    return last == scopes.rend() ? _panel.Root() : *last;
+}
+
+void FocusController::MoveTo(const Ref<>& element, bool fromKeyboard)
 {
     const Ref<> next = element;
+    if (next && next.Get() == _focused.Get()) {
+        next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
+        return;
+    }
     if (next.Get() == _focused.Get())
         return;
     if (const auto previous = std::exchange(_focused, next)) {
         previous->Parts().Style.SetState(States::Focus, false);
+        previous->Parts().Style.SetState(States::FocusVisible, false);
         Deliver(previous, FocusOutEvent{});
     }
     if (next && next == _focused) {
         next->Parts().Style.SetState(States::Focus, true);
+        next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
         Deliver(next, FocusInEvent{});
     }
 }
@@ -47,7 +68,7 @@ void FocusController::Step(bool backwards)
     if (backwards)
         std::ranges::reverse(stops);
     const auto current = std::ranges::find(stops, _focused);
-    MoveTo(current == stops.end() || current + 1 == stops.end() ? stops.front() : *(current + 1));
+    MoveTo(current == stops.end() || current + 1 == stops.end() ? stops.front() : *(current + 1), true);
 }
 
 void FocusController::DropIfStale()

@@ -12,8 +12,8 @@ public:
     const Ref<>& Focused() const { return _focused; }
     bool CanFocus(const Ref<>& element) const;
 
-    /// An empty handle clears the focus.
-    void MoveTo(const Ref<>& element);
+    /// An empty handle clears the focus. A focus moved from the keyboard is drawn; one that follows a press is not.
+    void MoveTo(const Ref<>& element, bool fromKeyboard = false);
     /// Focuses the nearest focusable element at or above `element`, or nothing.
     void MoveNear(const Ref<>& element);
     /// To the next or the previous focusable element that is shown, in the order of the tree.
@@ -22,6 +22,9 @@ public:
     void DropIfStale();
 
 private:
+    /// The scope that holds the keys now, or the root.
+    Ref<> Scope() const;
+
     Panel& _panel;
     Ref<> _focused;
 };

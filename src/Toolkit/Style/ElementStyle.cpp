@@ -4,6 +4,7 @@
 #include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Style/PropertyTable.h"
 #include "Toolkit/Style/RuleSet.h"
+#include "Toolkit/Style/Selector.h"
 #include "Toolkit/Style/StyleSheet.h"
 #include "Toolkit/Style/VariableScope.h"
 
@@ -145,7 +146,18 @@ ComputedStyle ElementStyle::Cascade(const ElementStyle* parent) const
     for (const auto* assignments : _fromSheets)
         assign(*assignments);
     assign(_owner.Style().Assignments());
+    if (_states & States::FocusVisible)
+        style.BoxShadow = FocusRing();
     return style;
+}
+
+Shadow ElementStyle::FocusRing() const
+{
+    // Around the element, over whatever shadow it has, so that no sheet can hide where the keys are.
+    constexpr Color Default{0.16f, 0.47f, 0.96f, 1};
+    const std::string* named = _variables ? _variables->Find("--color-focus") : nullptr;
+    const auto tint = named ? Color::FromHex(*named) : std::nullopt;
+    return {.Spread = 3, .Tint = tint.value_or(Default)};
 }
 
 void ElementStyle::RunTransitions(ComputedStyle& style)
@@ -181,6 +193,8 @@ void ElementStyle::SetState(unsigned state, bool isOn)
         Invalidate(Staleness::SubtreeRules);
     else if (_statesTested & state)
         Invalidate(Staleness::Rules);
+    else if (state & States::FocusVisible)
+        Invalidate(Staleness::Values);
 }
 
 bool ElementStyle::TestStates(unsigned states, bool forDescendant)

@@ -46,6 +46,8 @@ private:
     void Refresh();
     bool MatchRules(const ElementStyle* parent);
     ComputedStyle Cascade(const ElementStyle* parent) const;
+    /// The ring of an element focused from the keyboard, in the colour `--color-focus` when a sheet names one.
+    Shadow FocusRing() const;
     void RunTransitions(ComputedStyle& style);
     void InvalidateChildren(Staleness staleness);
 

@@ -49,11 +49,10 @@ Selector::Selector(std::string_view text)
 
 void Selector::AddCompound(std::string_view text, bool isChild)
 {
-    static const std::map<std::string_view, unsigned> PseudoClasses{{"hover", States::Hover},
-                                                                    {"active", States::Active},
-                                                                    {"focus", States::Focus},
-                                                                    {"disabled", States::Disabled},
-                                                                    {"enabled", States::Enabled}};
+    static const std::map<std::string_view, unsigned> PseudoClasses{
+        {"hover", States::Hover},       {"active", States::Active},
+        {"focus", States::Focus},       {"focus-visible", States::FocusVisible},
+        {"disabled", States::Disabled}, {"enabled", States::Enabled}};
     Compound compound{.IsChild = isChild};
     auto rest = text;
     if (rest.starts_with('*'))

@@ -15,6 +15,8 @@ inline constexpr unsigned Active = 2;
 inline constexpr unsigned Focus = 4;
 inline constexpr unsigned Disabled = 8;
 inline constexpr unsigned Enabled = 16;
+/// Focused from the keyboard, so that the focus must be seen.
+inline constexpr unsigned FocusVisible = 32;
 } // namespace States
 
 /// One selector: compounds joined by descendant and child combinators.

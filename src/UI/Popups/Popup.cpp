@@ -17,6 +17,8 @@ Popup::Popup(std::string block, Action onDismiss)
       _overlay(Make().WithClass("popup-overlay")),
       _container(AddPart(_overlay, "container").WithClass("popup-sheet"))
 {
+    // The keys stay in the popup while it is open: the controls behind it are out of reach.
+    _overlay->SetFocusScope(true);
     const auto swallowOnceAnswered = [this](Toolkit::UiEvent& event) {
         if (!IsOpen())
             event.StopPropagation();

@@ -13,7 +13,7 @@ using HeadsetCaptionsTest = HeadsetOverlayFixture;
 
 constexpr auto Pill = ".subtitle-overlay__pill";
 
-TEST_F(CaptionsTest, ACueShowsUntilItEndsOrSubtitlesAreSwitchedOff)
+TEST_F(CaptionsTest, ACueShowsUntilItEndsOrSubtitlesAreSwitchedOffAndAgainWhenSwitchedOnMidCue)
 {
     SubtitleOverlay2D subtitles(true);
     EXPECT_FALSE(IsShown(Pill));
@@ -27,7 +27,13 @@ TEST_F(CaptionsTest, ACueShowsUntilItEndsOrSubtitlesAreSwitchedOff)
     subtitles.SetText("One");
     subtitles.SetEnabled(false);
     EXPECT_FALSE(IsShown(Pill));
+    // Switched on in the middle of a cue, the cue being spoken shows at once; between cues nothing does.
     subtitles.SetText("Two");
+    subtitles.SetEnabled(true);
+    EXPECT_TRUE(IsShown(Pill));
+    EXPECT_EQ(TextOf(".subtitle-overlay__text"), "Two");
+    subtitles.SetEnabled(false);
+    subtitles.SetText("");
     subtitles.SetEnabled(true);
     EXPECT_FALSE(IsShown(Pill));
 }

@@ -142,6 +142,11 @@ TEST_F(FlatToolsTest, SearchFiltersByNumberAndNameAndItsJumpIsMarked)
         field->SetValue(filter);
         run.Engine().StepFrames(2);
         EXPECT_EQ(shown(), numbers) << filter;
+        // A filter that matches nothing says so, instead of leaving the card empty.
+        const auto empty = TestRun::Find("#scene-search")->Get<Toolkit::Label>("#scene-search-empty");
+        EXPECT_EQ(empty->IsDisplayed(), numbers.empty()) << filter;
+        if (numbers.empty())
+            EXPECT_EQ(empty->PlainText(), "No scene matches “" + filter + "”.");
     }
 
     field->SetValue("");

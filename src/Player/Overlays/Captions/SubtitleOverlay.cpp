@@ -26,18 +26,23 @@ SubtitleOverlay::SubtitleOverlay(std::string name, const Toolkit::PanelSettings&
 
 void SubtitleOverlay::SetText(const std::string& text)
 {
-    if (!_label)
-        return;
-    const bool shows = _enabled && !text.empty();
-    _label->SetText(shows ? ToRichText(text) : std::string());
-    _container->SetDisplayed(shows);
+    _cue = text;
+    Show();
 }
 
 void SubtitleOverlay::SetEnabled(bool enabled)
 {
     _enabled = enabled;
-    if (!enabled)
-        SetText({});
+    Show();
+}
+
+void SubtitleOverlay::Show()
+{
+    if (!_label)
+        return;
+    const bool shows = _enabled && !_cue.empty();
+    _label->SetText(shows ? ToRichText(_cue) : std::string());
+    _container->SetDisplayed(shows);
 }
 
 } // namespace ViviruZI::Player

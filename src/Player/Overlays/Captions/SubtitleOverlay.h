@@ -14,7 +14,7 @@ public:
 
     /// Takes a cue as SubRip writes it; an empty one hides the pill.
     void SetText(const std::string& text);
-    /// Switching on does not bring the last cue back.
+    /// Switched on in the middle of a cue, the pill shows that cue at once.
     void SetEnabled(bool enabled);
 
     void Dispose() { _document.Dispose(); }
@@ -26,7 +26,11 @@ protected:
     Toolkit::Ref<> _container;
 
 private:
+    void Show();
+
     Toolkit::Ref<Toolkit::Label> _label;
+    /// The cue being spoken, shown or not.
+    std::string _cue;
     bool _enabled;
 };
 
