@@ -91,13 +91,14 @@ protected:
         return deviceId;
     }
 
-    /// Presses a button of the trainer's page, or saves what it shows: see tools/trainer-page-test.
-    void Trainer(const std::string& arguments) const
+    /// Presses a button of the trainer's page, or saves what it shows: see tools/trainer-page-test. Gives what the
+    /// tool printed.
+    std::string Trainer(const std::string& arguments) const
     {
         auto page = _platform.ApiUrl();
         page.replace(page.rfind("/graphql"), std::string::npos, "/stream/");
-        Output(fmt::format("node '{}' '{}' {}", SourcePath("tools/trainer-page-test/trainer-page.js").string(), page,
-                           arguments));
+        return Output(fmt::format("node '{}' '{}' {}", SourcePath("tools/trainer-page-test/trainer-page.js").string(),
+                                  page, arguments));
     }
 
     /// What the service has of the device's session, once the condition holds.
@@ -180,8 +181,16 @@ TEST_F(Classroom, ATrainerStartsAScenarioOnAHeadsetAndWatchesItsView)
     Start("quest");
     const auto questId = EnrolHeadset();
     Do("screenshot " + (_home / "menu.png").string());
-    Trainer(fmt::format("start {} Hall", questId));
+    EXPECT_THAT(Trainer(fmt::format("start {} Hall", questId)),
+                ::testing::HasSubstr("Sent “Start Hall” to the device"));
     Do("wait text=An instructor wants to start a new scenario\n click text=Start now\n wait text=Which way?");
+    // The page speaks of the trainee: the device by its name, the scenario and the scene, and what happened.
+    const auto playing = StreamDevice(questId, [](const JsonValue& device) { return !device["run"].IsNull(); });
+    const auto card = JsonValue::Parse(Trainer(fmt::format("card {}", questId)));
+    EXPECT_FALSE(playing["deviceName"].AsString().empty());
+    EXPECT_EQ(card["title"].AsString(), playing["deviceName"].AsString());
+    EXPECT_THAT(card["state"].AsString(), ::testing::StartsWith("Playing “Hall”, in “"));
+    EXPECT_THAT(card["events"].Dump(), ::testing::HasSubstr("Started “Hall”"));
 
     const auto streaming = StreamDevice(questId, [](const JsonValue& device) {
         return device["streaming"].AsBool() && device["pictures"].AsInt() > 30;

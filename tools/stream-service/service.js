@@ -36,10 +36,15 @@ export class StreamService {
   #verify;
   #folder;
   #now;
+  #describe;
 
-  /** `scenarios()` lists what a trainer can start, as `{ id, name }`. */
-  constructor({ verify, recordingsFolder, scenarios = () => [], now = () => Date.now() }) {
+  /**
+   * `scenarios()` lists what a trainer can start, as `{ id, name }`; `describe(deviceId)` gives what the platform
+   * knows of a device for the trainer's page, such as its name and the trainee's run.
+   */
+  constructor({ verify, recordingsFolder, scenarios = () => [], describe = () => ({}), now = () => Date.now() }) {
     this.#verify = verify;
+    this.#describe = describe;
     this.scenarios = scenarios;
     this.#folder = recordingsFolder;
     this.#now = now;
@@ -216,6 +221,7 @@ export class StreamService {
         pictures: session.stream?.pictures ?? 0,
         recordingId: session.recording?.id ?? null,
         events: session.events,
+        ...this.#describe(session.deviceId),
       }));
   }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env node
 // Acts on the trainer's page in a real browser, as a trainer would:
 //
-//   node trainer-page.js PAGE start DEVICE SCENARIO   picks the scenario by its name and presses "Start scenario"
+//   node trainer-page.js PAGE start DEVICE SCENARIO   picks the scenario by its name, presses "Start scenario" and
+//                                                     prints what the card then says of it
 //   node trainer-page.js PAGE stop DEVICE             presses "Stop scenario"
+//   node trainer-page.js PAGE card DEVICE             prints the card as JSON: its title, what it says of the
+//                                                     trainee, and its last events
 //   node trainer-page.js PAGE picture DEVICE FILE     saves the device's live picture, as the page shows it, as a PNG
 //
 // PAGE is the page's address. The browser is the chromium on PATH, or the one that CHROMIUM names. An https page
@@ -83,11 +86,32 @@ async function withPage(address, act) {
 
 const cardOf = (page, device) => page.locator(`.device[data-device="${device}"]`);
 
+/** What the card says once a command has had its answer. */
+async function feedbackOf(card) {
+  const feedback = card.locator('.feedback');
+  await feedback.filter({ hasNotText: /^$|Sending/ }).waitFor();
+  return feedback.textContent();
+}
+
 const actions = {
   async start(page, device, scenario) {
     const card = cardOf(page, device);
     await card.locator('.scenario').selectOption({ label: scenario });
     await card.getByRole('button', { name: 'Start scenario' }).click();
+    console.log(await feedbackOf(card));
+  },
+  async card(page, device) {
+    const card = cardOf(page, device);
+    // The first refresh fills the card in.
+    await card.locator('.events li').first().waitFor();
+    const text = async (selector) => (await card.locator(selector).textContent()).trim();
+    console.log(
+      JSON.stringify({
+        title: await text('h2'),
+        state: await text('.state'),
+        events: await card.locator('.events li').allTextContents(),
+      }),
+    );
   },
   async stop(page, device) {
     await cardOf(page, device).getByRole('button', { name: 'Stop scenario' }).click();
@@ -107,7 +131,7 @@ const actions = {
 
 const [address, name, ...values] = process.argv.slice(2);
 if (!address || !actions[name]) {
-  console.error('usage: trainer-page.js PAGE start DEVICE SCENARIO | stop DEVICE | picture DEVICE FILE');
+  console.error('usage: trainer-page.js PAGE start DEVICE SCENARIO | stop DEVICE | card DEVICE | picture DEVICE FILE');
   process.exit(2);
 }
 withPage(address, (page) => actions[name](page, ...values)).catch((error) => {

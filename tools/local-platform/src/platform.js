@@ -2,6 +2,7 @@ import path from 'node:path';
 import { Library } from './content/library.js';
 import { Faults } from './http/faults.js';
 import { Devices } from './model/devices.js';
+import { describeRun } from './model/trainee-run.js';
 import { Sessions } from './model/sessions.js';
 import { Store } from './model/store.js';
 import { Tokens } from './model/tokens.js';
@@ -32,6 +33,13 @@ export class Platform {
       verify: (token) => this.tokens.verify(token),
       recordingsFolder: path.join(recordingsFolder, 'streams'),
       scenarios: () => this.library.scenarios.map(({ draftId, name }) => ({ id: draftId, name })),
+      describe: (deviceId) => {
+        const device = this.devices.find(deviceId);
+        return {
+          deviceName: device?.name ?? null,
+          run: describeRun(device?.reported?.attemptState, this.library.scenarios),
+        };
+      },
     });
   }
 

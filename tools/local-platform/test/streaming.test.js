@@ -20,8 +20,8 @@ function testPictures() {
   return pictures;
 }
 
-async function enrolled(t) {
-  const server = await connect(t, { recordingsFolder: folderWith(t) });
+async function enrolled(t, content = {}) {
+  const server = await connect(t, { recordingsFolder: folderWith(t), contentFolder: folderWith(t, content) });
   const { admin, send } = server;
   const { verificationCode } = await admin('POST devices', { hardwareId: device.id });
   const { accessToken } = await send('CreateTokenWithDevice', { device: { ...device, verificationCode } });
@@ -62,6 +62,39 @@ test('a trainer’s command and a device’s event cross the session', async (t)
   await admin(`POST devices/${deviceId}/drop-stream-session`);
   assert.equal((await call('POST', `sessions/${sessionId}/messages`, { after: 1 })).closed, true);
   assert.equal((await call('POST', `sessions/${sessionId}/stream`, {})).status, 404);
+});
+
+test('the trainer’s page names the device and follows the trainee through the run', async (t) => {
+  const button = (id, label, link) => ({ id, kind: 'BUTTON', label, showLabel: true, anchorX: 0, anchorY: 0, ...link });
+  const scenes = [
+    { id: 'gate', number: 1, name: 'The gate', elements: [button('in', 'Go in', { linkToId: 'hall' })] },
+    { id: 'hall', number: 2, name: '', elements: [button('done', 'Done', { linkToEnding: true })] },
+  ];
+  const walk = { id: '701', draftId: '7', name: 'Walk', startSceneId: 'gate', scenes };
+  const { call, send, accessToken, cohortId, origin } = await enrolled(t, { 'Walk/scenario.json': walk });
+  await call('POST', 'sessions', { cohortId });
+  const listed = async () => (await (await fetch(`${origin}/stream/devices`)).json())[0];
+  assert.match((await listed()).deviceName, /\S/);
+  assert.equal((await listed()).run, null);
+
+  const events = [];
+  const report = async (kind, sceneId = '', answerId = '') => {
+    events.push({ scenarioId: '701', kind, sceneId, answerId, recordedAt: `2026-01-01T10:00:0${events.length}` });
+    await send('UpdateStateAttempt', { attemptState: events }, accessToken);
+    const { run } = await listed();
+    return { ...run, steps: run.steps.map(({ text }) => text) };
+  };
+  assert.deepEqual(await report('START'), { scenario: 'Walk', scene: 'The gate', finished: false, steps: ['Started “Walk”'] });
+  const chosen = await report('CHOICE', 'gate', 'in');
+  assert.equal(chosen.scene, 'Scene 2', 'a scene without a name goes by its number');
+  assert.deepEqual(chosen.steps.at(-1), 'The gate: chose “Go in”');
+  await report('CHOICE', 'hall', 'done');
+  assert.deepEqual(await report('ENDING', 'hall'), {
+    scenario: 'Walk',
+    scene: null,
+    finished: true,
+    steps: ['Started “Walk”', 'The gate: chose “Go in”', 'Scene 2: chose “Done”', 'Reached the end'],
+  });
 });
 
 test('a recording paused and carried on by its id is one file that plays through', async (t) => {
