@@ -6,7 +6,8 @@ pkg_check_modules(OpenXR REQUIRED IMPORTED_TARGET openxr)
 pkg_check_modules(Pango REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(LibZip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(Soup REQUIRED IMPORTED_TARGET libsoup-3.0)
-pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 gstreamer-webrtc-1.0 gstreamer-sdp-1.0)
+pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 gstreamer-webrtc-1.0 gstreamer-sdp-1.0
+    gstreamer-rtp-1.0)
 
 # Debian's echo canceller also carries the main() of a tool of its own, which would stand in for a program's main that
 # comes from an archive, as the tests' and the fuzzer's do. A copy of its archive without that tool is linked instead.

@@ -169,6 +169,7 @@ Task<> AnamSession::RunAsync()
     if (!_signalling)
         co_return;
     if (_signalling->IsOpen()) {
+        _socketOpened = UnscaledTime();
         Log::Info("[Anam] the socket opened {} after the engine session — the offer was already waiting on it",
                   SinceEngine());
         co_return;
@@ -280,6 +281,11 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
     Send(AnamSignalling::ActionOffer,
          JsonObject{{"connectionDescription", JsonObject{{"sdp", offer}, {"type", "offer"}}},
                     {"userUid", engine.SessionId}});
+    // The stack may hand over candidates before it has told us that the offer is set: a service drops candidates that
+    // come before the offer.
+    _offerQueued = true;
+    for (const auto& candidate : std::exchange(_heldCandidates, {}))
+        OnLocalIceCandidate(candidate);
     _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
     Log::Info("[Anam] offer queued {} after the engine session — it goes out when the socket opens", SinceEngine());
     co_return true;
@@ -405,6 +411,10 @@ void AnamSession::OnLocalIceCandidate(const Engine::IceCandidate& candidate)
 {
     if (candidate.Candidate.empty())
         return;
+    if (!_offerQueued) {
+        _heldCandidates.push_back(candidate);
+        return;
+    }
     try {
         Send(AnamSignalling::ActionIceCandidate, JsonObject{{"candidate", candidate.Candidate},
                                                             {"sdpMid", candidate.SdpMid},
@@ -538,7 +548,8 @@ void AnamSession::Update()
         return;
     TickGate();
     TickEchoReport();
-    if (!_signalling)
+    TickConnectionLimit();
+    if (_finished || !_signalling)
         return;
     while (auto message = _signalling ? _signalling->TryReceive() : std::nullopt) {
         HandleSocketMessage(*message);
@@ -557,6 +568,17 @@ void AnamSession::Update()
         _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
         SendRaw(AnamSignalling::ActionHeartbeat, "");
     }
+}
+
+void AnamSession::TickConnectionLimit()
+{
+    if (_mediaUpUtc || !_running)
+        return;
+    if (!_negotiated && !_answerApplying && _socketOpened >= 0 && UnscaledTime() - _socketOpened >= ConnectSeconds)
+        Fail(fmt::format("the avatar service never answered the offer ({:.0f} s)", ConnectSeconds));
+    else if (_negotiated && _peer && UnscaledTime() - _connectionTime >= ConnectSeconds)
+        Fail(fmt::format("the connection never came up: it stayed {} for {:.0f} s", Engine::NameOf(_peer->State()),
+                         ConnectSeconds));
 }
 
 void AnamSession::Fail(const std::string& reason)

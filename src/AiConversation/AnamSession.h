@@ -63,6 +63,10 @@ public:
     /// Whether a failed session start was refused only because the service is busy.
     static bool IsConcurrencyRefusal(const std::string& error);
     static constexpr double SocketOpenSeconds = 15;
+    /// How long the service has to answer the offer once the socket is open, and the media to come up once the answer
+    /// is applied. A real engine answers within a few seconds of the offer, and ICE through a relay over TCP or TLS
+    /// connects within a few more; past this the trainee would sit before a black stage for nothing.
+    static constexpr double ConnectSeconds = 20;
     static constexpr double HangUpGoodbyeStart = 4;
     static constexpr double HangUpSilence = 1.2;
     static constexpr double HangUpHardStop = 25;
@@ -149,6 +153,7 @@ private:
     void TickTimeLeft();
     void TickGate();
     void TickEchoReport();
+    void TickConnectionLimit();
     void RequestHangUp();
     void CloseGate();
     void ReleaseMicrophoneHold();
@@ -177,6 +182,10 @@ private:
     Subscription _videoSubscription;
     std::optional<AnamEndpoint::EngineSession> _engine;
     std::vector<Engine::IceCandidate> _earlyCandidates;
+    /// Ours, found before the offer was queued: they leave right behind it.
+    std::vector<Engine::IceCandidate> _heldCandidates;
+    bool _offerQueued = false;
+    double _socketOpened = -1;
     bool _answerApplying = false;
 
     double _heartbeatSeconds = 5;

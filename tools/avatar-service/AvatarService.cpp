@@ -1,5 +1,8 @@
 #include "AvatarService.h"
 
+#include "BrowserFarEnd.h"
+#include "StackFarEnd.h"
+
 #include "Core/Crypto/SecureRandom.h"
 
 namespace ViviruZI::AvatarService {
@@ -88,7 +91,13 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
     auto sessionId = "s-" + std::to_string(++_count) + "-" + NewGuidDigits().substr(0, 16);
     auto recording = _options.Recordings.empty() ? std::filesystem::path()
                                                  : _options.Recordings / ("conversation-" + sessionId + ".wav");
-    auto conversation = std::make_shared<Conversation>(sessionId, attemptId, script, recording);
+    std::shared_ptr<FarEnd> farEnd;
+    try {
+        farEnd = MakeFarEnd(script, sessionId);
+    } catch (const std::exception& error) {
+        co_return Refusal(500, "engine_error", error.what());
+    }
+    auto conversation = std::make_shared<Conversation>(sessionId, attemptId, script, recording, std::move(farEnd));
     _conversations[sessionId] = conversation;
     co_return Json(200, JsonObject{
                             {"sessionId", sessionId},
@@ -101,6 +110,15 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
                                                         {"maxWsReconnectAttempts", 0},
                                                         {"iceTransportPolicy", "all"}}},
                         });
+}
+
+std::shared_ptr<FarEnd> Service::MakeFarEnd(const ConversationScript& script, const std::string& sessionId)
+{
+    if ((script.FarEnd.empty() ? _options.FarEnd : script.FarEnd) != "browser")
+        return std::make_shared<StackFarEnd>();
+    if (!_browser)
+        _browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);
+    return std::make_shared<BrowserFarEnd>(_browser, sessionId);
 }
 
 Task<ServerReply> Service::TalkTo(ServerRequest request)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserPeer.h"
 #include "Conversation.h"
 
 #include "Core/Http/HttpTransport.h"
@@ -21,6 +22,10 @@ struct Options {
     std::filesystem::path Recordings;
     /// Conversations at once; a start beyond them is refused for the concurrent limit.
     int MaxSessions = 1;
+    /// The far end of calls whose script does not name one: "stack" or "browser".
+    std::string FarEnd = "stack";
+    /// The script that drives the browser.
+    std::filesystem::path BrowserPeer;
 };
 
 /// The REST calls, the signalling socket and the conversations of the avatar service's stand-in.
@@ -38,12 +43,16 @@ private:
     void Connect(ServerRequest request, std::shared_ptr<WebSocket> socket);
     /// The claims of a session token, or nothing when the platform disowns it.
     Task<std::optional<JsonValue>> Verify(std::string token);
+    /// Throws `std::runtime_error` when the far end cannot be had.
+    std::shared_ptr<FarEnd> MakeFarEnd(const ConversationScript& script, const std::string& sessionId);
 
     Options _options;
     HttpServer _server;
     std::shared_ptr<HttpTransport> _http = std::make_shared<HttpTransport>();
     std::string _engineHost;
     std::map<std::string, std::shared_ptr<Conversation>> _conversations;
+    /// Started for the first call that wants it.
+    std::shared_ptr<BrowserPeer> _browser;
     std::map<std::string, int> _refusals;
     std::map<std::string, int> _talkFailures;
     int _count = 0;

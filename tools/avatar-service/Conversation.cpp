@@ -56,25 +56,15 @@ std::vector<std::string> FragmentsOf(const std::string& line)
     return fragments;
 }
 
-int MediaLineOf(const std::string& sdp, std::string_view kind)
-{
-    int line = 0;
-    for (size_t at = sdp.find("m="); at != std::string::npos; at = sdp.find("\nm=", at + 1), ++line) {
-        auto start = sdp[at] == '\n' ? at + 1 : at;
-        if (sdp.compare(start + 2, kind.size(), kind) == 0)
-            return line;
-    }
-    return -1;
-}
-
 } // namespace
 
 Conversation::Conversation(std::string sessionId, std::string attemptId, ConversationScript script,
-                           std::filesystem::path recordingFile)
+                           std::filesystem::path recordingFile, std::shared_ptr<FarEnd> farEnd)
     : _sessionId(std::move(sessionId)),
       _attemptId(std::move(attemptId)),
       _script(std::move(script)),
-      _recordingFile(std::move(recordingFile))
+      _recordingFile(std::move(recordingFile)),
+      _far(std::move(farEnd))
 {
 }
 
@@ -121,7 +111,7 @@ JsonValue Conversation::Describe() const
     JsonArray events;
     for (const auto& event : _events)
         events.emplace_back(event);
-    return JsonObject{
+    JsonObject description{
         {"sessionId", _sessionId},
         {"attemptId", _attemptId},
         {"ended", _ended},
@@ -132,9 +122,13 @@ JsonValue Conversation::Describe() const
         {"talks", std::move(talks)},
         {"events", std::move(events)},
         {"recording", _ended ? JsonValue(_recordingFile.string()) : JsonValue()},
-        {"clickSentAt", _clickSentAt},
+        {"clickSentAt", _far->ClickedAt() ? _far->ClickedAt() : _clickSentAt},
         {"traineeOnsets", JsonArray(_traineeOnsets.begin(), _traineeOnsets.end())},
+        {"socketClosedAt", _socketClosedAt},
+        {"candidateBeforeOffer", _candidateBeforeOffer},
     };
+    _far->Describe(description);
+    return description;
 }
 
 void Conversation::OnMessage(const std::string& text)
@@ -147,9 +141,11 @@ void Conversation::OnMessage(const std::string& text)
     if (action == "heartbeat") {
         ++_heartbeats;
     } else if (action == "offer") {
+        _offerSeen = true;
         _offerNamedUs = payload["userUid"].ToText() == _sessionId && (*message)["sessionId"].ToText() == _sessionId;
         Answer(payload["connectionDescription"]["sdp"].ToText()).Forget();
     } else if (action == "icecandidate") {
+        _candidateBeforeOffer = _candidateBeforeOffer || !_offerSeen;
         TakeCandidate(payload);
     }
 }
@@ -171,7 +167,7 @@ void Conversation::TakeCandidate(const JsonValue& payload)
         return;
     }
     try {
-        _peer->AddRemoteCandidate(candidate);
+        _far->AddRemoteCandidate(candidate);
     } catch (const Engine::RtcError& error) {
         Log::Warning("avatar-service: a candidate was refused: {}", error.what());
     }
@@ -179,12 +175,12 @@ void Conversation::TakeCandidate(const JsonValue& payload)
 
 Task<> Conversation::Answer(std::string offer)
 {
-    if (_peer || offer.empty())
+    if (_answering || offer.empty() || _script.Silent)
         co_return;
+    _answering = true;
     auto self = shared_from_this();
-    _peer = Engine::PeerConnection::Create({});
     std::weak_ptr<Conversation> weak = self;
-    _subscriptions += _peer->LocalCandidate.Subscribe([weak](Engine::IceCandidate candidate) {
+    _subscriptions += _far->LocalCandidate.Subscribe([weak](Engine::IceCandidate candidate) {
         auto conversation = weak.lock();
         if (!conversation || conversation->_script.WithholdCandidates)
             return;
@@ -192,15 +188,13 @@ Task<> Conversation::Answer(std::string offer)
                                                       {"sdpMid", candidate.SdpMid},
                                                       {"sdpMLineIndex", candidate.SdpMLineIndex}});
     });
-    _subscriptions += _peer->TrackAdded.Subscribe([weak](std::shared_ptr<Engine::RemoteTrack> track) {
-        if (auto conversation = weak.lock(); conversation && track->Kind == "audio")
-            conversation->_trainee = track;
-    });
-    _subscriptions += _peer->ChannelAdded.Subscribe([weak](std::shared_ptr<Engine::DataChannel> channel) {
-        if (auto conversation = weak.lock(); conversation && channel->Label() == "session")
-            conversation->_channel = channel;
-    });
-    co_await _peer->SetRemoteDescription(Engine::SdpType::Offer, offer);
+    std::string answer;
+    try {
+        answer = co_await _far->Answer(offer);
+    } catch (const std::exception& error) {
+        Log::Error("avatar-service: the offer could not be answered: {}", error.what());
+        co_return;
+    }
     if (_ended)
         co_return;
     _remoteApplied = true;
@@ -209,14 +203,6 @@ Task<> Conversation::Answer(std::string offer)
             candidate.SdpMLineIndex
                 ? JsonValue(JsonObject{{"candidate", candidate.Candidate}, {"sdpMLineIndex", *candidate.SdpMLineIndex}})
                 : JsonValue(JsonObject{{"candidate", candidate.Candidate}, {"sdpMid", candidate.SdpMid}}));
-    if (int line = MediaLineOf(offer, "audio"); line >= 0)
-        _voice = _peer->AddAudioTrack(line);
-    if (int line = MediaLineOf(offer, "video"); line >= 0)
-        _face = _peer->AddVideoTrack(line);
-    auto answer = co_await _peer->CreateAnswer();
-    co_await _peer->SetLocalDescription(Engine::SdpType::Answer, answer);
-    if (_ended)
-        co_return;
     JsonValue description = JsonObject{{"sdp", answer}, {"type", "answer"}};
     Send("answer",
          _script.AnswerShape == "flat" ? description : JsonValue(JsonObject{{"connectionDescription", description}}));
@@ -233,8 +219,7 @@ void Conversation::Send(const std::string& action, JsonValue payload)
 
 void Conversation::SendEvent(JsonValue event)
 {
-    if (_channel && _channel->IsOpen())
-        _channel->Send(event.Dump());
+    _far->SendEvent(event.Dump());
 }
 
 void Conversation::SendSpeech(const std::string& role, const std::string& content, const std::string& messageId,
@@ -287,7 +272,7 @@ void Conversation::Tick()
         Finish();
         return;
     }
-    if (!_mediaUp && _peer && _peer->State() == Engine::PeerState::Connected && _channel && _channel->IsOpen()) {
+    if (!_mediaUp && _far->IsUp()) {
         _mediaUp = now;
         _phase = Phase::Greeting;
         _phaseSince = now;
@@ -300,7 +285,7 @@ void Conversation::Tick()
 
 void Conversation::PushVoice(TimePoint now)
 {
-    if (!_voice)
+    if (!_remoteApplied)
         return;
     if (!_voiceStart)
         _voiceStart = now;
@@ -314,13 +299,12 @@ void Conversation::PushVoice(TimePoint now)
             sample = _pendingVoice.front();
             _pendingVoice.pop_front();
         }
-        if (_script.ClickAtSeconds && !_clickSentAt && _mediaUp &&
-            now - *_mediaUp >= FromSeconds(*_script.ClickAtSeconds)) {
-            std::fill_n(block.begin(), 96, 0.9f);
+        bool click = _script.ClickAtSeconds && !_clickSentAt && _mediaUp &&
+                     now - *_mediaUp >= FromSeconds(*_script.ClickAtSeconds);
+        if (click)
             _clickSentAt = WallMilliseconds();
-        }
         _voiceLevel = LevelOf(block);
-        _voice->Push(block, Speech::SampleRate);
+        _far->PushVoice(block, click);
         if (_lines.empty())
             continue;
         auto& line = _lines.front();
@@ -340,35 +324,35 @@ void Conversation::PushVoice(TimePoint now)
         if (line.Played >= line.Samples && line.FragmentsSent == line.Fragments.size())
             _lines.pop_front();
     }
-    if (_face && now - _lastPicture >= PicturePeriod && _mediaUp) {
+    if (_far->TakesPictures() && now - _lastPicture >= PicturePeriod && _mediaUp) {
         _lastPicture = now;
         bool grown = now - *_mediaUp > FromSeconds(_script.ResizeAfterSeconds);
-        _face->Push(Face::Draw(grown ? 400 : 320, grown ? 300 : 240, _voiceLevel, ToSeconds(now - *_mediaUp)));
+        _far->PushPicture(Face::Draw(grown ? 400 : 320, grown ? 300 : 240, _voiceLevel, ToSeconds(now - *_mediaUp)));
     }
 }
 
 void Conversation::Listen()
 {
-    if (!_trainee || !_trainee->Audio)
-        return;
-    std::vector<float> stereo(BlockSamples * 2 * 4);
-    auto taken = _trainee->Audio->Take(stereo);
-    if (taken < 2)
-        return;
-    std::vector<float> mono(taken / 2);
-    for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
-    _recording.insert(_recording.end(), mono.begin(), mono.end());
-    float level = LevelOf(mono);
-    if (level > 0.1f && _traineeLevel < 0.02f)
-        _traineeOnsets.push_back(WallMilliseconds());
+    auto heard = _far->TakeTrainee();
+    _traineeOnsets.insert(_traineeOnsets.end(), heard.Onsets.begin(), heard.Onsets.end());
+    float level = 0;
+    if (heard.Level) {
+        level = *heard.Level;
+    } else {
+        if (heard.Samples.empty())
+            return;
+        _recording.insert(_recording.end(), heard.Samples.begin(), heard.Samples.end());
+        level = LevelOf(heard.Samples);
+        if (level > 0.1f && _traineeLevel < 0.02f)
+            _traineeOnsets.push_back(WallMilliseconds());
+    }
     _traineeLevel = level;
 
     // A turn of the trainee: some speech, then a silence. The persona's own turn does not count.
     if (_phase != Phase::Listening)
         return;
     auto now = Clock::Now();
-    if (LevelOf(mono) > TraineeSpeechFloor) {
+    if (level > TraineeSpeechFloor) {
         if (!_traineeSpeakingSince) {
             _traineeSpeakingSince = now;
             SendEvent(JsonObject{{"event_type", "userSpeechStarted"}});
@@ -453,9 +437,8 @@ void Conversation::Finish()
     _ended = true;
     _tick.Reset();
     _subscriptions.Clear();
-    _voice.reset();
-    if (_peer)
-        _peer->Close();
+    _socketClosedAt = WallMilliseconds();
+    _far->Close();
     if (_socket)
         _socket->Close();
     if (auto* home = &_recordingFile; !home->empty()) {

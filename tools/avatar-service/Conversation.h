@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ConversationScript.h"
+#include "FarEnd.h"
 
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Core/Json/JsonValue.h"
 #include "Core/Net/WebSocket.h"
 #include "Core/Time/Clock.h"
-#include "Engine/Rtc/PeerConnection.h"
 
 #include <deque>
 #include <filesystem>
@@ -23,7 +23,7 @@ namespace ViviruZI::AvatarService {
 class Conversation : public std::enable_shared_from_this<Conversation> {
 public:
     Conversation(std::string sessionId, std::string attemptId, ConversationScript script,
-                 std::filesystem::path recordingFile);
+                 std::filesystem::path recordingFile, std::shared_ptr<FarEnd> farEnd);
 
     const std::string& SessionId() const { return _sessionId; }
     const ConversationScript& Script() const { return _script; }
@@ -74,11 +74,8 @@ private:
     TimePoint _created = Clock::Now();
 
     std::shared_ptr<WebSocket> _socket;
-    std::shared_ptr<Engine::PeerConnection> _peer;
-    std::shared_ptr<Engine::DataChannel> _channel;
-    std::shared_ptr<Engine::AudioSender> _voice;
-    std::shared_ptr<Engine::VideoSender> _face;
-    std::shared_ptr<Engine::RemoteTrack> _trainee;
+    std::shared_ptr<FarEnd> _far;
+    bool _answering = false;
     std::vector<Engine::IceCandidate> _earlyCandidates;
     bool _remoteApplied = false;
     Subscriptions _subscriptions;
@@ -112,6 +109,10 @@ private:
 
     // When sounds set off, in milliseconds of the wall clock, for measuring delays from another process.
     std::optional<std::int64_t> _clickSentAt;
+    std::optional<std::int64_t> _socketClosedAt;
+    /// The first candidate of ours that came before the offer, if one did.
+    bool _candidateBeforeOffer = false;
+    bool _offerSeen = false;
     std::vector<std::int64_t> _traineeOnsets;
     float _traineeLevel = 0;
 

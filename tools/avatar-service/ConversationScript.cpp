@@ -47,6 +47,10 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "failTalks", script.FailTalks);
     Take(value, "dropSocketAfterSeconds", script.DropSocketAfterSeconds);
     Take(value, "withholdCandidates", script.WithholdCandidates);
+    Take(value, "silent", script.Silent);
+    Take(value, "farEnd", script.FarEnd);
+    if (!script.FarEnd.empty() && script.FarEnd != "stack" && script.FarEnd != "browser")
+        throw JsonError("farEnd is \"stack\" or \"browser\", not \"" + script.FarEnd + "\"");
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);

@@ -23,6 +23,10 @@ struct ConversationScript {
     /// The picture grows this long after the media came up.
     double ResizeAfterSeconds = 2;
 
+    /// "stack" answers with our own WebRTC stack, "browser" with a headless browser's peer connection; empty leaves
+    /// it to the service.
+    std::string FarEnd;
+
     /// A click in the persona's voice this long after the media came up, for timing the way to the ear.
     std::optional<double> ClickAtSeconds;
 
@@ -37,6 +41,8 @@ struct ConversationScript {
     std::optional<double> DropSocketAfterSeconds;
     /// No candidate leaves or is taken: ICE never connects.
     bool WithholdCandidates = false;
+    /// The socket and the offer are taken, and nothing is ever sent back.
+    bool Silent = false;
     /// The service ends the session this long after the media came up, with this reason.
     std::optional<double> EndSessionAfterSeconds;
     std::string EndSessionReason = "IDLE: the trainee said nothing";

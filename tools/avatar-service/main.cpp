@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* usage = "usage: nuvaro-avatar-service [--port N] [--platform ORIGIN] [--tls DIR] "
-                              "[--recordings DIR] [--max-sessions N] [--parent PID]";
+                              "[--recordings DIR] [--max-sessions N] [--far-end stack|browser] [--parent PID]";
 
 volatile std::sig_atomic_t stopping = 0;
 /// The process that started us: we end with it.
@@ -20,6 +20,7 @@ pid_t parent = 0;
 std::optional<ViviruZI::AvatarService::Options> ReadOptions(int argc, char** argv)
 {
     ViviruZI::AvatarService::Options options;
+    options.BrowserPeer = NUVARO_BROWSER_PEER;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         if (i + 1 >= argc)
@@ -36,6 +37,8 @@ std::optional<ViviruZI::AvatarService::Options> ReadOptions(int argc, char** arg
             options.Recordings = value;
         else if (name == "--max-sessions")
             options.MaxSessions = std::stoi(value);
+        else if (name == "--far-end" && (value == "stack" || value == "browser"))
+            options.FarEnd = value;
         else if (name == "--parent")
             parent = std::stoi(value);
         else
@@ -60,6 +63,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::signal(SIGTERM, [](int) { stopping = 1; });
+    // A browser peer that went away shows as a failed write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, [](int) { stopping = 1; });
     MainLoop loop;
     try {

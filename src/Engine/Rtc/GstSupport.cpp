@@ -2,7 +2,9 @@
 
 #include "Engine/Rtc/RtcTypes.h"
 
+#include <list>
 #include <mutex>
+#include <thread>
 
 namespace ViviruZI::Engine::Detail {
 
@@ -35,6 +37,69 @@ GstElement* MakeChain(const std::string& description)
     if (error)
         g_error_free(error);
     return bin;
+}
+
+namespace {
+
+/// The threads that take pipelines down; finished ones are joined as new ones start, the rest at exit.
+class Teardowns {
+public:
+    ~Teardowns() { WaitForAll(); }
+
+    void Start(std::function<void()> work)
+    {
+        std::lock_guard lock(_lock);
+        std::erase_if(_running, [](Running& running) {
+            if (!running.Done->load())
+                return false;
+            running.Thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        _running.push_back({std::thread([work = std::move(work), done] {
+                                work();
+                                *done = true;
+                            }),
+                            done});
+    }
+
+    void WaitForAll()
+    {
+        std::list<Running> running;
+        {
+            std::lock_guard lock(_lock);
+            running.swap(_running);
+        }
+        for (auto& each : running)
+            each.Thread.join();
+    }
+
+private:
+    struct Running {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+
+    std::mutex _lock;
+    std::list<Running> _running; // guarded by _lock
+};
+
+Teardowns& AllTeardowns()
+{
+    static Teardowns teardowns;
+    return teardowns;
+}
+
+} // namespace
+
+void TearDownLater(std::function<void()> work)
+{
+    AllTeardowns().Start(std::move(work));
+}
+
+void WaitForTeardowns()
+{
+    AllTeardowns().WaitForAll();
 }
 
 } // namespace ViviruZI::Engine::Detail

@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <functional>
 #include <string>
 
 namespace ViviruZI::Engine::Detail {
@@ -14,5 +15,10 @@ GstElement* MakeElement(const char* factory, const char* name = nullptr);
 
 /// Parses a chain such as "audioconvert ! opusenc" into a bin with one free sink and one free source pad.
 GstElement* MakeChain(const std::string& description);
+
+/// Runs work that takes a pipeline down, which waits for the pipeline's threads, on a thread of its own. The program
+/// waits for all of it before it ends (`PeerConnection::WaitForTeardowns`).
+void TearDownLater(std::function<void()> work);
+void WaitForTeardowns();
 
 } // namespace ViviruZI::Engine::Detail

@@ -8,6 +8,7 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 
+#include <cstring>
 #include <thread>
 
 namespace ViviruZI::Engine {
@@ -89,6 +90,23 @@ GstPromise* PromiseFor(Wait<T>* wait)
         [](gpointer data) { delete static_cast<Wait<T>*>(data); });
 }
 
+/// RFC 8830's media-level msid for each section that names its stream only beside its SSRC, as this stack does.
+void AddMediaStreamIds(GstSDPMessage* sdp)
+{
+    for (guint index = 0; index < gst_sdp_message_medias_len(sdp); ++index) {
+        auto* media = const_cast<GstSDPMedia*>(gst_sdp_message_get_media(sdp, index));
+        if (gst_sdp_media_get_attribute_val(media, "msid"))
+            continue;
+        for (guint at = 0; const char* value = gst_sdp_media_get_attribute_val_n(media, "ssrc", at); ++at) {
+            const char* named = std::strstr(value, " msid:");
+            if (named) {
+                gst_sdp_media_add_attribute(media, "msid", named + 6);
+                break;
+            }
+        }
+    }
+}
+
 std::string DescriptionText(GstPromise* promise, const char* field)
 {
     GstWebRTCSessionDescription* description = nullptr;
@@ -96,6 +114,7 @@ std::string DescriptionText(GstPromise* promise, const char* field)
                       nullptr);
     if (!description)
         throw RtcError(std::string("the media stack made no ") + field);
+    AddMediaStreamIds(description->sdp);
     auto* text = gst_sdp_message_as_text(description->sdp);
     std::string sdp = text;
     g_free(text);
@@ -112,6 +131,9 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     auto native = std::make_shared<Native>();
     native->MainThread = MainLoop::Current().GetPoster();
     native->Owner = connection;
+    auto* streamId = g_uuid_string_random();
+    native->StreamId = streamId;
+    g_free(streamId);
     native->Pipeline = gst_pipeline_new(nullptr);
     native->WebRtc = MakeElement("webrtcbin");
     g_object_set(native->WebRtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
@@ -174,6 +196,7 @@ std::shared_ptr<DataChannel> PeerConnection::CreateDataChannel(const std::string
     gst_structure_free(options);
     if (!channel)
         throw RtcError("the media stack would not make the data channel '" + label + "'");
+    _native->Keep(channel);
     return Native::Wrap(channel, _native->MainThread);
 }
 
@@ -253,7 +276,10 @@ Task<> SetDescription(GstElement* webrtc, MainLoop::Poster mainThread, const cha
 
 Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
 {
-    return SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
+    auto self = shared_from_this();
+    co_await SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
+    if (_native)
+        _native->NameSections();
 }
 
 Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
@@ -317,10 +343,12 @@ void PeerConnection::Close()
     auto native = std::move(_native);
     native->Closed = true;
     // Taking a pipeline down waits for its threads, which the main thread must not do.
-    std::thread([native] {
-        gst_element_set_state(native->Pipeline, GST_STATE_NULL);
-        native->Release();
-    }).detach();
+    TearDownLater([native] { native->TearDown(); });
+}
+
+void PeerConnection::WaitForTeardowns()
+{
+    Detail::WaitForTeardowns();
 }
 
 } // namespace ViviruZI::Engine

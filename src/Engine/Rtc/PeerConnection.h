@@ -59,7 +59,12 @@ public:
 
     PeerState State() const { return _state; }
 
+    /// Closes the data channels and the DTLS session in good order, so that the far end learns of it at once, then
+    /// takes the connection down; returns at once.
     void Close();
+
+    /// Until every connection closed so far is wholly taken down. The engine waits for it before it ends.
+    static void WaitForTeardowns();
 
     struct Native;
 

@@ -5,9 +5,13 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
+#include <gst/rtp/rtp.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace ViviruZI::Engine {
 
@@ -16,6 +20,10 @@ using namespace Detail;
 namespace {
 
 using Native = PeerConnection::Native;
+
+/// The id of the MID header extension in every section we send.
+constexpr guint MidExtensionId = 1;
+constexpr const char* MidExtension = "urn:ietf:params:rtp-hdrext:sdes:mid";
 
 /// Hands decoded pictures to the main thread, one at a time: a picture not yet taken is replaced by the next.
 struct PictureHandOver {
@@ -174,6 +182,7 @@ void OnConnectionState(GstElement* webrtc, GParamSpec*, gpointer data)
 void OnChannel(GstElement*, GstWebRTCDataChannel* channel, gpointer data)
 {
     auto* native = static_cast<Native*>(data);
+    native->Keep(channel);
     auto wrapped = Native::Wrap(GST_WEBRTC_DATA_CHANNEL(g_object_ref(channel)), native->MainThread);
     native->Raise([wrapped](PeerConnection& connection) { connection.ChannelAdded.Raise(wrapped); });
 }
@@ -211,12 +220,28 @@ void SetDirection(GstElement* webrtc, int line, GstWebRTCRTPTransceiverDirection
     }
 }
 
+/// A send chain whose payloader is named "pay" is also announced as other stacks route it: with its SSRC, a stream
+/// and track id (msid) and the MID header extension, by which a receiver knows which section of a bundle each packet
+/// belongs to.
 GstElement* AddSendChain(Native& native, const std::string& description, std::optional<int> line,
                          GstWebRTCRTPTransceiverDirection direction)
 {
     auto* chain = MakeChain(description);
+    GstElement* mid = nullptr;
+    if (auto* payloader = gst_bin_get_by_name(GST_BIN(chain), "pay")) {
+        if ((mid = gst_element_factory_make("rtphdrextmid", nullptr))) {
+            gst_rtp_header_extension_set_id(GST_RTP_HEADER_EXTENSION(mid), MidExtensionId);
+            g_signal_emit_by_name(payloader, "add-extension", mid);
+        }
+        gst_object_unref(payloader);
+    }
     gst_bin_add(GST_BIN(native.Pipeline), chain);
     auto* pad = RequestSink(native.WebRtc, line);
+    g_object_set(pad, "msid", native.StreamId.c_str(), nullptr);
+    if (mid) {
+        std::lock_guard lock(native.SendersLock);
+        native.Senders.push_back({GST_PAD(gst_object_ref(pad)), mid});
+    }
     auto* source = gst_element_get_static_pad(chain, "src");
     gst_pad_link(source, pad);
     gst_object_unref(source);
@@ -226,6 +251,12 @@ GstElement* AddSendChain(Native& native, const std::string& description, std::op
     gst_element_sync_state_with_parent(chain);
     auto* appSource = gst_bin_get_by_name(GST_BIN(chain), "source");
     return appSource;
+}
+
+/// A random SSRC, as RFC 3550 asks.
+guint32 NewSsrc()
+{
+    return g_random_int_range(1, G_MAXINT32);
 }
 
 } // namespace
@@ -262,26 +293,129 @@ void Native::Connect()
 std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> line)
 {
     auto sender = std::make_shared<AudioSender::Native>();
-    sender->Source = AddSendChain(*this,
-                                  "appsrc name=source is-live=true do-timestamp=true format=time max-time=60000000 "
-                                  "leaky-type=downstream ! audioconvert ! "
-                                  "audioresample ! opusenc frame-size=20 ! rtpopuspay pt=111 ! capsfilter caps="
-                                  "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000",
-                                  line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV);
+    // RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it.
+    auto ssrc = NewSsrc();
+    sender->Source =
+        AddSendChain(*this,
+                     fmt::format("appsrc name=source is-live=true do-timestamp=true format=time max-time=60000000 "
+                                 "leaky-type=downstream ! audioconvert ! audioresample ! opusenc frame-size=20 ! "
+                                 "rtpopuspay name=pay pt=111 ssrc={0} ! capsfilter caps=application/x-rtp,media=audio,"
+                                 "encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2,ssrc=(uint)"
+                                 "{0},extmap-{1}=(string){2}",
+                                 ssrc, MidExtensionId, MidExtension),
+                     line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV);
     return sender;
 }
 
 std::shared_ptr<VideoSender::Native> Native::AddVideoSender(std::optional<int> line)
 {
     auto sender = std::make_shared<VideoSender::Native>();
+    auto ssrc = NewSsrc();
     sender->Source =
         AddSendChain(*this,
-                     "appsrc name=source is-live=true do-timestamp=true format=time max-buffers=2 "
-                     "leaky-type=downstream ! videoconvert ! "
-                     "vp8enc deadline=1 keyframe-max-dist=30 error-resilient=partitions ! "
-                     "rtpvp8pay pt=96 ! capsfilter caps=application/x-rtp,media=video,encoding-name=VP8,payload=96",
+                     fmt::format("appsrc name=source is-live=true do-timestamp=true format=time max-buffers=2 "
+                                 "leaky-type=downstream ! videoconvert ! "
+                                 "vp8enc deadline=1 keyframe-max-dist=30 error-resilient=partitions ! "
+                                 "rtpvp8pay name=pay pt=96 ssrc={0} ! capsfilter caps=application/x-rtp,media=video,"
+                                 "encoding-name=VP8,payload=96,clock-rate=90000,ssrc=(uint){0},extmap-{1}=(string){2}",
+                                 ssrc, MidExtensionId, MidExtension),
                      line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY);
     return sender;
+}
+
+// The stack announces the MID header extension but leaves its value empty: each packet must carry the mid of its
+// section, or a receiver that has no SSRC for it drops it.
+void Native::NameSections()
+{
+    std::lock_guard lock(SendersLock);
+    for (const auto& sender : Senders) {
+        GstWebRTCRTPTransceiver* transceiver = nullptr;
+        g_object_get(sender.Pad, "transceiver", &transceiver, nullptr);
+        if (!transceiver)
+            continue;
+        gchar* mid = nullptr;
+        g_object_get(transceiver, "mid", &mid, nullptr);
+        if (mid)
+            g_object_set(sender.MidExtension, "mid", mid, nullptr);
+        g_free(mid);
+        gst_object_unref(transceiver);
+    }
+}
+
+void Native::Keep(GstWebRTCDataChannel* channel)
+{
+    std::lock_guard lock(ChannelsLock);
+    Channels.push_back(GST_WEBRTC_DATA_CHANNEL(g_object_ref(channel)));
+}
+
+namespace {
+
+GstWebRTCDataChannelState StateOf(GstWebRTCDataChannel* channel)
+{
+    GstWebRTCDataChannelState state{};
+    g_object_get(channel, "ready-state", &state, nullptr);
+    return state;
+}
+
+/// An end of stream into each DTLS encoder makes it send its close_notify.
+void EndDtls(GstElement* webrtc)
+{
+    auto* elements = gst_bin_iterate_recurse(GST_BIN(webrtc));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        auto* factory = gst_element_get_factory(element);
+        if (factory && std::strcmp(GST_OBJECT_NAME(factory), "dtlsenc") == 0) {
+            auto* pads = gst_element_iterate_sink_pads(element);
+            GValue pad = G_VALUE_INIT;
+            while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
+                gst_pad_send_event(GST_PAD(g_value_get_object(&pad)), gst_event_new_eos());
+                g_value_reset(&pad);
+            }
+            g_value_unset(&pad);
+            gst_iterator_free(pads);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+}
+
+} // namespace
+
+// The far end learns of the end from the channels' stream resets and the DTLS close_notify. Without them it only
+// notices when ICE consent fails, many seconds later, and a service holds the slot that long.
+void Native::TearDown()
+{
+    std::vector<GstWebRTCDataChannel*> channels;
+    {
+        std::lock_guard lock(ChannelsLock);
+        channels.swap(Channels);
+    }
+    for (auto* channel : channels)
+        if (auto state = StateOf(channel);
+            state == GST_WEBRTC_DATA_CHANNEL_STATE_OPEN || state == GST_WEBRTC_DATA_CHANNEL_STATE_CONNECTING)
+            gst_webrtc_data_channel_close(channel);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < giveUp && std::ranges::any_of(channels, [](auto* channel) {
+               return StateOf(channel) == GST_WEBRTC_DATA_CHANNEL_STATE_CLOSING;
+           }))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EndDtls(WebRtc);
+    // Time for the close_notify to leave before the transport stops.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gst_element_set_state(Pipeline, GST_STATE_NULL);
+    for (auto* channel : channels)
+        g_object_unref(channel);
+    {
+        std::lock_guard lock(SendersLock);
+        for (const auto& sender : Senders) {
+            gst_object_unref(sender.Pad);
+            gst_object_unref(sender.MidExtension);
+        }
+        Senders.clear();
+    }
+    Release();
 }
 
 void Native::Release()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // What the classes of Engine/Rtc hold of GStreamer. Signals arrive on the stack's threads; everything that reaches
 // one of our objects is posted to the main thread and checks there that the object still lives.
@@ -23,6 +24,16 @@ struct PeerConnection::Native {
     GstElement* Pipeline = nullptr;
     GstElement* WebRtc = nullptr;
     std::atomic<bool> Closed = false;
+    /// The media stream that every track we send belongs to (the first half of each track's msid).
+    std::string StreamId;
+    struct Sender {
+        GstPad* Pad;
+        GstElement* MidExtension;
+    };
+    std::mutex SendersLock;
+    std::vector<Sender> Senders; // guarded by SendersLock
+    std::mutex ChannelsLock;
+    std::vector<GstWebRTCDataChannel*> Channels; // guarded by ChannelsLock
 
     /// Posts to the owner, if it is still there by then.
     void Raise(std::function<void(PeerConnection&)> action) const;
@@ -31,6 +42,12 @@ struct PeerConnection::Native {
     void Connect();
     std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);
     std::shared_ptr<VideoSender::Native> AddVideoSender(std::optional<int> line);
+    /// Once the local description is set: each section's mid into its packets.
+    void NameSections();
+    /// Keeps a reference to a channel of this connection, to close it in good order at the end.
+    void Keep(GstWebRTCDataChannel* channel);
+    /// On a teardown thread.
+    void TearDown();
     void Release();
 
     static std::shared_ptr<DataChannel> Wrap(GstWebRTCDataChannel* channel, MainLoop::Poster mainThread);

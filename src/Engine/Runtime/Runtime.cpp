@@ -14,6 +14,7 @@
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Media/VideoPlayer.h"
+#include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Runtime/FrameClock.h"
 #include "Engine/Scene/Guarded.h"
 #include "Engine/Scene/Scene.h"
@@ -101,6 +102,7 @@ Runtime::~Runtime()
     ShutDown();
     AudioMixer::Instance().SetSuspended(false);
     AudioMixer::Instance().CloseDevice();
+    PeerConnection::WaitForTeardowns();
     current = nullptr;
 }
 

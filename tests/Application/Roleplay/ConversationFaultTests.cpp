@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamSession.h"
 #include "Core/Support/LogCapture.h"
+#include "Engine/Scene/Node.h"
 
 #include <gmock/gmock.h>
 
@@ -122,16 +123,51 @@ TEST(ConversationFaultTests, AnIdleSessionEndedByTheServiceIsASilenceTimeout)
     EXPECT_EQ(call.EndOnPlatform(), "SILENCE_TIMEOUT");
 }
 
-/// Without candidates the agent never even starts checking, and nothing gives ICE a limit of its own: the cap, which
-/// runs from the answer, ends the call.
-TEST(ConversationFaultTests, IceThatNeverConnectsEndsAtTheCap)
+/// Without candidates the agent never even starts checking, and ICE gives itself no limit: the session's own ends the
+/// call as lost, long before the cap.
+TEST(ConversationFaultTests, IceThatNeverConnectsEndsTheCallAsLost)
 {
-    FaultyCall call({{"withholdCandidates", true}}, R"({"maxDurationSeconds": 8})");
+    FaultyCall call({{"withholdCandidates", true}}, R"({"maxDurationSeconds": 180})");
     call.RunToTheEnd();
     EXPECT_EQ(call.Connections, 1);
     EXPECT_FALSE(call.Logs.Contains("[Anam] connection connected"));
-    EXPECT_THAT(call.Failures, testing::IsEmpty());
-    EXPECT_EQ(call.EndOnPlatform(), "TIME_UP");
+    EXPECT_THAT(call.Failures, ElementsAre(HasSubstr("the connection never came up: it stayed ")));
+    EXPECT_EQ(call.Session.Ending(), ConversationEnding::ConnectionLost);
+    EXPECT_EQ(call.EndOnPlatform(), "CONNECTION_LOST");
+}
+
+/// A service that takes the socket and the offer and then says nothing at all.
+TEST(ConversationFaultTests, AServiceThatNeverAnswersEndsTheCallAsLost)
+{
+    FaultyCall call({{"silent", true}}, R"({"maxDurationSeconds": 180})");
+    call.RunToTheEnd();
+    EXPECT_EQ(call.Connections, 0);
+    EXPECT_THAT(call.Failures, ElementsAre("the avatar service never answered the offer (20 s)"));
+    EXPECT_EQ(call.EndOnPlatform(), "CONNECTION_LOST");
+}
+
+/// The stack may hand over its first candidates before it reports the offer as set; a service that drops candidates
+/// that come before the offer would lose them.
+TEST(ConversationFaultTests, TheOfferLeavesBeforeEveryCandidate)
+{
+    ConversationCall call(R"({"hangUp": false, "waitForTraineeSeconds": 600})");
+    for (int round = 0; round < 20; ++round) {
+        auto& session = call.NewSession(call.Start());
+        session.Begin();
+        call.RunUntil([&] { return session.IsConnected(); });
+        session.GetNode().Destroy();
+        // The next call waits for the service's one slot.
+        call.RunUntil([&] {
+            const auto conversations = call.AvatarService("/admin/conversations");
+            return std::ranges::count_if(conversations.AsArray(), [](const JsonValue& conversation) {
+                       return conversation["ended"].AsBool();
+                   }) == round + 1;
+        });
+    }
+    const auto conversations = call.AvatarService("/admin/conversations");
+    ASSERT_EQ(conversations.AsArray().size(), 20u);
+    for (const auto& conversation : conversations.AsArray())
+        EXPECT_FALSE(conversation["candidateBeforeOffer"].AsBool()) << conversation["sessionId"].ToText();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -119,6 +120,54 @@ TEST(PeerConnectionTests, TwoPeersOnLoopbackCarrySoundPicturesAndMessagesBothWay
     EXPECT_FALSE(stats.empty());
     call.Caller->Close();
     call.Callee->Close();
+}
+
+/// The lines of the section of the kind, from its m= line up to the next.
+std::vector<std::string> SectionOf(const std::string& sdp, std::string_view kind)
+{
+    std::vector<std::string> lines;
+    bool inside = false;
+    size_t from = 0;
+    for (size_t end = sdp.find('\n'); end != std::string::npos; from = end + 1, end = sdp.find('\n', from)) {
+        auto line = sdp.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("m="))
+            inside = line.starts_with("m=" + std::string(kind));
+        if (inside)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, std::string_view start)
+{
+    return std::ranges::any_of(lines, [&](const std::string& line) { return line.starts_with(start); });
+}
+
+TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
+{
+    TestLoop loop;
+    auto peer = PeerConnection::Create({});
+    auto channel = peer->CreateDataChannel("session", true);
+    auto microphone = peer->AddAudioTrack();
+    peer->AddVideoReceiver();
+    auto offer = loop.Await(peer->CreateOffer());
+    const auto audio = SectionOf(offer, "audio");
+    ASSERT_FALSE(audio.empty()) << offer;
+    // Two channels in the rtpmap, whatever is sent; a bare "OPUS/48000" is refused.
+    EXPECT_TRUE(HasLine(audio, "a=rtpmap:111 OPUS/48000/2")) << offer;
+    EXPECT_TRUE(HasLine(audio, "a=mid:")) << offer;
+    // What lets a receiver route the packets of a bundle to this track.
+    EXPECT_TRUE(HasLine(audio, "a=msid:")) << offer;
+    EXPECT_TRUE(HasLine(audio, "a=ssrc:")) << offer;
+    EXPECT_TRUE(std::ranges::any_of(audio, [](const std::string& line) {
+        return line.starts_with("a=extmap:") && line.ends_with(" urn:ietf:params:rtp-hdrext:sdes:mid");
+    })) << offer;
+    EXPECT_TRUE(HasLine(audio, "a=sendrecv")) << offer;
+    const auto video = SectionOf(offer, "video");
+    EXPECT_TRUE(HasLine(video, "a=recvonly")) << offer;
+    EXPECT_NE(offer.find("\na=group:BUNDLE "), std::string::npos) << offer;
 }
 
 TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
