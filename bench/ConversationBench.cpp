@@ -1,6 +1,7 @@
 // A role-play call on loopback against the local platform's avatar service: how long from the start of the session to
 // the persona's first audible word, and how long a click takes from mouth to ear each way. The limit is a plain pair
-// of peer connections in this same run, which carry the same click with nothing of ours around them.
+// of peer connections in this same run, which carry the same click with nothing of ours around them. The same clicks
+// go to a far end that is a headless browser's peer connection, against a plain pair of that browser's own peers.
 
 #include "AiConversation/AnamSession.h"
 #include "Application/Support/ConversationCall.h"
@@ -47,10 +48,14 @@ struct Round {
     double ToTrainee = 0;
 };
 
-Round MeasureCall(const std::filesystem::path& microphone)
+/// A call whose far end is our own stack, or ("browser") a headless browser's peer connection; for the browser, also
+/// the median of its own plain pair of peers, measured by the same service.
+Round MeasureCall(const std::filesystem::path& microphone, const std::string& farEnd, double* browserPair = nullptr)
 {
     Testing::ConversationCall call(
-        R"({"persona": ["Hi.", "Bye."], "waitForTraineeSeconds": 600, "hangUp": false, "clickAtSeconds": 3})",
+        fmt::format(R"({{"persona": ["Hi.", "Bye."], "waitForTraineeSeconds": 600, "hangUp": false,
+                        "clickAtSeconds": 3, "farEnd": "{}"}})",
+                    farEnd),
         microphone);
     auto attempt = call.Start();
     auto ear = std::make_shared<EarOnsets>();
@@ -79,6 +84,14 @@ Round MeasureCall(const std::filesystem::path& microphone)
     call.RunFor(std::chrono::milliseconds(static_cast<int>(ClickInMicrophone * 1000) + 1500));
     auto conversation = call.AvatarService("/admin/conversations")[0];
     session.Leave();
+    if (browserPair) {
+        std::vector<double> delays;
+        for (const auto& delay : call.AvatarService("/admin/browser-pair")["delays"].AsArray())
+            delays.push_back(delay.AsDouble());
+        if (delays.empty())
+            throw std::runtime_error("the browser's plain pair heard no click");
+        *browserPair = Median(delays);
+    }
 
     Round round;
     std::lock_guard lock(ear->Lock);
@@ -178,8 +191,19 @@ bool Run()
     std::vector<double> toService;
     std::vector<double> toTrainee;
     std::vector<double> plain;
+    std::vector<double> toBrowser;
+    std::vector<double> fromBrowser;
+    std::vector<double> browserPairs;
     for (int round = 1; round <= Rounds; ++round) {
-        auto measured = MeasureCall(microphone);
+        double browserPair = 0;
+        auto browser = MeasureCall(microphone, "browser", &browserPair);
+        toBrowser.push_back(browser.ToService);
+        fromBrowser.push_back(browser.ToTrainee);
+        browserPairs.push_back(browserPair);
+        fmt::print("browser round {}: trainee to browser {:.0f} ms, browser to trainee {:.0f} ms, browser pair {:.0f} "
+                   "ms\n",
+                   round, browser.ToService, browser.ToTrainee, browserPair);
+        auto measured = MeasureCall(microphone, "stack");
         firstWords.push_back(measured.FirstWord);
         toService.push_back(measured.ToService);
         toTrainee.push_back(measured.ToTrainee);
@@ -191,6 +215,9 @@ bool Run()
     fmt::print("first audible word: {:.0f} ms after the session started\n", Median(firstWords));
     fmt::print("mouth to ear: trainee to service {:.0f} ms, service to trainee {:.0f} ms, plain pair {:.0f} ms\n",
                Median(toService), Median(toTrainee), Median(plain));
+    fmt::print("mouth to ear with a browser: trainee to browser {:.0f} ms, browser to trainee {:.0f} ms, browser pair "
+               "{:.0f} ms\n",
+               Median(toBrowser), Median(fromBrowser), Median(browserPairs));
     return true;
 }
 

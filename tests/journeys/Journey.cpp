@@ -86,14 +86,15 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
     _player.emplace(_home.Path(), std::move(arguments));
 }
 
-void Journey::StartWindowed(const std::string& device, std::vector<std::string> environment)
+void Journey::StartWindowed(const std::string& device, std::vector<std::string> environment,
+                            std::vector<std::string> arguments)
 {
     Quit();
     _isHeadset = IsHeadset(device);
     if (!_display)
         _display.emplace();
-    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
-                    std::vector<std::string>{"nuvaro-player"},
+    arguments.insert(arguments.begin(), {"--device", device, "--server", _platform.ApiUrl()});
+    _player.emplace(_home.Path(), std::move(arguments), std::vector<std::string>{"nuvaro-player"},
                     PlayerProcess::Windowed{_display->Name(), std::move(environment)});
 }
 

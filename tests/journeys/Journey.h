@@ -29,7 +29,8 @@ protected:
     /// Quits the player that is running, and starts one on the same data.
     void Start(const std::string& device = "tablet", std::vector<std::string> arguments = {});
     /// As `Start`, with a window on a display of the journey's own, its sound system as `environment` sets it.
-    void StartWindowed(const std::string& device, std::vector<std::string> environment);
+    void StartWindowed(const std::string& device, std::vector<std::string> environment,
+                       std::vector<std::string> arguments = {});
     /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
     void StartTool(const std::string& tool, const std::string& device = "tablet",
                    std::vector<std::string> options = {});

@@ -36,6 +36,7 @@ std::string Service::Start()
     _server.Handle("/v1/engine/session", route(&Service::StartSession));
     _server.Handle("/talk", route(&Service::TalkTo));
     _server.Handle("/admin/conversations", route(&Service::Describe));
+    _server.Handle("/admin/browser-pair", route(&Service::MeasureBrowserPair));
     _server.HandleSocket("/ws", [weak](ServerRequest request, std::shared_ptr<WebSocket> socket) {
         if (auto service = weak.lock())
             service->Connect(std::move(request), std::move(socket));
@@ -143,6 +144,39 @@ Task<ServerReply> Service::Describe(ServerRequest)
     for (const auto& [id, conversation] : _conversations)
         conversations.push_back(conversation->Describe());
     co_return Json(200, std::move(conversations));
+}
+
+Task<ServerReply> Service::MeasureBrowserPair(ServerRequest)
+{
+    auto self = shared_from_this();
+    if (!_browser) {
+        try {
+            _browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);
+        } catch (const std::exception& error) {
+            co_return Refusal(500, "no_browser", error.what());
+        }
+    }
+    const auto id = "pair-" + std::to_string(++_count);
+    TaskCompletionSource<JsonValue> measured;
+    _browser->Listen(id, [measured](const JsonValue& event) {
+        if (event["ev"].ToText() == "pair")
+            measured.TrySetResult(JsonValue(event["delays"]));
+        else if (event["ev"].ToText() == "error")
+            measured.TrySetException(std::make_exception_ptr(std::runtime_error(event["message"].ToText())));
+    });
+    _browser->Send(id, {{"op", "pair"}});
+    std::optional<JsonValue> delays;
+    std::string failure;
+    try {
+        delays = co_await measured.GetTask();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    _browser->Send(id, {{"op", "close"}});
+    _browser->Forget(id);
+    if (!delays)
+        co_return Refusal(500, "pair_failed", failure);
+    co_return Json(200, JsonObject{{"delays", *delays}});
 }
 
 void Service::Connect(ServerRequest request, std::shared_ptr<WebSocket> socket)

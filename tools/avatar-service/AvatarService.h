@@ -40,6 +40,8 @@ private:
     Task<ServerReply> StartSession(ServerRequest request);
     Task<ServerReply> TalkTo(ServerRequest request);
     Task<ServerReply> Describe(ServerRequest request);
+    /// A click through two peer connections of the browser and nothing else: the reference for the calls' delays.
+    Task<ServerReply> MeasureBrowserPair(ServerRequest request);
     void Connect(ServerRequest request, std::shared_ptr<WebSocket> socket);
     /// The claims of a session token, or nothing when the platform disowns it.
     Task<std::optional<JsonValue>> Verify(std::string token);

@@ -22,7 +22,7 @@ BrowserPeer::BrowserPeer(const std::filesystem::path& script)
     constexpr int rate = 48000;
     std::vector<float> tone(rate * 2);
     for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5f * std::sin(2 * std::numbers::pi * ToneHertz * static_cast<double>(i) / rate);
+        tone[i] = 0.3f * std::sin(2 * std::numbers::pi * ToneHertz * static_cast<double>(i) / rate);
     const auto toneFile = _folder / "tone.wav";
     Engine::WavFile::WriteMono(toneFile, tone, rate);
 

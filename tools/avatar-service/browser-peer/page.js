@@ -4,6 +4,7 @@
 /* global report */
 (() => {
   const levelEvery = 20;
+  const onsetEvery = 5;
   const toneEvery = 500;
   let pc;
   let channel;
@@ -15,6 +16,93 @@
   const timers = [];
 
   const send = (event) => report(JSON.stringify(event));
+
+  // Loud sound setting off after quiet, dated by where in the analyser's window it begins. The window is longer than
+  // the time between looks, so that no click falls between two of them.
+  class Onsets {
+    constructor(analyser, found) {
+      this.analyser = analyser;
+      this.found = found;
+      this.samples = new Float32Array(analyser.fftSize);
+      this.quietUntil = 0;
+    }
+
+    check() {
+      const now = Date.now();
+      this.analyser.getFloatTimeDomainData(this.samples);
+      const rate = this.analyser.context.sampleRate;
+      for (let i = 0; i < this.samples.length; ++i) {
+        const at = now - ((this.samples.length - i) * 1000) / rate;
+        if (Math.abs(this.samples[i]) > 0.5) {
+          if (at > this.quietUntil) this.found(Math.round(at));
+          this.quietUntil = now + 200;
+          return;
+        }
+      }
+    }
+
+    /// The root-mean-square of the latest milliseconds.
+    level(milliseconds) {
+      const count = Math.min(this.samples.length, Math.round((milliseconds * this.analyser.context.sampleRate) / 1000));
+      this.analyser.getFloatTimeDomainData(this.samples);
+      let squares = 0;
+      for (let i = this.samples.length - count; i < this.samples.length; ++i) squares += this.samples[i] ** 2;
+      return Math.sqrt(squares / count);
+    }
+  }
+
+  // A click through two peer connections of this page, from one to the other: how long it takes with nothing but
+  // the browser's own stack on the way.
+  async function pair() {
+    context = context ?? new AudioContext({ sampleRate: 48000 });
+    await context.resume();
+    const mouth = context.createMediaStreamDestination();
+    const caller = new RTCPeerConnection();
+    const callee = new RTCPeerConnection();
+    caller.onicecandidate = ({ candidate }) => candidate && callee.addIceCandidate(candidate);
+    callee.onicecandidate = ({ candidate }) => candidate && caller.addIceCandidate(candidate);
+    const heard = new Promise((resolve) => {
+      callee.ontrack = ({ track }) => resolve(track);
+    });
+    caller.addTrack(mouth.stream.getAudioTracks()[0], mouth.stream);
+    await caller.setLocalDescription(await caller.createOffer());
+    await callee.setRemoteDescription(caller.localDescription);
+    await callee.setLocalDescription(await callee.createAnswer());
+    await caller.setRemoteDescription(callee.localDescription);
+    const track = await heard;
+    const element = new Audio();
+    element.muted = true;
+    element.srcObject = new MediaStream([track]);
+    element.play().catch(() => {});
+    const analyser = context.createAnalyser();
+    analyser.fftSize = 2048;
+    context.createMediaStreamSource(new MediaStream([track])).connect(analyser);
+    const delays = [];
+    let clickedAt = 0;
+    const onsets = new Onsets(analyser, (at) => clickedAt && delays.push(at - clickedAt));
+    const timer = setInterval(() => onsets.check(), onsetEvery);
+    const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    await wait(2000);
+    for (let round = 0; round < 5; ++round) {
+      clickedAt = clickInto(mouth);
+      await wait(1000);
+    }
+    clearInterval(timer);
+    caller.close();
+    callee.close();
+    delays.sort((a, b) => a - b);
+    return delays;
+  }
+
+  function clickInto(destination) {
+    const buffer = context.createBuffer(1, 96, context.sampleRate);
+    buffer.getChannelData(0).fill(0.9);
+    const click = context.createBufferSource();
+    click.buffer = buffer;
+    click.connect(destination);
+    click.start();
+    return Date.now();
+  }
 
   async function prepare() {
     context = new AudioContext({ sampleRate: 48000 });
@@ -39,29 +127,17 @@
     element.play().catch(() => {});
     const source = context.createMediaStreamSource(stream);
     const level = context.createAnalyser();
-    level.fftSize = 512;
+    level.fftSize = 2048;
     const tone = context.createAnalyser();
     tone.fftSize = 8192;
     tone.smoothingTimeConstant = 0;
     source.connect(level);
     source.connect(tone);
-    const samples = new Float32Array(level.fftSize);
     const spectrum = new Float32Array(tone.frequencyBinCount);
-    let loud = false;
+    const onsets = new Onsets(level, (at) => send({ ev: 'onset', at }));
     timers.push(
-      setInterval(() => {
-        level.getFloatTimeDomainData(samples);
-        let squares = 0;
-        let peak = 0;
-        for (const sample of samples) {
-          squares += sample * sample;
-          peak = Math.max(peak, Math.abs(sample));
-        }
-        const rms = Math.sqrt(squares / samples.length);
-        if (peak > 0.5 && !loud) send({ ev: 'onset', at: Date.now() });
-        loud = peak >= 0.05;
-        send({ ev: 'level', level: rms });
-      }, levelEvery),
+      setInterval(() => onsets.check(), onsetEvery),
+      setInterval(() => send({ ev: 'level', level: onsets.level(levelEvery) }), levelEvery),
       setInterval(() => {
         tone.getFloatFrequencyData(spectrum);
         let best = 0;
@@ -123,15 +199,12 @@
       if (channel && channel.readyState === 'open') channel.send(text);
     },
     voice: (on) => gate && gate.gain.setValueAtTime(on ? 1 : 0, context.currentTime),
-    click: () => {
-      const buffer = context.createBuffer(1, 96, context.sampleRate);
-      buffer.getChannelData(0).fill(0.9);
-      const click = context.createBufferSource();
-      click.buffer = buffer;
-      click.connect(destination);
-      click.start();
-      send({ ev: 'clicked', at: Date.now() });
-    },
+    click: () => send({ ev: 'clicked', at: clickInto(destination) }),
+    pair: () =>
+      pair().then(
+        (delays) => send({ ev: 'pair', delays }),
+        (error) => send({ ev: 'error', message: String(error) }),
+      ),
     close: () => {
       timers.forEach(clearInterval);
       clearInterval(statsTimer);

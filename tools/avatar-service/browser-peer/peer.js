@@ -2,9 +2,10 @@
 // The browser end of the avatar service's stand-in: one headless chromium, one page per call, each page's own
 // RTCPeerConnection answering the player. The service speaks to it in lines of JSON:
 //
-//   in:  {"id": ID, "op": "offer", "sdp": ...}   and "candidate", "send" (text), "voice" (on), "click", "close"
-//   out: {"id": ID, "ev": "answer", "sdp": ...}   and "candidate", "state", "channel", "track", "level", "onset",
-//        "tone", "inbound", "clicked", "error"; {"ev": "ready"} once the browser is up
+//   in:  {"id": ID, "op": "offer", "sdp": ...}   and "candidate", "send" (text), "voice" (on), "click", "close";
+//        "pair" clicks through two peer connections of a page of its own
+//   out: {"id": ID, "ev": "answer", "sdp": ...}   and "candidate", "state", "dtls", "channel", "track", "level",
+//        "onset", "tone", "inbound", "clicked", "pair" (delays), "error"; {"ev": "ready"} once the browser is up
 //
 //   node peer.js --tone FILE.wav
 //
@@ -77,7 +78,7 @@ async function open(id) {
 
 async function handle(message) {
   const { id, op } = message;
-  if (op === 'offer') pages.set(id, open(id));
+  if (op === 'offer' || op === 'pair') pages.set(id, open(id));
   const opened = pages.get(id);
   if (!opened) return;
   const page = await opened;
@@ -97,6 +98,9 @@ async function handle(message) {
       break;
     case 'voice':
       await page.evaluate((on) => window.peer.voice(on), Boolean(message.on));
+      break;
+    case 'pair':
+      await page.evaluate(() => window.peer.pair());
       break;
     case 'click':
       await page.evaluate(() => window.peer.click());
