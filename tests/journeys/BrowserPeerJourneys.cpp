@@ -28,6 +28,7 @@ constexpr std::int64_t FarEndKnowsMilliseconds = 2000;
 constexpr const char* HangsUp = "Browser call";
 constexpr const char* Stays = "Browser call without end";
 constexpr const char* NoIce = "Browser call without ICE";
+constexpr const char* Silent = "A silent service";
 
 void BrowserContent(const TempDirectory& content)
 {
@@ -46,6 +47,7 @@ void BrowserContent(const TempDirectory& content)
         "persona": ["Hello, I am Dana. My pallets are late again.", "Thank you, that helps. Goodbye."]})");
     write(Stays, "22", R"({"farEnd": "browser", "hangUp": false, "waitForTraineeSeconds": 600})");
     write(NoIce, "23", R"({"farEnd": "browser", "withholdCandidates": true})");
+    write(Silent, "24", R"({"silent": true})");
 }
 
 /// The avatar service's own account of its calls, over HTTPS that the local authority vouches for.
@@ -228,6 +230,20 @@ TEST_F(BrowserPeer, AFarEndThatNeverAnswersIceEndsTheCall)
           wait-log [Anam] negotiated
           sleep 15
           wait-log [Anam] the connection never came up
+          wait-log [roleplay] score panel up)");
+    EXPECT_EQ(EndReason(), "CONNECTION_LOST");
+}
+
+/// It takes the socket and the offer and then says nothing: the call ends at the session's bound, not the cap's.
+TEST_F(BrowserPeer, ASilentServiceEndsTheCallAtItsBound)
+{
+    ExpectErrorsAbout("[Anam] the avatar service never answered the offer (20 s)");
+    StartCall("tablet");
+    OpenIntroduction(Silent);
+    Do(R"(click #roleplay-start
+          wait-log [Anam] the socket opened
+          sleep 15
+          wait-log [Anam] the avatar service never answered the offer (20 s)
           wait-log [roleplay] score panel up)");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
 }

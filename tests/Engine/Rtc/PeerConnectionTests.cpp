@@ -170,6 +170,34 @@ TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
     EXPECT_NE(offer.find("\na=group:BUNDLE "), std::string::npos) << offer;
 }
 
+/// A closed connection resets its channels' streams before it goes, so the far end's channel closes at once rather
+/// than when ICE consent fails many seconds later; and the program can wait for the teardown to be over.
+TEST(PeerConnectionTests, ClosingClosesTheFarEndsChannelAndTheTeardownCanBeAwaited)
+{
+    Call call;
+    auto channel = call.Caller->CreateDataChannel("session", true);
+    auto microphone = call.Caller->AddAudioTrack();
+    std::shared_ptr<DataChannel> farChannel;
+    int farClosed = 0;
+    Subscriptions watching;
+    call.Wiring += call.Callee->ChannelAdded.Subscribe([&](std::shared_ptr<DataChannel> added) {
+        farChannel = added;
+        watching += added->Closed.Subscribe([&] { ++farClosed; });
+    });
+    call.Join();
+    auto voice = call.Callee->AddAudioTrack(0);
+    call.Answer();
+    call.Loop.RunUntil([&] { return channel->IsOpen() && farChannel && farChannel->IsOpen(); });
+
+    // As the session leaves: nothing of ours closes the channel first.
+    call.Caller->Close();
+    call.Loop.RunUntil([&] { return farClosed == 1; });
+    EXPECT_FALSE(farChannel->IsOpen());
+    PeerConnection::WaitForTeardowns();
+    call.Callee->Close();
+    PeerConnection::WaitForTeardowns();
+}
+
 TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
 {
     TestLoop loop;
