@@ -49,6 +49,37 @@ INSTANTIATE_TEST_SUITE_P(On, MainRoad,
                                            std::pair{"quest", "CONTROLLER"}, std::pair{"pico", "CONTROLLER"}),
                          [](const auto& info) { return info.param.first; });
 
+/// Every shown element of a tree dump whose classes include one of these, with its classes and size.
+void CollectButtons(const JsonValue& element, std::vector<std::pair<std::string, JsonValue>>& found)
+{
+    if (!element["shown"].AsBool())
+        return;
+    const std::string classes = element["classes"].Dump();
+    for (const char* kind : {"\"player-button\"", "\"player-button-arrow\"", "\"player-overlay__button\""})
+        if (classes.find(kind) != std::string::npos)
+            found.emplace_back(classes, element["rect"]);
+    for (const auto& child : element["children"].AsArray())
+        CollectButtons(child, found);
+}
+
+TEST_F(Journey, OnAPhoneTheButtonsOfARunAreBigEnoughToTouch)
+{
+    Start("phone");
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("click text=Start scenario\n wait text=Left\n sleep 0.5");
+    std::vector<std::pair<std::string, JsonValue>> buttons;
+    const auto tree = Tree();
+    for (const auto& root : tree.AsArray())
+        CollectButtons(root, buttons);
+    ASSERT_GE(buttons.size(), 4u);
+    for (const auto& [classes, rect] : buttons) {
+        EXPECT_GE(rect["width"].AsDouble(), 44) << classes;
+        EXPECT_GE(rect["height"].AsDouble(), 44) << classes;
+    }
+}
+
 TEST_F(Journey, TheMainRoadByGazeAlone)
 {
     StorePreferences({{"UseController", 0}});

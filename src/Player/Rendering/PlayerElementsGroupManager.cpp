@@ -5,6 +5,7 @@
 #include "Player/Rendering/ElementSizes.h"
 #include "Toolkit/Panels/Document.h"
 #include "Toolkit/Toolkit.h"
+#include "UI/Utils/FormFactor.h"
 
 namespace ViviruZI::Player {
 namespace {
@@ -64,6 +65,8 @@ void PlayerElementsGroupManager::CreateGroup(std::shared_ptr<const PlaybackGroup
     auto& node = pivot.CreateChild("Group_" + group.GroupId);
     auto& document = node.Add<Document>(PanelSettings::World(SphereFocalLength / _sphereRadius, MeasuringSize));
     document.Root()->AddStyleSheet(StyleSheet::Load("styles/player/elements.css"));
+    // A phone's screen shows the sphere at about half a tablet's pixels to the degree: its buttons grow to be touched.
+    document.Root()->SetClass("device--phone", UI::CurrentFormFactor() == UI::FormFactor::Phone);
 
     GroupPanel panel{pivot, document,
                      std::make_shared<GroupRenderer>(std::move(shared), _pivots, _context, document.Root())};

@@ -1,6 +1,7 @@
 #include "Player/Overlays/Controls/PlayerOverlay2D.h"
 
 #include "Toolkit/Text/Icons.h"
+#include "UI/Utils/FormFactor.h"
 
 namespace ViviruZI::Player {
 
@@ -24,6 +25,7 @@ PlayerOverlay2D::PlayerOverlay2D(const Options& options)
 {
     _document.AddStyleSheet("player-overlay");
     const auto container = _document.Root()->Add().WithClass("player-overlay").Unpickable();
+    container->SetClass("player-overlay--phone", UI::CurrentFormFactor() == UI::FormFactor::Phone);
     container->On<Toolkit::GeometryChangedEvent>([container] { FitToWidth(container); });
 
     const auto bar = container->Add().WithClass("player-overlay__bar").Unpickable();
