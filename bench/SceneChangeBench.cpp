@@ -1,6 +1,7 @@
 // Changes scene 200 times, through 360-degree and flat videos and pictures with elements on each, and compares the
 // resident memory at the 20th change with that at the 200th. It fails when that has grown by 5 % or more.
 
+#include "AssetCheck.h"
 #include "Engine/Support/TestMedia.h"
 #include "Player/Support/Authoring.h"
 #include "Player/Support/TestRun.h"
@@ -53,8 +54,10 @@ PlaybackScenario Round(TestRun& run)
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
+    if (!AssetsArePresent(argv[0]))
+        return 2;
     TestRun run(Means::Touch, {1280, 720});
     run.Start(Round(run));
 

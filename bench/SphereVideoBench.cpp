@@ -1,6 +1,7 @@
 // Plays a 360-degree video once on the sphere, in a 1280 x 720 window, and prints how many of its frames were drawn.
 // bench/run runs it beside mpv.
 
+#include "AssetCheck.h"
 #include "Core/Async/MainLoop.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Runtime/Runtime.h"
@@ -14,6 +15,8 @@ using namespace ViviruZI::Engine;
 
 int main(int argc, char** argv)
 {
+    if (!AssetsArePresent(argv[0]))
+        return 2;
     if (argc != 3) {
         fmt::print(stderr, "Usage: SphereVideoBench VIDEO SCRATCH-FOLDER\n");
         return 2;

@@ -64,7 +64,7 @@ def launch(options):
         rounds = [(ours(signed_out, "text=Sign in"), ours(signed_in, "text=Hi Robin"), theirs())
                   for _ in range(options.runs + 2)]
     welcome, home, first_frame = map(median, zip(*rounds))
-    yield Row("Launch to Welcome against mpv's first frame", welcome, first_frame, "s", 1.5)
+    yield Row("Launch to Welcome against mpv's first frame", welcome, first_frame, "s", 1.2)
     yield Row("Launch to Home against mpv's first frame", home, first_frame, "s", 1.5)
 
 

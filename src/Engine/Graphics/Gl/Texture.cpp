@@ -93,12 +93,15 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, Textur
     return image ? FromImage(*image, options) : nullptr;
 }
 
-std::shared_ptr<Texture> Texture::FromAsset(const std::string& name)
+std::shared_ptr<Texture> Texture::FromAsset(const std::string& name, bool mipMaps)
 {
-    static std::map<std::string, std::weak_ptr<Texture>> loaded;
-    auto texture = loaded[name].lock();
+    static std::map<std::pair<std::string, bool>, std::weak_ptr<Texture>> loaded;
+    auto& entry = loaded[{name, mipMaps}];
+    auto texture = entry.lock();
     if (!texture || !texture->_object)
-        loaded[name] = texture = Load(AssetPath(name), {.MipMaps = true, .Filter = TextureFilter::Trilinear});
+        entry = texture =
+            Load(AssetPath(name), mipMaps ? TextureOptions{.MipMaps = true, .Filter = TextureFilter::Trilinear}
+                                          : TextureOptions{.Filter = TextureFilter::Bilinear});
     return texture;
 }
 

@@ -38,8 +38,9 @@ public:
     static std::shared_ptr<Texture> FromImage(const Image& image, TextureOptions options = {});
     /// Null when the file is missing or is not a picture. Decode large files with `Image::Load` on a worker instead.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file, TextureOptions options = {});
-    /// A picture of ours such as "images/logo.png", with mip-maps, shared among its users; null when missing.
-    static std::shared_ptr<Texture> FromAsset(const std::string& name);
+    /// A picture of ours such as "images/logo.png", shared among its users; null when missing. Without `mipMaps` it
+    /// is filtered bilinearly, which spares the making of mip-maps for a picture that is never drawn much smaller.
+    static std::shared_ptr<Texture> FromAsset(const std::string& name, bool mipMaps = true);
     static std::shared_ptr<Texture> White();
     static std::shared_ptr<Texture> Black();
 

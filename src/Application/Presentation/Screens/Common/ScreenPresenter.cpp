@@ -47,8 +47,10 @@ UI::Action ScreenPresenter::Resetting(AppScreen screen) const
 
 UI::Picture ScreenPresenter::Branding(const std::string& name)
 {
-    const auto picture = name.empty() ? nullptr : Engine::Texture::FromAsset(name);
-    if (picture && Utils::DeviceDetect::IsVR()) {
+    // A flat screen shows its branding at about the size that it was drawn for; a headset's panel, at any distance.
+    const bool isVR = Utils::DeviceDetect::IsVR();
+    const auto picture = name.empty() ? nullptr : Engine::Texture::FromAsset(name, isVR);
+    if (picture && isVR) {
         picture->SetMipMapBias(-0.5f);
         picture->SetAnisotropy(8);
     }
