@@ -130,6 +130,72 @@ TEST_F(VoiceJourney, GazeComesBackWhenVoiceCannotServe)
             EXPECT_NE(event["isSelectedWithVoice"].ToText(), "True");
 }
 
+/// The screen rectangles (left, top, right, bottom) of the shown elements of the tree that have the class.
+std::vector<std::array<double, 4>> RectanglesOf(const JsonValue& node, std::string_view className)
+{
+    std::vector<std::array<double, 4>> found;
+    if (node.IsArray()) {
+        for (const auto& child : node.AsArray())
+            std::ranges::move(RectanglesOf(child, className), std::back_inserter(found));
+        return found;
+    }
+    if (const auto* classes = node.Find("classes"))
+        for (const auto& name : classes->AsArray())
+            if (name.AsString() == className && node["shown"].AsBool()) {
+                const auto& rect = node["rect"];
+                const double left = rect["x"].AsDouble();
+                const double top = rect["y"].AsDouble();
+                found.push_back({left, top, left + rect["width"].AsDouble(), top + rect["height"].AsDouble()});
+            }
+    if (const auto* children = node.Find("children"))
+        std::ranges::move(RectanglesOf(*children, className), std::back_inserter(found));
+    return found;
+}
+
+TEST_F(VoiceJourney, AMissedAnswerIsSaidBelowTheAnswersAndAVoiceThatCannotServeIsSaidToBeOff)
+{
+    Speech("1 final banana bread\n");
+    StorePreferences({{"VoiceControlActive", 1}});
+    Start("quest");
+    SignIn();
+    OpenScenario();
+    Download();
+    Do("click text=Start scenario\n wait text=Left\n look-at text=Left\n wait-log [Voice] heard [banana bread]\n sleep "
+       "0.5\n screenshot " +
+       (_home / "missed.png").string());
+
+    // With the upper answer at the centre of the view, the lower one and what lies just under it stay clear.
+    const auto tree = Tree();
+    const auto missed = RectanglesOf(tree, "voice-tooltip--error");
+    const auto answers = RectanglesOf(tree, "player-button");
+    ASSERT_EQ(missed.size(), 1u);
+    ASSERT_EQ(answers.size(), 2u);
+    const double answersEnd = std::max(answers[0][3], answers[1][3]);
+    EXPECT_GE(missed[0][1] - answersEnd, 80) << "the pill covers what lies just below the gaze";
+    EXPECT_THAT(RectanglesOf(tree, "voice-notice"), ::testing::IsEmpty());
+
+    // A model that cannot load, in English and in German.
+    Speech("refuse-load\n");
+    ExpectErrorsAbout("[Voice] player model load failed");
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> languages{
+        {"1", "Scenarios", "Start scenario", "Voice control is off. Look at an answer to choose it."},
+        {"3", "Szenarien", "Szenario starten", "Die Sprachsteuerung ist aus. Schau eine Antwort an, um sie zu wählen."},
+    };
+    for (const auto& [language, scenarios, start, notice] : languages) {
+        Quit();
+        StorePreferences({{"VoiceControlActive", 1}, {"ApplicationLanguage", language}});
+        Start("quest");
+        Do(fmt::format(
+            "click text={}\n click text=Hall\n click text={}\n wait text={}\n look-at text=Left\n screenshot {}",
+            scenarios, start, notice, (_home / ("off-" + language + ".png")).string()));
+        const auto off = RectanglesOf(Tree(), "voice-notice");
+        ASSERT_EQ(off.size(), 1u) << language;
+        EXPECT_GE(off[0][1], 480) << language;
+        // Gaze selects.
+        Do("look-at text=Left\n wait text=Finish");
+    }
+}
+
 TEST_F(VoiceJourney, AModelArchiveCutShortIsNamedInTheLogAndDeleted)
 {
     const auto whole = MakeZip(ModelEntries("english_small"));

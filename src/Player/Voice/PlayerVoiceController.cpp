@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Scene/Node.h"
+#include "Localization/L.h"
 #include "Player/Controllers/ElementController.h"
 #include "Player/Voice/VoiceIndicatorVR.h"
 #include "Voice/Recognition/MicrophoneSource.h"
@@ -85,7 +86,7 @@ PlayerVoiceController::PlayerVoiceController(ElementController& elements, VoiceI
         Log::Warning("[Voice] recognition stopped; gaze selection takes over");
         StopListening();
         _modelReady = false;
-        RequestGazeFallback(true);
+        SwitchOff();
     });
 
     Log::Info("[Voice] player loading model: {}", modelPath.string());
@@ -109,7 +110,7 @@ void PlayerVoiceController::OnModelLoaded(bool succeeded, const std::string& err
 {
     if (!succeeded) {
         Log::Error("[Voice] player model load failed: {}", error);
-        RequestGazeFallback(true);
+        SwitchOff();
         return;
     }
     _modelReady = true;
@@ -121,6 +122,13 @@ void PlayerVoiceController::SetGazeFallbackHandler(std::function<void(bool)> han
     _gazeFallbackRequested = std::move(handler);
     if (_gazeFallbackActive && _gazeFallbackRequested)
         _gazeFallbackRequested(true);
+}
+
+void PlayerVoiceController::SwitchOff()
+{
+    RequestGazeFallback(true);
+    if (_indicator)
+        _indicator->ShowVoiceOff(L::ScenarioHud_Message_VoiceControlOff());
 }
 
 void PlayerVoiceController::RequestGazeFallback(bool on)
@@ -275,9 +283,9 @@ void PlayerVoiceController::StartListening(std::string key)
             _mic->Begin();
         _listening = true;
         if (!_mic || !_mic->IsCapturing())
-            RequestGazeFallback(true);
+            SwitchOff();
     }
-    if (!_indicator)
+    if (!_indicator || _indicator->IsVoiceOff())
         return;
     // Without a microphone the trainee is not asked to speak.
     _indicator->SetListening(_mic && _mic->IsCapturing());

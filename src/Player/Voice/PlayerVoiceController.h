@@ -95,6 +95,8 @@ private:
     void OnFinal(const Voice::SpeechResult& result);
     void OnPartial(const Voice::SpeechHypothesis& hypothesis);
     void Match(const std::string& heard);
+    /// Voice cannot work for the rest of the run: gaze selects, and the trainee is told so.
+    void SwitchOff();
     void RequestGazeFallback(bool on);
 
     ElementController& _elements;

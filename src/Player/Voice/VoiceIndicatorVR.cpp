@@ -79,17 +79,36 @@ void VoiceIndicatorVR::BuildUI()
 
     _pillRow = _root->Add().WithClass("voice-pill-row").Unpickable();
     _pillRow->SetDisplayed(false);
+
+    _notice = _root->Add().WithClass("voice-notice").Unpickable();
+    _noticeLabel = _notice->Add<Label>().WithClass("voice-notice__label").Unpickable();
+    _notice->SetDisplayed(false);
 }
 
 void VoiceIndicatorVR::SetListening(bool canSpeak)
 {
+    canSpeak = canSpeak && !_isVoiceOff;
     if (canSpeak == _canSpeak && _hasBeenPlaced)
         return;
     _canSpeak = canSpeak;
     if (!_micLabel)
         return;
     _micLabel->SetText(canSpeak ? GlyphMic : GlyphMicSlash);
-    _micLabel->Style().SetColor({1, 1, 1, canSpeak ? 1.0f : 0.55f});
+    _micLabel->Style().SetColor(_isVoiceOff ? ErrorColor : Engine::Color{1, 1, 1, canSpeak ? 1.0f : 0.55f});
+}
+
+void VoiceIndicatorVR::ShowVoiceOff(const std::string& notice)
+{
+    _isVoiceOff = true;
+    SetListening(false);
+    if (_micLabel)
+        _micLabel->Style().SetColor(ErrorColor);
+    HideTooltip();
+    SetCommandPills(std::nullopt);
+    if (!_notice)
+        return;
+    _noticeLabel->SetText(notice);
+    _notice->SetDisplayed(true);
 }
 
 void VoiceIndicatorVR::SetLoudness(float loudness01)
@@ -219,11 +238,18 @@ void VoiceIndicatorVR::Dispose()
     _arrow = nullptr;
     _pillRow = nullptr;
     _pills.clear();
+    _notice = nullptr;
+    _noticeLabel = nullptr;
 }
 
 std::string VoiceIndicatorVR::TooltipText() const
 {
     return _tooltipLabel ? _tooltipLabel->Text() : std::string();
+}
+
+std::string VoiceIndicatorVR::NoticeText() const
+{
+    return _notice && _notice->IsDisplayed() ? _noticeLabel->Text() : std::string();
 }
 
 std::vector<std::string> VoiceIndicatorVR::PillLabels() const

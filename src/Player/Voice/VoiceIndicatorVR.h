@@ -50,6 +50,9 @@ public:
     void ShowRecognized(const std::string& text) { ShowTooltip(text, false); }
     void ShowError(const std::string& text) { ShowTooltip(text, true); }
     void HideTooltip();
+    /// Voice control cannot work for the rest of the run: the microphone turns amber and struck through, and the
+    /// notice says so until the run ends.
+    void ShowVoiceOff(const std::string& notice);
 
     /// Once a frame: the animations, and the trailing of the head.
     void UpdateFollow(float deltaTime);
@@ -59,7 +62,9 @@ public:
     bool IsListening() const { return _canSpeak; }
     bool IsTooltipShown() const { return _tooltipShown; }
     bool IsTooltipError() const { return _tooltipIsError; }
+    bool IsVoiceOff() const { return _isVoiceOff; }
     std::string TooltipText() const;
+    std::string NoticeText() const;
     std::vector<std::string> PillLabels() const;
     float RingScale(size_t ring) const;
     float RingOpacity(size_t ring) const;
@@ -84,6 +89,9 @@ private:
     Toolkit::Ref<Toolkit::Label> _tooltipLabel;
     Toolkit::Ref<> _arrow;
     Engine::Color _arrowColor = RecognizedColor;
+    Toolkit::Ref<> _notice;
+    Toolkit::Ref<Toolkit::Label> _noticeLabel;
+    bool _isVoiceOff = false;
     Toolkit::Ref<> _pillRow;
     std::vector<Toolkit::Ref<>> _pills;
     float _pillAnimT = 0;

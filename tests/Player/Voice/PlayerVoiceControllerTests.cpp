@@ -154,6 +154,7 @@ TEST_F(PlayerVoiceControllerTest, GazeComesBackWithoutAMicrophone)
     Engine::Microphone::UseSilence();
     EXPECT_THAT(fallbacks, ElementsAre(true));
     EXPECT_FALSE(indicator->IsListening()) << "the indicator asks to speak where nothing hears";
+    EXPECT_EQ(indicator->NoticeText(), "Voice control is off. Look at an answer to choose it.");
     EXPECT_THAT(log.Warnings(),
                 ElementsAre("[ViviruZI][WARN] [Voice] MicrophoneSource: no microphone device available"));
 }
@@ -162,9 +163,11 @@ TEST_F(PlayerVoiceControllerTest, GazeComesBackWhenRecognitionStops)
 {
     Start();
     AwaitListening();
+    EXPECT_EQ(indicator->NoticeText(), "");
     recognizer->Fail();
     EXPECT_FALSE(voice->IsListening());
     EXPECT_THAT(fallbacks, ElementsAre(true));
+    EXPECT_TRUE(indicator->IsVoiceOff());
     run.Engine().Advance(1s);
     EXPECT_FALSE(voice->IsListening());
 }

@@ -87,6 +87,23 @@ TEST_F(VoiceIndicatorVRTest, ATooltipHoldsTwoSecondsFromItsLatestShow)
     EXPECT_FALSE(indicator->IsTooltipShown());
 }
 
+TEST_F(VoiceIndicatorVRTest, AVoiceThatIsOffSaysSoUntilTheEnd)
+{
+    indicator->SetListening(true);
+    indicator->SetCommandPills(std::vector<std::string>{"Replay scene"});
+    indicator->ShowVoiceOff("Voice control is off.");
+    Run(1);
+    EXPECT_FALSE(indicator->IsListening());
+    EXPECT_THAT(indicator->PillLabels(), testing::IsEmpty());
+
+    // Whatever the controller asks later, the notice stays and the microphone does not invite speech.
+    indicator->SetListening(true);
+    indicator->ShowError("We couldn’t hear your answer");
+    Run(3);
+    EXPECT_FALSE(indicator->IsListening());
+    EXPECT_EQ(indicator->NoticeText(), "Voice control is off.");
+}
+
 TEST(VoiceIndicatorEasingTest, SettleAtOne)
 {
     EXPECT_NEAR(VoiceIndicatorVR::SpringPop(0), 0.7f, 1e-6f);
