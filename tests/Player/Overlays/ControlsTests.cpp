@@ -214,6 +214,15 @@ TEST_F(LookDownMenuTest, CloseOnlyHasOneButtonAndDisposingTakesTheHost)
     menu->SetStereoButtonVisible(true);
     TurnHead(0, -60);
     EXPECT_THAT(Buttons(), ElementsAre("close"));
+    // Alone in a dark room, the dark button is ringed: ink stands well away from its cross, on the centre's row.
+    const Engine::Vec2 centre = PixelOf("#control-close");
+    const auto picture = engine.Capture();
+    int farthest = 0;
+    for (int x = 0; x < picture.Width(); ++x)
+        if (picture.At(x, static_cast<int>(centre.y)).R > 150)
+            farthest = std::max(farthest, std::abs(x - static_cast<int>(centre.x)));
+    // On this small screen the cross meets the row within a pixel of the centre, and the ring five pixels out.
+    EXPECT_GE(farthest, 4);
 
     const auto closing = menu->OnClose.Subscribe([this] { menu->Dispose(); });
     Click("#control-close");

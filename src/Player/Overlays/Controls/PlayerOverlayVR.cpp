@@ -34,7 +34,11 @@ void PlayerOverlayVR::Init(const Options& options)
     _fan = root->Add<ButtonFan>();
     if (!options.CloseOnly)
         AddSceneButtons(options);
-    AddButton("control-close", {Toolkit::Icons::Close})->OnClick([this] { OnClose.Raise(); });
+    const auto close = AddButton("control-close", {Toolkit::Icons::Close});
+    close->OnClick([this] { OnClose.Raise(); });
+    // Alone, as in the role-play room, the dark button would vanish against a dark room: a ring shows where it is.
+    if (options.CloseOnly)
+        close->Add().WithClass("player-overlay__halo").Unpickable();
 
     XR::VRCursor::Attach(root);
     SetOpacity(0);
