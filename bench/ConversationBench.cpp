@@ -28,8 +28,11 @@ std::int64_t WallMilliseconds()
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
 }
 
+/// Of no values, -1.
 double Median(std::vector<double> values)
 {
+    if (values.empty())
+        return -1;
     std::ranges::sort(values);
     return values[values.size() / 2];
 }
@@ -86,7 +89,10 @@ Round MeasureCall(const std::filesystem::path& microphone, const std::string& fa
     session.Leave();
     if (browserPair) {
         std::vector<double> delays;
-        for (const auto& delay : call.AvatarService("/admin/browser-pair")["delays"].AsArray())
+        const auto pair = call.AvatarService("/admin/browser-pair");
+        if (!pair["delays"].IsArray())
+            throw std::runtime_error("the browser's plain pair could not be measured: " + pair.Dump());
+        for (const auto& delay : pair["delays"].AsArray())
             delays.push_back(delay.AsDouble());
         if (delays.empty())
             throw std::runtime_error("the browser's plain pair heard no click");
@@ -197,8 +203,11 @@ bool Run()
     for (int round = 1; round <= Rounds; ++round) {
         double browserPair = 0;
         auto browser = MeasureCall(microphone, "browser", &browserPair);
-        toBrowser.push_back(browser.ToService);
-        fromBrowser.push_back(browser.ToTrainee);
+        // A click that the far end never heard has no delay: such a round is left out.
+        if (browser.ToService > 0)
+            toBrowser.push_back(browser.ToService);
+        if (browser.ToTrainee > 0)
+            fromBrowser.push_back(browser.ToTrainee);
         browserPairs.push_back(browserPair);
         fmt::print("browser round {}: trainee to browser {:.0f} ms, browser to trainee {:.0f} ms, browser pair {:.0f} "
                    "ms\n",

@@ -133,8 +133,8 @@ void BrowserFarEnd::Close()
 {
     if (std::exchange(_closed, true))
         return;
-    auto self = shared_from_this();
-    _linger = MainLoop::Current().After(Linger, [self] { self->_browser->Send(self->_id, {{"op", "close"}}); });
+    _linger =
+        MainLoop::Current().After(Linger, [browser = _browser, id = _id] { browser->Send(id, {{"op", "close"}}); });
 }
 
 void BrowserFarEnd::Describe(JsonObject& description) const

@@ -57,6 +57,11 @@
     context = context ?? new AudioContext({ sampleRate: 48000 });
     await context.resume();
     const mouth = context.createMediaStreamDestination();
+    // A destination with nothing connected to it puts out nothing at all, not even silence.
+    const hush = context.createConstantSource();
+    hush.offset.value = 0;
+    hush.connect(mouth);
+    hush.start();
     const caller = new RTCPeerConnection();
     const callee = new RTCPeerConnection();
     caller.onicecandidate = ({ candidate }) => candidate && callee.addIceCandidate(candidate);
