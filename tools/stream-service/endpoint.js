@@ -37,7 +37,8 @@ const routes = [
   ['POST sessions/:s/events', (service, { token, s, json }) => service.customEvent(token, s, json)],
   ['POST sessions/:s/stream', (service, { token, s, json, signal }) => service.startStream(token, s, json, signal)],
   ['POST sessions/:s/stream/stop', (service, { token, s }) => service.stopStream(token, s)],
-  ['POST sessions/:s/stream/:t/pictures', (service, { token, s, t, bytes }) => service.picture(token, s, t, bytes)],
+  ['POST sessions/:s/stream/:t/pictures', (service, { token, s, t, bytes, shownAt }) =>
+    service.picture(token, s, t, bytes, shownAt)],
   ['POST sessions/:s/recording', (service, { token, s, json }) => service.startRecording(token, s, json)],
   ['POST sessions/:s/recording/pause', (service, { token, s }) => service.pauseRecording(token, s)],
   ['POST sessions/:s/recording/stop', (service, { token, s }) => service.stopRecording(token, s)],
@@ -47,8 +48,27 @@ const routes = [
 ].map(([pattern, call]) => {
   const [method, route] = pattern.split(' ');
   const names = [...route.matchAll(/:(\w)/g)].map((match) => match[1]);
-  return { method, names, call, pattern: new RegExp(`^${route.replace(/:\w/g, '([^/]+)')}$`) };
+  return { pattern: new RegExp(`^${route.replace(/:\w/g, '([^/]+)')}$`), route, method, names, call };
 });
+
+/** A device's calls: they cross the link, and those that change something are noted. */
+const fromDevice = (route) => route.route.startsWith('sessions');
+const noted = (route) => fromDevice(route) && !/pictures$|messages$/.test(route.route);
+
+/** Milliseconds of the device's clock in the capture-time header, or undefined. */
+function shownAtOf(request) {
+  const value = Number(request.headers['x-capture-time']);
+  return Number.isFinite(value) ? value : undefined;
+}
+
+const delay = (ms, signal) =>
+  new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    signal.addEventListener('abort', () => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
 
 function sendJson(response, status, value) {
   const text = JSON.stringify(value ?? {});
@@ -91,9 +111,17 @@ export async function serveStreaming(service, request, response, relativePath) {
     const context = { token: bearer(request), query: url.searchParams, signal: abort.signal };
     route.names.forEach((name, index) => (context[name] = values[index]));
     if (route.method === 'POST') {
-      if (route.pattern.source.includes('pictures')) context.bytes = await readBytes(request);
-      else context.json = await readJson(request);
+      if (route.pattern.source.includes('pictures')) {
+        context.bytes = await readBytes(request);
+        context.shownAt = shownAtOf(request);
+      } else context.json = await readJson(request);
     }
+    if (fromDevice(route) && service.linkDelayMs > 0) {
+      await delay(service.linkDelayMs, abort.signal);
+      // Gone before it got through: the service never hears of it.
+      if (abort.signal.aborted) return;
+    }
+    if (noted(route)) service.noteCall(`${route.method} ${route.route}`, context.s);
     const answer = await route.call(service, context);
     if (service.isDown) return void request.socket.destroy();
     sendJson(response, 200, answer);

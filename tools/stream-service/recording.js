@@ -5,6 +5,7 @@ import path from 'node:path';
 import { isKeyPicture } from './h264.js';
 
 const framesPerSecond = 30;
+const pictureMs = 1000 / framesPerSecond;
 const quiet = ['-hide_banner', '-loglevel', 'error', '-nostdin'];
 
 async function run(command, args) {
@@ -17,15 +18,38 @@ async function run(command, args) {
   return output;
 }
 
+/** The head of an IVF stream of H.264 pictures timed in milliseconds; the picture's own headers give its size. */
+function ivfHeader() {
+  const header = Buffer.alloc(32);
+  header.write('DKIF', 0);
+  header.writeUInt16LE(32, 6);
+  header.write('H264', 8);
+  header.writeUInt32LE(1000, 16);
+  header.writeUInt32LE(1, 20);
+  return header;
+}
+
+function ivfPicture(bytes, ms) {
+  const header = Buffer.alloc(12);
+  header.writeUInt32LE(bytes.length, 0);
+  header.writeBigUInt64LE(BigInt(ms), 4);
+  return Buffer.concat([header, bytes]);
+}
+
 /**
  * One recording of a headset's view. Each stretch between a start (or resume) and a pause is a segment of its own;
  * the recording's file is their concatenation, made again whenever it is asked for after a change, so that a paused
  * recording that is carried on later still ends up as one file that plays from start to end.
+ *
+ * A picture keeps the time at which the device showed it, so that a segment lasts as long as the stretch it shows,
+ * however many pictures a second the device managed; the last one is held for one picture's time at 30 a second.
  */
 export class Recording {
   segments = [];
   /** What the kept segments hold. */
   pictures = 0;
+  /** The time that the kept segments cover: from the call that began each to the one that ended it. */
+  spanMs = 0;
   #segmentsBegun = 0;
   #writer = null;
   #waitingForKey = false;
@@ -47,20 +71,39 @@ export class Recording {
     const file = path.join(this.folder, `${this.id}.part${this.#segmentsBegun++}.mkv`);
     const child = spawn(
       'ffmpeg',
-      [...quiet, '-y', '-f', 'h264', '-framerate', `${framesPerSecond}`, '-i', 'pipe:0', '-c', 'copy', file],
+      [...quiet, '-y', '-f', 'ivf', '-i', 'pipe:0', '-c', 'copy', file],
       { stdio: ['pipe', 'ignore', 'inherit'] },
     );
     child.stdin.on('error', () => {});
-    this.#writer = { child, file, pictures: 0, done: once(child, 'close') };
+    child.stdin.write(ivfHeader());
+    this.#writer = {
+      child,
+      file,
+      pictures: 0,
+      done: once(child, 'close'),
+      firstShownAt: null,
+      lastMs: -1,
+      began: Date.now(),
+    };
     this.#waitingForKey = true;
   }
 
-  write(bytes) {
-    if (!this.#writer) return;
+  /** `shownAt` is when the device showed it, in milliseconds of its clock; absent, one picture's time after the last. */
+  write(bytes, shownAt) {
+    const writer = this.#writer;
+    if (!writer) return;
     if (this.#waitingForKey && !isKeyPicture(bytes)) return;
     this.#waitingForKey = false;
-    this.#writer.pictures++;
-    this.#writer.child.stdin.write(bytes);
+    let ms = writer.lastMs < 0 ? 0 : Math.round(writer.lastMs + pictureMs);
+    if (shownAt !== undefined) {
+      writer.firstShownAt ??= shownAt - ms;
+      ms = Math.round(shownAt - writer.firstShownAt);
+    }
+    // Times only go forward, whatever a device's clock says.
+    ms = Math.max(ms, writer.lastMs + 1);
+    writer.lastMs = ms;
+    writer.pictures++;
+    writer.child.stdin.write(ivfPicture(bytes, ms));
   }
 
   /** Closes the current segment; the recording can be carried on by its id. */
@@ -68,6 +111,7 @@ export class Recording {
     const writer = this.#writer;
     if (!writer) return Promise.resolve();
     this.#writer = null;
+    const ended = Date.now();
     writer.child.stdin.end();
     this.#dirty = true;
     this.#building = this.#building.then(async () => {
@@ -75,6 +119,7 @@ export class Recording {
       if (writer.pictures > 0 && fs.existsSync(writer.file)) {
         this.segments.push(writer.file);
         this.pictures += writer.pictures;
+        this.spanMs += ended - writer.began;
       } else fs.rmSync(writer.file, { force: true });
     });
     return this.#building;
@@ -85,7 +130,10 @@ export class Recording {
     await this.#building;
   }
 
-  /** The recording as it stands: its id, device, cohort, file, length in seconds and the pictures in it. */
+  /**
+   * The recording as it stands: its id, device, cohort, file, length in seconds, the pictures in it and the time that
+   * it covers.
+   */
   async describe() {
     await this.#building;
     if (this.#dirty) await this.#join();
@@ -98,6 +146,7 @@ export class Recording {
       pictures: this.pictures,
       file: this.segments.length ? this.file : null,
       seconds: this.seconds ?? 0,
+      spanSeconds: this.spanMs / 1000,
     };
   }
 

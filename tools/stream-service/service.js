@@ -9,12 +9,26 @@ const longPollMs = 20_000;
 const messagesKept = 200;
 const eventsKept = 20;
 const pictureBytesLimit = 4 * 1024 * 1024;
+const callsKept = 200;
+const slowLinkDefaultMs = 300;
+/** The longest delay that a slow link can be given. */
+export const slowLinkLongestMs = 60_000;
 
 /**
  * Failures that a test can switch on, each until it is cleared. 'service-down' is the service gone, as if its process
  * had been killed: it forgets its sessions, breaks the connections that it holds and answers nothing more.
+ * 'slow-link' puts its `delayMs` between a device and the service: each of the device's calls reaches the service that
+ * much later, and one whose connection closes meanwhile never reaches it.
  */
-export const faultNames = ['stuck-starting', 'stream-error', 'drop-session', 'no-pictures', 'silent-recovery', 'service-down'];
+export const faultNames = [
+  'stuck-starting',
+  'stream-error',
+  'drop-session',
+  'no-pictures',
+  'silent-recovery',
+  'service-down',
+  'slow-link',
+];
 
 export class ServiceError extends Error {
   constructor(status, message) {
@@ -33,6 +47,10 @@ export class StreamService {
   sessions = new Map();
   recordings = new Map();
   faults = new Set();
+  /** How late a device's calls arrive, while 'slow-link' is on. */
+  linkDelayMs = 0;
+  /** The device's calls that reached the service, pictures and message waits aside, oldest first: `{ call, sessionId, at }`. */
+  calls = [];
   #verify;
   #folder;
   #now;
@@ -54,7 +72,9 @@ export class StreamService {
     return this.faults.has('service-down');
   }
 
-  addFault(name) {
+  /** `options.delayMs` is the slow link's delay. */
+  addFault(name, { delayMs } = {}) {
+    if (name === 'slow-link') this.linkDelayMs = delayMs ?? slowLinkDefaultMs;
     this.faults.add(name);
     if (name !== 'service-down') return;
     // Nobody is told: a killed service closes nothing in good order. What it had recorded stays playable.
@@ -66,11 +86,23 @@ export class StreamService {
     this.sessions.clear();
   }
 
-  /** Ends every session and forgets the faults; recordings stay. */
+  clearFaults() {
+    this.faults.clear();
+    this.linkDelayMs = 0;
+  }
+
+  /** Ends every session and forgets the faults and the calls; recordings stay. */
   reset() {
     for (const session of this.sessions.values()) this.#close(session, 'closed');
     this.sessions.clear();
-    this.faults.clear();
+    this.clearFaults();
+    this.calls = [];
+  }
+
+  /** Notes a device's call as it reaches the service. */
+  noteCall(call, sessionId) {
+    this.calls.push({ call, sessionId: sessionId ?? null, at: this.#now() });
+    if (this.calls.length > callsKept) this.calls.shift();
   }
 
   /** A session is opened for the cohort that its token names, and only for that one. */
@@ -140,8 +172,11 @@ export class StreamService {
     this.#endStream(session);
   }
 
-  /** Takes one encoded picture of the stream; the answer says whether it was kept. */
-  picture(token, sessionId, streamId, bytes) {
+  /**
+   * Takes one encoded picture of the stream, with when it was shown in milliseconds of the device's steady clock
+   * (absent: one picture's time after the one before); the answer says whether it was kept.
+   */
+  picture(token, sessionId, streamId, bytes, shownAt) {
     const session = this.#session(token, sessionId);
     if (session.stream?.id !== streamId) throw new ServiceError(409, 'No such stream in this session');
     if (bytes.length > pictureBytesLimit) throw new ServiceError(413, 'The picture is too large');
@@ -153,7 +188,7 @@ export class StreamService {
     session.stream.pictures++;
     session.stream.lastPictureAt = this.#now();
     session.stream.live.write(bytes);
-    session.recording?.write(bytes);
+    session.recording?.write(bytes, shownAt);
     return { kept: true };
   }
 

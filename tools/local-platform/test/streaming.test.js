@@ -28,14 +28,16 @@ async function enrolled(t, content = {}) {
   const { activeCohortDevice, id } = await admin('POST devices/latest/cohort', { name: 'Room 2' });
   const { accessToken: cohortToken } = await send('CreateCohortToken', null, accessToken);
 
-  const call = async (method, relativePath, body, token = cohortToken) => {
+  const call = async (method, relativePath, body, token = cohortToken, signal = undefined) => {
     const response = await fetch(`${server.origin}/stream/${relativePath}`, {
       method,
       headers: { Authorization: `Bearer ${token}` },
       body: Buffer.isBuffer(body) ? body : body && JSON.stringify(body),
+      signal,
     });
     return { status: response.status, ...(await response.json()) };
   };
+  call.authorization = `Bearer ${cohortToken}`;
   return { ...server, call, accessToken, deviceId: id, cohortId: activeCohortDevice.cohort.uuid };
 }
 
@@ -164,4 +166,52 @@ test('a session dropped mid-stream, and a service that is gone', async (t) => {
   await admin('DELETE stream-faults');
   assert.equal((await call('POST', live.pictures, picture)).status, 404);
   assert.equal((await call('POST', 'sessions', { cohortId })).status, 200);
+});
+
+test('a recording keeps the times at which the device showed its pictures', async (t) => {
+  const { call, admin, cohortId, origin } = await enrolled(t);
+  const pictures = testPictures();
+  const { sessionId } = await call('POST', 'sessions', { cohortId });
+  const { streamId } = await call('POST', `sessions/${sessionId}/stream`, {});
+  await call('POST', `sessions/${sessionId}/recording`, {});
+  // Two seconds of pictures that the device managed only 20 times a second, from an arbitrary point of its clock.
+  for (const [index, picture] of pictures.slice(0, 40).entries()) {
+    const response = await fetch(`${origin}/stream/sessions/${sessionId}/stream/${streamId}/pictures`, {
+      method: 'POST',
+      headers: { Authorization: call.authorization, 'X-Capture-Time': String(7_000_123 + index * 50) },
+      body: picture,
+    });
+    assert.equal((await response.json()).kept, true);
+  }
+  await call('POST', `sessions/${sessionId}/recording/stop`, {});
+  const [recording] = await admin('GET recordings');
+  assert.equal(recording.pictures, 40);
+  // 39 steps of 50 ms and the last picture's own 33 ms, where 30 a second would have made 1.33 s of them.
+  assert.ok(Math.abs(recording.seconds - 1.983) < 0.02, `${recording.seconds} s`);
+});
+
+test('a slow link delays a device’s calls, and one given up meanwhile never arrives', async (t) => {
+  const { call, admin, cohortId } = await enrolled(t);
+  await assert.rejects(admin('POST stream-faults', { name: 'slow-link', delayMs: -1 }));
+  await admin('POST stream-faults', { name: 'slow-link', delayMs: 400 });
+  const began = Date.now();
+  const { sessionId } = await call('POST', 'sessions', { cohortId });
+  assert.ok(Date.now() - began >= 400);
+
+  await call('POST', `sessions/${sessionId}/stream`, {});
+  const giveUp = new AbortController();
+  const request = call('POST', `sessions/${sessionId}/stream/stop`, {}, undefined, giveUp.signal);
+  setTimeout(() => giveUp.abort(), 100);
+  await assert.rejects(request);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(
+    (await admin('GET stream-calls')).map(({ call: made }) => made),
+    ['POST sessions', 'POST sessions/:s/stream'],
+  );
+  assert.equal((await admin('GET stream-devices'))[0].streaming, true);
+
+  await admin('DELETE stream-faults');
+  const quick = Date.now();
+  await call('POST', `sessions/${sessionId}/stream/stop`, {});
+  assert.ok(Date.now() - quick < 400);
 });

@@ -1,4 +1,4 @@
-import { faultNames } from '../../../stream-service/service.js';
+import { faultNames, slowLinkLongestMs } from '../../../stream-service/service.js';
 import { Refusal, checkMembers } from '../refusal.js';
 
 function setClock({ store }, body) {
@@ -82,11 +82,15 @@ export const adminCalls = {
   'GET stream-devices': ({ streaming }) => streaming.devices,
   'GET recordings': ({ streaming }) => Promise.all([...streaming.recordings.values()].map((r) => r.describe())),
   'GET stream-faults': ({ streaming }) => [...streaming.faults],
-  'POST stream-faults': ({ streaming }, { name }) => {
+  'POST stream-faults': ({ streaming }, { name, delayMs }) => {
     if (!faultNames.includes(name)) throw new Refusal(`'name' is one of ${faultNames.join(', ')}`);
-    streaming.addFault(name);
+    if (delayMs !== undefined && !(Number.isInteger(delayMs) && delayMs >= 0 && delayMs <= slowLinkLongestMs)) {
+      throw new Refusal(`'delayMs' is a whole number of milliseconds up to ${slowLinkLongestMs}`);
+    }
+    streaming.addFault(name, { delayMs });
   },
-  'DELETE stream-faults': ({ streaming }) => streaming.faults.clear(),
+  'DELETE stream-faults': ({ streaming }) => streaming.clearFaults(),
+  'GET stream-calls': ({ streaming }) => streaming.calls,
 
   'POST scenarios/*/republish': ({ library }, changes, name) => library.republish(name, changes),
   'POST scenarios/*/withdraw': ({ library }, _, name) => library.withdraw(name),
