@@ -1,5 +1,6 @@
 #include "StreamKit/EnterpriseManager.h"
 
+#include "Core/Async/Combinators.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Engine/Runtime/Runtime.h"
@@ -19,6 +20,9 @@ StreamingCamera* currentCamera = nullptr;
 constexpr int UploadLimit = 2;
 constexpr auto ProducingWindow = 1s;
 constexpr auto MessageRetry = 1s;
+/// The longest that the recording's pause or stop is waited for, and that a session's close or a stream's stop waits
+/// for it in turn.
+constexpr auto RecordingEndLimit = 5s;
 
 /// Whatever a failed call of the service says, for a callback's text.
 std::string Reason(const std::exception& error)
@@ -145,7 +149,7 @@ void EnterpriseManager::CloseSession(bool silent)
     DropStream(CaptureState::Idle);
     _session.Renew();
     if (!_sessionId.empty())
-        Tell(path, {}).Forget();
+        TellAfterRecordingEnd(path).Forget();
     _sessionId.clear();
     SetSessionState(SessionState::Idle);
     (void)silent;
@@ -200,8 +204,13 @@ Task<> EnterpriseManager::CloseStream(std::string sessionId, CancellationToken t
 {
     _stream.Renew();
     _source.reset();
+    const std::string path = SessionPath("stream/stop");
+    co_await RecordingEnd();
+    // A session's close ends its stream too.
+    if (token.IsCancellationRequested())
+        co_return;
     try {
-        co_await _link->Call(SessionPath("stream/stop"), JsonObject{}, token);
+        co_await _link->Call(path, JsonObject{}, token);
     } catch (const std::exception& error) {
         Log::Warning("[StreamKit] The stream's end did not reach the service: {}", error.what());
     }
@@ -230,6 +239,9 @@ void EnterpriseManager::StartRecording(std::string recordingId)
 Task<> EnterpriseManager::OpenRecording(std::string recordingId, bool recovery, CancellationToken token)
 {
     try {
+        // A pause still on its way would end what this starts.
+        co_await RecordingEnd();
+        token.ThrowIfCancellationRequested();
         const JsonValue body = recordingId.empty() ? JsonObject{} : JsonObject{{"recordingId", recordingId}};
         const auto answer = co_await _link->Call(SessionPath("recording"), body, token);
         if (token.IsCancellationRequested())
@@ -261,7 +273,7 @@ void EnterpriseManager::PauseRecording()
     _pausedRecordingId = _recordingId;
     _recordingId.clear();
     _recordingStreamId.clear();
-    Tell(SessionPath("recording/pause"), _session.Token()).Forget();
+    _recordingEnd = EndRecording(SessionPath("recording/pause"));
     SetRecordingState(CaptureState::Idle);
 }
 
@@ -274,14 +286,34 @@ void EnterpriseManager::StopRecording()
     _recordingId.clear();
     _recordingStreamId.clear();
     _pausedRecordingId.clear();
-    Tell(path, _session.Token()).Forget();
-    SetRecordingState(CaptureState::Idle);
+    _recordingEnd = EndRecording(path);
 }
 
-Task<> EnterpriseManager::Tell(std::string path, CancellationToken token)
+Task<> EnterpriseManager::EndRecording(std::string path)
+{
+    // Not under the session's token: the session's close waits for this call instead of cutting it off.
+    co_await Tell(std::move(path), {}, RecordingEndLimit);
+    if (_recordingState == CaptureState::Stopping)
+        SetRecordingState(CaptureState::Idle);
+}
+
+Task<> EnterpriseManager::RecordingEnd()
+{
+    // Copied: a later pause or stop may take its place meanwhile.
+    if (auto pending = _recordingEnd)
+        co_await WhenSettled(std::move(*pending));
+}
+
+Task<> EnterpriseManager::TellAfterRecordingEnd(std::string path)
+{
+    co_await RecordingEnd();
+    co_await Tell(std::move(path), {});
+}
+
+Task<> EnterpriseManager::Tell(std::string path, CancellationToken token, std::chrono::milliseconds timeout)
 {
     try {
-        co_await _link->Call(path, JsonObject{}, token);
+        co_await _link->Call(path, JsonObject{}, token, timeout);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
         Log::Warning("[StreamKit] {} did not reach the service: {}", path, error.what());
@@ -325,6 +357,7 @@ void EnterpriseManager::OnApplicationPause(bool paused)
 Task<> EnterpriseManager::Recover(CancellationToken token)
 {
     _engine.StreamRecovery.Raise(RecoveryState::Started);
+    const bool recording = _asleepRecording.has_value();
     try {
         co_await OpenStream(true, token);
         if (_asleepRecording && AutoReattachRecordingOnWake) {
@@ -332,11 +365,23 @@ Task<> EnterpriseManager::Recover(CancellationToken token)
             co_await OpenRecording(*std::exchange(_asleepRecording, std::nullopt), true, token);
         }
         _engine.StreamRecovery.Raise(RecoveryState::Succeeded);
+        co_return;
     } catch (const OperationCanceled&) {
         // The session or the stream ended while it was being rebuilt.
+        co_return;
     } catch (const std::exception&) {
-        _engine.StreamRecovery.Raise(RecoveryState::Failed);
     }
+    // What the sleep left running on the service has been given up here: say so before the failure is reported, so
+    // that what the application does about it starts from where the service stands. The recording stays paused
+    // there, to be carried on by its id.
+    _asleepRecording.reset();
+    if (recording && _recordingState != CaptureState::Capturing) {
+        _recordingEnd = EndRecording(SessionPath("recording/pause"));
+        co_await RecordingEnd();
+    }
+    if (_streamingState != CaptureState::Capturing && _sessionState == SessionState::Connected)
+        co_await Tell(SessionPath("stream/stop"), _session.Token(), RecordingEndLimit);
+    _engine.StreamRecovery.Raise(RecoveryState::Failed);
 }
 
 void EnterpriseManager::ShowPicture(Engine::CapturedPixels pixels)
@@ -350,22 +395,24 @@ void EnterpriseManager::OnPicture(Engine::EncodedPicture picture)
 {
     if (_streamingState != CaptureState::Capturing)
         return;
-    if (_uploadsInFlight >= UploadLimit) {
-        // Later pictures refer to the one dropped: the next must stand alone.
+    // Later pictures refer to one dropped, up to the next that stands alone.
+    if (_uploadsInFlight >= UploadLimit || (_awaitingKeyPicture && !picture.IsKey)) {
         ++_picturesDroppedByLink;
-        if (_source)
+        if ((!std::exchange(_awaitingKeyPicture, true) || picture.IsKey) && _source)
             _source->RequestKeyPicture();
         return;
     }
-    Upload(SessionPath(fmt::format("stream/{}/pictures", _streamingId)), std::move(picture.Bytes), _stream.Token())
+    _awaitingKeyPicture = false;
+    Upload(SessionPath(fmt::format("stream/{}/pictures", _streamingId)), std::move(picture.Bytes), picture.ShownAt,
+           _stream.Token())
         .Forget();
 }
 
-Task<> EnterpriseManager::Upload(std::string path, std::string picture, CancellationToken token)
+Task<> EnterpriseManager::Upload(std::string path, std::string picture, TimePoint shownAt, CancellationToken token)
 {
     ++_uploadsInFlight;
     try {
-        const bool kept = co_await _link->SendPicture(std::move(path), std::move(picture), token);
+        const bool kept = co_await _link->SendPicture(std::move(path), std::move(picture), shownAt, token);
         --_uploadsInFlight;
         if (token.IsCancellationRequested())
             co_return;

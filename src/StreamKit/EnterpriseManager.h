@@ -8,6 +8,7 @@
 #include "StreamKit/KitSettings.h"
 #include "StreamKit/StreamingCamera.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,9 +108,15 @@ private:
     Task<> OpenStream(bool recovery, CancellationToken token);
     Task<> CloseStream(std::string sessionId, CancellationToken token);
     Task<> OpenRecording(std::string recordingId, bool recovery, CancellationToken token);
-    Task<> Tell(std::string path, CancellationToken token);
+    /// Tells the service of a pause or a stop of the recording; a stopping recording is idle once it was answered.
+    Task<> EndRecording(std::string path);
+    /// Ends once the recording's pause or stop on its way has been answered, or has given up.
+    Task<> RecordingEnd();
+    Task<> TellAfterRecordingEnd(std::string path);
+    Task<> Tell(std::string path, CancellationToken token,
+                std::chrono::milliseconds timeout = std::chrono::seconds(15));
     Task<> Recover(CancellationToken token);
-    Task<> Upload(std::string path, std::string picture, CancellationToken token);
+    Task<> Upload(std::string path, std::string picture, TimePoint shownAt, CancellationToken token);
     void OnPicture(Engine::EncodedPicture picture);
 
     void SetSessionState(SessionState state);
@@ -145,6 +152,10 @@ private:
     std::unique_ptr<PictureSource> _source;
     Engine::CapturedPixels _shownPicture;
     int _uploadsInFlight = 0;
+    /// A picture was dropped, and those that refer to it go too.
+    bool _awaitingKeyPicture = false;
+    /// The recording's latest pause or stop, on its way to the service or answered.
+    std::optional<Task<>> _recordingEnd;
     std::int64_t _picturesSent = 0;
     std::int64_t _picturesDroppedByLink = 0;
     std::optional<TimePoint> _lastVideoFrame;

@@ -51,7 +51,7 @@ void PictureSource::Tick()
         if (auto pixels = _capture->TakePending())
             _latest = std::move(pixels);
     }
-    _encoder->Submit(_latest);
+    _encoder->Submit(_latest, Clock::Now());
     _tick = MainLoop::Current().After(_period, [this] { Tick(); });
 }
 

@@ -13,7 +13,8 @@ namespace ViviruZI::StreamKit {
 struct KitSettings;
 
 /// The headset's view as a live H.264 stream at a steady rate: what was last drawn is sent again when nothing new was
-/// drawn, so that the stream's clock runs with the wall's. Pictures come back on the main thread.
+/// drawn, so that the stream's clock runs with the wall's. Each picture carries the time it was shown, which holds the
+/// stream to the wall's clock when the device cannot keep the rate. Pictures come back on the main thread.
 class PictureSource {
 public:
     using Sink = std::function<void(Engine::EncodedPicture)>;

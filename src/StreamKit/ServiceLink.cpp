@@ -16,22 +16,27 @@ ServiceLink::ServiceLink(std::string serviceUrl)
 Task<JsonValue> ServiceLink::Call(std::string path, JsonValue body, CancellationToken token,
                                   std::chrono::milliseconds timeout)
 {
-    co_return co_await Post(_calls, std::move(path), "application/json", body.Dump(), token, timeout);
+    co_return co_await Post(_calls, std::move(path), {{"Content-Type", "application/json"}}, body.Dump(), token,
+                            timeout);
 }
 
-Task<bool> ServiceLink::SendPicture(std::string path, std::string picture, CancellationToken token)
+Task<bool> ServiceLink::SendPicture(std::string path, std::string picture, TimePoint shownAt, CancellationToken token)
 {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(shownAt.time_since_epoch());
     const auto answer =
-        co_await Post(_pictures, std::move(path), "video/h264", std::move(picture), token, std::chrono::seconds(10));
+        co_await Post(_pictures, std::move(path),
+                      {{"Content-Type", "video/h264"}, {CaptureTimeHeader, std::to_string(milliseconds.count())}},
+                      std::move(picture), token, std::chrono::seconds(10));
     co_return answer["kept"] == JsonValue(true);
 }
 
-Task<JsonValue> ServiceLink::Post(std::shared_ptr<HttpTransport> transport, std::string path, std::string contentType,
-                                  std::string body, CancellationToken token, std::chrono::milliseconds timeout)
+Task<JsonValue> ServiceLink::Post(std::shared_ptr<HttpTransport> transport, std::string path,
+                                  std::map<std::string, std::string> headers, std::string body, CancellationToken token,
+                                  std::chrono::milliseconds timeout)
 {
     HttpRequest call{
         .Url = _root + "/" + path, .Method = HttpMethod::Post, .Body = std::move(body), .TimeoutSeconds = timeout};
-    call.Headers["Content-Type"] = std::move(contentType);
+    call.Headers.merge(headers);
     if (!_token.empty())
         call.Headers["Authorization"] = "Bearer " + _token;
 

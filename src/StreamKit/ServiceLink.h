@@ -3,8 +3,10 @@
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Json/JsonValue.h"
+#include "Core/Time/Clock.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,12 +39,17 @@ public:
     /// POSTs JSON below the service's root and gives the answer's JSON. Throws `ServiceError`.
     Task<JsonValue> Call(std::string path, JsonValue body, CancellationToken token = {},
                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
-    /// POSTs one encoded picture and says whether the service kept it. Throws `ServiceError`.
-    Task<bool> SendPicture(std::string path, std::string picture, CancellationToken token = {});
+    /// POSTs one encoded picture, with when it was shown, and says whether the service kept it. Throws `ServiceError`.
+    Task<bool> SendPicture(std::string path, std::string picture, TimePoint shownAt, CancellationToken token = {});
+
+    /// The header that carries when a picture was shown: milliseconds of the kit's steady clock, which the service
+    /// times the picture's place in the stream and its recordings by.
+    static constexpr const char* CaptureTimeHeader = "X-Capture-Time";
 
 private:
-    Task<JsonValue> Post(std::shared_ptr<HttpTransport> transport, std::string path, std::string contentType,
-                         std::string body, CancellationToken token, std::chrono::milliseconds timeout);
+    Task<JsonValue> Post(std::shared_ptr<HttpTransport> transport, std::string path,
+                         std::map<std::string, std::string> headers, std::string body, CancellationToken token,
+                         std::chrono::milliseconds timeout);
 
     std::string _root;
     std::string _token;

@@ -6,7 +6,7 @@
 #include "Core/Support/LogCapture.h"
 #include "Core/Support/TestLoop.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <variant>
 
@@ -16,6 +16,7 @@ namespace {
 using Remote::KitStreamingProvider;
 using StreamKit::CaptureState;
 using StreamKit::EnterpriseManager;
+using ::testing::ElementsAre;
 
 /// One local platform for the file, over HTTPS as the real service is; each test resets it.
 LocalPlatform& Server()
@@ -87,6 +88,27 @@ protected:
     }
 
     JsonArray Recordings() { return JsonValue::Parse(Server().Get("recordings")).AsArray(); }
+
+    /// The calls that reached the service, such as "POST sessions/:s/recording/stop", oldest first.
+    static std::vector<std::string> Calls()
+    {
+        std::vector<std::string> calls;
+        const auto received = JsonValue::Parse(Server().Get("stream-calls"));
+        for (const auto& call : received.AsArray())
+            calls.push_back(call["call"].ToText());
+        return calls;
+    }
+
+    /// Runs until the service has been told `call`.
+    void RunUntilTold(const std::string& call)
+    {
+        Loop.RunUntil(
+            [&] {
+                const auto calls = Calls();
+                return std::ranges::find(calls, call) != calls.end();
+            },
+            50ms);
+    }
 
     TestLoop Loop;
     LogCapture Logs;
@@ -188,6 +210,61 @@ TEST_F(KitStreamingProviderTest, ARefusedStreamAndADroppedSessionEndInError)
     Loop.RunUntil([&] { return Provider->State() == NetState::Error; });
     EXPECT_FALSE(Provider->IsStreaming());
     EXPECT_EQ(States.back(), NetState::Error);
+}
+
+TEST_F(KitStreamingProviderTest, OnASlowLinkTheSessionsCloseWaitsForTheRecordingsStop)
+{
+    Connect();
+    Loop.Await(Provider->StartStreamingAsync({}));
+    Loop.Await(Provider->StartRecordingAsync({}));
+    StreamUntil(5);
+    Server().Post("stream-faults", R"({"name": "slow-link", "delayMs": 300})");
+    Loop.Await(Provider->EndSessionAsync({}));
+    RunUntilTold("POST sessions/:s/close");
+    // The close ends the stream on the service as well, so the stream's own stop may give way to it.
+    auto calls = Calls();
+    std::erase(calls, "POST sessions/:s/stream/stop");
+    EXPECT_THAT(calls, ElementsAre("POST sessions", "POST sessions/:s/stream", "POST sessions/:s/recording",
+                                   "POST sessions/:s/recording/stop", "POST sessions/:s/close"));
+}
+
+TEST_F(KitStreamingProviderTest, AFailedWakeRecoveryTellsTheServiceWhatItGaveUpAndARestartCarriesTheRecordingOn)
+{
+    Connect();
+    Loop.Await(Provider->StartStreamingAsync({}));
+    Loop.Await(Provider->StartRecordingAsync({}));
+    const std::string recordingId = Provider->CurrentRecordingId();
+    StreamUntil(10);
+    std::optional<bool> verdict;
+    Subscriptions += Provider->StreamRecoveryCompleted.Subscribe([&](bool succeeded) { verdict = succeeded; });
+
+    Manager->OnApplicationPause(true);
+    Server().Post("stream-faults", R"({"name": "stream-error"})");
+    const auto before = Calls().size();
+    Manager->OnApplicationPause(false);
+    Loop.RunUntil([&] { return verdict.has_value(); });
+    EXPECT_FALSE(*verdict);
+    // By the time that the failure is reported, the service holds neither the stream nor the recording.
+    const auto calls = Calls();
+    EXPECT_THAT(
+        std::vector(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()),
+        ElementsAre("POST sessions/:s/stream", "POST sessions/:s/recording/pause", "POST sessions/:s/stream/stop"));
+    const auto device = JsonValue::Parse(Server().Get("stream-devices"))[0];
+    EXPECT_FALSE(device["streaming"].AsBool());
+    EXPECT_TRUE(device["recordingId"].IsNull());
+    EXPECT_EQ(Provider->PausedRecordingId(), recordingId);
+
+    // A restart inside the session, as the application makes it, carries the same recording on.
+    Server().Delete("stream-faults");
+    Loop.Await(Provider->StartStreamingAsync({}));
+    Loop.Await(Provider->ResumeRecordingAsync(recordingId, {}));
+    StreamUntil(10);
+    EXPECT_EQ(Loop.Await(Provider->StopRecordingAsync({})), recordingId);
+    const auto recordings = Recordings();
+    const auto recording = std::ranges::find_if(
+        recordings, [&](const JsonValue& candidate) { return candidate["id"].ToText() == recordingId; });
+    ASSERT_NE(recording, recordings.end());
+    EXPECT_EQ((*recording)["segments"].AsInt(), 2);
 }
 
 TEST(KitStreamingProvider, MapsTheKitsSessionStates)

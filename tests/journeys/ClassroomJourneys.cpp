@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,7 +130,8 @@ protected:
         return Admin("recordings");
     }
 
-    /// Each plays from start to end, and is as long as the pictures that the stream gave it.
+    /// Each plays from start to end, no shorter than its pictures would fill at the kit's 30 a second (longer when
+    /// fewer came) and no longer than the time that it covers (shorter by what a failure left without pictures).
     static void ExpectPlayable(const JsonValue& recordings)
     {
         for (const auto& recording : recordings.AsArray()) {
@@ -140,8 +143,27 @@ protected:
             }
             EXPECT_EQ(Output(fmt::format("ffmpeg -nostdin -v error -i '{}' -f null -", recording["file"].AsString())),
                       "");
-            EXPECT_NEAR(recording["seconds"].AsDouble(), recording["pictures"].AsDouble() / 30, 0.1);
+            const double seconds = ProbedSeconds(recording), span = recording["spanSeconds"].AsDouble();
+            EXPECT_GE(seconds, recording["pictures"].AsDouble() / 30 - 0.1);
+            EXPECT_LE(seconds, span + 0.2);
         }
+    }
+
+    /// The length of a recording's file, as ffprobe reads it.
+    static double ProbedSeconds(const JsonValue& recording)
+    {
+        return std::stod(Output(fmt::format("ffprobe -v error -show_entries format=duration -of csv=p=0 '{}'",
+                                            recording["file"].AsString())));
+    }
+
+    /// The calls that reached the streaming service, such as "POST sessions/:s/recording/pause", oldest first.
+    std::vector<std::string> StreamCalls() const
+    {
+        std::vector<std::string> calls;
+        const auto received = Admin("stream-calls");
+        for (const auto& call : received.AsArray())
+            calls.push_back(call["call"].AsString());
+        return calls;
     }
 
     /// The recording ids that the device's results carry.
@@ -230,6 +252,39 @@ TEST_F(Classroom, ATrainerStartsAScenarioOnAHeadsetAndWatchesItsView)
         ADD_FAILURE() << line;
 }
 
+/// A device that cannot keep the kit's 30 pictures a second still gives a recording as long as the run: a slow link
+/// lets only about 20 of them a second reach the service.
+TEST_F(Classroom, ARunStreamedAtTwentyPicturesASecondIsRecordedForAsLongAsItRan)
+{
+    Start("quest");
+    const auto deviceId = EnrolHeadset();
+    OpenScenario();
+    Download();
+    _platform.Post("stream-faults", R"({"name": "slow-link", "delayMs": 70})");
+    Do("click text=Start scenario\n wait text=Which way?");
+    StreamDevice(deviceId, [](const JsonValue& device) { return !device["recordingId"].IsNull(); });
+    const auto began = std::chrono::steady_clock::now();
+    // The recording stops as the run ends, just before the line that says so.
+    Do("sleep 20\n click text=Left\n click text=Finish\n wait-log scenario ended");
+    const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    Do("wait #score-close");
+    WaitForAttempts(1);
+
+    const auto recordings = FinishedRecordings();
+    ASSERT_EQ(recordings.AsArray().size(), 1u);
+    const auto& recording = recordings[0];
+    SCOPED_TRACE(recording.Dump());
+    const double span = recording["spanSeconds"].AsDouble(), rate = recording["pictures"].AsDouble() / span;
+    // Well short of 30 a second, so that a file played at 30 would be a sixth shorter at least. How far short depends
+    // on the machine's load as well.
+    EXPECT_GT(rate, 5);
+    EXPECT_LT(rate, 25);
+    // What the service saw is the run, give or take the moments that the journey took to notice its start and end.
+    EXPECT_NEAR(span, ran, 1.0);
+    EXPECT_NEAR(ProbedSeconds(recording), span, 0.02 * span);
+    ExpectPlayable(recordings);
+}
+
 /// A failure of the class's streaming, begun before the run or while it streams, and what it ends in.
 struct Failure {
     std::string Name;
@@ -241,6 +296,9 @@ struct Failure {
     std::vector<std::string> Errors;
     /// Whether the run's result carries a recording id all the same.
     bool Recorded;
+    /// Calls that reach the streaming service from the failure's beginning to the end of the run's streaming, in this
+    /// order among others.
+    std::vector<std::string> Told = {};
 };
 
 void PrintTo(const Failure& failure, std::ostream* out)
@@ -277,11 +335,15 @@ TEST_P(StreamingFailures, EndInAKnownStateAndTheNextRunStreams)
     OpenScenario();
     Download();
 
-    if (BeginsBeforeTheRun(failure.Name))
+    std::size_t callsBefore = 0;
+    if (BeginsBeforeTheRun(failure.Name)) {
+        callsBefore = StreamCalls().size();
         Begin(deviceId);
+    }
     Do("click text=Start scenario\n wait text=Which way?");
     if (!BeginsBeforeTheRun(failure.Name)) {
         StreamDevice(deviceId, [](const JsonValue& device) { return device["pictures"].AsInt() > 0; });
+        callsBefore = StreamCalls().size();
         Begin(deviceId);
     }
     for (const auto& line : failure.During)
@@ -293,6 +355,13 @@ TEST_P(StreamingFailures, EndInAKnownStateAndTheNextRunStreams)
     // The next run, with the service mended, streams again, unless the device has left the class.
     LeaveRun();
     Do("wait-log " + failure.AtTheEnd);
+    const auto calls = StreamCalls();
+    auto next = calls.begin() + static_cast<std::ptrdiff_t>(callsBefore);
+    for (const auto& call : failure.Told) {
+        next = std::find(next, calls.end(), call);
+        ASSERT_NE(next, calls.end()) << call << " did not follow in " << ::testing::PrintToString(calls);
+        ++next;
+    }
     _platform.Delete("stream-faults");
     OpenScenario();
     Do("click text=Start scenario\n wait text=Which way?");
@@ -340,11 +409,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "the live recording was gone at scenario end",
                 {"pipeline error: A picture did not reach the service", "[RemoteWakeDiag]"},
                 true},
+        // The kit gives the stream and the recording up, and tells the service so before it reports the failure; the
+        // restart inside the session then carries the same recording on.
         Failure{"silent-recovery",
-                {"SDK stream recovery reported FAILED"},
+                {"SDK stream recovery reported FAILED", "WAKE FALLBACK DONE"},
                 "scenario ended, recordingId=",
                 {"pipeline error: Operation timed out", "[RemoteWakeDiag]"},
-                true},
+                true,
+                {"POST sessions/:s/stream", "POST sessions/:s/recording/pause", "POST sessions/:s/stream/stop",
+                 "POST sessions/:s/stream", "POST sessions/:s/recording", "POST sessions/:s/recording/stop"}},
         Failure{"cohort-removed",
                 {"deferring session teardown until the scenario finishes"},
                 "cohort session torn down, listening for future cohorts",

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -101,7 +103,7 @@ H264Encoder::~H264Encoder()
     _thread = {};
 }
 
-void H264Encoder::Submit(CapturedPixels pixels)
+void H264Encoder::Submit(CapturedPixels pixels, TimePoint shownAt)
 {
     if (!pixels)
         return;
@@ -111,7 +113,7 @@ void H264Encoder::Submit(CapturedPixels pixels)
             _waiting.pop_front();
             ++_dropped;
         }
-        _waiting.push_back(std::move(pixels));
+        _waiting.emplace_back(std::move(pixels), shownAt);
     }
     _wake.notify_one();
 }
@@ -122,14 +124,17 @@ void H264Encoder::Run()
     AVCodecContext& context = *_codec->Context;
     AVFrame& frame = *_codec->Frame;
     std::int64_t index = 0;
+    // When each picture given to the codec and not yet returned by it was shown, by its index.
+    std::map<std::int64_t, TimePoint> shown;
     for (;;) {
         CapturedPixels pixels;
+        TimePoint shownAt;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_waiting.empty(); });
             if (_stopping)
                 return;
-            pixels = std::move(_waiting.front());
+            std::tie(pixels, shownAt) = std::move(_waiting.front());
             _waiting.pop_front();
         }
 
@@ -141,6 +146,7 @@ void H264Encoder::Run()
                                                static_cast<std::ptrdiff_t>(stride) * (_settings.Size.y - 1)};
         const int strides[4] = {-stride};
         sws_scale(_codec->Converter.get(), planes, strides, 0, _settings.Size.y, frame.data, frame.linesize);
+        shown[index] = shownAt;
         frame.pts = index++;
         frame.pict_type = _keyRequested.exchange(false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
 
@@ -150,9 +156,12 @@ void H264Encoder::Run()
         }
         while (avcodec_receive_packet(&context, _codec->Packet.get()) == 0) {
             AVPacket& packet = *_codec->Packet;
+            const auto at = shown.find(packet.pts);
             EncodedPicture picture{{reinterpret_cast<const char*>(packet.data), static_cast<std::size_t>(packet.size)},
                                    packet.pts,
-                                   (packet.flags & AV_PKT_FLAG_KEY) != 0};
+                                   (packet.flags & AV_PKT_FLAG_KEY) != 0,
+                                   at != shown.end() ? at->second : shownAt};
+            shown.erase(shown.begin(), at == shown.end() ? at : std::next(at));
             av_packet_unref(&packet);
             ++_encoded;
             _sink(std::move(picture));

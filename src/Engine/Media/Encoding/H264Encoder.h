@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Time/Clock.h"
 #include "Engine/Graphics/Capture/PictureCapture.h"
 
 #include <atomic>
@@ -19,6 +20,9 @@ struct EncodedPicture {
     std::string Bytes;
     std::int64_t Index = 0;
     bool IsKey = false;
+    /// When the picture was shown, as given to `Submit`: a receiver times the stream by it, whatever the encoder kept
+    /// up with.
+    TimePoint ShownAt{};
 };
 
 struct H264Settings {
@@ -43,8 +47,8 @@ public:
     /// Encodes nothing more and waits for the thread.
     ~H264Encoder();
 
-    /// Pixels of the settings' size.
-    void Submit(CapturedPixels pixels);
+    /// Pixels of the settings' size, and when they were shown.
+    void Submit(CapturedPixels pixels, TimePoint shownAt);
     /// The next picture encoded is a key picture, as a receiver that joins or carries on needs.
     void RequestKeyPicture() { _keyRequested = true; }
 
@@ -61,7 +65,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     /// Guarded by `_mutex`.
-    std::deque<CapturedPixels> _waiting;
+    std::deque<std::pair<CapturedPixels, TimePoint>> _waiting;
     /// Guarded by `_mutex`.
     bool _stopping = false;
     std::atomic<bool> _keyRequested = true;
