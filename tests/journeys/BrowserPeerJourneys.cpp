@@ -117,6 +117,8 @@ protected:
     JsonValue LastConversation()
     {
         const auto apiBase = Admin("avatar-service")["apiBase"].ToText();
+        // Over HTTPS, and so the signalling over WSS.
+        EXPECT_TRUE(apiBase.starts_with("https://")) << apiBase;
         WaitFor([&] {
             const auto conversations = AvatarConversations(apiBase);
             return !conversations.AsArray().empty() && conversations.AsArray().back()["ended"].AsBool();
