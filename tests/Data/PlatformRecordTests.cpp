@@ -73,7 +73,14 @@ TEST_F(AttemptInCentralEurope, IsQueuedInUtcWithEventsInLocalTime)
               R"("createdAt":"2024-03-05T13:07:09.25Z","retryCount":2,"events":[{"uuid":"e","scenarioId":"501",)"
               R"("startedAt":"2024-03-05T14:07:09+01:00","recordedAt":"2024-06-13T15:07:09+02:00","kind":"START",)"
               R"("sceneId":null,"answerId":null,"mode":"TWOD","quality":"LOW","control":"TOUCH",)"
-              R"("isVoiceEnabled":false,"isSelectedWithVoice":false,"recordingId":null,"userId":null}]})");
+              R"("isVoiceEnabled":false,"isSelectedWithVoice":false,"recordingId":null,"userId":null}],)"
+              R"("roleplayEnd":null})");
+
+    // The end of a role-play has no events.
+    PendingAttempt end{.Id = "id", .CreatedAt = time, .RoleplayEnd = RoleplayEnding{"7", RoleplayEndReason::TimeUp}};
+    const auto stored = Json::Write(end);
+    EXPECT_THAT(stored, testing::EndsWith(R"("events":null,"roleplayEnd":{"attemptId":"7","reason":"TIME_UP"}})"));
+    EXPECT_EQ(Json::Read<PendingAttempt>(stored), end);
 }
 
 TEST_F(AttemptInCentralEurope, ReadsAnyEventTimeWithoutFailing)

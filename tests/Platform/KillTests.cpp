@@ -9,6 +9,7 @@
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/HttpClientAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
+#include "Platform/Roleplay/RoleplayService.h"
 #include "Platform/Support/ContentFixture.h"
 #include "Platform/Support/Runs.h"
 #include "Platform/Support/SwitchedNetworkChecker.h"
@@ -24,8 +25,9 @@
 namespace ViviruZI::Platform {
 namespace {
 
-/// Plays runs as two users in turn, and downloads and updates a scenario, until it is killed after `lifetime`.
-/// Each run is noted in the journal at the moment that the log reports it as queued.
+/// Plays runs as two users in turn, ends some of their role-plays between them, and downloads and updates a scenario,
+/// until it is killed after `lifetime`. Each run and end is noted in the journal at the moment that the log reports it
+/// as queued.
 [[noreturn]] void WorkUntilKilled(const std::filesystem::path& folder, std::chrono::milliseconds lifetime)
 {
     const auto plan = JsonValue::Parse(Files::ReadAll(folder / "plan.json"));
@@ -44,7 +46,7 @@ namespace {
 
     std::string run;
     const auto journal = Log::Listen([&](Log::Level, std::string_view line) {
-        if (Contains(line, "queued attempt ("))
+        if (Contains(line, "queued attempt (") || Contains(line, "queued the end of role-play attempt"))
             std::ofstream(folder / "journal", std::ios::app) << run + "\n";
     });
     std::thread([=] {
@@ -61,8 +63,16 @@ namespace {
 
     Task<> submission;
     for (size_t runs = 0, versions = 0;; loop.Advance(200ms)) {
-        if (submission.IsCompleted()) {
-            const auto& user = plan["users"][++runs % 2];
+        if (submission.IsCompleted() && ++runs % 2 == 1) {
+            const auto& ends = plan["ends"].AsArray();
+            const auto& end = ends.at(std::random_device()() % ends.size());
+            const auto& user = plan["users"][end["user"].AsInt()];
+            tokens->SetTokens(user["accessToken"].AsString(), user["refreshToken"].AsString());
+            run = "end " + end["attemptId"].AsString();
+            submission =
+                events->SubmitOrQueueRoleplayEndAsync(end["attemptId"].AsString(), RoleplayEndReason::PersonaEnded);
+        } else if (submission.IsCompleted()) {
+            const auto& user = plan["users"][runs / 2 % 2];
             tokens->SetTokens(user["accessToken"].AsString(), user["refreshToken"].AsString());
             run = NewGuid();
             submission = events->SubmitOrQueueEventsAsync(Testing::RunNamed(run, tokens->Claims()->UserId));
@@ -103,9 +113,21 @@ TEST_F(KillTest, NoQueuedRunIsLostAndNoScenarioIsHalfThere)
     }
     const JsonArray users{Admin("tokens", R"({"userId": "1", "hardwareId": "test-device"})"),
                           Admin("tokens", R"({"userId": "2", "hardwareId": "test-device", "accessTokenSeconds": -1})")};
+    // Role-plays that each user began, whose ends the victim tells.
+    Published.Write("talk/scenario.json", Testing::RoleplayContent::Scenario);
+    Admin("content/reload");
+    JsonArray ends;
+    for (int end = 0; end < 20; ++end) {
+        const auto& user = users.at(end % 2);
+        Tokens->SetTokens(user["accessToken"].AsString(), user["refreshToken"].AsString());
+        const auto start = Await(std::make_shared<RoleplayService>(Api)->StartAttemptAsync("5", ""));
+        ASSERT_TRUE(start.IsSuccess) << start.Error;
+        ends.push_back(JsonObject{{"user", end % 2}, {"attemptId", start.Value.AttemptId()}});
+    }
     Temp.Write("plan.json", JsonValue(JsonObject{{"api", Server.ApiUrl()},
                                                  {"device", Json::ToValue(*ThisDevice)},
                                                  {"users", users},
+                                                 {"ends", ends},
                                                  {"versions", versions}})
                                 .Dump());
 
@@ -132,7 +154,20 @@ TEST_F(KillTest, NoQueuedRunIsLostAndNoScenarioIsHalfThere)
         EXPECT_EQ(attempt["userId"].ToText(), attempt["events"][0]["userId"].ToText());
         delivered.push_back(attempt["events"][0]["uuid"].ToText());
     }
-    EXPECT_THAT(delivered, testing::IsSupersetOf(Split(Trim(Files::ReadAll(Temp / "journal")), '\n')));
+    std::vector<std::string> queuedRuns;
+    std::set<std::string> queuedEnds;
+    for (const auto& queued : Split(Trim(Files::ReadAll(Temp / "journal")), '\n')) {
+        if (queued.starts_with("end "))
+            queuedEnds.insert(queued.substr(4));
+        else
+            queuedRuns.push_back(queued);
+    }
+    EXPECT_THAT(delivered, testing::IsSupersetOf(queuedRuns));
+    EXPECT_THAT(queuedEnds, testing::Not(testing::IsEmpty()));
+    const auto roleplayAttempts = JsonValue::Parse(Server.Get("roleplay-attempts"));
+    for (const auto& attempt : roleplayAttempts.AsArray())
+        if (queuedEnds.contains(attempt["id"].ToText()))
+            EXPECT_EQ(attempt["endReason"].ToText(), "PERSONA_ENDED") << attempt["id"].ToText();
 }
 
 TEST_F(KillTest, AKillDuringALongFlushSendsAgainAtMostTheRunOnItsWay)

@@ -1,6 +1,7 @@
 #include "Platform/Roleplay/RoleplayService.h"
 
 #include "Platform/Support/PlatformFixture.h"
+#include "Platform/Support/Runs.h"
 
 #include <gmock/gmock.h>
 
@@ -8,15 +9,6 @@ namespace ViviruZI::Testing {
 namespace {
 
 using namespace Platform;
-
-struct RoleplayContent {
-    RoleplayContent()
-    {
-        Folder.Write("talk/scenario.json",
-                     R"({"id": "5", "name": "Talk", "kind": "ROLEPLAY", "roleplay": {}, "scenes": []})");
-    }
-    TempDirectory Folder;
-};
 
 struct RoleplayServiceTest : RoleplayContent, PlatformFixture {
     RoleplayServiceTest() : PlatformFixture(Folder.Path()) { SignIn(); }

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace ViviruZI::Testing {
 namespace {
 
@@ -269,11 +272,79 @@ TEST_F(Roleplay, ANetworkLostMidCallEndsTheCallAndTheTraineeCanStillLeave)
           wait text=Your result is not ready yet
           click text=Close
           wait #scenario-details-root)");
-    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("[roleplay] could not end attempt"));
-    // Off the network the end could not be told; the platform still has the attempt that began.
-    const auto attempts = Admin("roleplay-attempts");
+    // Off the network the end waited in the queue, and went once the network was back.
+    const auto attempts = WaitForEndedAttempts(1);
     ASSERT_EQ(attempts.AsArray().size(), 1u);
-    EXPECT_TRUE(attempts[0]["endReason"].IsNull());
+    EXPECT_EQ(attempts[0]["endReason"].ToText(), "CONNECTION_LOST");
+}
+
+TEST_F(Roleplay, AnEndThatThePlatformFailsToTakeIsSentAgainUntilItDoes)
+{
+    // Failures that repeat are logged as errors.
+    ExpectErrorsAbout("operation=EndRoleplayAttempt");
+    Start();
+    SignIn();
+    const auto endRequests = [&] {
+        std::size_t count = 0;
+        const auto requests = Admin("requests");
+        for (const auto& request : requests.AsArray())
+            count += request["operation"].ToText() == "EndRoleplayAttempt";
+        return count;
+    };
+
+    // Once a 503.
+    _platform.Post("faults", R"({"operation": "EndRoleplayAttempt", "type": "status", "status": 503, "count": 1})");
+    OpenIntroduction(LateDelivery);
+    TalkUntilTheHangUp();
+    Do(R"(wait text=Your conversation is being assessed...
+          wait-log [roleplay] verdict for
+          wait-gone text=Your conversation is being assessed...)");
+    EXPECT_EQ(endRequests(), 2u);
+
+    // A 500 for 20 s after the first try.
+    _platform.Post("faults", R"({"operation": "EndRoleplayAttempt", "type": "status", "status": 500})");
+    TalkUntilTheHangUp("click #score-play-again");
+    WaitFor([&] { return endRequests() > 2; });
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    _platform.Delete("faults");
+    Do(R"(wait text=Your conversation is being assessed...
+          wait-log [roleplay] verdict for
+          wait-gone text=Your conversation is being assessed...
+          click #score-close
+          wait #scenario-details-root)");
+    const auto attempts = WaitForEndedAttempts(2);
+    ASSERT_EQ(attempts.AsArray().size(), 2u);
+    for (const auto& attempt : attempts.AsArray())
+        EXPECT_EQ(attempt["endReason"].ToText(), "PERSONA_ENDED");
+    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("[roleplay] could not end attempt"));
+    EXPECT_FALSE(std::filesystem::exists(_home / "data/PendingEvents/pending_attempts.json"));
+}
+
+TEST_F(Roleplay, AKillBetweenTheHangUpAndTheEndLosesNoEnd)
+{
+    Start();
+    SignIn();
+    // The platform takes its time over each end, so that the kills fall before, during and after its sending.
+    _platform.Post("faults", R"({"operation": "EndRoleplayAttempt", "type": "delay", "milliseconds": 600})");
+    constexpr int Moments = 10;
+    for (int moment = 0; moment < Moments && !HasFailure(); ++moment) {
+        OpenScenario(LateDelivery);
+        Do(moment == 0 ? "click text=Start scenario\n click text=Allow microphone" : "click text=Start scenario");
+        TalkUntilTheHangUp("wait #roleplay-start\n click #roleplay-start");
+        Do("wait-log [Anam] hanging up");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 * moment));
+        _player->Kill();
+        Start();
+        WaitFor([&] {
+            const auto attempts = Admin("roleplay-attempts");
+            return std::ranges::all_of(attempts.AsArray(),
+                                       [](const auto& attempt) { return !attempt["endReason"].IsNull(); });
+        });
+    }
+    const auto attempts = Admin("roleplay-attempts");
+    EXPECT_EQ(attempts.AsArray().size(), static_cast<std::size_t>(Moments));
+    for (const auto& attempt : attempts.AsArray())
+        EXPECT_EQ(attempt["endReason"].ToText(), "PERSONA_ENDED");
 }
 
 TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)

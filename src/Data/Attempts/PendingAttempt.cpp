@@ -14,6 +14,15 @@ JsonMembers<PendingAttempt> PendingAttempt::JsonTable()
         {"createdAt", &PendingAttempt::CreatedAt},
         {"retryCount", &PendingAttempt::RetryCount},
         {"events", &PendingAttempt::Events},
+        {"roleplayEnd", &PendingAttempt::RoleplayEnd},
+    };
+}
+
+JsonMembers<RoleplayEnding> RoleplayEnding::JsonTable()
+{
+    return {
+        {"attemptId", &RoleplayEnding::AttemptId},
+        {"reason", &RoleplayEnding::Reason},
     };
 }
 

@@ -59,8 +59,12 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
     try {
         size_t queueSize = 0;
         co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
-        Log::Warning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
-                     queueSize);
+        if (attempt.RoleplayEnd)
+            Log::Warning("[AttemptQueueDiag] queued the end of role-play attempt {} ({}); queue size now {}",
+                         attempt.RoleplayEnd->AttemptId, attempt.RoleplayEnd->Reason, queueSize);
+        else
+            Log::Warning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
+                         queueSize);
     } catch (const std::exception& error) {
         LogFailure("Failed to queue attempt", error);
     }
@@ -189,13 +193,16 @@ Task<int> AttemptQueue::ImportAsync(Attempts attempts)
     int added = 0;
     co_await UpdatePendingAsync([&](Attempts& queued) {
         // Compared as they are stored, which drops the fractions of a second.
-        std::set<std::string> knownEvents;
+        const auto content = [](const PendingAttempt& attempt) {
+            return Json::Write(attempt.Events) + Json::Write(attempt.RoleplayEnd);
+        };
+        std::set<std::string> knownContent;
         for (const auto& attempt : queued)
-            knownEvents.insert(Json::Write(attempt.Events));
+            knownContent.insert(content(attempt));
 
         for (auto& attempt : attempts) {
             const bool hasKnownId = !attempt.Id.empty() && HoldsId(queued, attempt.Id);
-            if (!hasKnownId && knownEvents.insert(Json::Write(attempt.Events)).second) {
+            if (!hasKnownId && knownContent.insert(content(attempt)).second) {
                 queued.push_back(std::move(attempt));
                 ++added;
             }

@@ -9,6 +9,8 @@
 #include "Platform/Internal/GraphQLClient.h"
 #include "Platform/Internal/Guarded.h"
 #include "Platform/Records/DeviceInfo.h"
+#include "Platform/Roleplay/RoleplayQueries.h"
+#include "Platform/Roleplay/RoleplayService.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -96,6 +98,9 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
 Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(PendingAttempt attempt,
                                                                              CancellationToken token)
 {
+    if (attempt.RoleplayEnd)
+        co_return co_await SubmitEndWithTokenAsync(*attempt.RoleplayEnd, attempt.AccessToken, token);
+
     auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
         Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
     answer = RequireRecordedAttempt(std::move(answer));
@@ -104,16 +109,31 @@ Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(Pen
         co_return SubmitOutcome::Accepted;
     }
 
-    const auto outcome = ClassifyFailure(answer.Error);
+    const auto outcome = ClassifyFailure(answer.Error, "recordAttempt");
     Log::Warning("Pending attempt submission failed ({}): {}",
                  outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
     co_return outcome;
 }
 
-AttemptSender::SubmitOutcome AttemptSender::ClassifyFailure(const std::string& error)
+Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEndWithTokenAsync(RoleplayEnding end, std::string accessToken,
+                                                                          CancellationToken token)
+{
+    Log::Info("RoleplayService: endRoleplayAttempt {} reason={}", end.AttemptId, end.Reason);
+    // The platform keeps the first end that it is told, so one sent twice does no harm.
+    const auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
+        Queries::EndRoleplayAttempt, RoleplayService::EndVariables(end.AttemptId, end.Reason), accessToken, token);
+    if (answer.IsSuccess) {
+        Log::Info("[roleplay] attempt {} ended as {}", end.AttemptId, WireName(end.Reason));
+        co_return SubmitOutcome::Accepted;
+    }
+    Log::Warning("[roleplay] could not end attempt {} (kept for retry): {}", end.AttemptId, answer.Error);
+    co_return ClassifyFailure(answer.Error, "endRoleplayAttempt");
+}
+
+AttemptSender::SubmitOutcome AttemptSender::ClassifyFailure(const std::string& error, std::string_view field)
 {
     // The platform hides the mutation from a caller who may not use it.
-    const bool isHidden = ContainsIgnoreCase(error, "recordAttempt") && ContainsIgnoreCase(error, "doesn't exist");
+    const bool isHidden = ContainsIgnoreCase(error, field) && ContainsIgnoreCase(error, "doesn't exist");
     const bool isRefused = Contains(error, "401") || ContainsIgnoreCase(error, "Unauthorized") ||
                            ContainsIgnoreCase(error, "ExpiredSignature");
     return isHidden || isRefused ? SubmitOutcome::AuthRejected : SubmitOutcome::Transient;

@@ -14,8 +14,8 @@ JsonValue EventsVariables(const std::vector<EventInputData>& events);
 /// A success only when the platform says that it recorded the attempt: a null in place of its answer is none.
 Result<JsonValue> RequireRecordedAttempt(Result<JsonValue> answer);
 
-/// Sends one queued attempt under the tokens that were stored with it, renewing those at most once. The tokens of
-/// whoever is signed in now play no part.
+/// Sends one queued attempt (a run or the end of a role-play) under the tokens that were stored with it, renewing those
+/// at most once. The tokens of whoever is signed in now play no part.
 class AttemptSender : public std::enable_shared_from_this<AttemptSender> {
 public:
     /// For one attempt, refresh and second send included.
@@ -31,10 +31,12 @@ public:
 private:
     enum class SubmitOutcome { Accepted, AuthRejected, Transient };
 
-    static SubmitOutcome ClassifyFailure(const std::string& error);
+    static SubmitOutcome ClassifyFailure(const std::string& error, std::string_view field);
 
     Task<bool> SubmitAsync(PendingAttempt attempt, CancellationToken token);
+    /// Sends the attempt's events, or its role-play end.
     Task<SubmitOutcome> SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token);
+    Task<SubmitOutcome> SubmitEndWithTokenAsync(RoleplayEnding end, std::string accessToken, CancellationToken token);
     /// The attempt with a fresh pair, which every queued attempt of the same session gets too.
     Task<std::optional<PendingAttempt>> RenewAsync(PendingAttempt attempt, CancellationToken token);
     Task<std::optional<TokenData>> RefreshWithTokenAsync(std::string refreshToken, CancellationToken token);

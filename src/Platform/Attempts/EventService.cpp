@@ -76,12 +76,28 @@ Task<> EventService::SubmitOrQueueEventsAsync(std::vector<EventInputData> events
     if (events.empty())
         return CompletedTask();
 
-    return _delivery->QueueAndDeliverAsync({.Id = NewGuid(),
-                                            .AccessToken = _tokenManager->GetAccessToken(),
-                                            .RefreshToken = _tokenManager->GetRefreshToken(),
-                                            .CreatedAt = DateTime::UtcNow(),
-                                            .Events = std::move(events)},
-                                           ct);
+    auto attempt = NewAttempt();
+    attempt.Events = std::move(events);
+    return _delivery->QueueAndDeliverAsync(std::move(attempt), ct);
+}
+
+Task<> EventService::SubmitOrQueueRoleplayEndAsync(std::string attemptId, RoleplayEndReason reason,
+                                                   CancellationToken ct)
+{
+    if (attemptId.empty())
+        return CompletedTask();
+
+    auto attempt = NewAttempt();
+    attempt.RoleplayEnd = RoleplayEnding{.AttemptId = std::move(attemptId), .Reason = reason};
+    return _delivery->QueueAndDeliverAsync(std::move(attempt), ct);
+}
+
+PendingAttempt EventService::NewAttempt() const
+{
+    return {.Id = NewGuid(),
+            .AccessToken = _tokenManager->GetAccessToken(),
+            .RefreshToken = _tokenManager->GetRefreshToken(),
+            .CreatedAt = DateTime::UtcNow()};
 }
 
 Task<> EventService::FlushPendingAttemptsAsync(CancellationToken ct)

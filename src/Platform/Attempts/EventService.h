@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Subscription.h"
+#include "Data/Attempts/PendingAttempt.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IEventService.h"
 
@@ -26,6 +27,8 @@ public:
 
     void NotifyEventRecorded(const EventInputData& ev) override;
     Task<> SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) override;
+    Task<> SubmitOrQueueRoleplayEndAsync(std::string attemptId, RoleplayEndReason reason,
+                                         CancellationToken ct = {}) override;
     Task<> FlushPendingAttemptsAsync(CancellationToken ct = {}) override;
     Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) override;
     Task<int> DebugExpireQueuedAccessTokensAsync(CancellationToken ct = {}) override;
@@ -36,6 +39,9 @@ public:
     void Dispose();
 
 private:
+    /// Stamped with the current token pair and time.
+    PendingAttempt NewAttempt() const;
+
     std::shared_ptr<GraphQLClient> _graphqlClient;
     std::shared_ptr<TokenManager> _tokenManager;
     std::shared_ptr<AttemptQueue> _queue;

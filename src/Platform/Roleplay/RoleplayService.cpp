@@ -42,6 +42,11 @@ RoleplayService::RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient)
 {
 }
 
+JsonValue RoleplayService::EndVariables(const std::string& attemptId, RoleplayEndReason reason)
+{
+    return JsonObject{{"attemptId", attemptId}, {"reason", WireName(reason)}};
+}
+
 template <class T>
 Task<Result<T>> RoleplayService::Guard(Task<Result<T>> work, std::string_view method, std::string_view field) const
 {
@@ -130,9 +135,8 @@ Task<Result<>> RoleplayService::End(std::string attemptId, RoleplayEndReason rea
         co_return Result<>::Failure("attemptId is required");
 
     Log::Info("RoleplayService: endRoleplayAttempt {} reason={}", attemptId, reason);
-    const JsonValue variables = JsonObject{{"attemptId", attemptId}, {"reason", WireName(reason)}};
-    const auto answer =
-        co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::EndRoleplayAttempt, variables, ct);
+    const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::EndRoleplayAttempt,
+                                                                                 EndVariables(attemptId, reason), ct);
     if (!answer.IsSuccess)
         Log::Warning("RoleplayService: endRoleplayAttempt failed: {}", answer.Error);
     co_return Result<>{answer.IsSuccess, answer.Error};

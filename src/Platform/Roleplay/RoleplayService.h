@@ -15,6 +15,9 @@ public:
 
     RoleplayService(std::shared_ptr<GraphQLClient> graphqlClient);
 
+    /// The variables of `Queries::EndRoleplayAttempt`.
+    static JsonValue EndVariables(const std::string& attemptId, RoleplayEndReason reason);
+
     Task<Result<RoleplayAvailability>> GetAvailabilityAsync(std::string scenarioId, CancellationToken ct = {}) override;
     Task<Result<RoleplayStart>> StartAttemptAsync(std::string scenarioId, std::string locale,
                                                   CancellationToken ct = {}) override;

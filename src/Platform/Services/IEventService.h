@@ -6,6 +6,7 @@
 #include "Data/Attempts/EventInputData.h"
 #include "Data/Attempts/PendingAttemptInfo.h"
 #include "Data/Result.h"
+#include "Data/Roleplay/RoleplayAttempt.h"
 
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     virtual void NotifyEventRecorded(const EventInputData& ev) = 0;
     /// Sends at once, without the queue.
     virtual Task<void> SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) = 0;
+    /// Tells the platform how a role-play attempt ended, through the same queue as the runs: the end waits there,
+    /// across restarts, until the platform has accepted it. Does nothing for an empty id.
+    virtual Task<void> SubmitOrQueueRoleplayEndAsync(std::string attemptId, RoleplayEndReason reason,
+                                                     CancellationToken ct = {}) = 0;
     virtual Task<void> FlushPendingAttemptsAsync(CancellationToken ct = {}) = 0;
     virtual Task<std::vector<PendingAttemptInfo>> GetPendingAttemptsInfoAsync(CancellationToken ct = {}) = 0;
     /// Gives the number of attempts that it changed.

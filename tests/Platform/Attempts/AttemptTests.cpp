@@ -7,6 +7,7 @@
 #include "Platform/Attempts/AttemptQueue.h"
 #include "Platform/Attempts/EventService.h"
 #include "Platform/Internal/Storage/SealedFile.h"
+#include "Platform/Roleplay/RoleplayService.h"
 #include "Platform/Support/PlatformFixture.h"
 #include "Platform/Support/Runs.h"
 
@@ -28,9 +29,9 @@ std::string Dump(const JsonArray& runs)
     return JsonValue(runs).Dump(JsonFormat::Indented);
 }
 
-class AttemptTest : public Testing::PlatformFixture {
+class AttemptTest : protected Testing::RoleplayContent, public Testing::PlatformFixture {
 protected:
-    AttemptTest()
+    AttemptTest() : PlatformFixture(Folder.Path())
     {
         StartAgain();
         BecomeUser("1");
@@ -63,6 +64,26 @@ protected:
     }
 
     void Flush() { Await(Events->FlushPendingAttemptsAsync()); }
+
+    /// A role-play attempt that the signed-in user began, and whose end is told while offline.
+    std::string EndRoleplayOffline()
+    {
+        const auto start = Await(std::make_shared<RoleplayService>(Api)->StartAttemptAsync("5", ""));
+        SetOnline(false);
+        Await(Events->SubmitOrQueueRoleplayEndAsync(start.Value.AttemptId(), RoleplayEndReason::SilenceTimeout));
+        SetOnline(true);
+        return start.Value.AttemptId();
+    }
+
+    /// The end reason that the platform holds for a role-play attempt.
+    std::string EndReasonOf(const std::string& attemptId) const
+    {
+        const auto attempts = JsonValue::Parse(Server.Get("roleplay-attempts"));
+        for (const auto& attempt : attempts.AsArray())
+            if (attempt["id"].ToText() == attemptId)
+                return attempt["endReason"].ToText();
+        return "(no such attempt)";
+    }
 
     /// "run by user" for everything that the platform has accepted.
     std::vector<std::string> Delivered() const
@@ -466,6 +487,10 @@ TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)
             FinishOffline(name("later"));
             const bool wasQueued = Logs.Contains("queued attempt (");
             EXPECT_NE(wasQueued, Logs.Contains("Failed to queue attempt"));
+            Logs.Clear();
+            const auto roleplay = EndRoleplayOffline();
+            const bool endWasQueued = Logs.Contains("queued the end of role-play attempt");
+            EXPECT_NE(endWasQueued, Logs.Contains("Failed to queue attempt"));
             Flush();
             faults.Stop();
 
@@ -476,6 +501,8 @@ TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)
             EXPECT_THAT(delivered, Contains(name("earlier") + " by 1"));
             if (wasQueued || mode != FromThenOn)
                 EXPECT_THAT(delivered, Contains(name("later") + " by 2"));
+            if (endWasQueued || mode != FromThenOn)
+                EXPECT_EQ(EndReasonOf(roleplay), "SILENCE_TIMEOUT");
             EXPECT_LE(std::ranges::count_if(delivered, [&](const auto& run) { return run.ends_with(name("")); }), 3);
             EXPECT_THAT(Queued(), IsEmpty());
             if (!faults.HasStruck())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Support/TempDirectory.h"
 #include "Data/Attempts/EventInputData.h"
 
 #include <vector>
@@ -18,5 +19,14 @@ inline std::vector<EventInputData> RunNamed(const std::string& name, const std::
              .Kind = EventKind::Ending,
              .UserId = userId}};
 }
+
+/// A content folder with one role-play, "Talk" (id 5), for a platform to serve.
+struct RoleplayContent {
+    static constexpr const char* Scenario =
+        R"({"id": "5", "name": "Talk", "kind": "ROLEPLAY", "roleplay": {}, "scenes": []})";
+
+    RoleplayContent() { Folder.Write("talk/scenario.json", Scenario); }
+    TempDirectory Folder;
+};
 
 } // namespace ViviruZI::Testing

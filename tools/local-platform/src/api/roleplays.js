@@ -70,7 +70,11 @@ export const resolvers = {
     endRoleplayAttempt(_, { attemptId, reason }, context) {
       const attempt = ownAttempt(context, attemptId);
       if (!attempt) throw Refusal.notFound(`Attempt ${attemptId}`);
-      attempt.endReason ??= reason;
+      // The first end counts, and the judge gives its stars then, whether or not the player is still there to ask.
+      if (!attempt.endReason) {
+        attempt.endReason = reason;
+        attempt.stars = context.platform.store.state.settings.roleplayVerdict.stars;
+      }
       return { attempt };
     },
   },

@@ -11,6 +11,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Localization/L.h"
 #include "Platform/PlatformClient.h"
+#include "Platform/Services/IEventService.h"
 #include "Platform/Services/IRoleplayService.h"
 #include "Player/Overlays/Score/ScorePanel2D.h"
 #include "Player/Overlays/Score/ScorePanelVR.h"
@@ -41,12 +42,9 @@ Task<> ScenarioRoleplay::ReportRoleplayEnded(std::string attemptId, RoleplayEndR
     auto self = shared_from_this();
     if (attemptId.empty())
         co_return;
+    // Kept, like a run, until the platform has it: after a failure and after a restart it is sent again.
     try {
-        const auto ended = co_await _deps.Platform->Roleplay()->EndAttemptAsync(attemptId, reason, {});
-        if (ended.IsSuccess)
-            Log::Info("[roleplay] attempt {} ended as {}", attemptId, WireName(reason));
-        else
-            Log::Warning("[roleplay] could not end attempt {}: {}", attemptId, ended.Error);
+        co_await _deps.Platform->Events()->SubmitOrQueueRoleplayEndAsync(attemptId, reason, {});
     } catch (const std::exception& error) {
         Log::Warning("[roleplay] could not end attempt {}: {}", attemptId, error.what());
     }
