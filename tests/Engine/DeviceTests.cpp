@@ -1,5 +1,6 @@
 #include "Core/ScopeExit.h"
 #include "Core/Support/LogCapture.h"
+#include "Core/Support/TempDirectory.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Simulated/HostMachine.h"
 #include "Engine/Device/Simulated/SimulatedServices.h"
@@ -133,6 +134,27 @@ TEST(Device, TheSecondRefusalOfAPermissionIsFinal)
     answerAfter(PermissionAnswer::Denied);
     EXPECT_FALSE(permissions.ShouldShowRationale(RecordAudioPermission));
     EXPECT_EQ(answerAfter(PermissionAnswer::Granted), PermissionAnswer::Denied);
+}
+
+TEST(Device, ThePermissionsGivenAreRememberedAtTheNextStart)
+{
+    const TempDirectory folder;
+    const auto file = folder / "system/permissions.json";
+    {
+        SimulatedPermissions permissions(file);
+        permissions.Request(RecordAudioPermission, [](PermissionAnswer) {});
+        permissions.UserAnswer = PermissionAnswer::Denied;
+        permissions.Request("android.permission.CAMERA", [](PermissionAnswer) {});
+        permissions.Request("android.permission.CAMERA", [](PermissionAnswer) {});
+    }
+    SimulatedPermissions permissions(file);
+    EXPECT_TRUE(permissions.IsGranted(RecordAudioPermission));
+    EXPECT_FALSE(permissions.IsGranted("android.permission.CAMERA"));
+    EXPECT_FALSE(permissions.ShouldShowRationale("android.permission.CAMERA"));
+
+    // One that cannot be read is a system that has granted nothing yet.
+    folder.Write("system/permissions.json", "{\"android.permission.RECORD_AUDIO\": ");
+    EXPECT_FALSE(SimulatedPermissions(file).IsGranted(RecordAudioPermission));
 }
 
 TEST(Device, WithoutACaptureDeviceTheMicrophoneIsRefused)

@@ -230,30 +230,48 @@ TEST_F(Roleplay, AVerdictThatNeverComesIsSaidSoAndTheTraineeCanLeave)
     EXPECT_EQ(LocalHighscore("10"), std::nullopt);
 }
 
-TEST_F(Roleplay, WithoutACaptureDeviceTheMicrophoneIsRefusedAndTheTraineeStaysOnTheDetails)
+TEST_F(Roleplay, WithoutACaptureDeviceTheTraineeIsToldThatThereIsNoMicrophone)
 {
     // A sound system without a single device: ALSA with nothing configured.
-    StartWindowed("tablet", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/dev/null"});
+    const std::vector<std::string> noDevice{"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/dev/null"};
+    StartWindowed("tablet", noDevice);
     SignIn();
     OpenScenario(LateDelivery);
-    for (int refusal = 0; refusal < 2; ++refusal)
+    // However often it is tried, nothing is refused: there is nothing to grant.
+    for (int press = 0; press < 3; ++press)
         Do(R"(click text=Start scenario
-              wait text=You will need to speak in this scenario. Allow access to your microphone to play it.
-              click text=Allow microphone
-              wait-log [Microphone] no capture device
-              wait-log [Microphone] refused
-              wait-gone text=Allow microphone
+              wait text=No microphone was found. You will need to speak in this scenario, so connect a microphone and try again.
+              click text=Close
+              wait-gone text=Close
               wait text=Start scenario)");
-    // Refused twice, it is for the system's settings to grant.
-    Do(R"(click text=Start scenario
-          wait text=Microphone access is turned off. You will need to speak in this scenario, so turn it on in your device settings to play it.
-          click text=Open settings
-          wait-log [Microphone] opening the app's settings
-          wait-gone text=Open settings
-          wait #scenario-details-root
-          wait text=Start scenario)");
+    EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("[Microphone] refused")));
+
+    auto german = noDevice;
+    german.push_back("LANGUAGE=de");
+    StartWindowed("tablet", german);
+    Do(R"(click text=Szenarien
+          click text=A late delivery
+          click text=Szenario starten
+          wait text=Es wurde kein Mikrofon gefunden. In diesem Szenario musst du sprechen. Schließe daher ein Mikrofon an und versuche es erneut.
+          click text=Schließen
+          wait-gone text=Schließen)");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
     EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("[roleplay] attempt")));
+}
+
+TEST_F(Roleplay, AGrantedMicrophoneIsStillGrantedAtTheNextStart)
+{
+    Start();
+    SignIn();
+    OpenIntroduction(LateDelivery);
+    Do("click #roleplay-intro-close\n wait #scenario-details-root");
+    Start();
+    OpenScenario(LateDelivery);
+    // Straight to the introduction card: the question would stand in its way.
+    TalkUntilTheHangUp("click text=Start scenario\n wait #roleplay-start\n click #roleplay-start");
+    Do("wait-log [roleplay] verdict for\n click #score-close\n wait #scenario-details-root");
+    EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("[Microphone]")));
+    EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "PERSONA_ENDED");
 }
 
 TEST_F(Roleplay, ANetworkLostMidCallEndsTheCallAndTheTraineeCanStillLeave)

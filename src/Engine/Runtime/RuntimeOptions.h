@@ -27,6 +27,9 @@ struct RuntimeOptions {
     /// The device's external and internal files folders.
     std::filesystem::path DataRoot;
     std::filesystem::path InternalRoot;
+    /// Where the simulated system keeps what it knows of the application across starts, such as the permissions that
+    /// it was given; without one it forgets them at the end.
+    std::filesystem::path SystemFolder;
     /// A WAV file that is the microphone: played once, then silence. Without one a headless run has a silent one.
     std::filesystem::path Microphone;
     /// The link that the application was opened with.

@@ -205,6 +205,7 @@ void CommandLine::FillInFolders()
     if (!runtime.InternalRoot.empty())
         runtime.InternalRoot = Absolute(runtime.InternalRoot);
     _options.ConfigDirectory = BaseFolder("XDG_CONFIG_HOME", ".config") / name;
+    runtime.SystemFolder = _options.ConfigDirectory;
 }
 
 } // namespace ViviruZI::Script

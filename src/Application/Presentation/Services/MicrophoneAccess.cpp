@@ -2,6 +2,7 @@
 
 #include "Core/Async/Combinators.h"
 #include "Core/Log.h"
+#include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
 #include "Utils/LocalPrefs.h"
 
@@ -28,10 +29,19 @@ MicrophoneState State()
     return isBlocked ? MicrophoneState::TurnedOff : MicrophoneState::CanAsk;
 }
 
+bool IsPresent()
+{
+    return !Engine::Microphone::DeviceNames().empty();
+}
+
 Task<bool> RequestAsync()
 {
     if (State() == MicrophoneState::Granted)
         co_return true;
+    if (!IsPresent()) {
+        Log::Info("[Microphone] no capture device — nothing to ask for");
+        co_return false;
+    }
     HasAsked.Set(true);
     Preferences::Current().Flush();
 

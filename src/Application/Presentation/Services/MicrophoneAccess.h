@@ -16,7 +16,11 @@ namespace MicrophoneAccess {
 
 MicrophoneState State();
 
-/// Whether it is granted once the user has answered, or after a minute without an answer.
+/// Whether there is a microphone at all: a desktop may have none, and then there is nothing to grant.
+bool IsPresent();
+
+/// Whether it is granted once the user has answered, or after a minute without an answer. Without a microphone the user
+/// is not asked.
 Task<bool> RequestAsync();
 
 void OpenSettings();

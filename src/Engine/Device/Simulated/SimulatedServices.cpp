@@ -1,6 +1,8 @@
 #include "Engine/Device/Simulated/SimulatedServices.h"
 
 #include "Core/Files/Files.h"
+#include "Core/Json/Json.h"
+#include "Core/Json/JsonMember.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Core/Text/Strings.h"
@@ -17,7 +19,8 @@ AndroidServices SimulateAndroid(const DeviceProfile& profile, const RuntimeOptio
     return {
         .Activity = std::make_shared<SimulatedActivity>(profile.Build, !options.Headless),
         .Storage = std::make_shared<SimulatedStorage>(options.DataRoot, options.InternalRoot),
-        .Permissions = std::make_shared<SimulatedPermissions>(),
+        .Permissions = std::make_shared<SimulatedPermissions>(
+            options.SystemFolder.empty() ? std::filesystem::path() : options.SystemFolder / "permissions.json"),
         .Codecs = std::make_shared<SimulatedCodecList>(),
         .Vibrator = std::make_shared<SimulatedVibrator>(),
         .PicoEnterprise = std::make_shared<SimulatedPicoEnterprise>(profile.Kind == DeviceType::Pico),
@@ -68,6 +71,36 @@ std::int64_t SimulatedStorage::AvailableBytes(const std::filesystem::path& path)
     return FreeBytes ? *FreeBytes : static_cast<std::int64_t>(std::filesystem::space(path).available);
 }
 
+JsonMembers<SimulatedPermissions::History> SimulatedPermissions::History::JsonTable()
+{
+    return {{"granted", &History::IsGranted}, {"refusals", &History::Refusals}};
+}
+
+SimulatedPermissions::SimulatedPermissions(std::filesystem::path file) : _file(std::move(file))
+{
+    if (_file.empty())
+        return;
+    try {
+        if (const auto text = Files::ReadIfExists(_file))
+            _history = Json::Read<std::map<std::string, History>>(*text);
+    } catch (const std::exception& error) {
+        // As a reinstalled application, which has been granted nothing yet.
+        Log::Warning("[Device] The permissions that were given cannot be read, so none are: {}", error.what());
+    }
+}
+
+void SimulatedPermissions::Save() const
+{
+    if (_file.empty())
+        return;
+    try {
+        Files::CreateDirectories(_file.parent_path());
+        Files::Replace(_file, Json::Write(_history));
+    } catch (const std::exception& error) {
+        Log::Warning("[Device] The permissions that were given cannot be kept for the next start: {}", error.what());
+    }
+}
+
 bool SimulatedPermissions::IsGranted(const std::string& permission) const
 {
     return _history.contains(permission) && _history.at(permission).IsGranted;
@@ -80,17 +113,20 @@ bool SimulatedPermissions::ShouldShowRationale(const std::string& permission) co
 
 void SimulatedPermissions::Request(const std::string& permission, std::function<void(PermissionAnswer)> onAnswer)
 {
-    History& history = _history[permission];
-    // The dialog of a desktop is the capture device itself: without one there is nothing to grant.
-    if (permission == RecordAudioPermission && !history.IsGranted && Microphone::DeviceNames().empty()) {
+    // The dialog of a desktop is the capture device itself: without one there is nothing to grant, and the user has
+    // refused nothing.
+    if (permission == RecordAudioPermission && !IsGranted(permission) && Microphone::DeviceNames().empty()) {
         Log::Info("[Microphone] no capture device — the permission is refused");
-        ++history.Refusals;
         onAnswer(PermissionAnswer::Denied);
-    } else if (history.IsGranted || history.Refusals >= 2) {
+        return;
+    }
+    History& history = _history[permission];
+    if (history.IsGranted || history.Refusals >= 2) {
         onAnswer(history.IsGranted ? PermissionAnswer::Granted : PermissionAnswer::Denied);
     } else if (UserAnswer) {
         history.IsGranted = UserAnswer == PermissionAnswer::Granted;
         history.Refusals += UserAnswer == PermissionAnswer::Denied;
+        Save();
         onAnswer(*UserAnswer);
     }
 }

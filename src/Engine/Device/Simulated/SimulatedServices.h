@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Json/JsonFwd.h"
 #include "Engine/Device/Device.h"
 
 #include <map>
@@ -53,9 +54,12 @@ private:
     std::filesystem::path _internal;
 };
 
-/// As on Android, the second refusal of a permission is final.
+/// As on Android, the second refusal of a permission is final, and the system remembers the answers across starts.
 class SimulatedPermissions : public IAndroidPermissions {
 public:
+    /// Keeps the answers in `file`, or only while it lives when that is empty.
+    explicit SimulatedPermissions(std::filesystem::path file = {});
+
     bool IsGranted(const std::string& permission) const override;
     bool ShouldShowRationale(const std::string& permission) const override;
     void Request(const std::string& permission, std::function<void(PermissionAnswer)> onAnswer) override;
@@ -67,8 +71,13 @@ private:
     struct History {
         bool IsGranted = false;
         int Refusals = 0;
+
+        static JsonMembers<History> JsonTable();
     };
 
+    void Save() const;
+
+    std::filesystem::path _file;
     std::map<std::string, History> _history;
 };
 

@@ -106,6 +106,13 @@ Task<bool> ScenarioRoleplay::EnsureMicrophoneAsync()
     auto self = shared_from_this();
     if (!_scenario || MicrophoneAccess::State() == MicrophoneState::Granted)
         co_return true;
+    if (!MicrophoneAccess::IsPresent()) {
+        Log::Info("[Microphone] no capture device — the trainee is told so");
+        co_await _scenario->Showing->AskAsync({.Title = L::ScenarioDetails_Message_NoMicrophone(),
+                                               .ActionText = L::ScenarioDetails_Button_CloseNoMicrophone(),
+                                               .ActionColor = ActionColor});
+        co_return false;
+    }
     const bool turnedOff = MicrophoneAccess::State() == MicrophoneState::TurnedOff;
     const bool pressed =
         co_await _scenario->Showing->AskAsync({.Title = turnedOff ? L::ScenarioDetails_Message_MicrophoneTurnedOff()
