@@ -255,7 +255,7 @@ TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
     // A model that the platform does not have.
     ExpectErrorsAbout("[Vosk] download failed");
     StartTool("speech", "quest", {"--model", "dutch_small"});
-    Do("wait text=[Vosk Phase 0] model preparation FAILED — download failed: HTTP 404: Not Found; see log");
+    Do("wait text=[Vosk Phase 0] model preparation FAILED — see log");
     Quit(1);
 }
 

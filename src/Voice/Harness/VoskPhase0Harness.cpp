@@ -48,7 +48,8 @@ std::string LanguageOf(const std::string& modelName)
 
 void VoskPhase0Harness::Fail(const std::string& what)
 {
-    _status = what + " — " + (_reason.empty() ? "" : _reason + "; ") + "see log";
+    // The reason is in the log, just before.
+    _status = what + " — see log";
     _hasFailed = true;
 }
 
@@ -91,7 +92,6 @@ Task<> VoskPhase0Harness::RunAsync()
         throw;
     } catch (const std::exception& error) {
         Log::Error("[Vosk] model load failed: {}", error.what());
-        _reason = error.what();
         Fail("model load FAILED");
         co_return;
     }
@@ -106,7 +106,6 @@ Task<> VoskPhase0Harness::RunAsync()
         _status = "listening — speak " + LanguageOf(_settings.ModelName);
         Log::Info("[Vosk] listening…");
     } else {
-        _reason = "nothing captures sound";
         Fail("no microphone");
     }
 }
@@ -142,7 +141,6 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
         throw;
     } catch (const std::exception& error) {
         Log::Error("[Vosk] download failed: {}", error.what());
-        _reason = fmt::format("download failed: {}", error.what());
         co_return;
     }
 
@@ -160,7 +158,6 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
             Files::Remove(received);
         } catch (const FileError&) {
         }
-        _reason = fmt::format("the model could not be unpacked: {}", error.what());
         co_return;
     }
     _modelPath = modelDir;
@@ -172,8 +169,8 @@ void VoskPhase0Harness::Update()
     if (_settings.ShowHud && !_hudCanvas)
         TryBuildHud();
     if (_hudText) {
-        _hudText->SetText(fmt::format("<b>[Vosk Phase 0]</b>  {}\n<color=#9fdcff>partial:</color> {}\n"
-                                      "<color=#7CFC00><b>FINAL:</b></color> {}",
+        _hudText->SetText(fmt::format("<b>[Vosk Fase 0]</b>  {}\n<color=#9fdcff>parziale:</color> {}\n"
+                                      "<color=#7CFC00><b>FINALE:</b></color> {}",
                                       _status, _lastPartial, _lastFinal));
     }
     if (_overlayLines.size() == 3) {

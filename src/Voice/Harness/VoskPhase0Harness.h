@@ -64,8 +64,6 @@ private:
     std::string _status = "starting";
     std::string _lastPartial;
     std::string _lastFinal;
-    /// Why the last step failed, for the status.
-    std::string _reason;
     bool _hasFailed = false;
     std::optional<std::filesystem::path> _modelPath;
     std::shared_ptr<VoskSpeechRecognizer> _recognizer;

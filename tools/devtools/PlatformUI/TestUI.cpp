@@ -92,7 +92,7 @@ void TestUI::BuildLayout()
         .SetPaddingRight(std::max(20.0f, right))
         .SetPaddingBottom(std::max(20.0f, bottom));
 
-    const auto title = _root->Add<Label>("Nuvaro Test UI");
+    const auto title = _root->Add<Label>("ViviruZI Test UI");
     title->Style().Parse("font-size: 24px; font-weight: bold; margin-bottom: 10px");
     _networkStatusLabel =
         _root->Add<Label>()
