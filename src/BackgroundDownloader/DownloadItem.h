@@ -13,6 +13,7 @@ struct DownloadItem {
     std::filesystem::path DestinationPath;
     /// 0 or less when unknown.
     std::int64_t ExpectedSize = 0;
+    bool MayBeEmpty = false;
 };
 
 } // namespace ViviruZI::BackgroundDownloader

@@ -57,8 +57,8 @@ std::shared_ptr<DownloadProcess> Downloader::MakeProcess(std::string downloadId,
             throw std::invalid_argument(fmt::format("The address of {} is not a valid http or https address",
                                                     file.DestinationPath.filename().string()));
         }
-        threads.push_back(std::make_shared<DownloadThread>(DownloadItem{*url, file.DestinationPath, file.ExpectedSize},
-                                                           _helper, _transport));
+        threads.push_back(std::make_shared<DownloadThread>(
+            DownloadItem{*url, file.DestinationPath, file.ExpectedSize, file.MayBeEmpty}, _helper, _transport));
     }
     return std::make_shared<DownloadProcess>(std::move(downloadId), std::move(threads),
                                              _helper->MaxConcurrentDownloads(), std::move(progress));

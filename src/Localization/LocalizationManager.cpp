@@ -105,6 +105,13 @@ std::string LocalizationManager::GetStringFromKeyWithDefault(std::string_view ke
     return Resolve(instance->_currentLanguage ? instance->_currentLanguage : instance->_defaultLanguage, key);
 }
 
+std::string LocalizationManager::CurrentLocale()
+{
+    const LanguageData* language =
+        instance ? instance->_currentLanguage ? instance->_currentLanguage : instance->_defaultLanguage : nullptr;
+    return language ? language->Locale : std::string(DefaultLocale);
+}
+
 std::string LocalizationManager::GetStringFromKeyWithLocale(std::string_view key, std::string_view locale)
 {
     if (instance) {

@@ -44,6 +44,8 @@ public:
     static std::string GetAddressHost(const std::string& name);
 
     static std::string GetStringFromKeyWithDefault(std::string_view key);
+    /// The locale of the texts shown now, such as "DE"; the built-in English without a manager.
+    static std::string CurrentLocale();
     static std::string GetStringFromKeyWithLocale(std::string_view key, std::string_view locale);
 
     // Each leaves the current language as it is when the resource does not have the new one.

@@ -78,6 +78,23 @@ TEST_P(TransferTest, KeepsNothingOfAnAnswerThatIsNotTheFile)
     }
 }
 
+TEST_P(TransferTest, KeepsAnEmptyFileThatMayBeEmpty)
+{
+    if (GetParam() == Helper::SimulatedAndroid)
+        GTEST_SKIP() << "the system's download manager has no such flag";
+    Content.Write("hall/a.srt", "1\n");
+    Content.Write("hall/b", BytesOf("b"));
+    Server.Post("faults", R"({"file": "a.srt", "type": "empty"})");
+    const std::vector<DownloadFile> files{
+        {.Url = Server.MediaUrl("hall/a.srt"), .DestinationPath = Media / "a.srt", .MayBeEmpty = true},
+        {Server.MediaUrl("hall/b"), Media / "b"}};
+
+    EXPECT_TRUE(Loop.Await(Subject->DownloadFilesAsync("42", files, {}, {}), Step));
+    EXPECT_EQ(Files::Size(Media / "a.srt"), 0);
+    EXPECT_TRUE(Files::ReadAll(Media / "b") == BytesOf("b"));
+    EXPECT_TRUE(Logs.Contains("a.srt arrived empty")) << Logs.Text();
+}
+
 TEST_P(TransferTest, ACancelledTransferLeavesNoFileAndNoComplaint)
 {
     Server.Post("faults", R"({"file": "a", "type": "stall", "count": 1})");

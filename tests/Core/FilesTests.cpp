@@ -4,6 +4,7 @@
 #include "Core/Support/FileFaults.h"
 #include "Core/Support/TempDirectory.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace ViviruZI::Testing {
@@ -53,6 +54,25 @@ TEST(FilesTest, UnreadableIsNotAbsent)
     const auto file = folder.Write("file", "content");
     const FileFaults faults(1);
     EXPECT_THROW(Files::ReadIfExists(file), FileError);
+}
+
+TEST(FilesTest, AFolderWhereAFileIsSaysSoOfTheFile)
+{
+    const TempDirectory folder;
+    const auto file = folder.Write("data", "");
+    const auto messageOf = [](const std::filesystem::path& directory) {
+        try {
+            Files::CreateDirectories(directory);
+        } catch (const FileError& error) {
+            return std::string(error.what());
+        }
+        return std::string("created");
+    };
+    EXPECT_EQ(messageOf(file),
+              fmt::format("Could not create the folder '{}': it is a file, not a folder", file.string()));
+    EXPECT_EQ(messageOf(file / "a" / "b"), fmt::format("Could not create the folder '{}': '{}' is a file, not a folder",
+                                                       (file / "a" / "b").string(), file.string()));
+    EXPECT_EQ(messageOf(folder / "a" / "b"), "created");
 }
 
 TEST(FilesTest, NamesFromOutsideCannotLeaveTheirFolder)

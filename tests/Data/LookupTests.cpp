@@ -1,3 +1,4 @@
+#include "Core/Json/EnumTable.h"
 #include "Data/Content/ScenarioCompatibility.h"
 #include "Data/Lookup/FlatAttachmentExtensions.h"
 #include "Data/Lookup/MediaNaming.h"
@@ -58,6 +59,31 @@ TEST(Videos, AMediaSizeSelectsOneEncodingOrNone)
     EXPECT_EQ(GetBestUrl(*GetQualityForMediaSize(video, MediaSize{0})), "low");
     EXPECT_EQ(GetBestUrl(*GetQualityForMediaSize(video, MediaSize::High)), "cdn");
     EXPECT_EQ(GetQualityForMediaSize(video, MediaSize::VeryHigh), nullptr);
+}
+
+TEST(Videos, AMissingQualityGivesWayToTheNearest)
+{
+    const auto with = [](std::vector<EventQuality> qualities) {
+        VideoData video;
+        for (const auto quality : qualities)
+            video.Qualities.push_back({.Quality = quality, .Url = std::string(EnumName(quality))});
+        return video;
+    };
+    using enum EventQuality;
+    const struct {
+        std::vector<EventQuality> Offered;
+        MediaSize Asked;
+        const char* Taken;
+    } cases[] = {
+        {{Low}, MediaSize::VeryHigh, "Low"},           {{High, Low}, MediaSize::High, "Low"},
+        {{High, Medium}, MediaSize::Normal, "Medium"}, {{Low, High}, MediaSize::VeryHigh, "High"},
+        {{Medium, Low}, MediaSize::Normal, "Low"},
+    };
+    for (const auto& sample : cases) {
+        const VideoData video = with(sample.Offered);
+        EXPECT_EQ(GetNearestQualityForMediaSize(video, sample.Asked)->Url, sample.Taken) << EnumName(sample.Asked);
+    }
+    EXPECT_EQ(GetNearestQualityForMediaSize(VideoData{}, MediaSize::High), nullptr);
 }
 
 TEST(Scenarios, HaveAKeyAndASizeForEachMediaSize)

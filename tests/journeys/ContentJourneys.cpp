@@ -1,4 +1,7 @@
+#include "Engine/Graphics/Image.h"
 #include "journeys/Journey.h"
+
+#include <fmt/format.h>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -159,6 +162,63 @@ TEST_F(Journey, SettingsChangeTheProfileTheStorageAndTheLanguage)
 
     Start();
     Do("wait text=Kurse");
+}
+
+/// "Cellar", whose media fall short: its scenes come in the lowest quality only, and one subtitle file is empty.
+class MediaThatFallShort : public Journey {
+protected:
+    MediaThatFallShort()
+        : Journey([](const TempDirectory& content) {
+              const auto scene = [](const char* id, const char* subtitles, const char* elements) {
+                  return fmt::format(R"({{"id": "{0}", "name": "{0}", "video": {{"id": "{0}",
+                      "qualities": [{{"quality": "LOW", "kind": "IMAGE_360", "url": "cellar.png"}}],
+                      "subtitles": [{{"language": "en", "url": "{1}"}}]}}, "elements": [{2}]}})",
+                                     id, subtitles, elements);
+              };
+              const std::string choice = R"({{"id": "{0}", "kind": "{1}", "label": "{2}", "showLabel": true,
+                  "groupKind": "MPC", "groupUuid": "q", "points": {3}, "linkToId": "end", "anchorX": -10, "anchorY": 0}})";
+              const std::string elements = fmt::format(fmt::runtime(choice), "which", "QUESTION", "Which way?", 0) +
+                                           "," + fmt::format(fmt::runtime(choice), "left", "ANSWER", "Left", 10);
+              const std::string finish = R"({"id": "finish", "kind": "BUTTON", "label": "Finish", "showLabel": true,
+                  "linkToEnding": true, "anchorX": 0, "anchorY": -15})";
+              content.Write("Cellar/scenario.json",
+                            fmt::format(R"({{"id": "301", "draftId": "3", "name": "Cellar", "imageUrl": "cellar.png",
+                  "directlyAccessible": true, "startSceneId": "question",
+                  "sizes": [{{"quality": "LOW", "byteSize": 1153434}}, {{"quality": "MEDIUM", "byteSize": 1153434}},
+                            {{"quality": "HIGH", "byteSize": 1153434}}],
+                  "scoringSystem": {{"kind": "ADD", "endingSettings": [{{"points": 0, "stars": 1, "description": "Try again."}},
+                                                                    {{"points": 10, "stars": 3, "description": "Well done."}}]}},
+                  "scenes": [{}, {}]}})",
+                                        scene("question", "empty.srt", elements.c_str()),
+                                        scene("end", "tight.srt", finish.c_str())));
+              content.Write("Cellar/cellar.png", Engine::Image(256, 128, {200, 120, 40, 255}).EncodePng());
+              content.Write("Cellar/empty.srt", "");
+              content.Write("Cellar/tight.srt", "1\n00:00:00,000 --> 00:09:00,000\nMind the step.\n");
+          })
+    {
+    }
+};
+
+TEST_F(MediaThatFallShort, AHeadsetPlaysThemInTheQualityThereIsWithoutTheSubtitlesThatAreEmpty)
+{
+    Start("quest");
+    SignIn();
+    OpenScenario("Cellar");
+    Download();
+    const auto files = MediaFiles("3");
+    EXPECT_THAT(files, Contains(HasSubstr("imagequestion-")));
+    EXPECT_THAT(files, Contains("subtitle-videoquestion-en.srt"));
+    EXPECT_THAT(_player->Log(), HasSubstr("The video question has no"));
+    Play();
+    Do("wait text=Well done.");
+}
+
+TEST_F(MediaThatFallShort, GermanSizesHaveADecimalComma)
+{
+    StorePreferences({{"ApplicationLanguage", "3"}});
+    Start("tablet");
+    Do("click #signin-button\n wait #code-field\n type 123456\n click #signin-button\n wait text=Hallo Robin");
+    Do("click text=Szenarien\n click text=Cellar\n wait text=· 1,1 MB");
 }
 
 } // namespace

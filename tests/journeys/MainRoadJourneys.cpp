@@ -185,6 +185,25 @@ TEST_F(Journey, ASecondPlayerOnTheSameDataIsTurnedAwayAndSendsNothing)
     EXPECT_EQ(WaitForAttempts().AsArray().size(), 1u);
 }
 
+TEST_F(Journey, ADataFolderThatIsAFileIsCalledOne)
+{
+    const auto file = _home / "data-file";
+    Files::Replace(file, "");
+    const auto said = _home / "said.log";
+    for (const auto& [folder, reason] :
+         {std::pair{file, std::string("it is a file, not a folder")},
+          {file / "player", fmt::format("'{}' is a file, not a folder", file.string())}}) {
+        const int status =
+            std::system(fmt::format("env XDG_CONFIG_HOME='{}' '{}' --headless --server '{}' --data-root '{}' 2>'{}'",
+                                    (_home / "config").string(), (ProgramDirectory() / "nuvaro-player").string(),
+                                    _platform.ApiUrl(), folder.string(), said.string())
+                            .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(Files::ReadAll(said),
+                  fmt::format("nuvaro-player: Could not create the folder '{}': {}\n", folder.string(), reason));
+    }
+}
+
 TEST_F(Journey, ALinkDuringTheFadeToTheScoreLosesNeitherTheResultNorTheScreen)
 {
     Start();

@@ -71,6 +71,11 @@ void DownloadHelperElement::FailEmpty() const
     RemoveFiles();
 }
 
+void DownloadHelperElement::NoteEmpty() const
+{
+    Log::Warning("[DownloaderHelperHttp] {} arrived empty, and is kept so", _pathToSave.string());
+}
+
 void DownloadHelperElement::Cancel()
 {
     {

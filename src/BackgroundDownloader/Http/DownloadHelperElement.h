@@ -10,7 +10,8 @@
 namespace ViviruZI::BackgroundDownloader {
 
 /// The files of one transfer within this process. The body streams into a temporary file, which takes the
-/// destination's name only when the server answered 2xx and the whole body, which must not be empty, is on the disk.
+/// destination's name only when the server answered 2xx and the whole body is on the disk; an empty body counts
+/// only for a file that may be empty.
 class DownloadHelperElement : public std::enable_shared_from_this<DownloadHelperElement> {
 public:
     DownloadHelperElement(std::filesystem::path destination, const std::string& temporaryFileTag);
@@ -24,6 +25,8 @@ public:
     /// Logs why the transfer failed and removes both files.
     void Fail(const HttpError& error) const;
     void FailEmpty() const;
+    /// Logs that a file which may be empty arrived so.
+    void NoteEmpty() const;
     /// Once this returns, the element never touches either of its paths again.
     void Cancel();
 

@@ -23,7 +23,10 @@ Task<bool> DownloaderHelperHttp::TransferAsync(DownloadItem item, TransferReport
         // No stall limit here: the request watches its files as a whole.
         const HttpDownload download{item.Url.Text, element->TemporaryPath(), element->ProgressFor(std::move(report)),
                                     0ms};
-        if (co_await _transport->Download(download, token) > 0)
+        const std::int64_t bytes = co_await _transport->Download(download, token);
+        if (bytes == 0 && item.MayBeEmpty)
+            element->NoteEmpty();
+        if (bytes > 0 || item.MayBeEmpty)
             co_return co_await RunOnWorker([element] { return element->MoveIntoPlace(); });
         element->FailEmpty();
     } catch (const HttpError& error) {

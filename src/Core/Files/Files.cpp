@@ -20,6 +20,13 @@ FileError::FileError(int errorNumber, std::string_view action, const std::filesy
 {
 }
 
+FileError::FileError(int errorNumber, std::string_view action, const std::filesystem::path& path,
+                     std::string_view reason)
+    : FileError(errorNumber, action, path)
+{
+    _message = fmt::format("Could not {} '{}': {}", action, path.string(), reason);
+}
+
 bool FileError::IsNotFound() const
 {
     return code().value() == ENOENT || code().value() == ENOTDIR;
@@ -238,10 +245,31 @@ void RemoveAll(const Path& directory)
     });
 }
 
+namespace {
+
+/// The system says only "File exists" or "Not a directory", and names the part of the path that it tried.
+void RequireNoFileInTheWay(const Path& directory)
+{
+    for (Path part = directory; !part.empty(); part = part == part.parent_path() ? Path() : part.parent_path()) {
+        struct stat status{};
+        if (::stat(part.c_str(), &status) != 0)
+            continue;
+        if (!S_ISDIR(status.st_mode)) {
+            throw FileError(ENOTDIR, "create the folder", directory,
+                            part == directory ? std::string("it is a file, not a folder")
+                                              : fmt::format("'{}' is a file, not a folder", part.string()));
+        }
+        return;
+    }
+}
+
+} // namespace
+
 void CreateDirectories(const Path& directory)
 {
     if (directory.empty() || DirectoryExists(directory))
         return;
+    RequireNoFileInTheWay(directory);
     CreateDirectories(directory.parent_path());
     Perform(Operation::CreateDirectory, "create the folder", directory, [&] {
         return ::mkdir(directory.c_str(), 0700) == 0 || (errno == EEXIST && DirectoryExists(directory)) ? 0 : -1;

@@ -18,7 +18,16 @@ namespace ViviruZI::inline Core {
 class FileError : public std::system_error {
 public:
     FileError(int errorNumber, std::string_view action, const std::filesystem::path& path);
+    /// With a reason in words of our own, where the system's would mislead.
+    FileError(int errorNumber, std::string_view action, const std::filesystem::path& path, std::string_view reason);
     bool IsNotFound() const;
+    const char* what() const noexcept override
+    {
+        return _message.empty() ? std::system_error::what() : _message.c_str();
+    }
+
+private:
+    std::string _message;
 };
 
 /// File operations that report failure by `FileError`. They block, and any thread may call them. What they create

@@ -33,8 +33,7 @@ std::vector<SceneSubtitle> ConvertSubtitles(const std::vector<SubtitleData>& sub
 
 const VideoQualityData& FindQuality(const VideoData& video, MediaSize mediaSize)
 {
-    const VideoQualityData* wanted = GetQualityForMediaSize(video, mediaSize);
-    return wanted ? *wanted : video.Qualities.front();
+    return *GetNearestQualityForMediaSize(video, mediaSize);
 }
 
 SceneMediaType MapMediaKind(MediaKind kind)

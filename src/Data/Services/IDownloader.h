@@ -17,6 +17,8 @@ struct DownloadFile {
     std::filesystem::path DestinationPath;
     /// 0 when unknown.
     std::int64_t ExpectedSize = 0;
+    /// A file that may arrive empty, such as subtitles with no cue: it is kept as it came instead of failing.
+    bool MayBeEmpty = false;
 
     bool operator==(const DownloadFile&) const = default;
 };

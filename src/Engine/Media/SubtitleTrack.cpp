@@ -220,8 +220,10 @@ SubtitleTrack SubtitleTrack::Parse(std::string_view bytes)
         const std::string_view line = lines[i];
         if (!IsTimingLine(line))
             continue;
-        const auto start = ParseTimestamp(line);
-        const auto end = ParseTimestamp(line.substr(line.find(Arrow) + Arrow.size()));
+        // The arrow ends the start time, with or without a space before it.
+        const std::size_t arrow = line.find(Arrow);
+        const auto start = ParseTimestamp(line.substr(0, arrow));
+        const auto end = ParseTimestamp(line.substr(arrow + Arrow.size()));
         std::string text = CueText(lines, i + 1);
         if (!start || !end || *start >= *end)
             ++track._skipped;

@@ -1,6 +1,7 @@
 #include "Platform/Downloads/DownloadFileList.h"
 
 #include "Core/Json/EnumTable.h"
+#include "Core/Log.h"
 #include "Data/Conversion/ScenarioConverter.h"
 #include "Data/Lookup/FlatAttachmentExtensions.h"
 #include "Data/Lookup/MediaNaming.h"
@@ -61,7 +62,10 @@ private:
 
     void AddSceneMedia(const VideoData& video)
     {
-        if (const auto* quality = GetQualityForMediaSize(video, _mediaSize)) {
+        if (const auto* quality = GetNearestQualityForMediaSize(video, _mediaSize)) {
+            if (quality->Quality != ToEventQuality(_mediaSize))
+                Log::Info("The video {} has no {} quality, so it comes in {}", video.Id,
+                          EnumName(ToEventQuality(_mediaSize)), EnumName(quality->Quality));
             Add({GetBestUrl(*quality), MediaNaming::SceneMediaFileName(video.Id, quality->Kind, _mediaSize),
                  WholeBytes(quality->ByteSize), _mediaSize == MediaSize::Normal ? "" : EnumName(quality->Quality)});
         }
@@ -105,7 +109,9 @@ private:
         for (const auto& subtitle : subtitles) {
             const bool isDirect = _preferDirectUrlForSubtitles && !subtitle.Url.empty();
             if (!subtitle.Language.empty())
-                Add({isDirect ? subtitle.Url : GetBestUrl(subtitle), fileName(ownerId, subtitle.Language)});
+                Add({.Url = isDirect ? subtitle.Url : GetBestUrl(subtitle),
+                     .FileName = fileName(ownerId, subtitle.Language),
+                     .MayBeEmpty = true});
         }
     }
 

@@ -18,6 +18,8 @@ struct ScenarioFile {
     /// Tells apart what can lie under one name: pages of different documents, or the two upper qualities of a scene.
     /// Empty when the name says it all.
     std::string Edition;
+    /// Subtitles: an empty file is a scene without them, not a failed download.
+    bool MayBeEmpty = false;
 };
 
 /// The files that make up a scenario at a media size; one that is used twice is listed twice. Throws

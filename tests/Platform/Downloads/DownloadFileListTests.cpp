@@ -1,6 +1,7 @@
 #include "Platform/Downloads/DownloadFileList.h"
 
 #include "Core/Json/Json.h"
+#include "Data/Conversion/ScenarioConverter.h"
 
 #include <gmock/gmock.h>
 
@@ -57,6 +58,19 @@ TEST(DownloadFileList, FollowsTheMediaSizeAndTheSubtitleSetting)
     EXPECT_EQ(List(MediaSize::VeryHigh).front(), "imageintro-high.jpg high 1000000000000000000");
     EXPECT_THAT(List(MediaSize::Normal, true), Contains("subtitle-videointro-nl.srt nl 0"));
     EXPECT_THAT(List(MediaSize::Normal, true), Contains("subtitle-flat-videolobby-en.srt en-cdn 0"));
+}
+
+TEST(DownloadFileList, TakesTheNearestQualityAndThePlayerLooksForIt)
+{
+    const auto scenario = Json::Read<ScenarioData>(R"({"scenes": [{"id": "s", "video": {"id": "only",
+        "qualities": [{"quality": "LOW", "kind": "IMAGE_360", "url": "low", "byteSize": 5}]}}]})");
+    for (const auto size : {MediaSize::Normal, MediaSize::High, MediaSize::VeryHigh}) {
+        const auto files = BuildDownloadFileList(scenario, size, false);
+        ASSERT_EQ(files.size(), 1u) << EnumName(size);
+        EXPECT_EQ(files.front().Url, "low");
+        const auto played = ScenarioConverter::Convert(scenario, size, "");
+        EXPECT_EQ(played.Scenes.at("s").Media->RelativePath, "Media/" + files.front().FileName) << EnumName(size);
+    }
 }
 
 } // namespace

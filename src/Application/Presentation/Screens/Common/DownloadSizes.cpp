@@ -1,6 +1,8 @@
 #include "Application/Presentation/Screens/Common/DownloadSizes.h"
 
+#include "Core/Text/DisplayNumbers.h"
 #include "Data/Lookup/VideoExtensions.h"
+#include "Localization/LocalizationManager.h"
 
 #include <fmt/format.h>
 
@@ -11,9 +13,12 @@ namespace ViviruZI::Application {
 std::string FormatBytes(double bytes)
 {
     constexpr double Kilobyte = 1024, Megabyte = 1024 * Kilobyte, Gigabyte = 1024 * Megabyte;
+    const std::string language = Localization::LocalizationManager::CurrentLocale();
     if (bytes >= Gigabyte)
-        return fmt::format("{:.1f} GB", bytes / Gigabyte);
-    return bytes >= Megabyte ? fmt::format("{:.1f} MB", bytes / Megabyte) : fmt::format("{:.0f} KB", bytes / Kilobyte);
+        return FormatDecimalForReader(bytes / Gigabyte, 1, language) + " GB";
+    if (bytes >= Megabyte)
+        return FormatDecimalForReader(bytes / Megabyte, 1, language) + " MB";
+    return FormatDecimalForReader(bytes / Kilobyte, 0, language) + " KB";
 }
 
 double DownloadBytes(const ScenarioSummary& scenario, MediaSize quality)

@@ -4,7 +4,7 @@
 
 namespace ViviruZI::Application {
 
-/// "1.5 GB", "5.0 MB" or "2 KB".
+/// "1.5 GB", "5.0 MB" or "2 KB", with the decimal separator of the interface's language ("1,5 GB" in German).
 std::string FormatBytes(double bytes);
 
 /// At that quality, or else at the first that is listed; 0 when none is.
