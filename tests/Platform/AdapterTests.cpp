@@ -1,5 +1,6 @@
 #include "Core/Files/Files.h"
 #include "Core/Http/HttpTypes.h"
+#include "Core/Http/TrustedAuthorities.h"
 #include "Core/Support/FileFaults.h"
 #include "Platform/Adapters/NetworkCheckerAdapter.h"
 #include "Platform/Support/PlatformFixture.h"
@@ -33,13 +34,19 @@ TEST_F(AdapterTest, TheNetworkCheckerProbesTheConfiguredServer)
     Await(unreachable->WaitForFirstCheckAsync(2s));
     Await(checker->WaitForFirstCheckAsync(2s));
     EXPECT_FALSE(unreachable->IsConnected());
+    EXPECT_EQ(unreachable->Problem(), ConnectionProblem::Unreachable);
     EXPECT_TRUE(checker->IsConnected());
+    EXPECT_EQ(checker->Problem(), ConnectionProblem::None);
 
+    int problemChanges = 0;
+    const auto problems = checker->OnProblemChanged.Subscribe([&] { ++problemChanges; });
     SetOnline(false);
     Loop.Advance(10s);
+    EXPECT_EQ(checker->Problem(), ConnectionProblem::Offline);
     SetOnline(true);
     Loop.RunUntil([&] { return checker->IsConnected(); });
     EXPECT_THAT(changes, testing::ElementsAre(false, true));
+    EXPECT_EQ(problemChanges, 2);
 }
 
 TEST_F(AdapterTest, ARefusedCertificateSaysWhyOnceAndCountsAsNoConnection)
@@ -55,6 +62,12 @@ TEST_F(AdapterTest, ARefusedCertificateSaysWhyOnceAndCountsAsNoConnection)
     const auto checker = NetworkCheckerAdapter::Create(expired.ApiUrl());
     Await(checker->WaitForFirstCheckAsync(2s));
     EXPECT_FALSE(checker->IsConnected());
+    EXPECT_EQ(checker->Problem(), ConnectionProblem::CertificateRefused);
+    EXPECT_EQ(checker->CertificateReason(), CertificateProblem::Expired);
+    // Asked to, it checks at once, without waiting for its interval.
+    const auto before = JsonValue::Parse(expired.Get("requests")).AsArray().size();
+    Await(checker->CheckNowAsync());
+    EXPECT_GT(JsonValue::Parse(expired.Get("requests")).AsArray().size(), before);
     const auto refusals = [&] { return JsonValue::Parse(expired.Get("requests")).AsArray().size(); };
     Loop.RunUntil([&] { return refusals() >= 4; }, 1s);
     EXPECT_THAT(Logs.Warnings(), testing::ElementsAre(testing::HasSubstr(

@@ -37,7 +37,7 @@ Task<void> HttpTransport::Run(std::shared_ptr<Transfer> transfer, CancellationTo
 {
     token.ThrowIfCancellationRequested();
     if (NetworkSwitch::IsOffline())
-        throw HttpError(HttpFailure::NoAnswer, OfflineReason);
+        throw HttpError(HttpFailure::NoNetwork, OfflineReason);
 
     // The other thread holds this weakly, so that it is never the one to destroy it.
     const auto ended = std::make_shared<TaskCompletionSource<>>();

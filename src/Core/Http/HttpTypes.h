@@ -59,6 +59,11 @@ struct HttpDownload {
 enum class HttpFailure {
     /// No connection, a time-out or a body that broke off.
     NoAnswer,
+    /// The device reached no network at all: it is switched off, no name could be looked up, or no route leads out.
+    NoNetwork,
+    /// The server and the device could not agree on a secure connection: a TLS version or a cipher that one of them
+    /// refuses.
+    Handshake,
     /// The server's certificate was refused: expired, made for another host, or signed by no trusted authority.
     Untrusted,
     /// The address, or one that a redirect led to, is malformed or neither http nor https.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <openssl/x509_vfy.h>
 
+#include <cerrno>
 #include <charconv>
 
 namespace ViviruZI::inline Core {
@@ -70,6 +71,16 @@ std::string_view ReasonOf(long verifyResult)
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY: return CertificateProblem::UnknownAuthority;
     default: return X509_verify_cert_error_string(verifyResult);
     }
+}
+
+HttpFailure FailureOf(CURLcode result, CURL* handle)
+{
+    if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT)
+        return HttpFailure::BadAddress;
+    long systemError = 0;
+    curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+    const bool noRoute = result == CURLE_COULDNT_CONNECT && systemError == ENETUNREACH;
+    return result == CURLE_COULDNT_RESOLVE_HOST || noRoute ? HttpFailure::NoNetwork : HttpFailure::NoAnswer;
 }
 
 HttpReply ReadStatusLine(std::string_view line)
@@ -170,9 +181,11 @@ void Transfer::End(int curlResult)
         curl_easy_getinfo(Handle(), CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         Fail(HttpError(HttpFailure::Untrusted, DescribeRefusal(ReasonOf(verifyResult))));
     } else if (result != CURLE_OK) {
-        const bool badAddress = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT;
-        Fail(HttpError(badAddress ? HttpFailure::BadAddress : HttpFailure::NoAnswer,
-                       _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result)));
+        const std::string said = _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result);
+        if (result == CURLE_SSL_CONNECT_ERROR || result == CURLE_SSL_CIPHER)
+            Fail(HttpError(HttpFailure::Handshake, "The server's secure connection was refused: " + said));
+        else
+            Fail(HttpError(FailureOf(result, Handle()), said));
     } else if (!_error) {
         Attempt([this] { Finish(); });
     }

@@ -4,6 +4,7 @@
 #include "Core/Async/Waits.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Http/NetworkSwitch.h"
+#include "Core/Http/TrustedAuthorities.h"
 #include "Core/Log.h"
 
 #include <utility>
@@ -14,6 +15,24 @@ namespace {
 constexpr auto CheckInterval = 4s;
 constexpr auto OfflineCheckInterval = 3s;
 constexpr auto CheckTimeout = 10s;
+
+ConnectionProblem ProblemOf(HttpFailure failure)
+{
+    switch (failure) {
+    case HttpFailure::NoNetwork: return ConnectionProblem::Offline;
+    case HttpFailure::Untrusted: return ConnectionProblem::CertificateRefused;
+    case HttpFailure::Handshake: return ConnectionProblem::SecureConnectionRefused;
+    default: return ConnectionProblem::Unreachable;
+    }
+}
+
+/// What follows "The server's certificate was refused: ".
+std::string ReasonOf(const HttpError& error)
+{
+    const std::string_view message = error.what();
+    const std::string prefix = DescribeRefusal("");
+    return std::string(message.starts_with(prefix) ? message.substr(prefix.size()) : message);
+}
 
 /// The server's root, where a probe costs the API nothing.
 std::string RootOf(const std::string& url)
@@ -61,6 +80,8 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
 {
     while (true) {
         bool answered = true;
+        ConnectionProblem problem = ConnectionProblem::None;
+        std::string certificateReason;
         try {
             co_await _transport->Send({.Url = _probeUrl,
                                        .Method = HttpMethod::Head,
@@ -69,27 +90,60 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
                                       ct);
         } catch (const HttpError& error) {
             answered = false;
-            if (error.Failure() == HttpFailure::Untrusted && std::exchange(_refusal, error.what()) != error.what())
-                Log::Warning("[NetworkChecker] {} at {}", _refusal, _probeUrl);
+            problem = ProblemOf(error.Failure());
+            if (problem == ConnectionProblem::CertificateRefused)
+                certificateReason = ReasonOf(error);
+            NoteFailure(error);
         }
         if (answered)
-            _refusal.clear();
-        Report(answered);
+            _failure.clear();
+        // A transfer that the switch broke off says only that it broke off.
+        if (NetworkSwitch::IsOffline())
+            problem = ConnectionProblem::Offline;
+        Report(answered, problem, std::move(certificateReason));
         co_await Delay(answered ? CheckInterval : OfflineCheckInterval, ct);
     }
 }
 
-void NetworkCheckerAdapter::Report(bool isConnected)
+Task<void> NetworkCheckerAdapter::CheckNowAsync()
+{
+    auto self = shared_from_this();
+    if (!_transport)
+        co_return;
+    const auto checked = _nextCheck;
+    Log::Info("[NetworkChecker] Checking again at once");
+    CheckContinuously(_checks.Renew()).Forget();
+    co_await checked->GetTask();
+}
+
+void NetworkCheckerAdapter::NoteFailure(const HttpError& error)
+{
+    if (std::exchange(_failure, error.what()) == error.what())
+        return;
+    if (error.Failure() == HttpFailure::Untrusted || error.Failure() == HttpFailure::Handshake)
+        Log::Warning("[NetworkChecker] {} at {}", _failure, _probeUrl);
+    else
+        Log::Info("[NetworkChecker] No answer from {}: {}", _probeUrl, _failure);
+}
+
+void NetworkCheckerAdapter::Report(bool isConnected, ConnectionProblem problem, std::string certificateReason)
 {
     _firstCheck.TrySetResult();
-    if (std::exchange(_isConnected, isConnected) == isConnected)
-        return;
-    Log::Info("[NetworkChecker] {}", isConnected ? "Connected" : "Not connected");
+    const bool problemChanged = _problem != problem || _certificateReason != certificateReason;
+    _problem = problem;
+    _certificateReason = std::move(certificateReason);
+    const bool flipped = std::exchange(_isConnected, isConnected) != isConnected;
+    if (flipped)
+        Log::Info("[NetworkChecker] {}", isConnected ? "Connected" : "Not connected");
     try {
-        OnConnectivityChanged.Raise(isConnected);
+        if (flipped)
+            OnConnectivityChanged.Raise(isConnected);
+        if (problemChanged)
+            OnProblemChanged.Raise();
     } catch (const std::exception& error) {
         Log::Error("[NetworkChecker] A listener failed: {}", error.what());
     }
+    std::exchange(_nextCheck, std::make_shared<TaskCompletionSource<>>())->TrySetResult();
 }
 
 } // namespace ViviruZI::Platform

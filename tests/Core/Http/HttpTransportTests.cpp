@@ -68,7 +68,8 @@ TEST_F(HttpTransportTest, ARequestWithoutAnAnswerEndsByTimeOutTokenOrSwitch)
     const ScopeExit backOnline([] { NetworkSwitch::SetOffline(false); });
     NetworkSwitch::SetOffline(true);
     EXPECT_EQ(FailureOf(cutOff), HttpFailure::NoAnswer);
-    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s})), HttpFailure::NoAnswer);
+    // One that starts while the switch is off finds no network at all.
+    EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s})), HttpFailure::NoNetwork);
 }
 
 TEST_F(HttpTransportTest, DownloadsThroughARedirect)

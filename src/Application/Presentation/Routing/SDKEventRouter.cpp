@@ -4,6 +4,7 @@
 #include "Application/Presentation/Navigation/INavigator.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/SignIn/EndSessionFlow.h"
+#include "Application/Presentation/Services/ConnectionWords.h"
 #include "Application/Presentation/Services/LocalHighscoreHandler.h"
 #include "Application/Presentation/Services/ScenarioLanguagePrefs.h"
 #include "Application/Presentation/Shell/MenuSurface.h"
@@ -58,8 +59,9 @@ void SDKEventRouter::Subscribe()
     Route(platform.SignedOut, &SDKEventRouter::OnSignedOut);
     Route(platform.AnonymousAccessEnded, &SDKEventRouter::OnAnonymousAccessEnded);
 
+    Route(platform.Network()->OnProblemChanged, &SDKEventRouter::OnConnectionProblemChanged);
     if (!platform.Network()->IsConnected())
-        _menu->SetOnline(false);
+        _menu->SetOnline(false, ConnectionWords::Banner(platform.Network()->Problem()));
     if (device.CurrentDevice())
         OnCohortChanged({}, device.CurrentDevice()->ActiveCohortDevice);
 }
@@ -139,7 +141,14 @@ void SDKEventRouter::OnCohortChanged(const std::optional<CohortDeviceData>&, con
 void SDKEventRouter::OnNetworkChanged(bool isConnected)
 {
     Log::Info("SDKEventRouter: Network {}", isConnected ? "restored" : "lost");
-    _menu->SetOnline(isConnected);
+    _menu->SetOnline(isConnected, ConnectionWords::Banner(_deps.Platform->Network()->Problem()));
+}
+
+void SDKEventRouter::OnConnectionProblemChanged()
+{
+    const auto& network = *_deps.Platform->Network();
+    if (!network.IsConnected())
+        _menu->SetOnline(false, ConnectionWords::Banner(network.Problem()));
 }
 
 void SDKEventRouter::OnSignedOut(bool wasAnonymous)

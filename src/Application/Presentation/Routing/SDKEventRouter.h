@@ -31,6 +31,7 @@ private:
     void OnGroupsChanged(const DeviceData& device);
     void OnCohortChanged(const std::optional<CohortDeviceData>& before, const std::optional<CohortDeviceData>& now);
     void OnNetworkChanged(bool isConnected);
+    void OnConnectionProblemChanged();
     void OnSignedOut(bool wasAnonymous);
 
     Task<> SignOutAsync();

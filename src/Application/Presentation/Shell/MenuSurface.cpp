@@ -92,11 +92,11 @@ void MenuSurface::UpdateBars(AppScreen screen)
         UpdateVRTopBarState(screen);
 }
 
-void MenuSurface::SetOnline(bool online)
+void MenuSurface::SetOnline(bool online, std::optional<std::string> whyAway)
 {
-    const auto tell = [online](const auto& indicator) {
+    const auto tell = [online, &whyAway](const auto& indicator) {
         if (indicator)
-            online ? indicator->SetOnline() : indicator->SetOffline();
+            online ? indicator->SetOnline() : indicator->SetOffline(whyAway);
     };
     tell(_offlineBanner);
     tell(_vrTopBar);

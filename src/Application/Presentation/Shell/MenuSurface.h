@@ -5,6 +5,8 @@
 #include "Application/Presentation/Shell/SafeArea.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace ViviruZI::Platform {
 class SessionState;
@@ -40,7 +42,8 @@ public:
     /// The part of that which does not touch the screen itself.
     void UpdateBars(AppScreen screen);
 
-    void SetOnline(bool online);
+    /// `whyAway` replaces "You are offline" when the device is online and the platform does not answer.
+    void SetOnline(bool online, std::optional<std::string> whyAway = std::nullopt);
     /// Only a headset shows this.
     void SetInClass(bool inClass);
     void SetOnClassBannerClick(std::function<void()> onClick);

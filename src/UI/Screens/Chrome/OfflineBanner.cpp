@@ -20,10 +20,10 @@ OfflineBanner::OfflineBanner(float bottomOffset)
     _root->Style().SetBottom(bottomOffset).SetBackgroundColor(BrandColors::Secondary).SetOpacity(0);
 }
 
-void OfflineBanner::SetOffline()
+void OfflineBanner::SetOffline(std::optional<std::string> text)
 {
     _label->Style().SetColor(Engine::Colors::Black);
-    Announce(OfflineText, [this] {
+    Announce(text.value_or(OfflineText), [this] {
         _root->Style().SetBackgroundColor(BrandColors::Ink);
         _label->Style().SetColor(Engine::Colors::White);
     });

@@ -30,7 +30,11 @@ const char* BatteryIcon(float level)
 } // namespace
 
 VRTopBar::VRTopBar(const Template& layout, std::string productName)
-    : ScreenPanel(layout), _bar(Get("#vr-top-bar")), _productName(std::move(productName))
+    : ScreenPanel(layout),
+      _bar(Get("#vr-top-bar")),
+      _offlineLabel(Root()->Find<Label>("#top-bar-offline-label")),
+      _offlineWord(_offlineLabel ? _offlineLabel->Text() : std::string()),
+      _productName(std::move(productName))
 {
     Root()
         ->Style()
@@ -85,6 +89,13 @@ void VRTopBar::UpdateBattery(float level)
 void VRTopBar::UpdateClock()
 {
     SetText("#top-bar-clock", FormatShortTime(DateTime::UtcNow().ToCivil(DateTime::Zone::Local)));
+}
+
+void VRTopBar::SetOffline(std::optional<std::string> text)
+{
+    if (_offlineLabel)
+        _offlineLabel->SetText(text.value_or(_offlineWord));
+    ShowOffline(true);
 }
 
 void VRTopBar::ShowOffline(bool offline)

@@ -2,6 +2,9 @@
 
 #include "UI/Screens/ScreenPanel.h"
 
+#include <optional>
+#include <string>
+
 namespace ViviruZI::UI {
 
 /// The bar above every headset screen: logo, greeting, offline pill, clock, battery and the settings button.
@@ -28,7 +31,9 @@ public:
     void UpdateBattery(float level);
     void UpdateClock();
 
-    void SetOffline() { ShowOffline(true); }
+    /// Without a text the pill says what the layout has it say ("Offline"); the device may be online and the
+    /// platform still away, which the text then says.
+    void SetOffline(std::optional<std::string> text = std::nullopt);
     void SetOnline() { ShowOffline(false); }
 
 private:
@@ -36,6 +41,8 @@ private:
     void ShowOffline(bool offline);
 
     Ref<> _bar;
+    Ref<Label> _offlineLabel;
+    std::string _offlineWord;
     std::string _productName;
     Action _onSettings;
 };

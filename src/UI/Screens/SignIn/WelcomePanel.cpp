@@ -43,6 +43,36 @@ void WelcomePanel::ShowOfflineNotification()
     bar->Add<Label>(L::Welcome_Notification_FirstTimeOffline()).WithClass("standard-notification__label");
 }
 
+void WelcomePanel::ShowConnectionProblem(const std::string& text, Action onTryAgain)
+{
+    HideConnectionProblem();
+    _connectionProblem = Get("#welcome-bottom")
+                             ->Add()
+                             .WithName("connection-problem")
+                             .WithClass("standard-notification standard-notification--visible connection-problem");
+    _connectionProblem->Add<Label>(text).WithName("connection-problem-label").WithClass("standard-notification__label");
+    _tryAgain = _connectionProblem->Add<Button>(L::Connection_Button_TryAgain())
+                    .WithName("connection-try-again")
+                    .WithClass("btn btn--quiet connection-problem__try-again");
+    _tryAgain->OnClick(std::move(onTryAgain));
+}
+
+void WelcomePanel::HideConnectionProblem()
+{
+    if (_connectionProblem)
+        _connectionProblem->Destroy();
+    _connectionProblem = {};
+    _tryAgain = {};
+}
+
+void WelcomePanel::SetTryingAgain(bool trying)
+{
+    if (_tryAgain) {
+        _tryAgain->SetEnabled(!trying);
+        _tryAgain->Style().SetOpacity(trying ? 0.6f : 1);
+    }
+}
+
 void WelcomePanel::SetNetworkButtonsEnabled(bool enabled)
 {
     PressOnce::Release(_signIn, enabled);

@@ -16,8 +16,15 @@ public:
     void ShowOfflineNotification();
     /// Sign-in and demo; the settings stay within reach.
     void SetNetworkButtonsEnabled(bool enabled);
+    /// Says why the platform does not answer, with a button to try again; replaces what it said before.
+    void ShowConnectionProblem(const std::string& text, Action onTryAgain);
+    void HideConnectionProblem();
+    /// The button waits while a new try runs.
+    void SetTryingAgain(bool trying);
 
 private:
+    Ref<> _connectionProblem;
+    Ref<Button> _tryAgain;
     Ref<Button> _signIn;
     Ref<Button> _demo;
     Ref<Button> _settings;

@@ -2,6 +2,7 @@
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/Presentation/Navigation/Navigate.h"
+#include "Application/Presentation/Services/ConnectionWords.h"
 #include "Core/Log.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Platform/Services/IAuthService.h"
@@ -18,8 +19,11 @@ void WelcomePresenter::OnShow()
     _panel->Configure(Branding(isUpright ? settings.CoverImagePortrait : settings.CoverImageLandscape),
                       Branding(settings.LogoWithText));
 
-    if (!isAnonymousBuild)
-        return _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkButtonsEnabled(online); });
+    if (!isAnonymousBuild) {
+        _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkButtonsEnabled(online); });
+        _showing->Listen(_deps.Platform->Network()->OnProblemChanged, [this] { SayWhyThePlatformIsAway(); });
+        return SayWhyThePlatformIsAway();
+    }
     _panel->HideAllButtons();
     if (!_deps.Platform->Network()->IsConnected())
         _panel->ShowOfflineNotification();
@@ -27,6 +31,25 @@ void WelcomePresenter::OnShow()
         if (online && !_isAutoNavigating)
             TryAnonymousLoginAsync().Forget();
     });
+}
+
+void WelcomePresenter::SayWhyThePlatformIsAway()
+{
+    const auto notice = ConnectionWords::Notice(*_deps.Platform->Network());
+    if (!notice)
+        return _panel->HideConnectionProblem();
+    _panel->ShowConnectionProblem(*notice, [this] {
+        _deps.Haptics->PlayLight();
+        Showing::Run(TryAgainAsync(), "WelcomePresenter: the new check failed: ").Forget();
+    });
+}
+
+Task<> WelcomePresenter::TryAgainAsync()
+{
+    const auto showing = _showing;
+    _panel->SetTryingAgain(true);
+    co_await showing->Await(_deps.Platform->Network()->CheckNowAsync());
+    _panel->SetTryingAgain(false);
 }
 
 UI::Action WelcomePresenter::OpeningWithTick(AppScreen screen) const

@@ -14,6 +14,9 @@ private:
     void OnShow() override;
     UI::Action OpeningWithTick(AppScreen screen) const;
     Task<> TryAnonymousLoginAsync();
+    /// The offline bar says "You are offline" by itself; this says why the platform does not answer otherwise.
+    void SayWhyThePlatformIsAway();
+    Task<> TryAgainAsync();
 
     bool _isAutoNavigating = false;
 };
