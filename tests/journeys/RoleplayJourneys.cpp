@@ -24,8 +24,8 @@ void SampleRoleplays(const TempDirectory& content)
                                   std::filesystem::copy_options::recursive);
 }
 
-/// Beside the samples, faults that they do not have: "Drop", whose socket breaks off mid-call, and "Echo", whose
-/// service warns of an echo.
+/// Beside the samples, faults that they do not have: "Drop", whose socket breaks off mid-call, "Echo", whose
+/// service warns of an echo, and "Busy", whose service has no free slot the first two times it is asked.
 void RoleplayContent(const TempDirectory& content)
 {
     SampleRoleplays(content);
@@ -43,6 +43,7 @@ void RoleplayContent(const TempDirectory& content)
     write("Drop", "11", R"({"hangUp": false, "waitForTraineeSeconds": 600, "dropSocketAfterSeconds": 4})");
     write("Echo", "12", R"({"hangUp": false, "waitForTraineeSeconds": 600, "warningAfterSeconds": 2,
                             "warningText": "Echo on the trainee's side: the persona hears itself"})");
+    write("Busy", "13", R"({"hangUp": false, "waitForTraineeSeconds": 600, "refuseSessions": 2})");
 }
 
 constexpr const char* LateDelivery = "A late delivery";
@@ -118,6 +119,7 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
     Do("wait text=A conversation with Dana Whitfield");
     TalkUntilTheHangUp();
     Do(R"(wait text=Your conversation is being assessed...
+          wait text=The character ended the conversation.
           wait-log [roleplay] verdict for
           wait text=There was not enough conversation to score this attempt. Try again and talk it through with the character.)");
     EXPECT_EQ(LocalHighscore("9"), std::nullopt);
@@ -155,10 +157,12 @@ TEST_P(RoleplayOn, AConversationRunsToItsCap)
           wait text=0:05
           wait-log [roleplay] score panel up
           wait text=Your conversation is being assessed...
+          wait text=The time for this conversation is up.
           wait-log [roleplay] verdict for
           wait-gone text=Your conversation is being assessed...
           click #score-close
-          wait #scenario-details-root)");
+          wait #scenario-details-root
+          wait-gone text=The time for this conversation is up.)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "TIME_UP");
     EXPECT_EQ(LocalHighscore("10"), 2);
 }
@@ -373,6 +377,7 @@ TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
     OpenIntroduction("Drop");
     Do(R"(click #roleplay-start
           wait-log [roleplay] score panel up
+          wait text=The connection to the conversation was lost, so it ended.
           wait-log [roleplay] verdict for
           click #score-close
           wait #scenario-details-root)");
@@ -390,10 +395,39 @@ TEST_F(Roleplay, AnEchoIsPointedOutOnceAndTheCloseBarEndsTheCall)
           wait-gone text=We detected an echo
           click #roleplay-close
           wait-log [roleplay] score panel up
+          wait text=You left the conversation.
           wait-log [roleplay] verdict for
           click #score-close
           wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "TRAINEE_LEFT");
+}
+
+TEST_P(RoleplayOn, ABusyServiceIsSaidToBeSoUntilTheConversationStarts)
+{
+    Start(GetParam());
+    SignIn();
+    OpenIntroduction("Busy");
+    Do(R"(click #roleplay-start
+          wait text=The conversation service is busy right now. We keep trying, and the conversation starts as soon as it can.
+          wait-log [Anam] concurrent limit, retrying in 5s (attempt 2)
+          wait text=The conversation service is busy right now. We keep trying, and the conversation starts as soon as it can.
+          wait-log [roleplay] the conversation has begun
+          wait-gone #roleplay-starting)");
+}
+
+TEST_F(Roleplay, AGermanTraineeSeesARoleplayInGermanOnHomeAsOnItsDetails)
+{
+    StorePreferences({{"ApplicationLanguage", "3"}});
+    Start();
+    Do(R"(click #signin-button
+          wait #code-field
+          type 123456
+          click #signin-button
+          wait text=Hallo Robin
+          click text=Szenarien
+          click text=Eine verspätete Lieferung
+          wait #scenario-details-root
+          wait text=Eine verspätete Lieferung)");
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "Application/Presentation/Screens/Home/HomeContent.h"
 #include "Application/Presentation/Screens/Home/SessionBanner.h"
 #include "Application/Presentation/Services/ImageCache.h"
+#include "Application/Presentation/Services/ScenarioLanguagePrefs.h"
+#include "Application/Presentation/Services/ScenarioLanguages.h"
+#include "Core/Log.h"
+#include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Services/IContentService.h"
 #include "Platform/Services/IDownloadService.h"
 
@@ -85,7 +89,31 @@ Task<> HomePresenter::LoadContentAsync()
         _catalogue = catalogue;
         _deps.ImageCache->UpdateClients(catalogue->Clients);
         Fill(*catalogue);
+        Showing::Run(FetchCardTitlesAsync(catalogue), "HomePresenter: a card's title could not be fetched — ").Forget();
     }
+}
+
+Task<> HomePresenter::FetchCardTitlesAsync(std::shared_ptr<const Platform::ContentSnapshot> catalogue)
+{
+    const auto showing = _showing;
+    bool fetchedAny = false;
+    for (const auto& summary : catalogue->Scenarios) {
+        const std::string locale = ScenarioLanguages::Resolve(summary);
+        const std::string key = GetKey(summary).Value;
+        if (locale.empty() || summary.Id.empty() || locale == ScenarioLanguages::Normalize(summary.PrimaryLocale) ||
+            ScenarioLanguagePrefs::GetText(key, locale, summary.Id) || !_titlesAsked.insert(key).second)
+            continue;
+        const auto fetched = co_await showing->Await(
+            _deps.Platform->Content()->GetScenarioLocalizedAsync(summary.Id, locale, showing->Token()));
+        if (!fetched.IsSuccess) {
+            Log::Info("HomePresenter: no title of {} in {}: {}", key, locale, fetched.Error);
+            continue;
+        }
+        ScenarioLanguagePrefs::SetText(key, locale, summary.Id, {fetched.Value.Name, fetched.Value.Description});
+        fetchedAny = true;
+    }
+    if (fetchedAny && _catalogue)
+        Fill(*_catalogue);
 }
 
 void HomePresenter::Fill(const Platform::ContentSnapshot& catalogue)

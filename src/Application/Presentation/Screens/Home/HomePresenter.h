@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Common/LocalScenarios.h"
 #include "Application/Presentation/Screens/Common/ScreenPresenter.h"
@@ -20,6 +22,9 @@ private:
 
     void Reload();
     Task<> LoadContentAsync();
+    /// A card is titled in the language that the scenario will be held in, as its details are: the name in that
+    /// language is fetched once, for a card that has none yet.
+    Task<> FetchCardTitlesAsync(std::shared_ptr<const Platform::ContentSnapshot> catalogue);
     void Fill(const Platform::ContentSnapshot& catalogue);
     void OnDownloadStateChanged(const Platform::DownloadQueueEvent& change);
     void DetectSideloadedChanges();
@@ -34,6 +39,8 @@ private:
 
     Catalogue _catalogue;
     bool _hasRoleplayContent = false;
+    /// The cards whose names were asked for in this showing, fetched or not.
+    std::set<std::string> _titlesAsked;
     std::optional<LocalScenarios> _local;
 };
 

@@ -10,10 +10,14 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Math/Rotations.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
+#include "Localization/L.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 #include "Player/Overlays/Controls/PlayerOverlayVR.h"
+#include "Player/Overlays/OverlayDocument.h"
+#include "Player/Overlays/Score/ScorePanelVR.h"
 #include "Utils/DeviceDetect.h"
 #include "Utils/LocalPrefs.h"
 
@@ -49,6 +53,8 @@ struct Room {
     bool ViewportFitSet = false;
     std::shared_ptr<Engine::Texture> Preview;
     std::unique_ptr<RoleplayRoomOverlays> Overlays;
+    /// Why the last conversation ended, above the verdict while the room is held.
+    std::unique_ptr<Player::OverlayDocument> EndNotice;
     /// Set while the closing step calls the end callback: a leave asked for then is carried out once the room is
     /// held, since the hold is only set after the callback.
     bool Restoring = false;
@@ -156,6 +162,60 @@ void BuildNadirMenu(const AppConfig::RuntimeSettings* settings, std::shared_ptr<
     });
 }
 
+std::string EndingText(ConversationEnding ending)
+{
+    switch (ending) {
+    case ConversationEnding::PersonaEnded: return L::Roleplay_Message_EndedPersonaEnded();
+    case ConversationEnding::TimeUp: return L::Roleplay_Message_EndedTimeUp();
+    case ConversationEnding::SilenceTimeout: return L::Roleplay_Message_EndedSilence();
+    case ConversationEnding::ConnectionLost: return L::Roleplay_Message_EndedConnectionLost();
+    default: return L::Roleplay_Message_EndedTraineeLeft();
+    }
+}
+
+/// A pill above the verdict card: at the top of a flat screen, and in a headset just above the card, which stands
+/// level in front of the trainee.
+void ShowEndNotice(ConversationEnding ending)
+{
+    using Player::ScorePanelVR;
+    constexpr float Width = ScorePanelVR::CardWidth, Height = 96, Gap = 24;
+    auto& room = TheRoom();
+    room.EndNotice = std::make_unique<Player::OverlayDocument>(
+        "[roleplay] Why it ended",
+        IsVR() ? Toolkit::PanelSettings::World(ScorePanelVR::PixelsPerUnit, Engine::Vec2(Width, Height))
+               : Player::OverlayDocument::FlatSettings(),
+        Player::OverlayOrder::ScoreCard + 1);
+    const auto root = room.EndNotice->Root();
+    root->SetPickable(false);
+    root->Style().Parse(IsVR() ? fmt::format("width: {}px; height: {}px", Width, Height)
+                               : std::string("width: 100%; height: 100%"));
+    const auto pill =
+        root->Add<Toolkit::Element>()
+            .WithName("roleplay-ended")
+            .Unpickable()
+            .WithStyle("position: absolute; left: 0; right: 0; top: 0; align-items: center; padding-top: 20px");
+    pill->Add<Toolkit::Label>(EndingText(ending))
+        .WithName("roleplay-ended-text")
+        .Unpickable()
+        .WithStyle("padding: 14px 32px; border-radius: 32px; background-color: rgba(20, 21, 24, 0.86);"
+                   "color: #ffffff; font-size: 26px; font-weight: 600; text-align: center");
+    Log::Info("[roleplay] the room says why the conversation ended: {}", AiConversation::NameOf(ending));
+    auto* node = room.EndNotice->GetNode();
+    if (!IsVR() || !node)
+        return;
+    pill->Style().SetPaddingTop(0);
+    const auto* camera = Engine::Camera::Main();
+    const Engine::Vec3 gaze = camera ? camera->GetNode().Forward() : Engine::Axis::Forward;
+    const float level = std::hypot(gaze.x, gaze.z);
+    const Engine::Vec3 direction = level < 0.03f ? Engine::Axis::Forward : Engine::Vec3(gaze.x, 0, gaze.z) / level;
+    const Engine::Vec3 head = camera ? camera->GetNode().Position() : Engine::Vec3{0, 1.5f, 0};
+    const float above =
+        (ScorePanelVR::CardHeight / 2 + Gap + Height / 2) / ScorePanelVR::PixelsPerUnit * ScorePanelVR::PanelScale;
+    node->SetPosition(head + direction * ScorePanelVR::PanelDistance + Engine::Axis::Up * above);
+    node->SetRotation(Engine::LookRotation(direction));
+    node->SetLocalScale(ScorePanelVR::PanelScale);
+}
+
 void RemoveOverlays()
 {
     auto& room = TheRoom();
@@ -198,6 +258,7 @@ void Restore(ConversationEnding ending)
     if (hadEndCallback && room.App) {
         room.RoomHeld = true;
         room.ResumeWhenRoomLeft = resume;
+        ShowEndNotice(ending);
         if (std::exchange(room.LeaveRequested, false))
             AiConversationExperiment::LeaveRoom();
         return;
@@ -265,6 +326,7 @@ void SurroundStage(AiConversationStage& stage, const AppConfig::RuntimeSettings*
         room.Overlays->BuildTranscript(room.ShowServerEvents);
     else
         Log::Warning("[Anam] no application around the room — the transcript and the clock are skipped");
+    room.Overlays->BuildStartingNotice();
     stage.Reveal();
 }
 
@@ -272,6 +334,7 @@ void OpenStageInTheRoom(const AppConfig::RuntimeSettings* settings, std::shared_
                         bool passthrough, std::string sessionToken, int maxDurationSeconds, std::string openingLine)
 {
     auto& room = TheRoom();
+    room.EndNotice.reset();
     const auto [distance, frame] = StagePlace();
     auto& stage = AiConversationStage::OpenWithSession(std::move(sessionToken), maxDurationSeconds, distance, frame,
                                                        &Restore, std::move(openingLine), room.ApiBase);
@@ -444,6 +507,7 @@ void AiConversationExperiment::LeaveRoom()
         return;
     }
     room.RoomHeld = false;
+    room.EndNotice.reset();
     const bool resume = std::exchange(room.ResumeWhenRoomLeft, false);
     const auto app = std::exchange(room.App, nullptr);
     if (!app)

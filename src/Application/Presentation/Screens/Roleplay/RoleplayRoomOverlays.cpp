@@ -1,9 +1,11 @@
 #include "Application/Presentation/Screens/Roleplay/RoleplayRoomOverlays.h"
 
 #include "AiConversation/AiConversationStage.h"
+#include "AiConversation/AnamSession.h"
 #include "AiConversation/AnamTranscriptPanel.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationDebugPanel.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayTimerPanel.h"
+#include "Core/Async/MainLoop.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Data/Services/IHapticService.h"
@@ -36,6 +38,12 @@ constexpr int TranscriptOrder = 5;
 constexpr int TimerOrder = 6;
 constexpr int CloseOrder = 100;
 constexpr int EchoOrder = 120;
+constexpr int StartingOrder = 7;
+/// The notice's size in its own pixels, and its width as a share of the picture's.
+constexpr float StartingCssWidth = 900;
+constexpr float StartingCssHeight = 240;
+constexpr float StartingWidthFraction = 0.62f;
+constexpr float StartingInFront = 0.05f;
 constexpr float DebugWidthFraction = 0.26f;
 constexpr float DebugGapFraction = 0.04f;
 
@@ -110,6 +118,66 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
     BuildTimer(placement);
     if (showDebugPanel)
         BuildDebugPanel(placement);
+}
+
+void RoleplayRoomOverlays::BuildStartingNotice()
+{
+    _startingNotice = std::make_unique<OverlayDocument>(
+        "[Anam] Starting", PanelSettings::World(PixelsPerUnit, Vec2(StartingCssWidth, StartingCssHeight)),
+        StartingOrder);
+    const auto root = _startingNotice->Root();
+    root->SetPickable(false);
+    root->Style().SetSize(StartingCssWidth, StartingCssHeight);
+    const auto pill =
+        root->Add<Element>()
+            .WithName("roleplay-starting")
+            .Unpickable()
+            .WithStyle("position: absolute; inset: 0; align-items: center; justify-content: center; padding: 24px 48px;"
+                       "border-radius: 40px; background-color: rgba(20, 21, 24, 0.82); border: 2px solid rgba(255, "
+                       "255, 255, 0.14)");
+    _startingText = pill->Add<Label>(L::Roleplay_Message_Starting())
+                        .WithName("roleplay-starting-text")
+                        .Unpickable()
+                        .WithStyle("font-size: 40px; font-weight: 600; color: #ffffff; text-align: center");
+    PlaceStartingNotice(_stage->BuildMirrorAndBlur());
+
+    _startingEvents +=
+        _stage->SideLayoutChanged.Subscribe([this](SidePanelPlacement next) { PlaceStartingNotice(next); });
+    // Before the call stands, the session's only status is the service's refusal for want of a free slot, and an
+    // empty one once it has a slot.
+    _startingEvents += _stage->StatusChanged.Subscribe([this](const std::string& status) {
+        if (_startingText)
+            _startingText->SetText(IsBlank(status) ? L::Roleplay_Message_Starting()
+                                                   : L::Roleplay_Message_ServiceBusy());
+    });
+    _startingEvents += _stage->SaidTurn.Subscribe([this](auto&&...) { EndStartingNotice(); });
+    if (auto* session = _stage->Session())
+        _startingEvents += session->VideoReady.Subscribe([this](auto&&) { EndStartingNotice(); });
+}
+
+void RoleplayRoomOverlays::PlaceStartingNotice(const SidePanelPlacement& placement)
+{
+    if (!_startingNotice || !_startingNotice->GetNode() || placement.PictureWidthMetres <= 0)
+        return;
+    const float width = placement.PictureWidthMetres * StartingWidthFraction;
+    const float k = _stage->DepthShrink(StartingInFront);
+    const float x = k * (placement.LeftEdgeMetres + placement.PictureWidthMetres / 2);
+    PlaceInStage(*_stage, *_startingNotice, {x, 0, StartingInFront}, k * width / (StartingCssWidth / PixelsPerUnit));
+}
+
+void RoleplayRoomOverlays::EndStartingNotice()
+{
+    // Not from inside the handler that is running: the subscriptions go at the frame's end with the document.
+    if (!_startingNotice)
+        return;
+    Log::Info("[roleplay] the conversation has begun");
+    MainLoop::Current().Post([notice = std::shared_ptr<OverlayDocument>(std::move(_startingNotice))] {});
+    _startingText = {};
+}
+
+std::string RoleplayRoomOverlays::StartingNoticeText() const
+{
+    return _startingText ? _startingText->Text() : std::string();
 }
 
 void RoleplayRoomOverlays::PlaceTranscript(const SidePanelPlacement& placement)

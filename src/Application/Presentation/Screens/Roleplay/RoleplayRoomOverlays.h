@@ -3,6 +3,7 @@
 #include "AiConversation/SidePanelPlacement.h"
 #include "Core/Subscription.h"
 #include "Engine/Scene/Handle.h"
+#include "Toolkit/Controls/Label.h"
 #include "Toolkit/Elements/Element.h"
 
 #include <memory>
@@ -48,6 +49,9 @@ public:
     static float TranscriptCssWidth();
 
     void BuildTranscript(bool showDebugPanel);
+    /// Over the picture until the persona shows or speaks: that the conversation is starting, or that the avatar
+    /// service is busy and is asked again.
+    void BuildStartingNotice();
     void BuildCloseButton(std::shared_ptr<IHapticService> haptics);
     /// Watches the stage's server events for the avatar service's echo warning.
     void ListenForEcho();
@@ -57,6 +61,8 @@ public:
     AiConversation::AnamTranscriptPanel* Transcript() const { return _transcript.get(); }
     RoleplayTimerPanel* Timer() const { return _timer.get(); }
     bool EchoNoticeShown() const { return _echoNotice != nullptr; }
+    /// Empty once the conversation has begun.
+    std::string StartingNoticeText() const;
 
 private:
     void PlaceTranscript(const AiConversation::SidePanelPlacement& placement);
@@ -69,6 +75,8 @@ private:
     void BuildDebugPanel(const AiConversation::SidePanelPlacement& placement);
     void PlaceDebugPanel(const AiConversation::SidePanelPlacement& placement);
     void ShowEchoNotice();
+    void PlaceStartingNotice(const AiConversation::SidePanelPlacement& placement);
+    void EndStartingNotice();
 
     Engine::Handle<AiConversation::AiConversationStage> _stage;
     bool _inHeadset;
@@ -84,6 +92,9 @@ private:
     float _closeReserveScreenFraction = 0;
     float _closeGapScreenFraction = 0;
     std::unique_ptr<Player::OverlayDocument> _echoNotice;
+    std::unique_ptr<Player::OverlayDocument> _startingNotice;
+    Toolkit::Ref<Toolkit::Label> _startingText;
+    Subscriptions _startingEvents;
     bool _echoNoticed = false;
     std::unique_ptr<AiConversationDebugPanel> _debug;
     std::unique_ptr<Player::OverlayDocument> _debugDocument;
