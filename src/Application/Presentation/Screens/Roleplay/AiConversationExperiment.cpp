@@ -193,12 +193,14 @@ void ShowEndNotice(ConversationEnding ending)
         root->Add<Toolkit::Element>()
             .WithName("roleplay-ended")
             .Unpickable()
-            .WithStyle("position: absolute; left: 0; right: 0; top: 0; align-items: center; padding-top: 20px");
+            .WithStyle("position: absolute; left: 0; right: 0; top: 0; align-items: center; padding-top: 10px");
+    // On a flat screen it has to fit above the card of a phone held sideways.
     pill->Add<Toolkit::Label>(EndingText(ending))
         .WithName("roleplay-ended-text")
         .Unpickable()
-        .WithStyle("padding: 14px 32px; border-radius: 32px; background-color: rgba(20, 21, 24, 0.86);"
-                   "color: #ffffff; font-size: 26px; font-weight: 600; text-align: center");
+        .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; font-size: 26px"
+                          : "padding: 8px 24px; border-radius: 22px; font-size: 20px")
+        .WithStyle("background-color: rgba(20, 21, 24, 0.86); color: #ffffff; font-weight: 600; text-align: center");
     Log::Info("[roleplay] the room says why the conversation ended: {}", AiConversation::NameOf(ending));
     auto* node = room.EndNotice->GetNode();
     if (!IsVR() || !node)
