@@ -122,7 +122,6 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
             stage.SaidTurn.Raise(key, role, text);
         });
     events += session.Status.Subscribe([&stage](const std::string& text) { stage.StatusChanged.Raise(text); });
-    events += session.Diagnostic.Subscribe([&stage](const std::string& text) { stage.DiagnosticChanged.Raise(text); });
     events += session.ServerEvent.Subscribe(
         [&stage](const std::string& kind, const std::string& detail) { stage.ServerEvent.Raise(kind, detail); });
     events += session.AudioMeasured.Subscribe([&stage](const std::string& line) {

@@ -90,7 +90,6 @@ public:
     Event<std::string, std::string> Said;
     Event<std::string, std::string, std::string> SaidTurn;
     Event<std::string> StatusChanged;
-    Event<std::string> DiagnosticChanged;
     Event<std::string, std::string> ServerEvent;
     Event<std::string> AudioMeasured;
     Event<float> FadeChanged;

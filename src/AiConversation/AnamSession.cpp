@@ -249,7 +249,6 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
         _gate.PlatformCancelsEcho = _capture->EchoCancelled();
         if (EchoGate) {
             if (_gate.PlatformCancelsEcho) {
-                EchoGate = false;
                 Log::Info("[Anam] the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
             } else {
                 Log::Info("[Anam] no platform echo cancellation — the microphone gate is ON, no barge-in");

@@ -3,6 +3,7 @@
 #include "AiConversation/AnamEndpoint.h"
 #include "AiConversation/ConversationEnding.h"
 #include "AiConversation/MicrophoneGate.h"
+#include "AiConversation/MicrophoneReport.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Core/Json/JsonValue.h"
@@ -50,7 +51,8 @@ public:
     std::string PreferredVideoCodec;
     bool CaptureMicrophone = true;
     bool ReceiveVideo = true;
-    /// Silences the microphone while the avatar talks; turned off where the platform cancels the echo.
+    /// Whether to silence the microphone while the avatar talks. Where the platform cancels the echo the gate stays
+    /// off whatever this says (`EchoGateOn`).
     bool EchoGate = true;
 
     float Volume() const;
@@ -96,8 +98,6 @@ public:
     Event<std::string, std::string> Said;
     Event<std::string, std::string, std::string> SaidTurn;
     Event<std::string> Status;
-    /// Reserved for on-screen microphone diagnostics.
-    Event<std::string> Diagnostic;
     Event<std::string, std::string> ServerEvent;
     Event<std::string> AudioMeasured;
 
@@ -113,6 +113,8 @@ public:
 
     /// What the microphone sent, for the reports.
     std::string AudioReport() const;
+    /// Whether the echo gate is at work: asked for, and the platform cancels no echo.
+    bool EchoGateOn() const { return EchoGate && !_gate.PlatformCancelsEcho; }
 
     // What the frame pump calls, in this order; tests may call them too.
     void HandleSocketMessage(const std::string& envelope);
@@ -225,18 +227,7 @@ private:
 
     // The microphone's processing, and what it measured.
     MicrophoneGate _gate;
-    int _windowFrames = 0;
-    int _windowClipped = 0;
-    float _windowTalking = 0;
-    float _windowQuiet = 0;
-    double _nextReport = 0;
-    long _totalFrames = 0;
-    int _ratioWindows = 0;
-    double _ratioSum = 0;
-    double _worstRatio = 0;
-    float _highestTalking = 0;
-    float _highestQuiet = 0;
-    long _vetoed = 0;
+    MicrophoneReport _report{FromSeconds(EchoReportSeconds)};
 };
 
 } // namespace ViviruZI::AiConversation

@@ -17,16 +17,10 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 {
     if (samples.empty() || !_microphoneTrack)
         return;
-    ++_windowFrames;
-    ++_totalFrames;
     const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
     const bool wasShut = _gate.IsShut();
-    auto frame = _gate.Process(samples, audible, EchoGate, _microphoneHold, UnscaledDeltaTime());
-    float& window = audible ? _windowTalking : _windowQuiet;
-    window = std::max(window, frame.Level);
-    if (frame.Vetoed && !wasShut)
-        ++_vetoed;
-    _windowClipped += frame.Clipped;
+    auto frame = _gate.Process(samples, audible, EchoGateOn(), _microphoneHold, UnscaledDeltaTime());
+    _report.Count(frame.Level, audible, frame.Vetoed && !wasShut, frame.Clipped);
     const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {
         _microphoneTrack->Push(sent, sampleRate);
@@ -37,7 +31,7 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 
 void AnamSession::CloseGate()
 {
-    if (!EchoGate)
+    if (!EchoGateOn())
         return;
     if (_gate.Close(UnscaledTime()) && _speakerMeter)
         _speakerMeter->ResetPeak();
@@ -61,40 +55,25 @@ void AnamSession::TickEchoReport()
     if (!_capture)
         return;
     double now = UnscaledTime();
-    if (_nextReport == 0) {
-        _nextReport = now + EchoReportSeconds;
+    if (!_report.IsDue(FromSeconds(now)))
         return;
-    }
-    if (now < _nextReport)
-        return;
-    _nextReport = now + EchoReportSeconds;
-    if (_windowTalking == 0 && _windowQuiet == 0) {
-        Log::Warning("[Anam] the microphone is SILENT: {} frames in the last {:.0f} s, device {}", _windowFrames,
+    const auto& window = _report.Current();
+    if (window.HeardNothing()) {
+        Log::Warning("[Anam] the microphone is SILENT: {} frames in the last {:.0f} s, device {}", window.Frames,
                      EchoReportSeconds,
                      _capture->IsCapturing() ? fmt::format("capturing at {} Hz", _capture->SampleRate())
                                              : std::string("NOT capturing"));
     } else {
-        double ratio = _windowQuiet > 0.0001f ? _windowTalking / _windowQuiet : -1;
         Log::Info("[Anam] echo check: mic {:.4f} while the avatar talks, {:.4f} while quiet, ratio {:.1f}x, {} frames, "
                   "{} clipped at {:.1f}x (raw envelope {:.4f}, room {:.4f}) ({}, {} restarts) (platform cancellation "
                   "{}, gate {}, {})",
-                  _windowTalking, _windowQuiet, ratio, _windowFrames, _windowClipped, _gate.Gain(), _gate.Envelope(),
-                  _gate.NoiseFloor(), _capture->IsLive() ? "live" : "NOT RECORDING", _capture->Restarts(),
-                  _gate.PlatformCancelsEcho ? "ON" : "off", EchoGate ? "ON" : "off",
+                  window.Talking, window.Quiet, window.Ratio(), window.Frames, window.Clipped, _gate.Gain(),
+                  _gate.Envelope(), _gate.NoiseFloor(), _capture->IsLive() ? "live" : "NOT RECORDING",
+                  _capture->Restarts(), _gate.PlatformCancelsEcho ? "ON" : "off", EchoGateOn() ? "ON" : "off",
                   _gate.IsShut() ? fmt::format("SHUT for {:.0f} ms", (now - _gate.ShutAt()) * 1000)
                                  : std::string("open"));
-        if (ratio > 0) {
-            ++_ratioWindows;
-            _ratioSum += ratio;
-            _worstRatio = std::max(_worstRatio, ratio);
-        }
-        _highestTalking = std::max(_highestTalking, _windowTalking);
-        _highestQuiet = std::max(_highestQuiet, _windowQuiet);
-        _windowTalking = 0;
-        _windowQuiet = 0;
-        _windowClipped = 0;
     }
-    _windowFrames = 0;
+    _report.NextWindow();
     AudioMeasured.Raise(AudioReport());
 }
 
@@ -117,16 +96,8 @@ std::string AnamSession::AudioReport() const
     else
         report +=
             std::string(_capture->EchoCancelled() ? "ON" : "off") + (_capture->NoiseSuppressed() ? " +noise" : "");
-    report += std::string(" | gate ") + (EchoGate ? "ON" : "off") + " | ";
-    if (_highestTalking == 0 && _highestQuiet == 0) {
-        report += fmt::format("SILENT, {} frames", _totalFrames);
-    } else {
-        report += fmt::format("avatar {:.4f} vs quiet {:.4f}, {}{} ", _highestTalking, _highestQuiet,
-                              _ratioWindows > 0 ? fmt::format("{:.1f}x worst", _worstRatio) : "no ratio yet",
-                              _ratioWindows > 0 ? fmt::format(", {:.1f}x mean", _ratioSum / _ratioWindows) : "");
-        report += fmt::format("({} windows, {} frames, {} vetoed)", _ratioWindows, _totalFrames, _vetoed);
-    }
-    return report;
+    report += std::string(" | gate ") + (EchoGateOn() ? "ON" : "off") + " | ";
+    return report + _report.Figures();
 }
 
 } // namespace ViviruZI::AiConversation
