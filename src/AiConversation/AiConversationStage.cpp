@@ -112,15 +112,14 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
     events += session.VideoReady.Subscribe([&stage](auto texture) { stage.OnVideoReady(std::move(texture)); });
     events += session.Failed.Subscribe([&stage](const std::string&) { stage.OnSessionOver(); });
     events += session.Ended.Subscribe([&stage] { stage.OnSessionOver(); });
-    events += session.Said.Subscribe([&stage](const std::string& role, const std::string& text) {
-        Log::Debug("[Anam] {}: {}", role, text);
-        stage.Said.Raise(role, text);
+    events += session.Said.Subscribe([&stage](const SpokenLine& line) {
+        Log::Debug("[Anam] {}: {}", line.Role, line.Text);
+        stage.Said.Raise(line.Role, line.Text);
     });
-    events +=
-        session.SaidTurn.Subscribe([&stage](const std::string& key, const std::string& role, const std::string& text) {
-            stage.NoteSpeech(role);
-            stage.SaidTurn.Raise(key, role, text);
-        });
+    events += session.SaidTurn.Subscribe([&stage](const SpokenTurn& turn) {
+        stage.NoteSpeech(turn.Role);
+        stage.SaidTurn.Raise(turn.Key, turn.Role, turn.Text);
+    });
     events += session.Status.Subscribe([&stage](const std::string& text) { stage.StatusChanged.Raise(text); });
     events += session.ServerEvent.Subscribe(
         [&stage](const std::string& kind, const std::string& detail) { stage.ServerEvent.Raise(kind, detail); });

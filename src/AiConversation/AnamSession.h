@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamEndpoint.h"
 #include "AiConversation/ConversationEnding.h"
+#include "AiConversation/ConversationTranscript.h"
 #include "AiConversation/MicrophoneGate.h"
 #include "AiConversation/MicrophoneReport.h"
 #include "Core/Async/Task.h"
@@ -10,7 +11,6 @@
 #include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Scene/Component.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,8 +95,10 @@ public:
     Event<> Connected;
     Event<std::string> Failed;
     Event<> Ended;
-    Event<std::string, std::string> Said;
-    Event<std::string, std::string, std::string> SaidTurn;
+    /// A fragment of the transcript; with the hang-up's markup taken out of the persona's last words.
+    Event<SpokenLine> Said;
+    /// The same fragment's turn, with all its text so far.
+    Event<SpokenTurn> SaidTurn;
     Event<std::string> Status;
     Event<std::string, std::string> ServerEvent;
     Event<std::string> AudioMeasured;
@@ -160,8 +162,6 @@ private:
     void CloseGate();
     void ReleaseMicrophoneHold();
     void LogOtherEvent(const std::string& kind, const std::string& text);
-    std::string TurnKeyFor(const std::string& role, const std::string& messageId);
-    void CloseTurn(const std::string& turnKey);
 
     // Configuration.
     std::string _sessionToken;
@@ -208,11 +208,7 @@ private:
 
     // Transcript and ending (the events of the conversation).
     ConversationEnding _ending = ConversationEnding::TraineeLeft;
-    std::map<std::string, std::string> _turns;
-    std::vector<std::pair<std::string, std::string>> _turnKeysByMessageId;
-    std::string _openRole;
-    std::string _openTurnKey;
-    int _turnCount = 0;
+    ConversationTranscript _transcript;
     bool _openingAsked = false;
     bool _openingSpoken = false;
     bool _microphoneHold = false;

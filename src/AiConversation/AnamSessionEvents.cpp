@@ -168,50 +168,21 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
         ++_personaFragments;
     }
     auto messageId = body["message_id"].IsString() ? body["message_id"].AsString() : std::string();
-    auto key = TurnKeyFor(role, messageId);
-    auto text = _turns[key] += content;
+    auto key = _transcript.KeyFor(role, messageId);
+    auto turn = _transcript.Add(key, role, content);
     if (endOfSpeech) {
-        CloseTurn(key);
+        _transcript.Close(key);
         if (!trainee)
             _gate.EndOfWords(UnscaledTime());
     }
     if (trainee || !ContainsIgnoreCase(bytes, HangUpTool)) {
-        SaidTurn.Raise(key, role, text);
-        Said.Raise(role, text);
+        SaidTurn.Raise(turn);
+        Said.Raise({role, std::move(turn.Text)});
         return;
     }
-    if (auto spoken = StripHangUpMarkup(text); !spoken.empty())
-        Said.Raise(role, spoken);
+    if (auto spoken = StripHangUpMarkup(turn.Text); !spoken.empty())
+        Said.Raise({role, spoken});
     RequestHangUp();
-}
-
-std::string AnamSession::TurnKeyFor(const std::string& role, const std::string& messageId)
-{
-    if (messageId.empty() && role == _openRole && !_openTurnKey.empty())
-        return _openTurnKey;
-    if (!messageId.empty()) {
-        auto known = std::ranges::find(_turnKeysByMessageId, messageId, &std::pair<std::string, std::string>::first);
-        if (known != _turnKeysByMessageId.end())
-            return known->second;
-    }
-    auto key = role + "#" + std::to_string(++_turnCount);
-    if (!messageId.empty())
-        _turnKeysByMessageId.emplace_back(messageId, key);
-    _openTurnKey = key;
-    _openRole = role;
-    return key;
-}
-
-void AnamSession::CloseTurn(const std::string& turnKey)
-{
-    _turns.erase(turnKey);
-    if (turnKey == _openTurnKey) {
-        _openTurnKey.clear();
-        _openRole.clear();
-    }
-    auto entry = std::ranges::find(_turnKeysByMessageId, turnKey, &std::pair<std::string, std::string>::second);
-    if (entry != _turnKeysByMessageId.end())
-        _turnKeysByMessageId.erase(entry);
 }
 
 void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text)
@@ -368,10 +339,10 @@ Task<> AnamSession::CheckOpeningReachedTheTranscript()
     }
     Log::Info("[Anam] NO caption for the opening line — Anam does not transcribe a /talk line, so the judged "
               "transcript will not carry it. Putting it on our own transcript only.");
-    auto key = TurnKeyFor("persona", "client::opening_line");
-    SaidTurn.Raise(key, "persona", _openingLine);
-    Said.Raise("persona", _openingLine);
-    CloseTurn(key);
+    auto key = _transcript.KeyFor("persona", "client::opening_line");
+    SaidTurn.Raise({key, "persona", _openingLine});
+    Said.Raise({"persona", _openingLine});
+    _transcript.Close(key);
 }
 
 std::string_view NameOf(ConversationEnding ending)

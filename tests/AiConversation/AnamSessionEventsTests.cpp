@@ -20,9 +20,9 @@ struct Events : testing::Test {
     Events()
     {
         Watching += Session.SaidTurn.Subscribe(
-            [this](std::string key, std::string role, std::string text) { Turns.emplace_back(key, role, text); });
+            [this](const SpokenTurn& turn) { Turns.emplace_back(turn.Key, turn.Role, turn.Text); });
         Watching +=
-            Session.Said.Subscribe([this](std::string role, std::string text) { Lines.emplace_back(role, text); });
+            Session.Said.Subscribe([this](const SpokenLine& line) { Lines.emplace_back(line.Role, line.Text); });
         Watching += Session.ServerEvent.Subscribe(
             [this](std::string kind, std::string detail) { Notices.emplace_back(kind, detail); });
         Watching += Session.Ended.Subscribe([this] { ++Endings; });

@@ -78,8 +78,8 @@ TEST(ConversationCallTests, AWholeConversationOverWebRtcOnLoopback)
     std::vector<Engine::PixelSize> pictures;
     int ended = 0;
     Subscriptions subscriptions;
-    subscriptions += session.SaidTurn.Subscribe([&](std::string key, std::string role, std::string text) {
-        transcript.Fragments.emplace_back(key, role, text);
+    subscriptions += session.SaidTurn.Subscribe([&](const AiConversation::SpokenTurn& turn) {
+        transcript.Fragments.emplace_back(turn.Key, turn.Role, turn.Text);
     });
     subscriptions += session.VideoReady.Subscribe([&](std::shared_ptr<Engine::Texture> texture) {
         if (pictures.empty() || pictures.back() != texture->Size())

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ViviruZI::AiConversation {
+
+/// A fragment of what someone said, as the transcript shows it.
+struct SpokenLine {
+    /// "persona", or "user" for the trainee, as the service names the side.
+    std::string Role;
+    std::string Text;
+};
+
+/// The text of one turn so far, under the key that the transcript panel keeps it by.
+struct SpokenTurn {
+    /// Such as "persona#3".
+    std::string Key;
+    std::string Role;
+    std::string Text;
+};
+
+/// The turns of a conversation while they are being spoken: the service sends each turn as fragments, with a message
+/// id or, for some, without one; a turn is open until its last fragment came.
+class ConversationTranscript {
+public:
+    /// The key of the turn that a fragment belongs to. Without a message id the fragment continues the open turn of
+    /// its role; otherwise a known id keeps its key, and a new one starts the next turn.
+    std::string KeyFor(const std::string& role, const std::string& messageId);
+    /// Adds a fragment to its turn; returns the turn's text so far.
+    SpokenTurn Add(const std::string& key, const std::string& role, const std::string& content);
+    /// The turn's last fragment came: it is forgotten.
+    void Close(const std::string& key);
+
+private:
+    std::map<std::string, std::string> _texts;
+    std::vector<std::pair<std::string, std::string>> _keysByMessageId;
+    std::string _openRole;
+    std::string _openKey;
+    int _count = 0;
+};
+
+} // namespace ViviruZI::AiConversation
