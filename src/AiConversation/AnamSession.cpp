@@ -41,6 +41,16 @@ bool AnamSession::IsConcurrencyRefusal(const std::string& error)
     return ContainsIgnoreCase(error, "concurrent_limit") || ContainsIgnoreCase(error, "concurrent session limit");
 }
 
+Duration AnamSession::FrameTime()
+{
+    return FromSeconds(UnscaledTime());
+}
+
+Duration AnamSession::RealTime()
+{
+    return FromSeconds(RealtimeSinceStartup());
+}
+
 AnamSession::AnamSession() : _http(std::make_shared<HttpTransport>()) {}
 
 AnamSession::~AnamSession() = default;
@@ -73,7 +83,7 @@ void AnamSession::ConfigureSession(std::string sessionToken, int maxDurationSeco
         return;
     _sessionToken = std::move(sessionToken);
     if (maxDurationSeconds > 0)
-        _maxDurationSeconds = static_cast<float>(maxDurationSeconds);
+        _cap = std::chrono::seconds(maxDurationSeconds);
     _openingLine = std::move(openingLine);
     _microphoneHold = !_openingLine.empty();
 }
@@ -95,9 +105,9 @@ double AnamSession::SecondsSinceConnected() const
 
 std::string AnamSession::SinceEngine() const
 {
-    if (_engineArrival < 0)
+    if (!_engineArrival)
         return "?";
-    return fmt::format("{:.0f} ms", (RealtimeSinceStartup() - _engineArrival) * 1000);
+    return fmt::format("{:.0f} ms", ToSeconds(RealTime() - *_engineArrival) * 1000);
 }
 
 std::string AnamSession::ShortSessionId() const
@@ -142,7 +152,7 @@ Task<> AnamSession::RunAsync()
         Status.Raise(attempt == 1 ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
                                   : fmt::format("Still waiting for a free slot… (attempt {})", attempt));
         Log::Info("[Anam] concurrent limit, retrying in {:.0f}s (attempt {})", RetrySeconds, attempt);
-        for (double until = UnscaledTime() + RetrySeconds; UnscaledTime() < until;) {
+        for (const auto until = FrameTime() + FromSeconds(RetrySeconds); FrameTime() < until;) {
             co_await NextFrame(token);
             if (!_running)
                 co_return;
@@ -150,8 +160,8 @@ Task<> AnamSession::RunAsync()
     }
 
     _engine = engine;
-    _heartbeatSeconds = engine->HeartbeatSeconds();
-    _engineArrival = RealtimeSinceStartup();
+    _heartbeat = FromSeconds(engine->HeartbeatSeconds());
+    _engineArrival = RealTime();
     Log::Info("[Anam] engine in {}, session {}", engine->Region, ShortSessionId());
 
     _signalling = std::make_unique<AnamSignalling>();
@@ -160,8 +170,8 @@ Task<> AnamSession::RunAsync()
     if (_finished || !_running || !negotiated)
         co_return;
 
-    for (double since = UnscaledTime(); _signalling && !_signalling->IsOpen() && !_signalling->Fault() &&
-                                        UnscaledTime() - since < SocketOpenSeconds;) {
+    for (const auto since = FrameTime(); _signalling && !_signalling->IsOpen() && !_signalling->Fault() &&
+                                         FrameTime() - since < FromSeconds(SocketOpenSeconds);) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
@@ -169,7 +179,7 @@ Task<> AnamSession::RunAsync()
     if (!_signalling)
         co_return;
     if (_signalling->IsOpen()) {
-        _socketOpened = UnscaledTime();
+        _socketOpened = FrameTime();
         Log::Info("[Anam] the socket opened {} after the engine session — the offer was already waiting on it",
                   SinceEngine());
         co_return;
@@ -181,10 +191,10 @@ void AnamSession::OpenMicrophone()
 {
     if (!CaptureMicrophone || _capture)
         return;
-    double started = RealtimeSinceStartup();
+    const auto started = RealTime();
     _capture = std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this());
     _capture->Begin();
-    Log::Info("[Anam] the microphone took {:.0f} ms to open", (RealtimeSinceStartup() - started) * 1000);
+    Log::Info("[Anam] the microphone took {:.0f} ms to open", ToSeconds(RealTime() - started) * 1000);
 }
 
 void AnamSession::WarmUpSpeaker()
@@ -285,7 +295,7 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
     _offerQueued = true;
     for (const auto& candidate : std::exchange(_heldCandidates, {}))
         OnLocalIceCandidate(candidate);
-    _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
+    _nextHeartbeat = FrameTime() + _heartbeat;
     Log::Info("[Anam] offer queued {} after the engine session — it goes out when the socket opens", SinceEngine());
     co_return true;
 }
@@ -371,7 +381,7 @@ Task<> AnamSession::ApplyAnswer(JsonValue payload)
     if (!_running || !_peer)
         co_return;
     _negotiated = true;
-    _connectionTime = UnscaledTime();
+    _connectionTime = FrameTime();
     _connectedUtc = std::chrono::system_clock::now();
     // Candidates that came before the answer was applied go in now, in the order they came.
     for (const auto& candidate : std::exchange(_earlyCandidates, {})) {
@@ -488,7 +498,7 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (double deadline = UnscaledTime() + 15; _running && !_finished && _peer && UnscaledTime() < deadline;) {
+    for (const auto deadline = FrameTime() + 15s; _running && !_finished && _peer && FrameTime() < deadline;) {
         std::vector<Engine::InboundRtpStats> stats;
         bool answered = true;
         try {
@@ -506,7 +516,8 @@ Task<> AnamSession::MeasureFirstAudioPacket()
         if (audio != stats.end()) {
             Log::Info(
                 "[Anam] the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
-                (UnscaledTime() - _connectionTime) * 1000, audio->PacketsReceived, audio->BytesReceived);
+                ToSeconds(FrameTime() - _connectionTime.value_or(FrameTime())) * 1000, audio->PacketsReceived,
+                audio->BytesReceived);
             Log::Debug("[Anam] by then the persona had said \"{}\"", _personaSpeech);
             co_return;
         }
@@ -516,12 +527,12 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 
 void AnamSession::TickFirstSound()
 {
-    if (_firstSound || !_speakerMeter || _connectionTime < 0)
+    if (_firstSound || !_speakerMeter || !_connectionTime)
         return;
     float level = _speakerMeter->Level();
-    double sinceConnection = (UnscaledTime() - _connectionTime) * 1000;
-    if (level > 0 && _firstStir < 0) {
-        _firstStir = UnscaledTime();
+    double sinceConnection = ToSeconds(FrameTime() - *_connectionTime) * 1000;
+    if (level > 0 && !_speakerStirred) {
+        _speakerStirred = true;
         Log::Info("[Anam] the speaker stirred {:.0f} ms after the connection", sinceConnection);
     }
     if (level > GateSpeechFloor) {
@@ -563,8 +574,8 @@ void AnamSession::Update()
              *fault);
         return;
     }
-    if (_signalling->IsOpen() && _nextHeartbeat >= 0 && UnscaledTime() >= _nextHeartbeat) {
-        _nextHeartbeat = UnscaledTime() + _heartbeatSeconds;
+    if (_signalling->IsOpen() && _nextHeartbeat && FrameTime() >= *_nextHeartbeat) {
+        _nextHeartbeat = FrameTime() + _heartbeat;
         SendRaw(AnamSignalling::ActionHeartbeat, "");
     }
 }
@@ -573,9 +584,10 @@ void AnamSession::TickConnectionLimit()
 {
     if (_mediaUpUtc || !_running)
         return;
-    if (!_negotiated && !_answerApplying && _socketOpened >= 0 && UnscaledTime() - _socketOpened >= ConnectSeconds)
+    const auto limit = FromSeconds(ConnectSeconds);
+    if (!_negotiated && !_answerApplying && _socketOpened && FrameTime() - *_socketOpened >= limit)
         Fail(fmt::format("the avatar service never answered the offer ({:.0f} s)", ConnectSeconds));
-    else if (_negotiated && _peer && UnscaledTime() - _connectionTime >= ConnectSeconds)
+    else if (_negotiated && _peer && _connectionTime && FrameTime() - *_connectionTime >= limit)
         Fail(fmt::format("the connection never came up: it stayed {} for {:.0f} s", Engine::NameOf(_peer->State()),
                          ConnectSeconds));
 }

@@ -5,6 +5,7 @@
 #include "AiConversation/ConversationTranscript.h"
 #include "AiConversation/MicrophoneGate.h"
 #include "AiConversation/MicrophoneReport.h"
+#include "AiConversation/PersonaHangUp.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Core/Json/JsonValue.h"
@@ -69,9 +70,9 @@ public:
     /// is applied. A real engine answers within a few seconds of the offer, and ICE through a relay over TCP or TLS
     /// connects within a few more; past this the trainee would sit before a black stage for nothing.
     static constexpr double ConnectSeconds = 20;
-    static constexpr double HangUpGoodbyeStart = 4;
-    static constexpr double HangUpSilence = 1.2;
-    static constexpr double HangUpHardStop = 25;
+    static constexpr Duration HangUpGoodbyeStart = PersonaHangUp::GoodbyeStart;
+    static constexpr Duration HangUpSilence = PersonaHangUp::Silence;
+    static constexpr Duration HangUpHardStop = PersonaHangUp::HardStop;
     static constexpr double CapGraceSeconds = 5;
     static constexpr int RawChannelMessagesToLog = 4;
     static constexpr int OtherEventsToLog = 25;
@@ -163,9 +164,13 @@ private:
     void ReleaseMicrophoneHold();
     void LogOtherEvent(const std::string& kind, const std::string& text);
 
+    /// The frame's unscaled time, and the real time at this moment, both since start-up.
+    static Duration FrameTime();
+    static Duration RealTime();
+
     // Configuration.
     std::string _sessionToken;
-    float _maxDurationSeconds = 0;
+    std::optional<Duration> _cap;
     std::string _openingLine;
 
     // The call.
@@ -187,24 +192,27 @@ private:
     /// Ours, found before the offer was queued: they leave right behind it.
     std::vector<Engine::IceCandidate> _heldCandidates;
     bool _offerQueued = false;
-    double _socketOpened = -1;
+    std::optional<Duration> _socketOpened;
     bool _answerApplying = false;
 
-    double _heartbeatSeconds = 5;
-    double _nextHeartbeat = -1;
+    Duration _heartbeat = 5s;
+    /// Once the offer is queued.
+    std::optional<Duration> _nextHeartbeat;
     std::optional<std::string> _pendingFailure;
     bool _running = false;
     bool _negotiated = false;
     bool _finished = false;
-    double _engineArrival = -1;
-    double _connectionTime = -1;
+    /// Real time.
+    std::optional<Duration> _engineArrival;
+    /// When the answer was applied.
+    std::optional<Duration> _connectionTime;
     std::optional<std::chrono::system_clock::time_point> _connectedUtc;
     std::optional<std::chrono::system_clock::time_point> _mediaUpUtc;
     std::shared_ptr<Engine::IAudioStream> _warmUp;
     int _videoTextures = 0;
     std::string _personaSpeech;
+    bool _speakerStirred = false;
     bool _firstSound = false;
-    double _firstStir = -1;
 
     // Transcript and ending (the events of the conversation).
     ConversationEnding _ending = ConversationEnding::TraineeLeft;
@@ -214,8 +222,7 @@ private:
     bool _microphoneHold = false;
     int _personaFragments = 0;
     bool _openingMeasured = false;
-    double _hangUpRequested = -1;
-    double _avatarLastHeard = 0;
+    PersonaHangUp _hangUp;
     bool _minuteNoticeGiven = false;
     bool _endNoticeGiven = false;
     int _channelMessagesLogged = 0;

@@ -196,39 +196,29 @@ void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text
 
 void AnamSession::RequestHangUp()
 {
-    if (_hangUpRequested >= 0)
-        return;
-    _hangUpRequested = UnscaledTime();
-    Log::Info("[Anam] the persona asked to hang up — letting it finish");
+    if (_hangUp.Request(FrameTime()))
+        Log::Info("[Anam] the persona asked to hang up — letting it finish");
 }
 
 void AnamSession::TickHangUp()
 {
-    if (_hangUpRequested < 0)
+    if (!_hangUp.IsRequested())
         return;
-    double since = UnscaledTime() - _hangUpRequested;
-    if (since >= HangUpHardStop) {
+    switch (_hangUp.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor)) {
+    case PersonaHangUp::Verdict::Wait: return;
+    case PersonaHangUp::Verdict::GoodbyeNeverFinished:
         Log::Info("[Anam] hanging up: the goodbye never finished");
-        EndCall(ConversationEnding::PersonaEnded);
-        return;
+        break;
+    case PersonaHangUp::Verdict::GoodbyeOver: Log::Info("[Anam] hanging up: the goodbye is over"); break;
     }
-    if (_speakerMeter && _speakerMeter->Level() > GateSpeechFloor) {
-        _avatarLastHeard = UnscaledTime();
-        return;
-    }
-    if (since < HangUpGoodbyeStart)
-        return;
-    if (UnscaledTime() - _avatarLastHeard >= HangUpSilence) {
-        Log::Info("[Anam] hanging up: the goodbye is over");
-        EndCall(ConversationEnding::PersonaEnded);
-    }
+    EndCall(ConversationEnding::PersonaEnded);
 }
 
 double AnamSession::SecondsLeft() const
 {
-    if (_maxDurationSeconds <= 0 || !_connectedUtc)
+    if (!_cap || !_connectedUtc)
         return -1;
-    return std::max(0.0, _maxDurationSeconds - SecondsSinceConnected());
+    return std::max(0.0, ToSeconds(*_cap) - SecondsSinceConnected());
 }
 
 void AnamSession::TickTimeLeft()
@@ -252,7 +242,7 @@ void AnamSession::TickTimeLeft()
 
 void AnamSession::SetEnding(ConversationEnding ending)
 {
-    if (_maxDurationSeconds > 0 && _connectedUtc && SecondsSinceConnected() >= _maxDurationSeconds - CapGraceSeconds)
+    if (_cap && _connectedUtc && SecondsSinceConnected() >= ToSeconds(*_cap) - CapGraceSeconds)
         ending = ConversationEnding::TimeUp;
     _ending = ending;
     Log::Info("[Anam] the conversation ended: {}", NameOf(ending));
@@ -270,7 +260,7 @@ Task<> AnamSession::RunOpeningLine()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (double since = UnscaledTime(); !(_engine && _mediaUpUtc) && UnscaledTime() - since < 10;) {
+    for (const auto since = FrameTime(); !(_engine && _mediaUpUtc) && FrameTime() - since < 10s;) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
@@ -281,7 +271,7 @@ Task<> AnamSession::RunOpeningLine()
         co_return;
     }
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        double sent = RealtimeSinceStartup();
+        const auto sent = RealTime();
         std::string failure;
         try {
             co_await AnamEndpoint::Talk(_http, ApiBase, *_engine, _openingLine);
@@ -292,8 +282,7 @@ Task<> AnamSession::RunOpeningLine()
             co_return;
         if (failure.empty()) {
             _openingSpoken = true;
-            Log::Info("[Anam] we opened the conversation ourselves in {:.0f} ms",
-                      (RealtimeSinceStartup() - sent) * 1000);
+            Log::Info("[Anam] we opened the conversation ourselves in {:.0f} ms", ToSeconds(RealTime() - sent) * 1000);
             Log::Debug("[Anam] the opening line: \"{}\"", _openingLine);
             ReleaseMicrophoneHold();
             CheckOpeningReachedTheTranscript().Forget();
