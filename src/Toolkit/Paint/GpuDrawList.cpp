@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include <algorithm>
@@ -85,6 +86,25 @@ void GpuDrawList::Draw(const DrawList& list, const Mat4& panelToClip)
     const Texture& glyphs = GlyphAtlas::Shared().Upload();
     RenderState{.Blend = BlendMode::Premultiplied, .DepthTest = false, .DepthWrite = false}.Apply(false);
 
+    // A moving layer keeps triangles beyond the edges of the view, which the driver would otherwise cut one by one on
+    // every frame. In a viewport twice as wide and high, centred on the view, they need no cutting, and the scissor
+    // keeps to the view's edges. Halving the clip coordinates is exact, so every pixel is drawn as it would be.
+    std::array<GLint, 4> viewport{};
+    GLint largest[2] = {};
+    if (!list.Layers.empty()) {
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    }
+    const auto [x, y, width, height] = viewport;
+    const bool widens = width > 0 && height > 0 && width % 2 == 0 && height % 2 == 0 && 2 * width <= largest[0] &&
+                        2 * height <= largest[1];
+    const Mat4 toClip = widens ? glm::scale(Mat4(1), {0.5f, 0.5f, 1}) * panelToClip : panelToClip;
+    if (widens) {
+        glViewport(x - width / 2, y - height / 2, 2 * width, 2 * height);
+        glScissor(x, y, width, height);
+        glEnable(GL_SCISSOR_TEST);
+    }
+
     for (const auto& batch : list.Batches) {
         // A layer's batches carry the clips within it, in its coordinates, and then those around it, in the panel's.
         const auto* layer = batch.Layer >= 0 ? &list.Layers[static_cast<size_t>(batch.Layer)] : nullptr;
@@ -101,7 +121,7 @@ void GpuDrawList::Draw(const DrawList& list, const Mat4& panelToClip)
 
         const auto& program = ProgramFor(batch.With.Kind, cornerClips, layer != nullptr, isWindowed);
         program.Use();
-        program.Set("_PanelToClip", panelToClip);
+        program.Set("_PanelToClip", toClip);
         for (size_t slot = 0; slot < cornerClips; ++slot)
             SetClip(program, slot, list.Clips[static_cast<size_t>(clips[slot].first)], clips[slot].second);
         if (layer)
@@ -118,6 +138,10 @@ void GpuDrawList::Draw(const DrawList& list, const Mat4& panelToClip)
             program.Set("_MipMapBias", picture->Options().MipMapBias);
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.First), static_cast<GLsizei>(batch.Count));
+    }
+    if (widens) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(x, y, width, height);
     }
     glBindVertexArray(0);
 }
