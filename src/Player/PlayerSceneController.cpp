@@ -59,7 +59,12 @@ PlayerSceneController::PlayerSceneController(Setup setup) : _setup(std::move(set
     _primaryColor = ParseHexColor(themeColor.empty() ? DefaultPrimaryColor : themeColor);
 }
 
-PlayerSceneController::~PlayerSceneController() = default;
+PlayerSceneController::~PlayerSceneController()
+{
+    // The parts hold the controllers by reference: they end first, in their own order, whatever the members' order.
+    if (_stage)
+        EndParts();
+}
 
 bool PlayerSceneController::CurrentSceneIsStereo() const
 {
@@ -88,6 +93,13 @@ void PlayerSceneController::Cleanup()
 {
     if (!_stage)
         return;
+    EndParts();
+    if (auto* root = GetNode().Parent())
+        root->Destroy();
+}
+
+void PlayerSceneController::EndParts()
+{
     _showing.Cancel();
     _subscriptions.Clear();
     // The controller talks to the indicator, so it goes first.
@@ -101,8 +113,6 @@ void PlayerSceneController::Cleanup()
     _elementMedia.reset();
     _captions.reset();
     _stage.reset();
-    if (auto* root = GetNode().Parent())
-        root->Destroy();
 }
 
 void PlayerSceneController::OpenMediaPanel(const std::vector<PlaybackSlide>& slides,

@@ -98,6 +98,8 @@ private:
     void StartVoice();
     void SetPaused(bool paused);
     void CreateTestTools();
+    /// Ends the run's parts, those that hold the controllers before the controllers.
+    void EndParts();
     void EndRun(const PlaybackResult& result);
 
     Setup _setup;

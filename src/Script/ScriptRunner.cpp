@@ -14,6 +14,7 @@
 #include "Script/TreeDump.h"
 
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -169,8 +170,18 @@ std::optional<Task<>> StartGesture(const std::string& name, const Arguments& arg
 
 } // namespace
 
-ScriptRunner::ScriptRunner(ScriptSource source, std::ostream& output, std::ostream& errors)
-    : _source(std::move(source)), _output(output), _errors(errors)
+void ScriptRunner::ToStandardOutput(std::string_view text)
+{
+    std::cout << text << std::flush;
+}
+
+void ScriptRunner::ToStandardError(std::string_view text)
+{
+    std::cerr << text;
+}
+
+ScriptRunner::ScriptRunner(ScriptSource source, Writer output, Writer errors)
+    : _source(std::move(source)), _output(std::move(output)), _errors(std::move(errors))
 {
 }
 
@@ -193,7 +204,7 @@ Task<int> ScriptRunner::Run()
                 co_await Execute(line);
         } catch (const std::exception& error) {
             // Without the rest of the line, which may be a sign-in code.
-            _errors << fmt::format("Script line {}: {}: {}\n", lineNumber, Split(line, ' ').front(), error.what());
+            _errors(fmt::format("Script line {}: {}: {}\n", lineNumber, Split(line, ' ').front(), error.what()));
             exitCode = 1;
         }
     }
@@ -235,9 +246,9 @@ Task<> ScriptRunner::Execute(const std::string& line)
     else if (name == "link")
         Device::Current().ActivateDeepLink(arguments.Required());
     else if (name == "echo")
-        _output << arguments.Text() << std::endl;
+        _output(arguments.Text() + "\n");
     else if (name == "frames")
-        _output << _meter->TakeReading() << std::endl;
+        _output(_meter->TakeReading() + "\n");
     else if (name == "quit")
         Runtime::Current().Quit();
     return CompletedTask();

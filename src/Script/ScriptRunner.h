@@ -5,9 +5,10 @@
 #include "Script/LogWatcher.h"
 #include "Script/ScriptSource.h"
 
-#include <iostream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace ViviruZI::Script {
 
@@ -15,7 +16,12 @@ namespace ViviruZI::Script {
 /// Make it before the application starts, so that "wait-log" misses nothing.
 class ScriptRunner : public std::enable_shared_from_this<ScriptRunner> {
 public:
-    explicit ScriptRunner(ScriptSource source, std::ostream& output = std::cout, std::ostream& errors = std::cerr);
+    /// Takes what the script prints, a whole line at a time.
+    using Writer = std::function<void(std::string_view)>;
+    static void ToStandardOutput(std::string_view text);
+    static void ToStandardError(std::string_view text);
+
+    explicit ScriptRunner(ScriptSource source, Writer output = ToStandardOutput, Writer errors = ToStandardError);
 
     /// Ends by quitting the runtime: with 0, or with 1 once it has said why a command failed. Gives that code.
     Task<int> Run();
@@ -25,8 +31,8 @@ private:
     Task<> WaitForLog(std::string text);
 
     ScriptSource _source;
-    std::ostream& _output;
-    std::ostream& _errors;
+    Writer _output;
+    Writer _errors;
     LogWatcher _log;
     std::optional<FrameMeter> _meter;
 };

@@ -33,7 +33,9 @@ protected:
     /// The exit code.
     int Run(const std::string& script)
     {
-        const auto runner = std::make_shared<Script::ScriptRunner>(Script::ScriptSource(script), output, errors);
+        const auto runner = std::make_shared<Script::ScriptRunner>(
+            Script::ScriptSource(script), [this](std::string_view text) { output << text; },
+            [this](std::string_view text) { errors << text; });
         const Task<int> run = runner->Run();
         while (!run.IsCompleted())
             engine.Step();

@@ -52,28 +52,32 @@ int RunTool(const std::string& name, std::vector<std::string> arguments)
         return 2;
     }
     Script::CommandLine commandLine("nuvaro-devtools " + name, entry->second.Summary);
-    std::shared_ptr<Tool> tool = entry->second.Create();
-    if (tool->IsWindowless())
+    // The tool goes with the runtime, and leaves its verdict behind.
+    struct ToolRun {
+        std::shared_ptr<Tool> Tool;
+        std::optional<int> Verdict;
+    };
+    const auto run = std::make_shared<ToolRun>(ToolRun{.Tool = entry->second.Create()});
+    if (run->Tool->IsWindowless())
         commandLine.RunHeadless();
-    tool->AddOptions(commandLine);
-    if (tool->SharesPlayerData())
+    run->Tool->AddOptions(commandLine);
+    if (run->Tool->SharesPlayerData())
         commandLine.ShareFoldersWith("nuvaro-player");
-    const bool givesVerdict = tool->GivesVerdict();
+    const bool givesVerdict = run->Tool->GivesVerdict();
     bool started = false;
-    std::optional<int> verdict;
     Subscription quitting;
     int status = Script::RunProgram(commandLine, std::move(arguments), [&](const Script::LaunchOptions& options) {
-        quitting = Engine::Runtime::Current().OnQuitting.Subscribe([&] {
-            verdict = tool->Verdict();
-            tool.reset();
+        quitting = Engine::Runtime::Current().OnQuitting.Subscribe([run] {
+            run->Verdict = run->Tool->Verdict();
+            run->Tool.reset();
         });
         started = true;
-        tool->Launch(options);
+        run->Tool->Launch(options);
     });
     if (!started || status != 0)
         return status;
-    if (verdict)
-        return *verdict;
+    if (run->Verdict)
+        return *run->Verdict;
     if (givesVerdict) {
         fmt::print(stderr, "nuvaro-devtools {}: ended before its run did, so it has not passed\n", name);
         return 1;

@@ -106,7 +106,6 @@ SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
 
 SceneSearchOverlay::~SceneSearchOverlay()
 {
-    *_alive = false;
     Dispose();
 }
 
@@ -168,16 +167,16 @@ void SceneSearchOverlay::FadeOutAndClose()
     _panel->Style().SetTransitions(
         {{Property::Opacity, 150ms, Easing::EaseIn}, {Property::Scale, 150ms, Easing::EaseIn}});
     _panel->Style().SetOpacity(0).SetScale(0.95f);
-    _panel->After(160ms, [this, alive = std::weak_ptr(_alive)] {
+    _closeStep = _panel->After(160ms, [this] {
+        // Ended first, for the owner usually destroys the overlay in answer.
+        Dispose();
         OnClosed.Raise();
-        // The owner usually destroys the overlay in answer.
-        if (alive.lock())
-            Dispose();
     });
 }
 
 void SceneSearchOverlay::Dispose()
 {
+    _closeStep.Cancel();
     if (_backdrop)
         _backdrop->Destroy();
     if (_panel)

@@ -55,8 +55,8 @@ private:
     std::vector<Row> _rows;
     std::string _lastFilter;
     bool _closing = false;
-    /// Lets a delayed step find out whether its owner destroyed the overlay meanwhile.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    /// The end of the fade, which ends the overlay.
+    Toolkit::ScheduledItem _closeStep;
 };
 
 } // namespace ViviruZI::Player::TestMode
