@@ -35,9 +35,9 @@ void StreamingKitBootstrap::Bootstrap()
     if (_manager)
         return;
 
-    if (auto* found = StreamKit::EnterpriseManager::Current()) {
+    if (auto found = StreamKit::EnterpriseManager::Current()) {
         Log::Info("[Remote] Bootstrap: reusing the kit manager that the program has");
-        _manager = found->shared_from_this();
+        _manager = std::move(found);
         _manager->SetEnterpriseAppId(ResolveAppId());
         Log::Info("[Remote] Bootstrap: enterprise app id {}", Prefix(ResolveAppId()));
     } else {
@@ -61,7 +61,6 @@ void StreamingKitBootstrap::Bootstrap()
         _manager = StreamKit::EnterpriseManager::Create(std::move(settings));
         _manager->SetEnterpriseAppId(ResolveAppId());
     }
-    _manager->RecordMicrophoneAudio = false;
 }
 
 void StreamingKitBootstrap::InjectPreAwakeFields(StreamKit::KitSettings& settings,

@@ -10,7 +10,7 @@
 namespace ViviruZI::Remote {
 
 /// Finds the kit's manager, or makes it from a template with its settings and the enterprise application id in place
-/// before it starts, and turns its microphone recording off. The manager lives for the rest of the run.
+/// before it starts. The manager lives for the rest of the run, and streams without the microphone.
 class StreamingKitBootstrap {
 public:
     /// Used when no override is set: an id in its 36-character form.

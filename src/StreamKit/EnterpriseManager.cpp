@@ -13,7 +13,8 @@ namespace ViviruZI::StreamKit {
 
 namespace {
 
-EnterpriseManager* current = nullptr;
+/// Owned by whoever made it; the kit only knows whether it is still there.
+std::weak_ptr<EnterpriseManager> current;
 StreamingCamera* currentCamera = nullptr;
 
 /// Two pictures on their way at most: more would only sit in a slow link and age.
@@ -39,20 +40,21 @@ StreamingCamera* StreamingCamera::Instance()
 
 std::shared_ptr<EnterpriseManager> EnterpriseManager::Create(KitSettings settings)
 {
-    if (current)
+    if (!current.expired())
         throw std::logic_error("There is a streaming kit manager already");
-    return std::shared_ptr<EnterpriseManager>(new EnterpriseManager(std::move(settings)));
+    std::shared_ptr<EnterpriseManager> manager(new EnterpriseManager(std::move(settings)));
+    current = manager;
+    return manager;
 }
 
-EnterpriseManager* EnterpriseManager::Current()
+std::shared_ptr<EnterpriseManager> EnterpriseManager::Current()
 {
-    return current;
+    return current.lock();
 }
 
 EnterpriseManager::EnterpriseManager(KitSettings settings)
     : _settings(std::move(settings)), _link(std::make_shared<ServiceLink>(_settings.ServiceUrl))
 {
-    current = this;
     currentCamera = &_camera;
     _pipeline = PipelineLifecycle::Ready;
     if (Engine::Runtime::Exists())
@@ -64,8 +66,8 @@ EnterpriseManager::~EnterpriseManager()
 {
     _session.Cancel();
     _stream.Cancel();
-    current = nullptr;
-    currentCamera = nullptr;
+    if (currentCamera == &_camera)
+        currentCamera = nullptr;
 }
 
 void EnterpriseManager::SetBearerToken(std::string token)

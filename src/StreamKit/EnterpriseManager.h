@@ -32,8 +32,9 @@ struct KitEvent {
 };
 
 /// The kit's one object: a session with the class's streaming service, the live stream of the headset's view, its
-/// recordings and the text channel. Every operation answers at once and reports its outcome through the two event
-/// components, on the main thread. Make it with `Create`, which reads the settings before anything starts.
+/// recordings and the text channel. It streams pictures only, never the microphone. Every operation answers at once and
+/// reports its outcome through the two event components, on the main thread. Make it with `Create`, which reads the
+/// settings before anything starts.
 class EnterpriseManager : public std::enable_shared_from_this<EnterpriseManager> {
 public:
     static std::shared_ptr<EnterpriseManager> Create(KitSettings settings);
@@ -42,14 +43,12 @@ public:
     ~EnterpriseManager();
 
     /// The one that exists, or null.
-    static EnterpriseManager* Current();
+    static std::shared_ptr<EnterpriseManager> Current();
 
     const KitSettings& Settings() const { return _settings; }
     void SetEnterpriseAppId(std::string appId) { _appId = std::move(appId); }
     const std::string& EnterpriseAppId() const { return _appId; }
 
-    /// The kit streams pictures only; sound would need the microphone.
-    bool RecordMicrophoneAudio = true;
     /// After a wake the kit rebuilds the stream inside the session, and reports it through `StreamRecovery`.
     bool AutoResumeStreamOnAppResume = false;
     /// After a wake the kit carries the recording that ran on.

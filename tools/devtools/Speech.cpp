@@ -2,8 +2,8 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Node.h"
 #include "Tool.h"
-#include "Voice/Harness/VoskPhase0Harness.h"
 #include "Voice/Models/VoiceFeatureInstaller.h"
+#include "VoskPhase0Harness.h"
 
 namespace ViviruZI::DevTools {
 namespace {
@@ -37,7 +37,7 @@ public:
         }
         _settings.S3BaseUrl = _baseUrl;
         _settings.PersistentDataPath = options.Runtime.DataRoot;
-        _harness = Engine::Node::Create("VoskPhase0").Add<Voice::VoskPhase0Harness>(_settings);
+        _harness = Engine::Node::Create("VoskPhase0").Add<VoskPhase0Harness>(_settings);
         _watching = Engine::Runtime::Current().OnUpdate.Subscribe([this] {
             if (_harness && _harness->HasFailed())
                 Fail();
@@ -45,9 +45,9 @@ public:
     }
 
 private:
-    Voice::VoskPhase0Harness::Settings _settings;
+    VoskPhase0Harness::Settings _settings;
     std::string _baseUrl;
-    Engine::Handle<Voice::VoskPhase0Harness> _harness;
+    Engine::Handle<VoskPhase0Harness> _harness;
     Subscription _watching;
 };
 

@@ -4,14 +4,17 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <utility>
 
 namespace ViviruZI::inline Core {
 namespace {
 
 /// Running transfers are looked at this often even when their sockets are silent, to notice a stall.
-constexpr int BusyPollMs = 100;
-constexpr int IdlePollMs = 60'000;
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds BusyPoll = 100ms;
+constexpr std::chrono::milliseconds IdlePoll = 1min;
 
 CURLM* CreateMulti()
 {
@@ -73,7 +76,8 @@ void TransferThread::Loop()
         int stillRunning = 0;
         curl_multi_perform(_multi.get(), &stillRunning);
         EndFinishedTransfers();
-        curl_multi_poll(_multi.get(), nullptr, 0, _running.empty() ? IdlePollMs : BusyPollMs, nullptr);
+        curl_multi_poll(_multi.get(), nullptr, 0, static_cast<int>((_running.empty() ? IdlePoll : BusyPoll).count()),
+                        nullptr);
     }
     while (!_running.empty()) {
         Detach(_running.begin()->first)->Work->Abandon("The transport was shut down");

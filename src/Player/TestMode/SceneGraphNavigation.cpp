@@ -16,12 +16,13 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto AnimationStep = 16ms;
-constexpr float PanSeconds = 0.35f;
-constexpr float ZoomSeconds = 0.25f;
+constexpr Duration PanTime = 350ms;
+constexpr Duration ZoomTime = 250ms;
 
-float SecondsSince(TimePoint start)
+/// How far into an animation of that length it is, beyond 1 once it is over.
+float ProgressSince(TimePoint start, Duration length)
 {
-    return static_cast<float>(ToSeconds(Clock::Now() - start));
+    return std::chrono::duration<float>(Clock::Now() - start) / length;
 }
 
 float EaseOutCubic(float t)
@@ -70,7 +71,7 @@ void SceneGraphOverlay::AnimatePan(Vec2 target)
     if (!_inputCatcher)
         return;
     _inputCatcher->Every(AnimationStep, [this, start = _pan, target, began = Clock::Now()] {
-        const float t = SecondsSince(began) / PanSeconds;
+        const float t = ProgressSince(began, PanTime);
         _pan = start + (target - start) * EaseOutCubic(t);
         ApplyTransform();
         return t < 1;
@@ -84,7 +85,7 @@ void SceneGraphOverlay::AnimateZoom(float target)
     target = std::clamp(target, MinZoom, MaxZoom);
     const Vec2 middle{_root->Width() / 2, _root->Height() / 2};
     _inputCatcher->Every(AnimationStep, [this, from = _zoom, target, startPan = _pan, middle, began = Clock::Now()] {
-        const float t = SecondsSince(began) * (1 / ZoomSeconds);
+        const float t = ProgressSince(began, ZoomTime);
         _zoom = from + (target - from) * EaseOutCubic(t);
         _pan = middle - (middle - startPan) * (_zoom / from);
         ApplyTransform();

@@ -30,7 +30,7 @@ using ToolParts::Text;
 namespace {
 
 constexpr std::size_t DetailUnits = 60;
-constexpr float FadeSeconds = 0.4f;
+constexpr Duration FadeTime = 400ms;
 
 Engine::Camera* Head()
 {
@@ -427,7 +427,7 @@ void TestPanelVR::FadeIn()
     _root->Style().SetOpacity(0);
     _fadeAnim.Cancel();
     _fadeAnim = _root->Every(16ms, [this, start = Clock::Now()] {
-        const float t = std::clamp(static_cast<float>(ToSeconds(Clock::Now() - start)) / FadeSeconds, 0.0f, 1.0f);
+        const float t = std::clamp(std::chrono::duration<float>(Clock::Now() - start) / FadeTime, 0.0f, 1.0f);
         _root->Style().SetOpacity(1 - (1 - t) * (1 - t));
         if (t < 1)
             return true;

@@ -35,21 +35,7 @@ std::string LabelOf(const PlaybackElement& element)
     return element.Label && !IsBlank(element.Label->Text) ? element.Label->Text : std::string();
 }
 
-std::u16string ToUtf16(std::string_view text)
-{
-    std::u16string units;
-    for (const char32_t point : ToCodePoints(text)) {
-        if (point < 0x10000) {
-            units.push_back(static_cast<char16_t>(point));
-        } else {
-            units.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
-        }
-    }
-    return units;
-}
-
-size_t EditDistance(const std::u16string& a, const std::u16string& b)
+size_t EditDistance(const std::u32string& a, const std::u32string& b)
 {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)
@@ -352,8 +338,8 @@ double PlayerVoiceController::Similarity(std::string_view a, std::string_view b)
         return 0;
     if (a == b)
         return 1;
-    const auto left = ToUtf16(a);
-    const auto right = ToUtf16(b);
+    const auto left = ToCodePoints(a);
+    const auto right = ToCodePoints(b);
     const auto distance = static_cast<double>(EditDistance(left, right));
     return 1 - distance / static_cast<double>(std::max(left.size(), right.size()));
 }

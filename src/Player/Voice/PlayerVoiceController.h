@@ -75,7 +75,7 @@ public:
     bool IsListening() const { return _listening; }
     bool IsGazeFallbackActive() const { return _gazeFallbackActive; }
 
-    /// 0 when either is empty, 1 when equal, else one less the edit distance over the longer length, in UTF-16 units.
+    /// 0 when either is empty, 1 when equal, else one less the edit distance over the longer length, in characters.
     static double Similarity(std::string_view a, std::string_view b);
 
 private:

@@ -80,9 +80,9 @@ TEST(VoiceSimilarityTest, IsOneLessTheEditDistanceOverTheLongerText)
     EXPECT_NEAR(PlayerVoiceController::Similarity("open the door", "open door"), 1 - 4.0 / 13, 1e-9);
     EXPECT_EQ(PlayerVoiceController::Similarity("abc", "xy"), 0);
     EXPECT_NEAR(PlayerVoiceController::Similarity("abcde", "abxyz"), 0.4, 1e-9);
-    // Counted in UTF-16 units, as the platform counts.
+    // Counted in characters, whatever their length in bytes.
     EXPECT_NEAR(PlayerVoiceController::Similarity("caf\u00e9", "cafe"), 0.75, 1e-9);
-    EXPECT_NEAR(PlayerVoiceController::Similarity("a\U0001F600", "ab"), 1 - 2.0 / 3, 1e-9);
+    EXPECT_NEAR(PlayerVoiceController::Similarity("a\U0001F600", "ab"), 0.5, 1e-9);
 }
 
 TEST_F(PlayerVoiceControllerTest, ASpokenAnswerFiresItsElementAfterAPause)

@@ -16,9 +16,11 @@ class Label;
 }
 
 namespace ViviruZI::Voice {
-
 class MicrophoneSource;
 class VoskSpeechRecognizer;
+} // namespace ViviruZI::Voice
+
+namespace ViviruZI::DevTools {
 
 /// Tries offline recognition on its own: fetches one speech model, loads it, records the microphone and shows the
 /// latest partial and final results in the log, on a panel before the headset's camera and over the screen.
@@ -66,9 +68,9 @@ private:
     std::string _lastFinal;
     bool _hasFailed = false;
     std::optional<std::filesystem::path> _modelPath;
-    std::shared_ptr<VoskSpeechRecognizer> _recognizer;
+    std::shared_ptr<Voice::VoskSpeechRecognizer> _recognizer;
     Engine::Handle<Engine::Node> _micNode;
-    Engine::Handle<MicrophoneSource> _mic;
+    Engine::Handle<Voice::MicrophoneSource> _mic;
     Engine::Handle<Engine::Node> _hudCanvas;
     Toolkit::Ref<Toolkit::Label> _hudText;
     Engine::Handle<Engine::Node> _overlay;
@@ -76,4 +78,4 @@ private:
     Subscriptions _subscriptions;
 };
 
-} // namespace ViviruZI::Voice
+} // namespace ViviruZI::DevTools

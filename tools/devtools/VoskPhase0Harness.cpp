@@ -1,4 +1,4 @@
-#include "Voice/Harness/VoskPhase0Harness.h"
+#include "VoskPhase0Harness.h"
 
 #include "Core/Async/Combinators.h"
 #include "Core/Async/Waits.h"
@@ -17,7 +17,14 @@
 
 #include <fmt/format.h>
 
-namespace ViviruZI::Voice {
+namespace ViviruZI::DevTools {
+
+using Voice::MicrophoneSource;
+using Voice::SpeechHypothesis;
+using Voice::SpeechResult;
+using Voice::VoiceModelStore;
+using Voice::VoskSpeechRecognizer;
+
 namespace {
 
 using Path = std::filesystem::path;
@@ -231,4 +238,4 @@ void VoskPhase0Harness::OnDestroy()
         _hudCanvas->Destroy();
 }
 
-} // namespace ViviruZI::Voice
+} // namespace ViviruZI::DevTools
