@@ -254,7 +254,7 @@ TEST_F(Roleplay, WithoutACaptureDeviceTheTraineeIsToldThatThereIsNoMicrophone)
     german.push_back("LANGUAGE=de");
     StartWindowed("tablet", german);
     Do(R"(click text=Szenarien
-          click text=A late delivery
+          click text=Eine verspätete Lieferung
           click text=Szenario starten
           wait text=Es wurde kein Mikrofon gefunden. In diesem Szenario musst du sprechen. Schließe daher ein Mikrofon an und versuche es erneut.
           click text=Schließen
