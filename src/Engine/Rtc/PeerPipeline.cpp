@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 namespace ViviruZI::Engine {
@@ -220,13 +221,44 @@ void SetDirection(GstElement* webrtc, int line, GstWebRTCRTPTransceiverDirection
     }
 }
 
-/// A send chain whose payloader is named "pay" is also announced as other stacks route it: with its SSRC, a stream
-/// and track id (msid) and the MID header extension, by which a receiver knows which section of a bundle each packet
-/// belongs to.
-GstElement* AddSendChain(Native& native, const std::string& description, std::optional<int> line,
-                         GstWebRTCRTPTransceiverDirection direction)
+/// A random SSRC, as RFC 3550 asks.
+guint32 NewSsrc()
 {
-    auto* chain = MakeChain(description);
+    return g_random_int_range(1, G_MAXINT32);
+}
+
+/// What one kind of track is sent as: how its source queues, what encodes it, what packs it into RTP and how the
+/// packets are described; the payloader carries its payload type.
+struct SendChain {
+    std::string_view Queue, Encoder, Payloader, Caps;
+    GstWebRTCRTPTransceiverDirection Direction;
+};
+
+// RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it.
+constexpr SendChain OpusChain{
+    .Queue = "max-time=60000000",
+    .Encoder = "audioconvert ! audioresample ! opusenc frame-size=20",
+    .Payloader = "rtpopuspay pt=111",
+    .Caps = "media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2",
+    .Direction = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV};
+
+constexpr SendChain Vp8Chain{.Queue = "max-buffers=2",
+                             .Encoder =
+                                 "videoconvert ! vp8enc deadline=1 keyframe-max-dist=30 error-resilient=partitions",
+                             .Payloader = "rtpvp8pay pt=96",
+                             .Caps = "media=video,encoding-name=VP8,payload=96,clock-rate=90000",
+                             .Direction = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY};
+
+/// Adds one track's send chain, announced as other stacks route it: with its SSRC, a stream and track id (msid) and
+/// the MID header extension, by which a receiver knows which section of a bundle each packet belongs to.
+GstElement* AddSendChain(Native& native, const SendChain& kind, std::optional<int> line)
+{
+    const auto ssrc = NewSsrc();
+    auto* chain = MakeChain(fmt::format("appsrc name=source is-live=true do-timestamp=true format=time {} "
+                                        "leaky-type=downstream ! {} ! {} name=pay ssrc={} ! capsfilter "
+                                        "caps=application/x-rtp,{},ssrc=(uint){},extmap-{}=(string){}",
+                                        kind.Queue, kind.Encoder, kind.Payloader, ssrc, kind.Caps, ssrc, MidExtensionId,
+                                        MidExtension));
     GstElement* mid = nullptr;
     if (auto* payloader = gst_bin_get_by_name(GST_BIN(chain), "pay")) {
         if ((mid = gst_element_factory_make("rtphdrextmid", nullptr))) {
@@ -246,17 +278,11 @@ GstElement* AddSendChain(Native& native, const std::string& description, std::op
     gst_pad_link(source, pad);
     gst_object_unref(source);
     if (line)
-        SetDirection(native.WebRtc, *line, direction);
+        SetDirection(native.WebRtc, *line, kind.Direction);
     gst_object_unref(pad);
     gst_element_sync_state_with_parent(chain);
     auto* appSource = gst_bin_get_by_name(GST_BIN(chain), "source");
     return appSource;
-}
-
-/// A random SSRC, as RFC 3550 asks.
-guint32 NewSsrc()
-{
-    return g_random_int_range(1, G_MAXINT32);
 }
 
 } // namespace
@@ -293,33 +319,14 @@ void Native::Connect()
 std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> line)
 {
     auto sender = std::make_shared<AudioSender::Native>();
-    // RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it.
-    auto ssrc = NewSsrc();
-    sender->Source =
-        AddSendChain(*this,
-                     fmt::format("appsrc name=source is-live=true do-timestamp=true format=time max-time=60000000 "
-                                 "leaky-type=downstream ! audioconvert ! audioresample ! opusenc frame-size=20 ! "
-                                 "rtpopuspay name=pay pt=111 ssrc={0} ! capsfilter caps=application/x-rtp,media=audio,"
-                                 "encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2,ssrc=(uint)"
-                                 "{0},extmap-{1}=(string){2}",
-                                 ssrc, MidExtensionId, MidExtension),
-                     line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV);
+    sender->Source = AddSendChain(*this, OpusChain, line);
     return sender;
 }
 
 std::shared_ptr<VideoSender::Native> Native::AddVideoSender(std::optional<int> line)
 {
     auto sender = std::make_shared<VideoSender::Native>();
-    auto ssrc = NewSsrc();
-    sender->Source =
-        AddSendChain(*this,
-                     fmt::format("appsrc name=source is-live=true do-timestamp=true format=time max-buffers=2 "
-                                 "leaky-type=downstream ! videoconvert ! "
-                                 "vp8enc deadline=1 keyframe-max-dist=30 error-resilient=partitions ! "
-                                 "rtpvp8pay name=pay pt=96 ssrc={0} ! capsfilter caps=application/x-rtp,media=video,"
-                                 "encoding-name=VP8,payload=96,clock-rate=90000,ssrc=(uint){0},extmap-{1}=(string){2}",
-                                 ssrc, MidExtensionId, MidExtension),
-                     line, GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY);
+    sender->Source = AddSendChain(*this, Vp8Chain, line);
     return sender;
 }
 
