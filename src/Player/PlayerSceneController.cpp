@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Scene.h"
 #include "Localization/L.h"
 #include "Player/Camera/PlayerCameraController.h"
 #include "Player/Host/Captions.h"
@@ -45,7 +46,7 @@ bool IsStill(const PlaybackScene& scene)
 
 PlayerSceneController& PlayerSceneController::Load(Setup setup)
 {
-    auto& root = Engine::Node::Create("Player");
+    auto& root = Engine::Scene::Current().LoadAdditive("Player");
     if (const auto* camera = Engine::Camera::Main())
         root.SetLocalPosition({0, camera->GetNode().Position().y, 0});
     return root.CreateChild("SphereRoot").Add<PlayerSceneController>(std::move(setup));

@@ -290,6 +290,8 @@ TEST(PlayerSceneControllerTest, CleaningUpInTheMiddleOfALoadLeavesNothingBehind)
     const auto clip = run.CopyMedia(ColorClip("red", 2));
     run.Start(AScenario({OnScreen(Marked("flat"), clip), OnSphere(Marked("sphere"), clip)}));
     run.Await("flat");
+    // The menu's gaze highlight stands aside while the player's scene is loaded.
+    EXPECT_TRUE(Scene::Current().IsLoaded("Player"));
     run.State().GoToScene("sphere");
     run.Host().OpenMediaPanel(AMediaPanel("document").Slides);
     run.Host().Cleanup();
