@@ -33,7 +33,7 @@ void StageFrame(benchmark::State& state)
     Testing::TestRuntime runtime(Headset());
     auto& stage = AiConversationStage::OpenPreview(7, {8.137f, 4.577f}, nullptr);
     stage.SetAmbilight(true);
-    Application::RoleplayRoomOverlays overlays(stage, true);
+    Application::RoleplayRoomOverlays overlays(stage, true, nullptr);
     overlays.BuildTranscript(false);
     stage.Reveal();
     auto picture = AiConversation::AnamPreview::CreateTestCard();

@@ -142,9 +142,12 @@ void PlayerPresenter::StopVoiceControl()
     }
 }
 
-void PlayerPresenter::StartRun()
+void PlayerPresenter::StartRun(bool again)
 {
-    _scene->StartPlayback();
+    if (again)
+        _scene->RestartPlayback();
+    else
+        _scene->StartPlayback();
     _recording.Start(_launch.Scenario->DraftId);
     _controls = std::make_unique<PlayerControls>(_deps, _launch.Scenario, _scene, _look);
 }
@@ -227,7 +230,7 @@ Task<> PlayerPresenter::PlayAgainAsync()
     _scoreButtons.Clear();
     co_await _showing->Await(_recording.StopAsync());
     _scorePanel.reset();
-    StartRun();
+    StartRun(true);
 }
 
 Task<> PlayerPresenter::CloseAsync()

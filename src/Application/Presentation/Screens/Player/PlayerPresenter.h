@@ -36,7 +36,8 @@ private:
     void DropPanel() override { _placeholder.Reset(); }
 
     void LoadScene();
-    void StartRun();
+    /// `again` on play again, which runs the scenario once more on the same scene.
+    void StartRun(bool again = false);
     void OnScenarioEnded(const PlaybackResult& result);
     void SubmitResult(const PlaybackResult& result);
     Task<> ShowScorePanelAsync(PlaybackResult result);

@@ -317,7 +317,7 @@ void SurroundStage(AiConversationStage& stage, const AppConfig::RuntimeSettings*
     auto& room = TheRoom();
     stage.SetAmbilight(IsVR() && !passthrough);
     stage.SetScrim(passthrough);
-    room.Overlays = std::make_unique<RoleplayRoomOverlays>(stage, IsVR());
+    room.Overlays = std::make_unique<RoleplayRoomOverlays>(stage, IsVR(), room.App);
     if (IsVR())
         BuildNadirMenu(settings, haptics);
     else

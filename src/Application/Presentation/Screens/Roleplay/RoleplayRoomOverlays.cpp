@@ -4,6 +4,7 @@
 #include "AiConversation/AnamSession.h"
 #include "AiConversation/AnamTranscriptPanel.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationDebugPanel.h"
+#include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayTimerPanel.h"
 #include "Core/Async/MainLoop.h"
 #include "Core/Log.h"
@@ -19,7 +20,6 @@
 #include "Toolkit/Text/Icons.h"
 #include "UI/Popups/ConfirmPopup.h"
 #include "UI/Utils/DragScrollManipulator.h"
-#include "UI/Utils/Theme.h"
 #include "XR/Cursor/VRCursor.h"
 
 #include <cmath>
@@ -67,8 +67,9 @@ void PlaceInStage(const AiConversationStage& stage, OverlayDocument& document, E
 
 } // namespace
 
-RoleplayRoomOverlays::RoleplayRoomOverlays(AiConversationStage& stage, bool inHeadset)
-    : _stage(stage), _inHeadset(inHeadset)
+RoleplayRoomOverlays::RoleplayRoomOverlays(AiConversationStage& stage, bool inHeadset,
+                                           std::shared_ptr<IRoleplayShell> shell)
+    : _stage(stage), _inHeadset(inHeadset), _shell(std::move(shell))
 {
 }
 
@@ -360,13 +361,13 @@ void RoleplayRoomOverlays::OnServerWarning(const std::string& kind, const std::s
 
 void RoleplayRoomOverlays::ShowEchoNotice()
 {
-    if (_echoNotice)
+    if (!_shell || _echoNotice)
         return;
     _echoNotice = std::make_unique<OverlayDocument>("[Anam] Echo notice", PanelSettings::Screen(), EchoOrder);
     const auto root = _echoNotice->Root();
     root->Style().Parse("width: 100%; height: 100%");
     root->SetPickable(false);
-    UI::Theme::Apply(root);
+    _shell->ApplyPopupStyles(root);
     const auto popup =
         std::make_shared<UI::ConfirmPopup>(UI::ConfirmPopupData{.Title = L::Roleplay_Title_EchoDetected(),
                                                                 .Body = L::Roleplay_Message_EchoDetected(),

@@ -26,6 +26,7 @@ class DragScrollManipulator;
 namespace ViviruZI::Application {
 
 class AiConversationDebugPanel;
+class IRoleplayShell;
 class RoleplayTimerPanel;
 
 /// What surrounds an open stage: the transcript over the side band, the clock in the picture's corner, and on phones
@@ -43,7 +44,9 @@ public:
     static constexpr float TimerInFront = 0.03f;
     static constexpr float PixelsPerUnit = 250;
 
-    RoleplayRoomOverlays(AiConversation::AiConversationStage& stage, bool inHeadset);
+    /// Without a shell there is no echo notice.
+    RoleplayRoomOverlays(AiConversation::AiConversationStage& stage, bool inHeadset,
+                         std::shared_ptr<IRoleplayShell> shell);
     ~RoleplayRoomOverlays();
 
     static float TranscriptCssWidth();
@@ -80,6 +83,7 @@ private:
 
     Engine::Handle<AiConversation::AiConversationStage> _stage;
     bool _inHeadset;
+    std::shared_ptr<IRoleplayShell> _shell;
     std::unique_ptr<AiConversation::AnamTranscriptPanel> _transcript;
     std::unique_ptr<Player::OverlayDocument> _transcriptDocument;
     std::shared_ptr<UI::DragScrollManipulator> _dragScroll;

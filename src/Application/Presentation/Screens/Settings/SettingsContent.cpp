@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Settings/SettingsContent.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Migration/VrLegacyMigrationService.h"
 #include "Application/Presentation/Screens/Common/DownloadSizes.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Screens/Settings/StoredScenarios.h"
@@ -76,10 +77,17 @@ void AddStorageCards(Cards& cards, const PlatformClient& platform)
     const auto describe = [&](const auto& text, const StoredScenarios& stored) {
         return text(std::to_string(stored.Count()), FormatBytes(stored.Bytes(platform)));
     };
-    if (const auto all = StoredScenarios::All(platform); all.Count() > 0)
-        cards.push_back(UI::StorageCardData{describe(L::Settings_Message_Storage, all), true, canDelete});
-    else
+    if (const auto all = StoredScenarios::All(platform); all.Count() > 0) {
+        // The older version's store counts whole, as deleting all downloads wipes it whole.
+        const StoredScenarios downloads{all.Downloads, {}};
+        const auto count = downloads.Count() + static_cast<std::size_t>(VrLegacyMigrationService::PendingCount());
+        const double bytes =
+            downloads.Bytes(platform) + static_cast<double>(VrLegacyMigrationService::PendingSizeBytes());
+        cards.push_back(UI::StorageCardData{L::Settings_Message_Storage(std::to_string(count), FormatBytes(bytes)),
+                                            true, canDelete});
+    } else {
         cards.push_back(UI::StorageCardData{L::Settings_Message_StorageNoScenarios(), false, canDelete});
+    }
     if (const auto unavailable = StoredScenarios::Unavailable(platform); unavailable.Count() > 0)
         cards.push_back(UI::UnavailableScenariosCardData{
             describe(L::Settings_Message_UnavailableScenarios, unavailable), canDelete});
