@@ -135,13 +135,10 @@ Graph BuildGraph(const PlaybackScenario& scenario)
     return graph;
 }
 
-void ComputeHeights(Graph& graph, bool detailed, float compactHeight, float detailedElementsBase,
-                    float detailedElementStride, float detailedPadding)
+void ComputeHeights(Graph& graph, float elementsBase, float elementStride, float padding)
 {
     for (auto& node : graph.Nodes())
-        node.Height = detailed ? static_cast<float>(node.Elements.size()) * detailedElementStride +
-                                     detailedElementsBase + detailedPadding
-                               : compactHeight;
+        node.Height = static_cast<float>(node.Elements.size()) * elementStride + elementsBase + padding;
 }
 
 void ComputeLayout(Graph& graph, const std::string& startId)

@@ -79,8 +79,8 @@ std::string TypeName(PlayerElementType type);
 
 /// Leaves heights at 0: see `ComputeHeights`.
 Graph BuildGraph(const PlaybackScenario& scenario);
-void ComputeHeights(Graph& graph, bool detailed, float compactHeight, float detailedElementsBase,
-                    float detailedElementStride, float detailedPadding);
+/// A card has a row for each of its elements.
+void ComputeHeights(Graph& graph, float elementsBase, float elementStride, float padding);
 void ComputeLayout(Graph& graph, const std::string& startId);
 
 } // namespace SceneGraphData

@@ -43,17 +43,14 @@ public:
     SceneGraphOverlay& operator=(const SceneGraphOverlay&) = delete;
 
     float NodeWidth() const { return _placement.NodeWidth; }
+    /// Zoom and pan are shown only as the canvas's transform; the tests read them here.
     float Zoom() const { return _zoom; }
     Toolkit::Vec2 Pan() const { return _pan; }
     const SceneGraphData::Graph& Graph() const { return _nodes; }
     const SceneGraphLayout::Placement& Placement() const { return _placement; }
     /// The graph panel, whose top-left corner is the origin of pan and taps.
     Toolkit::Ref<> Panel() const { return _root; }
-    Toolkit::Ref<> Canvas() const { return _canvas; }
 
-    void UpdateCurrentScene(std::string sceneId) { _currentSceneId = std::move(sceneId); }
-    /// Between detailed and compact cards. No control offers it: the overlay shows the detailed view.
-    void ToggleDetailedView();
     void FadeOutAndDispose();
     /// Safe to repeat.
     void Dispose();
@@ -72,7 +69,6 @@ private:
     void BuildUI();
     void AddEdgeTiles();
     void CreateNodeCard(const SceneGraphData::Node& node);
-    void BuildCompactCard(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void BuildDetailedCard(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void AddExitDots(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void CreateEndingPill(float x, float y);
@@ -89,7 +85,6 @@ private:
     std::optional<Toolkit::Vec2> CursorOnDocument() const;
 
     PlayerController& _playerController;
-    const std::shared_ptr<const PlaybackScenario> _scenario;
     std::optional<OverlayDocument> _document;
     Engine::Handle<Engine::Node> _vrPivot;
     SceneGraphData::Graph _nodes;
@@ -97,7 +92,6 @@ private:
     std::string _startSceneId;
     std::optional<std::string> _currentSceneId;
     bool _isVR = false;
-    bool _detailedView = true;
 
     Toolkit::Ref<> _root, _canvas, _edgeLayer, _inputCatcher;
     /// What the tiles of the edge layer draw; they hold spans of it.

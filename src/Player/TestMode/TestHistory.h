@@ -33,8 +33,6 @@ public:
     TestHistory(PlayerController& player, std::shared_ptr<const PlaybackScenario> scenario);
 
     const std::vector<HistoryEntry>& Entries() const { return _entries; }
-    /// Empty until the first scene load.
-    const std::optional<std::string>& CurrentSceneId() const { return _currentSceneId; }
     const PlaybackScene* CurrentScene() const;
     bool CanGoBack() const { return !_backStack.empty(); }
 

@@ -64,6 +64,7 @@ public:
     Engine::Node* GetNode() const { return _document ? _document->GetNode() : nullptr; }
     const TestHistory& History() const { return _history; }
     Tab ActiveTab() const { return _activeTab; }
+    /// The tests read it; a drag shows only as the panel's movement.
     bool IsDragging() const { return _isDragging; }
 
     void MarkNextJumpAsGraph() { _history.MarkNextJump(HistoryKind::Graph); }

@@ -52,6 +52,7 @@ public:
     TestTools(Host host, std::shared_ptr<const PlaybackScenario> scenario, bool isVR);
     ~TestTools();
 
+    /// The tests reach the parts through these; the tools wire them up themselves.
     TestToolbar2D* Toolbar() const { return _toolbar.get(); }
     TestPanelVR* Panel() const { return _panel.get(); }
     SceneSearchOverlay* Search() const { return _search.get(); }
