@@ -33,7 +33,6 @@ public:
     void Dispose();
 
     int SampleRate() const { return _sampleRate; }
-    int FrameSamples() const { return _frameSamples; }
     bool EchoCancellerOn() const { return _echoCancellerOn; }
     bool NoiseSuppressorOn() const { return _noiseSuppressorOn; }
 

@@ -19,6 +19,7 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libcrypto\n";
 }
 
+/// Read by LeakSanitizer when it starts, as the suppressions are: its report leaves out what they matched.
 extern "C" const char* __lsan_default_options()
 {
     return "print_suppressions=0";

@@ -57,6 +57,7 @@ public:
     PlayerController& GetPlayerController() { return _playerController; }
     /// Null unless the run is a headset's with voice control on.
     PlayerVoiceController* Voice() const { return _voice.get(); }
+    /// The tests follow the elements' timeline through it.
     ElementController& GetElementController() { return _elementController; }
     bool CurrentSceneIsStereo() const;
     bool CurrentSceneIsFlat() const;

@@ -418,7 +418,6 @@ Task<> EnterpriseManager::Upload(std::string path, std::string picture, TimePoin
         --_uploadsInFlight;
         if (token.IsCancellationRequested())
             co_return;
-        ++_picturesSent;
         if (kept)
             _lastVideoFrame = Clock::Now();
     } catch (const OperationCanceled&) {

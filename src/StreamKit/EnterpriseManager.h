@@ -47,7 +47,6 @@ public:
 
     const KitSettings& Settings() const { return _settings; }
     void SetEnterpriseAppId(std::string appId) { _appId = std::move(appId); }
-    const std::string& EnterpriseAppId() const { return _appId; }
 
     /// After a wake the kit rebuilds the stream inside the session, and reports it through `StreamRecovery`.
     bool AutoResumeStreamOnAppResume = false;
@@ -93,7 +92,6 @@ public:
     std::int64_t MsSinceLastVideoFrame() const;
     /// A recording is held whose stream went with a sleep.
     bool IsRecordingOrphaned() const { return _recordingOrphaned; }
-    std::int64_t PicturesSent() const { return _picturesSent; }
     std::int64_t PicturesDropped() const;
 
     EnterpriseEvents& Enterprise() { return _enterprise; }
@@ -155,7 +153,6 @@ private:
     bool _awaitingKeyPicture = false;
     /// The recording's latest pause or stop, on its way to the service or answered.
     std::optional<Task<>> _recordingEnd;
-    std::int64_t _picturesSent = 0;
     std::int64_t _picturesDroppedByLink = 0;
     std::optional<TimePoint> _lastVideoFrame;
 

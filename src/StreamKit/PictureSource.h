@@ -29,7 +29,6 @@ public:
     void Feed(Engine::CapturedPixels pixels) { _latest = std::move(pixels); }
     void RequestKeyPicture() { _encoder->RequestKeyPicture(); }
 
-    bool HasPicture() const { return _latest != nullptr; }
     std::int64_t PicturesDropped() const { return _encoder->PicturesDropped(); }
 
 private:

@@ -17,7 +17,6 @@ struct ColorHSV {
     static ColorHSV FromColor(Engine::Color color);
     Engine::Color ToColor() const;
 
-    float HueAngle() const { return h * 360; }
     /// With the hue wrapped into one turn and the rest clamped.
     ColorHSV Normalized() const;
 

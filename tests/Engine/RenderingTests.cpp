@@ -148,7 +148,7 @@ TEST(Rendering, OnlyFramesThatChangedAreDrawn)
 {
     TestRuntime engine(RuntimeOptions{.Size = SmallScreen});
     MeshRenderer& quad = AddQuad({0, 0, 2}, Red);
-    const auto cube = Primitives::Cube();
+    const auto sphere = Primitives::Sphere(8, 4);
     const auto framesDrawnAfter = [&](const std::function<void()>& change) {
         const long before = engine.Runtime().FramesDrawn();
         change();
@@ -160,7 +160,7 @@ TEST(Rendering, OnlyFramesThatChangedAreDrawn)
     const std::function<void()> changes[] = {
         [&] { quad.GetNode().SetPosition({0, 0, 3}); },
         [&] { quad.GetMaterial()->SetMainColor(Green); },
-        [&] { quad.GetMesh()->Set(cube->Vertices(), cube->Indices()); },
+        [&] { quad.GetMesh()->Set(sphere->Vertices(), sphere->Indices()); },
         [&] { Camera::Main()->SetFieldOfView(40); },
         [&] { quad.GetNode().SetActive(false); },
     };

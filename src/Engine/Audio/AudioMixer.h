@@ -40,6 +40,7 @@ public:
     void SetListenerVolume(float volume) { _listenerVolume = volume; }
 
     /// The tap hears the output until the subscription ends, and is never called afterwards.
+    /// The tests and benchmarks listen here to what would reach the loudspeaker.
     Subscription AddTap(AudioTap tap);
 
 private:

@@ -22,6 +22,7 @@ Quat Inverse(Quat rotation);
 /// Turns the short way round, with `t` clamped to 0..1.
 Quat Slerp(Quat from, Quat to, float t);
 
+/// The angle of the turn from one rotation to the other. The tests compare rotations by it.
 float DegreesBetween(Quat a, Quat b);
 
 /// Scales, then rotates, then translates.

@@ -25,6 +25,7 @@ public:
     std::string TextAt(double seconds) const;
 
     /// Cues whose times could not be read, or which end before they start.
+    /// The tests count them; a cue that is skipped shows nothing.
     int SkippedCues() const { return _skipped; }
 
 private:

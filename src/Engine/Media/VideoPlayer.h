@@ -124,6 +124,7 @@ public:
     static void UpdateAll();
 
     /// Whether some player is playing, or still has something to deliver.
+    /// The tests' runtime asks it to know when a frame has nothing left to wait for.
     static bool AnyActive();
 
     /// The time between two pictures of the fastest video that is playing, in seconds; none while none plays.

@@ -28,6 +28,7 @@ struct CacheValidationResult {
     bool CacheHadCourses = false;
     bool CacheHadScenarios = false;
 
+    /// Part of the record as the content service gives it; the screens test `Snapshot` themselves.
     bool IsValid() const { return Snapshot != nullptr; }
 };
 

@@ -25,6 +25,7 @@ public:
 
     Event<const DownloadQueueEvent&> OnDownloadStateChanged;
 
+    /// The service's own way to download and wait for the outcome; the screens enqueue and follow the queue's events.
     virtual Task<Result<>> DownloadScenarioAsync(ScenarioData scenario, MediaSize mediaSize,
                                                  ScenarioProgressHandler progress = {}, CancellationToken ct = {}) = 0;
     virtual void EnqueueDownload(ScenarioData scenario, MediaSize mediaSize) = 0;
@@ -36,6 +37,7 @@ public:
 
     virtual Task<void> ReconcileInterruptedDownloadsAsync(CancellationToken ct = {}) = 0;
     virtual Task<void> CleanupTempFilesAsync(CancellationToken ct = {}) = 0;
+    /// Part of the service's interface; the home screen's scan asks `IsDownloaded` of each key instead.
     virtual Task<std::vector<ScenarioKey>> DetectSideloadedAsync(CancellationToken ct = {}) = 0;
 
     virtual bool IsDownloaded(const ScenarioKey& key) const = 0;

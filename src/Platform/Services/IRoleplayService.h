@@ -20,6 +20,7 @@ public:
     /// A blank locale leaves the choice to the platform.
     virtual Task<Result<RoleplayStart>> StartAttemptAsync(std::string scenarioId, std::string locale,
                                                           CancellationToken ct = {}) = 0;
+    /// Part of the service's interface; the room's endings go through the attempt queue, which keeps them for retry.
     virtual Task<Result<>> EndAttemptAsync(std::string attemptId, RoleplayEndReason reason,
                                            CancellationToken ct = {}) = 0;
     /// A verdict that is still pending is a success: the caller asks again.

@@ -32,8 +32,6 @@ bool UseSphereResolve();
 void Reevaluate();
 void Reevaluate(Environment environment);
 
-void DisableOES(std::string_view reason);
-
 /// Asks the player for the kind of texture that was decided on.
 void Configure(Engine::VideoPlayer& player);
 

@@ -37,10 +37,8 @@ public:
     void SetFilter(std::function<bool(char32_t)> accepts);
 
     /// A read-only field still takes values from code.
-    bool IsReadOnly() const { return _isReadOnly; }
     void SetReadOnly(bool readOnly) { _isReadOnly = readOnly; }
 
-    KeyboardKind Keyboard() const { return _keyboard; }
     void SetKeyboard(KeyboardKind keyboard) { _keyboard = keyboard; }
 
     std::string SelectedText() const;

@@ -141,6 +141,7 @@ public:
     const ComputedStyle& Resolved() const;
     /// Applies a sheet to this subtree. Adding it twice, or adding none, does nothing.
     void AddStyleSheet(std::shared_ptr<const StyleSheet> sheet);
+    /// The tests of the cascade try sheets in turn on one element.
     void RemoveStyleSheet(const std::shared_ptr<const StyleSheet>& sheet);
     /// Sets the inline display to flex or none.
     void SetDisplayed(bool displayed);
@@ -149,7 +150,6 @@ public:
 
     /// A disabled subtree matches `:disabled` and gets no pointer, click or key events.
     void SetEnabled(bool enabled);
-    bool IsEnabledSelf() const { return _isEnabled; }
     /// False also when an ancestor is disabled.
     bool IsEnabled() const;
 

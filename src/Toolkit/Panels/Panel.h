@@ -55,6 +55,7 @@ public:
     bool IsAtRest(const Ref<>& element) const;
 
     /// The topmost element that a pointer would hit.
+    /// The tests ask it what a pointer would hit; a pointer itself goes through `SendPointer`.
     Ref<> Pick(Vec2 position) const;
 
     void SendPointer(const PointerInput& input);

@@ -24,6 +24,7 @@ public:
     InlineStyle& Parse(std::string_view declarations);
     /// Takes a single property or a group such as `Property::BorderColor`.
     InlineStyle& Clear(Property property);
+    /// The tests ask it whether code has set a property inline.
     bool Has(Property property) const;
 
     /// Defines a variable ("--primary") for this subtree, over any definition in a sheet.

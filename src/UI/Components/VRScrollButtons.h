@@ -32,13 +32,4 @@ private:
     Ref<Button> _downButton;
 };
 
-/// A screen that has page buttons on a headset.
-class IHasVRScrollButtons {
-public:
-    virtual ~IHasVRScrollButtons() = default;
-
-    /// Empty when there are none.
-    virtual Ref<VRScrollButtons> ScrollButtons() const = 0;
-};
-
 } // namespace ViviruZI::UI

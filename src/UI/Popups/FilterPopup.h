@@ -42,8 +42,6 @@ public:
     FilterPopup(FilterPopupData data, Actions actions, FormFactor form = CurrentFormFactor());
 
     void Done();
-    /// Only on a headset, and only with organisations to choose from.
-    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     void AddPillSection(std::string title, const std::vector<std::string>& options, int& index);

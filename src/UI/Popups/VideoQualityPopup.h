@@ -44,7 +44,6 @@ public:
     /// Opens at the test; No then closes the popup instead of returning to the choice.
     void ShowConfirmOnly(const Ref<>& parent, float safeAreaBottom);
 
-    Ref<> VideoContainer() const { return _videoContainer; }
     /// None is ignored.
     void SetVideoTexture(const Picture& texture);
 

@@ -46,11 +46,13 @@ public:
     const std::vector<VirtualItem>& Items() const { return _items; }
     std::size_t ItemCount() const { return _items.size(); }
     /// The bound elements, from the top down.
+    /// The tests read which rows are bound.
     std::vector<Ref<>> ActiveElements() const { return _content->Children(); }
 
     /// Measures the viewport again. Items that stay in the window are not bound again.
     void ForceRefresh();
 
+    /// The scrolling benchmark measures its sweep by it.
     float ViewportHeight() const { return _viewportHeight; }
     float TotalHeight() const { return _rows.empty() ? 0 : _rows.back().Bottom(); }
     float ScrollPosition() const { return _scrollView->Offset(); }

@@ -14,6 +14,7 @@ void ExtractFile(const std::filesystem::path& zipPath, const std::filesystem::pa
                  const std::string& modelName);
 
 /// The same for an archive held in memory.
+/// The fuzzer's way in, which needs no file.
 void ExtractBuffer(std::string_view archive, const std::filesystem::path& destRoot, const std::string& modelName);
 
 /// Where an entry of that name belongs, or an empty path when it belongs nowhere inside the model's folder. Judged by

@@ -17,6 +17,7 @@ class ISpeechRecognizer {
 public:
     virtual ~ISpeechRecognizer() = default;
 
+    /// Part of every recogniser's interface; the voice controller follows the model's loading task instead.
     virtual bool IsModelLoaded() const = 0;
     /// Loads the model folder once in the recogniser's life, and starts recognising.
     virtual Task<> LoadModelAsync(std::filesystem::path modelPath, CancellationToken token) = 0;

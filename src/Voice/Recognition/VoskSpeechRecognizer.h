@@ -32,6 +32,7 @@ public:
     void Dispose() override;
 
     /// Whether blocks are being taken: the model has loaded and the thread has not ended.
+    /// The tests read it: a worker that has ended shows only as silence.
     bool IsRecognizing() const;
 
 private:

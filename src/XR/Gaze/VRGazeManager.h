@@ -28,7 +28,6 @@ public:
     VRGazeManager();
     ~VRGazeManager() override;
 
-    bool IsGazeActive() const { return _gazeMode; }
     /// Voice control switches the gaze off, and its fallback forces it on whatever the input.
     void SetVoiceSuppressed(bool suppressed) { _voiceSuppressed = suppressed; }
     void SetGazeOverride(bool forced) { _gazeOverride = forced; }

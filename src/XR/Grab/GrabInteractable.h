@@ -6,8 +6,7 @@
 
 namespace ViviruZI::XR {
 
-/// Makes its node something that a ray can pick up. While it is held it keeps its place relative to the ray, as far as
-/// the `GrabTransformer`s on the same node allow.
+/// Makes its node something that a ray can pick up. While it is held it keeps its place relative to the ray.
 class GrabInteractable : public Engine::Component {
 public:
     struct Hit {
@@ -21,11 +20,10 @@ public:
     /// The nearest enabled object on a ray.
     static std::optional<Hit> Raycast(const Engine::Ray& ray, float reach);
 
-    bool IsSelected() const { return static_cast<bool>(_holder); }
     bool IsHeldBy(const Engine::Node& holder) const { return _holder.Get() == &holder; }
 
     /// Takes the object from whoever holds it.
-    virtual void Grab(Engine::Node& holder);
+    void Grab(Engine::Node& holder);
     /// Moves it with its holder.
     void Follow();
     void Release() { _holder = nullptr; }
@@ -37,18 +35,6 @@ private:
     float _radius;
     Engine::Handle<Engine::Node> _holder;
     Engine::Pose _inHolder;
-};
-
-/// Turns upright towards the viewer while it is held, as a panel must to be read.
-class FacePlayerGrabInteractable : public GrabInteractable {
-public:
-    using GrabInteractable::GrabInteractable;
-
-    void Grab(Engine::Node& holder) override;
-
-private:
-    void LateUpdate() override;
-    void FacePlayer();
 };
 
 } // namespace ViviruZI::XR

@@ -29,6 +29,7 @@ namespace ControllerPresence {
 const IControllerPresence& Real();
 const IControllerPresence& Current();
 /// Null goes back to the real one.
+/// The tests put a headset's hands in and out of tracking through it.
 void SetOverride(std::shared_ptr<const IControllerPresence> presence);
 
 } // namespace ControllerPresence

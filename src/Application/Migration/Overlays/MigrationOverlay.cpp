@@ -41,7 +41,7 @@ std::vector<std::string> BulletLines(std::string text)
 
 MigrationOverlay::MigrationOverlay()
 {
-    _proceedButton = AddConsentCard(AddBulletPoints);
+    AddConsentCard(AddBulletPoints);
     AddProgressCard();
     AddNoSpaceCard();
 

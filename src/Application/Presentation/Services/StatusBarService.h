@@ -31,11 +31,4 @@ private:
     std::shared_ptr<Engine::IAndroidActivity> _activity;
 };
 
-class NullStatusBarService : public IStatusBarService {
-public:
-    void SetLightContent() override {}
-    void SetDarkContent() override {}
-    void Hide() override {}
-};
-
 } // namespace ViviruZI::Application

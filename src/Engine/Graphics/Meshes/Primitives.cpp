@@ -58,11 +58,6 @@ std::shared_ptr<Mesh> Quad()
     return Squares({NoRotation}, 0);
 }
 
-std::shared_ptr<Mesh> Cube()
-{
-    return Squares({NoRotation, Euler(0, 90), Euler(0, 180), Euler(0, -90), Euler(90, 0), Euler(-90, 0)}, 0.5f);
-}
-
 std::shared_ptr<Mesh> Sphere(int columns, int rows)
 {
     return SphereCells(columns, rows, {0, columns}, {0, rows});

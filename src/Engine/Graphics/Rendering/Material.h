@@ -44,12 +44,14 @@ public:
 
     /// The getters give zero for a name that was never set.
     float GetFloat(const std::string& name) const;
+    /// The renderer takes every value at once; the tests read a vector back here.
     Vec4 GetVector(const std::string& name) const;
     Color GetColor(const std::string& name) const;
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
 
     Color MainColor() const { return GetColor("_Color"); }
     void SetMainColor(Color color) { SetColor("_Color", color); }
+    /// The tests read which picture a surface shows.
     std::shared_ptr<Texture> MainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
     void SetMainTextureTransform(Vec2 scale, Vec2 offset) { SetVector("_MainTex_ST", Vec4(scale, offset)); }

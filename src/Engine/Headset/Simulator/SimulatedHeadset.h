@@ -50,6 +50,7 @@ public:
 
     SimulatorControls& Controls() { return _controls; }
     SimulatorDisplay& Display() { return _display; }
+    /// What the application asked of the display, which only the tests can see on a simulated headset.
     float FoveationLevel() const { return _foveationLevel; }
     Event<Hand, float, float> OnVibrated;
 

@@ -163,7 +163,6 @@ void H264Encoder::Run()
                                    at != shown.end() ? at->second : shownAt};
             shown.erase(shown.begin(), at == shown.end() ? at : std::next(at));
             av_packet_unref(&packet);
-            ++_encoded;
             _sink(std::move(picture));
         }
     }

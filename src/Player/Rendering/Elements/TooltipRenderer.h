@@ -13,9 +13,6 @@ public:
     TooltipRenderer(std::shared_ptr<const PlaybackElement> element, float width, const RenderContext& context);
     ~TooltipRenderer() override;
 
-    /// Empty for a tooltip of text alone.
-    Toolkit::Ref<> MediaContainer() const { return _mediaContainer; }
-
 private:
     void AddMedia(const Toolkit::Ref<>& body);
     void LoadImage();

@@ -21,6 +21,7 @@ public:
     void SetSecondsLeft(float seconds);
     /// What it shows, for tests.
     std::string Text() const;
+    /// Of the time: a warning in the last minute, an alarm in the last ten seconds. The tests read it.
     Engine::Color TextColor() const;
 
 private:
