@@ -29,8 +29,6 @@ public:
     /// progress, or when the token fires. Logs each stall of `DownloadRules::StallReportAfter` on the way.
     Task<bool> WaitForEndAsync(CancellationToken token);
 
-    float Progress() const { return _progress; }
-    InternalDownloadStatus Status() const { return _status; }
     int CompletedCount() const { return Count(InternalDownloadStatus::Completed); }
     int TotalCount() const { return static_cast<int>(_threads.size()); }
     /// 0 until the size of every file is known.

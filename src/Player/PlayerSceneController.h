@@ -61,7 +61,7 @@ public:
     ElementController& GetElementController() { return _elementController; }
     bool CurrentSceneIsStereo() const;
     bool CurrentSceneIsFlat() const;
-    /// Only in a run of a scenario flagged for testing.
+    /// Only in a run of a scenario flagged for testing. The tests reach test mode through it.
     TestMode::TestTools* TestTools() const { return _testTools.get(); }
 
     void StartPlayback();

@@ -399,7 +399,6 @@ void EnterpriseManager::OnPicture(Engine::EncodedPicture picture)
         return;
     // Later pictures refer to one dropped, up to the next that stands alone.
     if (_uploadsInFlight >= UploadLimit || (_awaitingKeyPicture && !picture.IsKey)) {
-        ++_picturesDroppedByLink;
         if ((!std::exchange(_awaitingKeyPicture, true) || picture.IsKey) && _source)
             _source->RequestKeyPicture();
         return;
@@ -446,11 +445,6 @@ std::int64_t EnterpriseManager::MsSinceLastVideoFrame() const
     if (!_lastVideoFrame)
         return -1;
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now() - *_lastVideoFrame).count();
-}
-
-std::int64_t EnterpriseManager::PicturesDropped() const
-{
-    return _picturesDroppedByLink + (_source ? _source->PicturesDropped() : 0);
 }
 
 void EnterpriseManager::SetSessionState(SessionState state)

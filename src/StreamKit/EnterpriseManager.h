@@ -45,7 +45,6 @@ public:
     /// The one that exists, or null.
     static std::shared_ptr<EnterpriseManager> Current();
 
-    const KitSettings& Settings() const { return _settings; }
     void SetEnterpriseAppId(std::string appId) { _appId = std::move(appId); }
 
     /// After a wake the kit rebuilds the stream inside the session, and reports it through `StreamRecovery`.
@@ -92,7 +91,6 @@ public:
     std::int64_t MsSinceLastVideoFrame() const;
     /// A recording is held whose stream went with a sleep.
     bool IsRecordingOrphaned() const { return _recordingOrphaned; }
-    std::int64_t PicturesDropped() const;
 
     EnterpriseEvents& Enterprise() { return _enterprise; }
     EngineEvents& Engine() { return _engine; }
@@ -153,7 +151,6 @@ private:
     bool _awaitingKeyPicture = false;
     /// The recording's latest pause or stop, on its way to the service or answered.
     std::optional<Task<>> _recordingEnd;
-    std::int64_t _picturesDroppedByLink = 0;
     std::optional<TimePoint> _lastVideoFrame;
 
     /// Fires when the session ends; every call of the session gives way.

@@ -29,8 +29,6 @@ public:
     void Feed(Engine::CapturedPixels pixels) { _latest = std::move(pixels); }
     void RequestKeyPicture() { _encoder->RequestKeyPicture(); }
 
-    std::int64_t PicturesDropped() const { return _encoder->PicturesDropped(); }
-
 private:
     void OnPictureDrawn(unsigned framebuffer, Engine::PixelSize size);
     void Tick();

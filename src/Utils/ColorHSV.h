@@ -20,12 +20,6 @@ struct ColorHSV {
     /// With the hue wrapped into one turn and the rest clamped.
     ColorHSV Normalized() const;
 
-    static ColorHSV Lerp(ColorHSV start, ColorHSV end, float t) { return start + (end - start) * t; }
-
-    ColorHSV operator+(ColorHSV other) const { return {h + other.h, s + other.s, v + other.v, a + other.a}; }
-    ColorHSV operator-(ColorHSV other) const { return *this + other * -1; }
-    ColorHSV operator*(ColorHSV other) const { return {h * other.h, s * other.s, v * other.v, a * other.a}; }
-    ColorHSV operator*(float factor) const { return *this * ColorHSV{factor, factor, factor, factor}; }
     bool operator==(const ColorHSV&) const = default;
 };
 

@@ -26,7 +26,7 @@ bool EchoCanceller::TakesRate(int sampleRate)
 }
 
 EchoCanceller::EchoCanceller(int sampleRate, bool gainControl)
-    : _sampleRate(sampleRate), _gainControl(gainControl), _frame(static_cast<size_t>(sampleRate / 100))
+    : _sampleRate(sampleRate), _frame(static_cast<size_t>(sampleRate / 100))
 {
     if (!TakesRate(sampleRate))
         throw std::invalid_argument(fmt::format("the echo canceller takes no {} Hz", sampleRate));

@@ -23,9 +23,6 @@ public:
 
     static bool TakesRate(int sampleRate);
 
-    int SampleRate() const { return _sampleRate; }
-    bool GainControl() const { return _gainControl; }
-
     /// What the speaker played; whole frames are taken in at once, the rest when it is whole.
     void Played(std::span<const float> samples);
     /// What the microphone recorded; gives what was processed of it so far, in whole frames.
@@ -37,7 +34,6 @@ private:
     };
 
     int _sampleRate;
-    bool _gainControl;
     size_t _frame;
     std::unique_ptr<webrtc::AudioProcessing, Deleter> _processing;
     std::vector<float> _played;

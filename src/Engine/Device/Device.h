@@ -51,7 +51,6 @@ public:
 
     static Device& Current();
 
-    const DeviceProfile& Profile() const { return _profile; }
     DeviceType Kind() const { return _profile.Kind; }
     /// The name of the platform family.
     static constexpr const char* PlatformName = "Android";

@@ -95,12 +95,6 @@ void VideoPlayer::Pause()
         _playback->SetPlaying(false);
 }
 
-void VideoPlayer::Stop()
-{
-    Pause();
-    Seek(0);
-}
-
 void VideoPlayer::Seek(double seconds)
 {
     if (_playback)

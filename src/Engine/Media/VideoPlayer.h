@@ -78,9 +78,6 @@ public:
     void Play();
     void Pause();
 
-    /// Pauses and rewinds.
-    void Stop();
-
     /// Goes to the very frame that shows at that time.
     void Seek(double seconds);
 

@@ -28,7 +28,6 @@ public:
     bool IsDestroyed() const { return _destroyed; }
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
 
     Node* Parent() const;
     /// Keeps the local placement, unless told to keep the one in the world.

@@ -19,8 +19,7 @@ public:
 
     static Scene& Current();
 
-    std::vector<Node*> Roots() const { return _world->Children(); }
-    /// The node at a path of names that starts with a root's.
+    /// The node at a path of names that starts with a root's. The tests look nodes up by it.
     Node* Find(std::string_view path) const { return _world->Find(path); }
 
     template <typename T>

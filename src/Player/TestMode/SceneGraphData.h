@@ -64,7 +64,6 @@ public:
     /// Replaces a node of the same id in its place.
     void Put(Node node);
     std::size_t size() const { return _nodes.size(); }
-    bool empty() const { return _nodes.empty(); }
 
 private:
     std::vector<Node> _nodes;

@@ -43,7 +43,8 @@ public:
     SceneGraphOverlay& operator=(const SceneGraphOverlay&) = delete;
 
     float NodeWidth() const { return _placement.NodeWidth; }
-    /// Zoom and pan are shown only as the canvas's transform; the tests read them here.
+    /// Zoom and pan are shown only as the canvas's transform, the graph and its placement only as cards: the tests
+    /// read them here.
     float Zoom() const { return _zoom; }
     Toolkit::Vec2 Pan() const { return _pan; }
     const SceneGraphData::Graph& Graph() const { return _nodes; }

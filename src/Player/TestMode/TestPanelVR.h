@@ -60,6 +60,7 @@ public:
     TestPanelVR(const TestPanelVR&) = delete;
     TestPanelVR& operator=(const TestPanelVR&) = delete;
 
+    /// The tests read these; the panel wires itself up.
     Toolkit::Ref<> Root() const { return _root; }
     Engine::Node* GetNode() const { return _document ? _document->GetNode() : nullptr; }
     const TestHistory& History() const { return _history; }

@@ -27,6 +27,7 @@ public:
 
     /// The search is built in here.
     Toolkit::Ref<> RootElement() const { return _document ? _document->Root() : nullptr; }
+    /// The tests read it; the toolbar shows it in its own list.
     const TestHistory& History() const { return _history; }
 
     /// The number of a scene on a grey badge, as the history and the search show it.

@@ -59,8 +59,8 @@ public:
     void Dispose();
 
     Engine::Node* GetNode() const { return _document.GetNode(); }
-    bool IsListening() const { return _canSpeak; }
     /// What the indicator shows, which is drawn into its panel: the tests read it here.
+    bool IsListening() const { return _canSpeak; }
     bool IsTooltipShown() const { return _tooltipShown; }
     bool IsTooltipError() const { return _tooltipIsError; }
     bool IsVoiceOff() const { return _isVoiceOff; }

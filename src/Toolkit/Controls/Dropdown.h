@@ -17,10 +17,7 @@ public:
 
     std::string_view TypeName() const override { return "Dropdown"; }
 
-    const std::vector<std::string>& Choices() const { return _choices; }
-
-    /// -1 when nothing is chosen.
-    int Index() const { return _index; }
+    /// An index out of range chooses nothing.
     void SetIndex(int index);
     void SetIndexWithoutNotify(int index);
     HandlerId OnIndexChanged(std::function<void(int)> handler);

@@ -16,7 +16,6 @@ public:
     std::string_view TypeName() const override { return "ProgressBar"; }
 
     /// From 0 to 1.
-    float Value() const { return _value; }
     void SetValue(float fraction);
     void SetTitle(std::string title);
 

@@ -28,7 +28,6 @@ public:
     void SetValueWithoutNotify(const std::string& value);
     HandlerId OnValueChanged(std::function<void(const std::string&)> handler);
 
-    const std::string& Placeholder() const { return _placeholder; }
     void SetPlaceholder(std::string placeholder);
 
     /// In characters; 0 for no limit.
@@ -41,6 +40,7 @@ public:
 
     void SetKeyboard(KeyboardKind keyboard) { _keyboard = keyboard; }
 
+    /// The tests read it; a copy takes the selection from the editor itself.
     std::string SelectedText() const;
 
 private:

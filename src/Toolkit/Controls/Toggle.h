@@ -14,7 +14,6 @@ public:
 
     std::string_view TypeName() const override { return "Toggle"; }
 
-    bool Value() const { return _value; }
     void SetValue(bool value);
     void SetValueWithoutNotify(bool value);
     HandlerId OnValueChanged(std::function<void(bool)> handler);

@@ -54,7 +54,6 @@ public:
     InlineStyle& SetJustifyContent(Justify value) { return Set(Property::JustifyContent, Keyword(value)); }
     InlineStyle& SetGap(float value) { return Set(Property::Gap, value); }
 
-    InlineStyle& SetMargin(Length value) { return Set(Property::Margin, value); }
     InlineStyle& SetMarginTop(Length value) { return Set(Property::MarginTop, value); }
     InlineStyle& SetMarginRight(Length value) { return Set(Property::MarginRight, value); }
     InlineStyle& SetMarginBottom(Length value) { return Set(Property::MarginBottom, value); }
@@ -82,10 +81,6 @@ public:
     InlineStyle& SetDirection(WritingDirection value) { return Set(Property::Direction, Keyword(value)); }
 
     InlineStyle& SetSize(Length width, Length height) { return SetWidth(width).SetHeight(height); }
-    InlineStyle& SetMargin(Length vertical, Length horizontal)
-    {
-        return SetMargin(vertical).SetMarginLeft(horizontal).SetMarginRight(horizontal);
-    }
     InlineStyle& SetPadding(Length vertical, Length horizontal)
     {
         return SetPadding(vertical).SetPaddingLeft(horizontal).SetPaddingRight(horizontal);

@@ -12,6 +12,7 @@ public:
     DownloadProgressIndicator();
 
     void SetState(CardDownloadState state, float progress);
+    /// What the badge shows, which the tests read back.
     CardDownloadState State() const { return _state; }
     float Progress() const { return _progress; }
 

@@ -12,6 +12,7 @@ public:
     /// The circle alone, for rows of other shapes. It is checked by the class "selectable-item__circle--selected".
     static Ref<> MakeCheckCircle();
 
+    /// What its owner set; no owner reads it back, as each keeps its own choices.
     const std::string& Text() const { return _label->Text(); }
     void SetText(std::string text) { _label->SetText(std::move(text)); }
 

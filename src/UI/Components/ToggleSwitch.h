@@ -11,6 +11,7 @@ public:
     ToggleSwitch(std::string offText, std::string onText, bool value, Callback<bool> onValueChanged = {},
                  Color activeColor = BrandColors::Secondary);
 
+    /// No screen reads it back: each keeps its own setting, which the switch reports.
     bool Value() const { return _value; }
     void SetValue(bool value, bool notify = false);
 

@@ -12,7 +12,6 @@ class DragScrollManipulator : public Toolkit::Manipulator {
 public:
     ~DragScrollManipulator() override;
 
-    bool IsEnabled() const { return _isEnabled; }
     void SetEnabled(bool enabled) { _isEnabled = enabled; }
 
 private:

@@ -43,6 +43,7 @@ public:
 
     /// Throws `std::out_of_range` for a type that is not registered.
     void SetItems(std::vector<VirtualItem> items);
+    /// The tests read the items back.
     const std::vector<VirtualItem>& Items() const { return _items; }
     std::size_t ItemCount() const { return _items.size(); }
     /// The bound elements, from the top down.

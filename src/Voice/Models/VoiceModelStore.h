@@ -39,6 +39,7 @@ public:
     /// Never throws; a failure is logged.
     static void SafeDeleteDir(const std::filesystem::path& dir);
 
+    /// The tests find the models' folder by it.
     const std::filesystem::path& Root() const { return _root; }
 
 private:

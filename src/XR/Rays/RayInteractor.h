@@ -20,7 +20,6 @@ public:
 
     RayInteractor(ControllerHand hand, HandTool tool);
 
-    ControllerHand Side() const { return _hand; }
     bool IsHand() const { return _tool == HandTool::BareHand; }
     Engine::Ray GetRay() const { return {GetNode().Position(), GetNode().Forward()}; }
     bool IsPressed() const;

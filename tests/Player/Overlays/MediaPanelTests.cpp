@@ -240,7 +240,7 @@ TEST_F(MediaPanelVRTest, FadesInJustInsideTheSphereWhereTheUserFacesAndStaysTher
     Click("#media-next");
     EXPECT_EQ(TextOf(".media-panel__slide-title"), "Two");
     Click("#media-close");
-    panel.Close();
+    panel.Dispose();
     panel.PreviousSlide();
     engine.Step();
     EXPECT_THAT(notes, ElementsAre("closed"));

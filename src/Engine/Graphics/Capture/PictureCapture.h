@@ -25,8 +25,6 @@ public:
     PictureCapture& operator=(const PictureCapture&) = delete;
     ~PictureCapture();
 
-    PixelSize Size() const { return _size; }
-
     /// Starts a copy of `framebuffer`, and gives the pixels of the copy before it (null after the first).
     CapturedPixels Capture(unsigned framebuffer, PixelSize framebufferSize);
     /// The pixels of the last copy, when nothing was drawn since; null when they were given already.

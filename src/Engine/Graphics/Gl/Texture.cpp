@@ -138,12 +138,6 @@ int Texture::MaxSize()
     return size;
 }
 
-void Texture::SetFilter(TextureFilter filter)
-{
-    _options.Filter = filter;
-    ApplyOptions();
-}
-
 void Texture::SetWrap(TextureWrap u, TextureWrap v)
 {
     _options.WrapU = u;

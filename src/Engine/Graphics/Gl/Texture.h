@@ -51,10 +51,8 @@ public:
     int Width() const { return _size.x; }
     int Height() const { return _size.y; }
     PixelSize Size() const { return _size; }
-    PixelFormat Format() const { return _format; }
 
     const TextureOptions& Options() const { return _options; }
-    void SetFilter(TextureFilter filter);
     void SetWrap(TextureWrap u, TextureWrap v);
     void SetAnisotropy(int level);
     void SetMipMapBias(float bias) { _options.MipMapBias = bias; }

@@ -109,10 +109,8 @@ void H264Encoder::Submit(CapturedPixels pixels, TimePoint shownAt)
         return;
     {
         const std::scoped_lock lock(_mutex);
-        if (_waiting.size() >= WaitingLimit) {
+        if (_waiting.size() >= WaitingLimit)
             _waiting.pop_front();
-            ++_dropped;
-        }
         _waiting.emplace_back(std::move(pixels), shownAt);
     }
     _wake.notify_one();

@@ -52,8 +52,6 @@ public:
     /// The next picture encoded is a key picture, as a receiver that joins or carries on needs.
     void RequestKeyPicture() { _keyRequested = true; }
 
-    std::int64_t PicturesDropped() const { return _dropped; }
-
 private:
     struct Codec;
     void Run();
@@ -68,7 +66,6 @@ private:
     /// Guarded by `_mutex`.
     bool _stopping = false;
     std::atomic<bool> _keyRequested = true;
-    std::atomic<std::int64_t> _dropped = 0;
     std::jthread _thread;
 };
 

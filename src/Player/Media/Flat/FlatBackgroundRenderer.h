@@ -53,6 +53,7 @@ public:
     /// Reshapes the screen after the curvature or the fit of `FlatSceneGeometry` has changed.
     void RefreshCurvature() { _screen->Reshape(_distance); }
 
+    /// The run follows the video through its events; the tests read the playback here.
     bool HasEnded() const { return _hasEnded; }
     float CurrentTime() const { return static_cast<float>(_video.GetPlayer().CurrentTime()); }
     float Duration() const { return static_cast<float>(_video.GetPlayer().Duration()); }

@@ -41,6 +41,7 @@ public:
     void SetPaused(bool paused);
     void SetDucked(bool ducked) { _ducked = ducked; }
 
+    /// Only the tests ask it.
     bool IsPlaying() const;
 
     /// Authors leave the volume at 0 when they mean the default.

@@ -58,6 +58,7 @@ public:
     void SetVolume(float volume);
     void SetDucked(bool ducked) { _volume.SetDucked(ducked); }
 
+    /// The run follows the video through its events; the tests read the playback here.
     bool HasEnded() const { return !_swap && Current().HasEnded(); }
     float CurrentTime() const { return static_cast<float>(Current().GetPlayer().CurrentTime()); }
     float Duration() const { return static_cast<float>(Current().GetPlayer().Duration()); }

@@ -15,8 +15,6 @@ public:
     MediaPanelOverlay(Engine::Node& sphereRoot, float sphereRadius, const Toolkit::PanelSettings& panelSettings,
                       SlideContext context);
 
-    void Close() { Dispose(); }
-
 private:
     void Present(const Toolkit::Ref<>& panel) override;
     void Place(Engine::Node& panelNode) const;

@@ -43,7 +43,6 @@ public:
 
     /// Replaces the list and the summary; none reads as an empty queue.
     void Show(const std::optional<std::vector<Row>>& rows);
-    void SetVisible(bool visible);
     /// Drops every subscriber and takes the root out of its parent. The panel is not used again.
     void Dispose();
 

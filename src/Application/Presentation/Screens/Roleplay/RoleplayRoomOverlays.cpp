@@ -176,11 +176,6 @@ void RoleplayRoomOverlays::EndStartingNotice()
     _startingText = {};
 }
 
-std::string RoleplayRoomOverlays::StartingNoticeText() const
-{
-    return _startingText ? _startingText->Text() : std::string();
-}
-
 void RoleplayRoomOverlays::PlaceTranscript(const SidePanelPlacement& placement)
 {
     if (!_transcriptDocument || !_transcriptDocument->GetNode() || placement.WidthMetres <= 0)

@@ -64,8 +64,6 @@ public:
     AiConversation::AnamTranscriptPanel* Transcript() const { return _transcript.get(); }
     RoleplayTimerPanel* Timer() const { return _timer.get(); }
     bool EchoNoticeShown() const { return _echoNotice != nullptr; }
-    /// Empty once the conversation has begun.
-    std::string StartingNoticeText() const;
 
 private:
     void PlaceTranscript(const AiConversation::SidePanelPlacement& placement);
