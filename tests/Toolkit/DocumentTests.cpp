@@ -219,6 +219,32 @@ TEST_F(DocumentTest, RepaintingOnlyWhatHasChangedLooksLikePaintingEverything)
     }
 }
 
+TEST_F(DocumentTest, AMovingLayerIsCutByTheClipsAroundItAsThePictureAtRestIs)
+{
+    // A frame in the middle of the screen, square or rounded, around a map that reaches beyond each of its sides.
+    for (const std::string corners : {"0", "12px"}) {
+        auto& document = AddDocument();
+        const auto frame = document.Root()->Add().WithStyle(
+            "margin-left: 40.5px; margin-top: 20px; width: 91px; height: 50px; overflow: hidden; border-radius: " +
+            corners);
+        const auto map = frame->Add().WithStyle("width: 300px; height: 200px; margin: -60px; background: white");
+        map->Add().WithStyle("width: 10px; height: 190px; margin-left: 75px; background: red");
+        Draw();
+        // The second move of each pair moves the triangles that the first one placed.
+        for (const auto& [first, second] : {std::pair{Vec2(3, 2), Vec2(9, -7)}, {Vec2(-40, 25), Vec2(-13, -4)}}) {
+            map->Style().SetTranslate(first.x, first.y);
+            Draw();
+            map->Style().SetTranslate(second.x, second.y);
+            const auto moving = Draw();
+            const auto atRest = Draw();
+            EXPECT_TRUE(std::ranges::equal(moving.Pixels(), atRest.Pixels())) << corners << " at " << second.x;
+            EXPECT_THAT(atRest.At(39, 40), IsColor(0, 0, 0));
+            EXPECT_THAT(atRest.At(42, 40), Not(IsColor(0, 0, 0)));
+        }
+        document.GetNode().Destroy();
+    }
+}
+
 TEST_F(DocumentTest, AnyHandlerMayDestroyItsOwnDocument)
 {
     const auto destroyOn = [&]<class E>(const E&) {
