@@ -78,7 +78,7 @@ public:
     void Play();
     void Pause();
 
-    /// Goes to the very frame that shows at that time.
+    /// Goes to the very frame that shows at that time. Only the tests seek: a run plays and loops on its own.
     void Seek(double seconds);
 
     /// Goes on from that time at the end of the file, with no gap and no `FinishedPlaying`; or plays to the end.
@@ -87,7 +87,6 @@ public:
     bool IsLooping() const { return _loopStart.has_value(); }
 
     /// Linear gain from 0 to 1.
-    float Volume() const { return _audio.Volume(); }
     void SetVolume(float volume) { _audio.SetVolume(volume); }
 
     /// Shows the cues of a SubRip file with the open media. False when it cannot be read.

@@ -19,7 +19,6 @@ public:
 
     void Start();
     void Stop();
-    void Dispose() { Stop(); }
 
     bool IsCohortActive() const;
 

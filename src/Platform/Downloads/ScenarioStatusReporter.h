@@ -20,7 +20,6 @@ public:
 
     void Start();
     void Stop();
-    void Dispose() { Stop(); }
 
 private:
     bool IsCohortActive() const;

@@ -17,8 +17,6 @@ public:
     /// Switched on in the middle of a cue, the pill shows that cue at once.
     void SetEnabled(bool enabled);
 
-    void Dispose() { _document.Dispose(); }
-
 protected:
     SubtitleOverlay(std::string name, const Toolkit::PanelSettings& settings, bool enabled);
 

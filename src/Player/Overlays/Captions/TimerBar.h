@@ -15,8 +15,6 @@ public:
     void SetProgress(float ratio);
     void Hide();
 
-    void Dispose() { _document.Dispose(); }
-
 protected:
     TimerBar(std::string name, const Toolkit::PanelSettings& settings, Engine::Vec2 size, float radius,
              Engine::Color primaryColor);

@@ -37,8 +37,6 @@ public:
     void SetGyroButtonVisible(bool visible);
     void SetVisible(bool visible);
 
-    void Dispose() { _document.Dispose(); }
-
 private:
     void AddButtons(const Options& options);
     void ToggleCollapsed();
