@@ -1,5 +1,8 @@
 #include "XR/Grab/GrabInteractable.h"
 
+#include "Engine/Graphics/Rendering/Camera.h"
+#include "XR/Grab/GrabTransformers.h"
+
 #include <cmath>
 
 namespace ViviruZI::XR {
@@ -32,14 +35,19 @@ void GrabInteractable::Grab(Node& holder)
 {
     _holder = holder;
     _inHolder = {holder.InverseTransformPoint(GetNode().Position()), Inverse(holder.Rotation()) * GetNode().Rotation()};
+    for (auto* transformer : GrabTransformer::On(GetNode()))
+        transformer->OnGrab();
 }
 
 void GrabInteractable::Follow()
 {
     if (!_holder)
         return;
-    GetNode().SetPosition(_holder->TransformPoint(_inHolder.Position));
-    GetNode().SetRotation(_holder->Rotation() * _inHolder.Rotation);
+    Pose target{_holder->TransformPoint(_inHolder.Position), _holder->Rotation() * _inHolder.Rotation};
+    for (const auto* transformer : GrabTransformer::On(GetNode()))
+        transformer->Process(target);
+    GetNode().SetPosition(target.Position);
+    GetNode().SetRotation(target.Rotation);
 }
 
 void GrabInteractable::OnEnable()
@@ -51,6 +59,26 @@ void GrabInteractable::OnDisable()
 {
     std::erase(enabledObjects, this);
     Release();
+}
+
+void FacePlayerGrabInteractable::Grab(Node& holder)
+{
+    GrabInteractable::Grab(holder);
+    FacePlayer();
+}
+
+void FacePlayerGrabInteractable::LateUpdate()
+{
+    if (IsSelected())
+        FacePlayer();
+}
+
+void FacePlayerGrabInteractable::FacePlayer()
+{
+    const auto* camera = Camera::Main();
+    const Vec3 away = camera ? (GetNode().Position() - camera->GetNode().Position()) * Vec3(1, 0, 1) : Vec3(0);
+    if (glm::dot(away, away) >= 0.0001f)
+        GetNode().SetRotation(LookRotation(away));
 }
 
 } // namespace ViviruZI::XR

@@ -6,7 +6,8 @@
 
 namespace ViviruZI::XR {
 
-/// Makes its node something that a ray can pick up. While it is held it keeps its place relative to the ray.
+/// Makes its node something that a ray can pick up. While it is held it keeps its place relative to the ray, as far as
+/// the `GrabTransformer`s on the same node allow.
 class GrabInteractable : public Engine::Component {
 public:
     struct Hit {
@@ -20,10 +21,11 @@ public:
     /// The nearest enabled object on a ray.
     static std::optional<Hit> Raycast(const Engine::Ray& ray, float reach);
 
+    bool IsSelected() const { return static_cast<bool>(_holder); }
     bool IsHeldBy(const Engine::Node& holder) const { return _holder.Get() == &holder; }
 
     /// Takes the object from whoever holds it.
-    void Grab(Engine::Node& holder);
+    virtual void Grab(Engine::Node& holder);
     /// Moves it with its holder.
     void Follow();
     void Release() { _holder = nullptr; }
@@ -35,6 +37,19 @@ private:
     float _radius;
     Engine::Handle<Engine::Node> _holder;
     Engine::Pose _inHolder;
+};
+
+/// Turns upright towards the viewer while it is held, as a panel must to be read. Like the grab transformers, it is for
+/// a scene's objects to carry; the application adds none.
+class FacePlayerGrabInteractable : public GrabInteractable {
+public:
+    using GrabInteractable::GrabInteractable;
+
+    void Grab(Engine::Node& holder) override;
+
+private:
+    void LateUpdate() override;
+    void FacePlayer();
 };
 
 } // namespace ViviruZI::XR
