@@ -8,6 +8,8 @@
 #include "Toolkit/Panels/Document.h"
 #include "Toolkit/Toolkit.h"
 
+#include <ranges>
+
 namespace ViviruZI::Toolkit {
 namespace {
 
@@ -221,25 +223,40 @@ TEST_F(DocumentTest, RepaintingOnlyWhatHasChangedLooksLikePaintingEverything)
 
 TEST_F(DocumentTest, AMovingLayerIsCutByTheClipsAroundItAsThePictureAtRestIs)
 {
-    // A frame in the middle of the screen, square or rounded, around a map that reaches beyond each of its sides.
+    // A frame in the middle of the screen, square or rounded, around a map that reaches far beyond each of its sides.
+    // Each run of moves ends in a frame of the moving layer, which has to look as the next one at rest does.
+    const std::vector<std::vector<Vec2>> runs = {
+        {{3, 2}, {9, -7}}, {{-40, 25}, {-13, -4}}, {{100, 0}, {200, 10}, {380, 5}}, {{-150, -20}, {-60, -30}}};
     for (const std::string corners : {"0", "12px"}) {
         auto& document = AddDocument();
         const auto frame = document.Root()->Add().WithStyle(
             "margin-left: 40.5px; margin-top: 20px; width: 91px; height: 50px; overflow: hidden; border-radius: " +
             corners);
-        const auto map = frame->Add().WithStyle("width: 300px; height: 200px; margin: -60px; background: white");
-        map->Add().WithStyle("width: 10px; height: 190px; margin-left: 75px; background: red");
+        const auto map = frame->Add().WithStyle(
+            "width: 1400px; height: 900px; flex-shrink: 0; margin-left: -600px; margin-top: -400px; background: white");
+        map->Add().WithStyle("position: absolute; left: 620px; width: 10px; height: 100%; background: red");
+        map->Add().WithStyle("position: absolute; left: 300px; width: 10px; height: 100%; background: blue");
         Draw();
-        // The second move of each pair moves the triangles that the first one placed.
-        for (const auto& [first, second] : {std::pair{Vec2(3, 2), Vec2(9, -7)}, {Vec2(-40, 25), Vec2(-13, -4)}}) {
-            map->Style().SetTranslate(first.x, first.y);
-            Draw();
-            map->Style().SetTranslate(second.x, second.y);
+        for (const auto& run : runs) {
+            for (const Vec2 move : run | std::views::take(run.size() - 1)) {
+                map->Style().SetTranslate(move.x, move.y);
+                Draw();
+            }
+            map->Style().SetTranslate(run.back().x, run.back().y);
             const auto moving = Draw();
             const auto atRest = Draw();
-            EXPECT_TRUE(std::ranges::equal(moving.Pixels(), atRest.Pixels())) << corners << " at " << second.x;
+            // A rounded corner's smoothed edge, reckoned from the layer's coordinates, may round to the next level.
+            int difference = 0;
+            for (size_t pixel = 0; pixel < moving.Pixels().size(); ++pixel) {
+                const auto one = moving.Pixels()[pixel], other = atRest.Pixels()[pixel];
+                difference = std::max(
+                    {difference, std::abs(one.R - other.R), std::abs(one.G - other.G), std::abs(one.B - other.B)});
+            }
+            EXPECT_LE(difference, 1) << corners << " at " << run.back().x;
             EXPECT_THAT(atRest.At(39, 40), IsColor(0, 0, 0));
             EXPECT_THAT(atRest.At(42, 40), Not(IsColor(0, 0, 0)));
+            if (run.back().x == 380)
+                EXPECT_THAT(moving.At(125, 40), IsColor(0, 0, 255));
         }
         document.GetNode().Destroy();
     }
