@@ -123,6 +123,8 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
     events += session.Status.Subscribe([&stage](const std::string& text) { stage.StatusChanged.Raise(text); });
     events += session.ServerEvent.Subscribe(
         [&stage](const std::string& kind, const std::string& detail) { stage.ServerEvent.Raise(kind, detail); });
+    events +=
+        session.EndingSettled.Subscribe([&stage](ConversationEnding ending) { stage.EndingSettled.Raise(ending); });
     events += session.AudioMeasured.Subscribe([&stage](const std::string& line) {
         stage._parts->AudioReport = line;
         stage.AudioMeasured.Raise(line);
@@ -462,10 +464,14 @@ void AiConversationStage::OnDestroy()
     if (current.Get() == this)
         current = {};
     if (parts.Session) {
-        parts.Ending = parts.Session->HasFinished() && parts.Ending == ConversationEnding::TraineeLeft
-                           ? parts.Session->Ending()
-                           : parts.Ending;
+        // A persona cut off in its goodbye still ended the conversation.
+        const auto settled = parts.Session->SettledEnding();
+        if (parts.Ending == ConversationEnding::TraineeLeft)
+            parts.Ending = parts.Session->HasFinished() ? parts.Session->Ending()
+                                                        : settled.value_or(ConversationEnding::TraineeLeft);
         parts.SessionEvents.Clear();
+        if (!settled)
+            EndingSettled.Raise(parts.Ending);
         parts.Session->Leave();
         parts.Session = nullptr;
     }

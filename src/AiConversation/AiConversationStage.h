@@ -92,6 +92,9 @@ public:
     Event<std::string> StatusChanged;
     Event<std::string, std::string> ServerEvent;
     Event<std::string> AudioMeasured;
+    /// Once, as soon as the conversation's ending is known, ahead of the teardown: the session's, or TraineeLeft for a
+    /// conversation closed from outside.
+    Event<ConversationEnding> EndingSettled;
     Event<float> FadeChanged;
     /// Once per whole second of the countdown, unrounded; -1 while the cap is unknown.
     Event<float> SecondsLeftChanged;

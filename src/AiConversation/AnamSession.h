@@ -103,11 +103,16 @@ public:
     Event<std::string> Status;
     Event<std::string, std::string> ServerEvent;
     Event<std::string> AudioMeasured;
+    /// Once, as soon as the ending is settled and before anything is released: when the persona asks to hang up, ahead
+    /// of its goodbye, or else when the call ends or fails. The ending recorded at the end is the same.
+    Event<ConversationEnding> EndingSettled;
 
     bool IsConnected() const { return _peer && _negotiated; }
     double SecondsSinceConnected() const;
     double SecondsLeft() const;
     ConversationEnding Ending() const { return _ending; }
+    /// Set from `EndingSettled` on.
+    std::optional<ConversationEnding> SettledEnding() const { return _settledEnding; }
     bool IsRunning() const { return _running; }
     bool HasFinished() const { return _finished; }
     std::string SinceEngine() const;
@@ -152,6 +157,9 @@ private:
     void Fail(const std::string& reason);
     void EndCall(ConversationEnding ending);
     void SetEnding(ConversationEnding ending);
+    void SettleEnding(ConversationEnding ending);
+    /// TimeUp within the grace before the cap, whatever ended the conversation.
+    ConversationEnding CappedEnding(ConversationEnding ending) const;
 
     void TickFirstSound();
     void TickHangUp();
@@ -216,6 +224,7 @@ private:
 
     // Transcript and ending (the events of the conversation).
     ConversationEnding _ending = ConversationEnding::TraineeLeft;
+    std::optional<ConversationEnding> _settledEnding;
     ConversationTranscript _transcript;
     bool _openingAsked = false;
     bool _openingSpoken = false;

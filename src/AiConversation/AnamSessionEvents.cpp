@@ -196,8 +196,11 @@ void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text
 
 void AnamSession::RequestHangUp()
 {
-    if (_hangUp.Request(FrameTime()))
-        Log::Info("[Anam] the persona asked to hang up — letting it finish");
+    if (!_hangUp.Request(FrameTime()))
+        return;
+    // The persona's wish settles the ending now: a goodbye lasts seconds, and the process may not outlive it.
+    SettleEnding(CappedEnding(ConversationEnding::PersonaEnded));
+    Log::Info("[Anam] the persona asked to hang up — letting it finish");
 }
 
 void AnamSession::TickHangUp()
@@ -240,12 +243,28 @@ void AnamSession::TickTimeLeft()
     }
 }
 
-void AnamSession::SetEnding(ConversationEnding ending)
+ConversationEnding AnamSession::CappedEnding(ConversationEnding ending) const
 {
     if (_cap && _connectedUtc && SecondsSinceConnected() >= ToSeconds(*_cap) - CapGraceSeconds)
-        ending = ConversationEnding::TimeUp;
-    _ending = ending;
-    Log::Info("[Anam] the conversation ended: {}", NameOf(ending));
+        return ConversationEnding::TimeUp;
+    return ending;
+}
+
+void AnamSession::SetEnding(ConversationEnding ending)
+{
+    // A goodbye cut short by the cap, a failure or the far end still ends the conversation as the persona's: the
+    // platform was told so when it asked to hang up, and keeps the first end it hears.
+    _ending = _settledEnding.value_or(CappedEnding(ending));
+    SettleEnding(_ending);
+    Log::Info("[Anam] the conversation ended: {}", NameOf(_ending));
+}
+
+void AnamSession::SettleEnding(ConversationEnding ending)
+{
+    if (_settledEnding)
+        return;
+    _settledEnding = ending;
+    EndingSettled.Raise(ending);
 }
 
 void AnamSession::SpeakOpeningLine()

@@ -26,6 +26,7 @@ struct Events : testing::Test {
         Watching += Session.ServerEvent.Subscribe(
             [this](std::string kind, std::string detail) { Notices.emplace_back(kind, detail); });
         Watching += Session.Ended.Subscribe([this] { ++Endings; });
+        Watching += Session.EndingSettled.Subscribe([this](ConversationEnding ending) { Settled.push_back(ending); });
     }
 
     void Speech(const std::string& role, const std::string& content, const std::string& id = "", bool last = false)
@@ -45,6 +46,7 @@ struct Events : testing::Test {
     std::vector<std::pair<std::string, std::string>> Lines;
     std::vector<std::pair<std::string, std::string>> Notices;
     int Endings = 0;
+    std::vector<ConversationEnding> Settled;
     Subscriptions Watching;
 };
 
@@ -116,6 +118,25 @@ TEST_F(Events, AHangUpDuringSilenceEndsTheCallFourSecondsLater)
     EXPECT_EQ(Session.Ending(), ConversationEnding::PersonaEnded);
     Runtime.Advance(1s);
     EXPECT_EQ(Endings, 1);
+}
+
+TEST_F(Events, AHangUpSettlesTheEndingBeforeTheGoodbyeAndWhatCutsTheGoodbyeShortKeepsIt)
+{
+    Session.OnChannelMessage(R"({"event_type": "toolCallStarted", "data": {"tool_name": "end_conversation"}})");
+    EXPECT_THAT(Settled, ElementsAre(ConversationEnding::PersonaEnded));
+    EXPECT_EQ(Endings, 0);
+    Runtime.Advance(1s);
+    Session.HandleSocketMessage(R"({"actionType": "endSession", "payload": "timeout: IDLE_TRAINEE"})");
+    EXPECT_EQ(Endings, 1);
+    EXPECT_EQ(Session.Ending(), ConversationEnding::PersonaEnded);
+    EXPECT_THAT(Settled, ElementsAre(ConversationEnding::PersonaEnded));
+}
+
+TEST_F(Events, WithoutAHangUpTheEndingIsSettledWhenTheCallEnds)
+{
+    Session.HandleSocketMessage(R"({"actionType": "endSession", "payload": "timeout: IDLE_TRAINEE"})");
+    EXPECT_THAT(Settled, ElementsAre(ConversationEnding::SilenceTimeout));
+    EXPECT_EQ(Session.SettledEnding(), ConversationEnding::SilenceTimeout);
 }
 
 TEST_F(Events, TheServiceEndingAnIdleSessionIsASilenceTimeout)

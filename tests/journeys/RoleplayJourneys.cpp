@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <thread>
 
 namespace ViviruZI::Testing {
@@ -348,25 +350,62 @@ TEST_F(Roleplay, AKillBetweenTheHangUpAndTheEndLosesNoEnd)
     SignIn();
     // The platform takes its time over each end, so that the kills fall before, during and after its sending.
     _platform.Post("faults", R"({"operation": "EndRoleplayAttempt", "type": "delay", "milliseconds": 600})");
-    constexpr int Moments = 10;
-    for (int moment = 0; moment < Moments && !HasFailure(); ++moment) {
+    // From the persona's request to hang up, through its goodbye, which lasts four seconds at least, and on from the
+    // end of the call while its end is on the way.
+    struct Moment {
+        std::string_view After;
+        int Milliseconds;
+    };
+    constexpr std::string_view Request = "[Anam] the persona asked to hang up";
+    constexpr std::string_view End = "[Anam] hanging up";
+    constexpr std::array<Moment, 10> moments{{{Request, 0},
+                                              {Request, 40},
+                                              {Request, 700},
+                                              {Request, 1800},
+                                              {Request, 2900},
+                                              {Request, 3900},
+                                              {End, 0},
+                                              {End, 60},
+                                              {End, 300},
+                                              {End, 900}}};
+    for (std::size_t moment = 0; moment < moments.size() && !HasFailure(); ++moment) {
         OpenScenario(LateDelivery);
         Do(moment == 0 ? "click text=Start scenario\n click text=Allow microphone" : "click text=Start scenario");
         TalkUntilTheHangUp("wait #roleplay-start\n click #roleplay-start");
-        Do("wait-log [Anam] hanging up");
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 * moment));
+        if (moments[moment].After == End)
+            Do(fmt::format("wait-log {}", End));
+        std::this_thread::sleep_for(std::chrono::milliseconds(moments[moment].Milliseconds));
         _player->Kill();
+        const auto killed = _player->Log();
+        const bool queued = std::filesystem::exists(_home / "data/PendingEvents/pending_attempts.json");
         Start();
-        WaitFor([&] {
-            const auto attempts = Admin("roleplay-attempts");
-            return std::ranges::all_of(attempts.AsArray(),
-                                       [](const auto& attempt) { return !attempt["endReason"].IsNull(); });
-        });
+        try {
+            WaitFor([&] {
+                const auto attempts = Admin("roleplay-attempts");
+                return std::ranges::all_of(attempts.AsArray(),
+                                           [](const auto& attempt) { return !attempt["endReason"].IsNull(); });
+            });
+        } catch (const std::exception&) {
+            ADD_FAILURE() << "No end after a kill " << moments[moment].Milliseconds << " ms after \""
+                          << moments[moment].After << "\"; a queue file " << (queued ? "was" : "was not")
+                          << " there at the restart. The killed run's log ends with:\n"
+                          << killed.substr(killed.size() - std::min<std::size_t>(killed.size(), 4000));
+        }
     }
     const auto attempts = Admin("roleplay-attempts");
-    EXPECT_EQ(attempts.AsArray().size(), static_cast<std::size_t>(Moments));
+    EXPECT_EQ(attempts.AsArray().size(), moments.size());
     for (const auto& attempt : attempts.AsArray())
         EXPECT_EQ(attempt["endReason"].ToText(), "PERSONA_ENDED");
+    // One end for each attempt, and a second only where a kill fell after the platform had taken the first.
+    std::map<std::string, std::vector<std::string>> ends;
+    const auto requests = Admin("requests");
+    for (const auto& request : requests.AsArray())
+        if (request["operation"].ToText() == "EndRoleplayAttempt")
+            ends[request["variables"]["attemptId"].ToText()].push_back(request["variables"]["reason"].ToText());
+    for (const auto& [attempt, reasons] : ends) {
+        EXPECT_LE(reasons.size(), 2u) << attempt;
+        EXPECT_THAT(reasons, ::testing::Each(::testing::StrEq("PERSONA_ENDED"))) << attempt;
+    }
 }
 
 TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)

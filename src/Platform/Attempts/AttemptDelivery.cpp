@@ -21,11 +21,12 @@ AttemptDelivery::AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::share
 {
 }
 
-Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token)
+Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token,
+                                             AttemptQueue::Sealing sealing)
 {
     _delivering.insert(attempt.Id);
     try {
-        co_await _queue->QueueAttemptAsync(attempt);
+        co_await _queue->QueueAttemptAsync(attempt, sealing);
         if (_networkChecker->IsConnected() && co_await _sender->TrySubmitPendingAttemptAsync(attempt, token)) {
             co_await _queue->NoteDeliveredAsync(attempt.Id);
             co_await _queue->RemoveAttemptAsync(attempt.Id);

@@ -17,7 +17,8 @@ public:
     AttemptDelivery(std::shared_ptr<AttemptQueue> queue, std::shared_ptr<AttemptSender> sender,
                     std::shared_ptr<INetworkChecker> networkChecker);
 
-    Task<> QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token);
+    Task<> QueueAndDeliverAsync(PendingAttempt attempt, CancellationToken token,
+                                AttemptQueue::Sealing sealing = AttemptQueue::Sealing::InTurn);
     /// Tries every queued attempt once. Does nothing while offline; asked for while a flush runs, waits for that one.
     Task<> FlushAsync(CancellationToken token);
     /// Ends the retry loop for good.

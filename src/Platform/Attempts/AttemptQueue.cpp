@@ -53,9 +53,17 @@ AttemptQueue::AttemptQueue(std::shared_ptr<StorageService> storageService)
 {
 }
 
-Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt)
+Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt, Sealing sealing)
 {
     ChangeUnsaved([&](Attempts& unsaved) { unsaved.push_back(attempt); });
+    if (sealing == Sealing::AtOnce) {
+        try {
+            WriteUnsavedNow();
+            ++_sealedAtOnce;
+        } catch (const std::exception& error) {
+            LogFailure("[AttemptQueueDiag] could not write an attempt at once; it waits for the next save", error);
+        }
+    }
     try {
         size_t queueSize = 0;
         co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
@@ -112,10 +120,7 @@ void AttemptQueue::SaveUnsavedNow()
     if (_unsaved.empty())
         return;
     try {
-        auto attempts =
-            Interpret(_storageService->LoadPendingAttemptsJsonNow(), _storageService->LoadDeliveredAttemptsNow()).first;
-        AppendUnsaved(attempts);
-        _storageService->SavePendingAttemptsJsonNow(Json::Write(attempts, JsonFormat::Indented));
+        WriteUnsavedNow();
         Log::Info("[AttemptQueueDiag] saved {} attempt(s) that had lived in memory only", _unsaved.size());
         ChangeUnsaved([](Attempts& unsaved) { unsaved.clear(); });
     } catch (const std::exception& error) {
@@ -286,6 +291,7 @@ std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAtte
 
 Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
 {
+    const size_t sealedBefore = _sealedAtOnce;
     try {
         if (attempts.empty())
             co_await _storageService->DeletePendingAttemptsJsonAsync();
@@ -295,6 +301,24 @@ Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
         Log::Error("Failed to save pending attempts");
         throw;
     }
+    // What was written at once while this save was on its way is not in it, and this save may have replaced it.
+    const size_t saved = attempts.size();
+    AppendUnsaved(attempts);
+    if (_sealedAtOnce != sealedBefore && attempts.size() > saved) {
+        try {
+            _storageService->SavePendingAttemptsJsonNow(Json::Write(attempts, JsonFormat::Indented));
+        } catch (const std::exception& error) {
+            LogFailure("[AttemptQueueDiag] could not write again what was written at once", error);
+        }
+    }
+}
+
+void AttemptQueue::WriteUnsavedNow() const
+{
+    auto attempts =
+        Interpret(_storageService->LoadPendingAttemptsJsonNow(), _storageService->LoadDeliveredAttemptsNow()).first;
+    AppendUnsaved(attempts);
+    _storageService->SavePendingAttemptsJsonNow(Json::Write(attempts, JsonFormat::Indented));
 }
 
 void AttemptQueue::ChangeUnsaved(const std::function<void(Attempts&)>& change)

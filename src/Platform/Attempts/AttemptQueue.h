@@ -25,6 +25,10 @@ class AttemptQueue : public std::enable_shared_from_this<AttemptQueue> {
 public:
     using Attempts = std::vector<PendingAttempt>;
     using Change = std::function<void(Attempts&)>;
+    /// When a queued attempt first reaches the file: with the queue's next change, or before `QueueAttemptAsync`
+    /// returns, for an attempt small enough to be written on the calling thread that a kill at the next moment must
+    /// not lose.
+    enum class Sealing { InTurn, AtOnce };
 
     AttemptQueue(std::shared_ptr<StorageService> storageService);
 
@@ -33,7 +37,7 @@ public:
 
     /// Never throws. An attempt that could not be saved is reported in the log and kept in memory, where it counts as
     /// part of the queue until a later change saves it.
-    Task<> QueueAttemptAsync(PendingAttempt attempt);
+    Task<> QueueAttemptAsync(PendingAttempt attempt, Sealing sealing = Sealing::InTurn);
     Task<> RemoveAttemptAsync(std::string id);
     /// Leaves the attempt out from now on, even if the process ends before the file is next written. Never throws.
     Task<> NoteDeliveredAsync(std::string id);
@@ -71,12 +75,16 @@ private:
     std::pair<Attempts, bool> Interpret(const std::optional<StoredAttempts>& stored,
                                         const std::set<std::string>& delivered) const;
     void AppendUnsaved(Attempts& attempts) const;
+    /// Writes the file with the unsaved attempts in it, on this thread; they stay unsaved until a change saves them.
+    void WriteUnsavedNow() const;
     /// Runs `change` on the unsaved attempts, and tells when they come or go.
     void ChangeUnsaved(const std::function<void(Attempts&)>& change);
 
     std::shared_ptr<StorageService> _storageService;
     std::shared_ptr<AsyncSemaphore> _pendingLock;
     size_t _lastPersistedCount = 0;
+    /// Counts the attempts written at once, so that a save that was on its way meanwhile writes them again.
+    size_t _sealedAtOnce = 0;
     Attempts _unsaved;
 };
 

@@ -89,7 +89,8 @@ Task<> EventService::SubmitOrQueueRoleplayEndAsync(std::string attemptId, Rolepl
 
     auto attempt = NewAttempt();
     attempt.RoleplayEnd = RoleplayEnding{.AttemptId = std::move(attemptId), .Reason = reason};
-    return _delivery->QueueAndDeliverAsync(std::move(attempt), ct);
+    // The end is often settled seconds before the conversation closes, and the process may not live that long.
+    return _delivery->QueueAndDeliverAsync(std::move(attempt), ct, AttemptQueue::Sealing::AtOnce);
 }
 
 PendingAttempt EventService::NewAttempt() const

@@ -26,7 +26,8 @@ public:
     /// Sends at once, without the queue.
     virtual Task<void> SubmitOrQueueEventsAsync(std::vector<EventInputData> events, CancellationToken ct = {}) = 0;
     /// Tells the platform how a role-play attempt ended, through the same queue as the runs: the end waits there,
-    /// across restarts, until the platform has accepted it. Does nothing for an empty id.
+    /// across restarts, until the platform has accepted it. It is in the queue's file before the call returns, unless
+    /// that file cannot be written. Does nothing for an empty id.
     virtual Task<void> SubmitOrQueueRoleplayEndAsync(std::string attemptId, RoleplayEndReason reason,
                                                      CancellationToken ct = {}) = 0;
     virtual Task<void> FlushPendingAttemptsAsync(CancellationToken ct = {}) = 0;

@@ -53,10 +53,11 @@ struct RoomCall {
         AiConversationExperiment::SetShell(nullptr);
     }
 
-    bool Open(AiConversationExperiment::EndedCallback onEnded)
+    bool Open(AiConversationExperiment::EndedCallback onEnded, AiConversationExperiment::EndedCallback onSettled = {})
     {
         return AiConversationExperiment::OpenRoleplay(nullptr, nullptr, Attempt.SessionToken,
-                                                      Attempt.MaxDurationSeconds, std::move(onEnded), "");
+                                                      Attempt.MaxDurationSeconds, std::move(onEnded), "",
+                                                      std::move(onSettled));
     }
 
     LogCapture Logs;
@@ -89,15 +90,34 @@ TEST(RoleplayRoomTests, APersonaWhoHangsUpIsReportedAsSuchAndTheRoomIsHeldForThe
     EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
 }
 
+TEST(RoleplayRoomTests, AHangUpIsHeardBeforeTheGoodbyeAndTheEndFollowsWithTheSameReason)
+{
+    RoomCall room(R"({"waitForTraineeSeconds": 1})");
+    std::vector<std::pair<std::string, RoleplayEndReason>> heard;
+    ASSERT_TRUE(room.Open([&](RoleplayEndReason reason) { heard.emplace_back("ended", reason); },
+                          [&](RoleplayEndReason reason) {
+                              heard.emplace_back("settled", reason);
+                              EXPECT_TRUE(AiConversationExperiment::IsOpen());
+                              EXPECT_FALSE(room.Logs.Contains("[Anam] hanging up")) << "the goodbye is to come";
+                          }));
+    room.Call.RunUntil([&] { return heard.size() == 2; });
+    room.Call.RunFor(std::chrono::milliseconds(100));
+    EXPECT_THAT(heard, ElementsAre(std::pair{"settled", RoleplayEndReason::PersonaEnded},
+                                   std::pair{"ended", RoleplayEndReason::PersonaEnded}));
+}
+
 TEST(RoleplayRoomTests, ALeaveAskedForByTheEndCallbackGivesTheMenuBack)
 {
     RoomCall room(R"({"hangUp": false, "waitForTraineeSeconds": 600})");
     std::vector<RoleplayEndReason> endings;
-    ASSERT_TRUE(room.Open([&](RoleplayEndReason reason) {
-        endings.push_back(reason);
-        // What the details screen does when it cannot show the verdict: the room must not keep the trainee.
-        AiConversationExperiment::LeaveRoom();
-    }));
+    std::vector<RoleplayEndReason> settled;
+    ASSERT_TRUE(room.Open(
+        [&](RoleplayEndReason reason) {
+            endings.push_back(reason);
+            // What the details screen does when it cannot show the verdict: the room must not keep the trainee.
+            AiConversationExperiment::LeaveRoom();
+        },
+        [&](RoleplayEndReason reason) { settled.push_back(reason); }));
     room.Call.RunUntil([] { return AiConversationStage::Current() && AiConversationStage::Current()->Session(); });
     room.Call.RunFor(std::chrono::seconds(2));
     AiConversationStage::Current()->Close();
@@ -106,6 +126,7 @@ TEST(RoleplayRoomTests, ALeaveAskedForByTheEndCallbackGivesTheMenuBack)
 
     room.Call.RunUntil([&] { return !endings.empty(); });
     EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::TraineeLeft));
+    EXPECT_THAT(settled, ElementsAre(RoleplayEndReason::TraineeLeft));
     EXPECT_FALSE(AiConversationExperiment::RoomHeld());
     EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
 }

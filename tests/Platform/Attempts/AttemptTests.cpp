@@ -4,6 +4,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Support/FileFaults.h"
 #include "Core/Support/SealedOffset.h"
+#include "Platform/Adapters/LocalFileSystemAdapter.h"
 #include "Platform/Attempts/AttemptQueue.h"
 #include "Platform/Attempts/EventService.h"
 #include "Platform/Internal/Storage/SealedFile.h"
@@ -28,6 +29,34 @@ std::string Dump(const JsonArray& runs)
 {
     return JsonValue(runs).Dump(JsonFormat::Indented);
 }
+
+/// Files whose writes in the background wait until the test lets each of them go.
+class HeldWrites : public LocalFileSystemAdapter {
+public:
+    using LocalFileSystemAdapter::LocalFileSystemAdapter;
+
+    Task<void> WriteTextAsync(Path path, std::string content, CancellationToken token) override
+    {
+        Held.emplace_back();
+        return WriteWhenLetGo(Held.back().GetTask(), _files, std::move(path), std::move(content), token);
+    }
+
+    /// The next write goes ahead.
+    void LetOneGo() { Held.at(_letGo++).TrySetResult(); }
+
+    std::vector<TaskCompletionSource<>> Held;
+
+private:
+    static Task<> WriteWhenLetGo(Task<> gate, std::shared_ptr<IFileSystem> files, Path path, std::string content,
+                                 CancellationToken token)
+    {
+        co_await gate;
+        co_await files->WriteTextAsync(std::move(path), std::move(content), token);
+    }
+
+    std::shared_ptr<IFileSystem> _files = std::make_shared<LocalFileSystemAdapter>(GetPersistentDataPath());
+    size_t _letGo = 0;
+};
 
 class AttemptTest : protected Testing::RoleplayContent, public Testing::PlatformFixture {
 protected:
@@ -146,6 +175,45 @@ TEST_F(AttemptTest, AFlushAskedForWhileOneRunsEndsWithThatOne)
     EXPECT_THAT(Queued(), IsEmpty());
     Await(first);
     EXPECT_EQ(Requests("RecordAttempt").size(), 1u);
+}
+
+TEST_F(AttemptTest, TheEndOfARoleplayIsInTheFileWhenItsCallReturnsAndStaysThereThroughASaveOnItsWay)
+{
+    const auto attemptId = Await(std::make_shared<RoleplayService>(Api)->StartAttemptAsync("5", "")).Value.AttemptId();
+    const auto files = std::make_shared<HeldWrites>(DataRoot);
+    Storage = std::make_shared<StorageService>(files, DataRoot, Sealer);
+    Events = std::make_shared<EventService>(Api, Tokens, Storage, Network, ThisDevice);
+    // What a kill would leave at each moment.
+    const auto inTheFile = [&] {
+        const auto stored = Storage->LoadPendingAttemptsJsonNow();
+        std::vector<std::string> found;
+        for (const std::string& wanted : {std::string("held-run"), attemptId})
+            if (stored && stored->Json.find(wanted) != std::string::npos)
+                found.push_back(wanted);
+        return found;
+    };
+    SetOnline(false);
+
+    const auto run = Events->SubmitOrQueueEventsAsync(RunNamed("held-run"));
+    Loop.RunUntil([&] { return !files->Held.empty(); });
+    const auto end = Events->SubmitOrQueueRoleplayEndAsync(attemptId, RoleplayEndReason::PersonaEnded);
+    EXPECT_THAT(inTheFile(), ElementsAre("held-run", attemptId)) << "the run on its way is written with it";
+
+    // The run's save was made before the end came, and replaces the file that holds it.
+    files->LetOneGo();
+    Loop.RunUntil([&] { return run.IsCompleted(); });
+    EXPECT_THAT(inTheFile(), ElementsAre("held-run", attemptId));
+
+    Loop.RunUntil([&] { return files->Held.size() == 2; });
+    files->LetOneGo();
+    Await(end);
+    EXPECT_THAT(inTheFile(), ElementsAre("held-run", attemptId));
+    EXPECT_FALSE(Events->HasUnsavedAttempts());
+    SetOnline(true);
+    StartAgain();
+    Flush();
+    EXPECT_EQ(EndReasonOf(attemptId), "PERSONA_ENDED");
+    EXPECT_THAT(Delivered(), ElementsAre("held-run by 1"));
 }
 
 TEST_F(AttemptTest, RunsSurviveARestartAndGoOutAsWhoeverPlayedThem)

@@ -45,6 +45,8 @@ struct Room {
     AiConversationExperiment::Callback OnIntroLeave;
     Engine::Handle<AiConversationStage> Stage;
     AiConversationExperiment::EndedCallback OnRoleplayEnded;
+    AiConversationExperiment::EndedCallback OnEndingSettled;
+    Subscription StageEnding;
     bool ScreenSuspended = false;
     bool RoomHeld = false;
     bool ResumeWhenRoomLeft = false;
@@ -234,6 +236,8 @@ void Restore(ConversationEnding ending)
     const bool resume = std::exchange(room.ScreenSuspended, false);
     auto onEnded = std::exchange(room.OnRoleplayEnded, nullptr);
     const bool hadEndCallback = static_cast<bool>(onEnded);
+    room.OnEndingSettled = nullptr;
+    room.StageEnding.Reset();
     DestroyIntroduction();
     room.LeaveRequested = false;
     if (onEnded) {
@@ -341,6 +345,10 @@ void OpenStageInTheRoom(const AppConfig::RuntimeSettings* settings, std::shared_
     auto& stage = AiConversationStage::OpenWithSession(std::move(sessionToken), maxDurationSeconds, distance, frame,
                                                        &Restore, std::move(openingLine), room.ApiBase);
     room.Stage = stage;
+    room.StageEnding = stage.EndingSettled.Subscribe([](ConversationEnding ending) {
+        if (const auto onSettled = TheRoom().OnEndingSettled)
+            onSettled(AiConversationExperiment::ToEndReason(ending));
+    });
     SurroundStage(stage, settings, std::move(haptics), passthrough);
     if (room.App)
         room.App->FinishLandscapeEntry();
@@ -393,7 +401,8 @@ void AiConversationExperiment::SetShowServerEvents(bool show)
 
 bool AiConversationExperiment::OpenRoleplay(const AppConfig::RuntimeSettings* settings,
                                             std::shared_ptr<IHapticService> haptics, std::string sessionToken,
-                                            int maxDurationSeconds, EndedCallback onEnded, std::string openingLine)
+                                            int maxDurationSeconds, EndedCallback onEnded, std::string openingLine,
+                                            EndedCallback onSettled)
 {
     auto& room = TheRoom();
     if (sessionToken.empty() || room.Opening || IsOpen())
@@ -401,6 +410,7 @@ bool AiConversationExperiment::OpenRoleplay(const AppConfig::RuntimeSettings* se
     room.App = room.RegisteredShell;
     const bool passthrough = WantsPassthrough();
     room.OnRoleplayEnded = std::move(onEnded);
+    room.OnEndingSettled = std::move(onSettled);
     if (room.RoomHeld) {
         room.ScreenSuspended = room.ResumeWhenRoomLeft;
         OpenStageInTheRoom(settings, std::move(haptics), passthrough, std::move(sessionToken), maxDurationSeconds,
@@ -453,13 +463,14 @@ bool AiConversationExperiment::EnterIntroduction(const AppConfig::RuntimeSetting
 bool AiConversationExperiment::OpenRoleplayInRoom(const AppConfig::RuntimeSettings* settings,
                                                   std::shared_ptr<IHapticService> haptics, std::string sessionToken,
                                                   int maxDurationSeconds, EndedCallback onEnded,
-                                                  std::string openingLine)
+                                                  std::string openingLine, EndedCallback onSettled)
 {
     auto& room = TheRoom();
     if (sessionToken.empty() || IsOpen())
         return false;
     DestroyIntroduction();
     room.OnRoleplayEnded = std::move(onEnded);
+    room.OnEndingSettled = std::move(onSettled);
     OpenStageInTheRoom(settings, std::move(haptics), WantsPassthrough(), std::move(sessionToken), maxDurationSeconds,
                        std::move(openingLine));
     return true;

@@ -34,14 +34,16 @@ public:
     /// The avatar service's REST API.
     static void SetApiBase(std::string apiBase);
 
+    /// `onSettled`, when given, hears the end reason as soon as it is known, which for a persona that hangs up is
+    /// before its goodbye; `onEnded` follows once the stage has closed, with the same reason.
     static bool OpenRoleplay(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics,
                              std::string sessionToken, int maxDurationSeconds, EndedCallback onEnded,
-                             std::string openingLine);
+                             std::string openingLine, EndedCallback onSettled = {});
     static bool EnterIntroduction(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics,
                                   const RoleplayIntroPanel::Data* data, Callback onStart, Callback onLeave);
     static bool OpenRoleplayInRoom(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics,
                                    std::string sessionToken, int maxDurationSeconds, EndedCallback onEnded,
-                                   std::string openingLine);
+                                   std::string openingLine, EndedCallback onSettled = {});
     static void IntroductionBusy();
     static void IntroductionFailed(const std::string& message, bool canRetry);
     static bool IntroductionUp();

@@ -366,12 +366,17 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
         if (const auto owner = weak.lock())
             owner->OnRoleplayEnded(attemptId, reason);
     };
+    auto onSettled = [weak, attemptId](RoleplayEndReason reason) {
+        if (const auto owner = weak.lock())
+            owner->OnRoleplayEndSettled(attemptId, reason);
+    };
     const bool opened =
         fromIntroduction
             ? AiConversationExperiment::OpenRoleplayInRoom(_deps.RuntimeSettings.get(), _deps.Haptics,
-                                                           start.Value.SessionToken, cap, onEnded, openingLine)
+                                                           start.Value.SessionToken, cap, onEnded, openingLine,
+                                                           onSettled)
             : AiConversationExperiment::OpenRoleplay(_deps.RuntimeSettings.get(), _deps.Haptics,
-                                                     start.Value.SessionToken, cap, onEnded, openingLine);
+                                                     start.Value.SessionToken, cap, onEnded, openingLine, onSettled);
     if (!opened) {
         Log::Warning("[roleplay] the stage refused to open — ending the attempt");
         ReportRoleplayEnded(attemptId, RoleplayEndReason::TraineeLeft).Forget();

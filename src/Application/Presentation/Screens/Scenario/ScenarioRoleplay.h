@@ -75,6 +75,8 @@ private:
     CancellationToken StartToken() const;
 
     // The end and the verdict.
+    /// The reason is known, maybe seconds before the stage closes: the end is queued at once.
+    void OnRoleplayEndSettled(std::string attemptId, RoleplayEndReason reason);
     void OnRoleplayEnded(std::string attemptId, RoleplayEndReason reason);
     Task<> ReportRoleplayEnded(std::string attemptId, RoleplayEndReason reason);
     Task<> ShowRoleplayScore(std::string attemptId);
@@ -101,6 +103,8 @@ private:
     std::optional<std::string> _pendingNotification;
     std::shared_ptr<CancellationTokenSource> _slotWaitCts;
     std::shared_ptr<CancellationTokenSource> _verdictCts;
+    /// The attempt whose end was queued when it was settled, until its stage has closed.
+    std::string _endQueued;
     std::unique_ptr<Player::ScorePanel> _roleplayScore;
     Subscriptions _scoreButtons;
 };

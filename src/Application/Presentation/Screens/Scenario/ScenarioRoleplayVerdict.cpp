@@ -31,9 +31,18 @@ constexpr const char* UnscoredMessage =
 
 ScenarioRoleplay::~ScenarioRoleplay() = default;
 
+void ScenarioRoleplay::OnRoleplayEndSettled(std::string attemptId, RoleplayEndReason reason)
+{
+    _endQueued = attemptId;
+    ReportRoleplayEnded(attemptId, reason).Forget();
+}
+
 void ScenarioRoleplay::OnRoleplayEnded(std::string attemptId, RoleplayEndReason reason)
 {
-    ReportRoleplayEnded(attemptId, reason).Forget();
+    // The end that was settled before the stage closed is on its way already, and the platform keeps the first end of
+    // an attempt: a second would only be one more request.
+    if (std::exchange(_endQueued, {}) != attemptId)
+        ReportRoleplayEnded(attemptId, reason).Forget();
     ShowRoleplayScore(attemptId).Forget();
 }
 
