@@ -7,12 +7,35 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace ViviruZI::Toolkit {
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+/// Elements of one kind are mostly styled by the same text, such as each card of a long list, which is read once.
+const std::vector<Assignment>& Read(std::string_view declarations)
+{
+    constexpr size_t MostTexts = 4096;
+    thread_local std::unordered_map<std::string, std::vector<Assignment>, TextHash, std::equal_to<>> read;
+    if (const auto found = read.find(declarations); found != read.end())
+        return found->second;
+    auto assignments = ParseDeclarations(declarations);
+    if (read.size() == MostTexts)
+        read.clear();
+    return read.emplace(declarations, std::move(assignments)).first->second;
+}
+
+} // namespace
 
 InlineStyle& InlineStyle::Parse(std::string_view declarations)
 {
-    for (const auto& assignment : ParseDeclarations(declarations))
+    for (const auto& assignment : Read(declarations))
         Set(assignment.Of, assignment.Value);
     return *this;
 }
