@@ -2,7 +2,7 @@
 // at most 1.2 times a frame drawn at rest, since a drag only moves the canvas and redraws no curve. Opening the graph
 // should grow no faster than the number of scenes: 600 scenes at most ten times 60.
 
-#include "Engine/Graphics/Rendering/Redraw.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Support/TestRuntime.h"
 #include "Player/Controllers/PlayerController.h"
 #include "Player/Support/ManyScenes.h"

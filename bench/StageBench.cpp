@@ -8,9 +8,9 @@
 #include "AiConversation/AnamPreview.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayRoomOverlays.h"
 #include "Engine/Graphics/Gl/Texture.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Support/TestRuntime.h"
 #include "Player/Media/Sphere/SphereScreen.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AiConversation/AiConversationStage.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Scene/Handle.h"
 #include "Player/Media/Flat/AmbientGlow.h"
 

@@ -1,8 +1,8 @@
 #include "Application/MainScene.h"
 
 #include "AppConfig/RuntimeSettingsLoader.h"
+#include "Application/AppPresenter.h"
 #include "Application/Bootstrap/AppBootstrap.h"
-#include "Application/Presentation/AppPresenter.h"
 #include "Engine/Scene/Node.h"
 #include "Utils/DeviceDetect.h"
 #include "Utils/MemoryLogger.h"

@@ -7,7 +7,7 @@
 #include "Toolkit/Controls/ScrollView.h"
 #include "Toolkit/Controls/TextField.h"
 #include "Toolkit/Elements/Element.h"
-#include "Toolkit/Elements/Template.h"
 #include "Toolkit/Events/Clickable.h"
+#include "Toolkit/Markup/Template.h"
 #include "Toolkit/Paint/Painter.h"
 #include "Toolkit/Style/StyleSheet.h"

@@ -1,4 +1,4 @@
-#include "Engine/Graphics/JpegEncoder.h"
+#include "Engine/Media/Encoding/JpegEncoder.h"
 
 #include "Engine/Support/TestRuntime.h"
 

@@ -1,5 +1,5 @@
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Scene/Scene.h"
 #include "XR/Rays/LaserGeometry.h"
 #include "XR/Support/TestRig.h"

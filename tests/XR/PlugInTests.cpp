@@ -3,11 +3,11 @@
 #include "Engine/Device/Simulated/SimulatedServices.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "XR/HeadsetFeatures.h"
 #include "XR/Input/ControllerPresence.h"
 #include "XR/MetaXR/MetaControllerBattery.h"
 #include "XR/MetaXR/MetaXRPlatform.h"
 #include "XR/PicoXR/PicoPlatform.h"
-#include "XR/Platform/HeadsetFeatures.h"
 #include "XR/Platform/XRPlatformRegistry.h"
 #include "XR/Support/TestRig.h"
 

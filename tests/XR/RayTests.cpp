@@ -1,5 +1,5 @@
 #include "Core/Support/LogCapture.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Toolkit/Panels/Document.h"
 #include "XR/Cursor/VRCursor.h"
 #include "XR/Cursor/VRCursorManager.h"

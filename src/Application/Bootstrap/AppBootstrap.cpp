@@ -27,7 +27,7 @@
 #include "Utils/AppStorage.h"
 #include "Utils/DeviceDetect.h"
 #include "Voice/Models/VoiceFeatureInstaller.h"
-#include "XR/Platform/HeadsetFeatures.h"
+#include "XR/HeadsetFeatures.h"
 
 namespace ViviruZI::Application {
 

@@ -9,18 +9,6 @@
 
 namespace ViviruZI::Engine {
 
-/// One picture that a headset wants drawn.
-struct EyeTarget {
-    /// 0 for the left eye, 1 for the right.
-    int EyeIndex = 0;
-    /// In tracking space.
-    Pose EyePose;
-    EyeFrustum Frustum;
-    /// With a depth and stencil attachment. It is given sRGB values, which it must store unconverted.
-    unsigned Framebuffer = 0;
-    PixelSize Size{0};
-};
-
 struct HeadsetFeatures {
     bool PositionTracking = true;
     bool HandTracking = false;

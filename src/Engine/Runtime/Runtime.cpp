@@ -8,7 +8,6 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Device/Simulated/SimulatedMotion.h"
 #include "Engine/Graphics/Rendering/Camera.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Graphics/Rendering/SceneRenderer.h"
 #include "Engine/Headset/OpenXr/OpenXrHeadset.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
@@ -17,6 +16,7 @@
 #include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Runtime/FrameClock.h"
 #include "Engine/Scene/Guarded.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Window/Window.h"
 

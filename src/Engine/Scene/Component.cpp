@@ -1,7 +1,7 @@
 #include "Engine/Scene/Component.h"
 
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Guarded.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Scene/Scene.h"
 
 namespace ViviruZI::Engine {

@@ -1,6 +1,6 @@
 #include "Engine/Scene/Node.h"
 
-#include "Engine/Graphics/Rendering/Redraw.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Scene/Scene.h"
 
 #include <algorithm>

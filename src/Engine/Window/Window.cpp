@@ -3,8 +3,8 @@
 #include "Core/ScopeExit.h"
 #include "Engine/Graphics/Gl/Framebuffers.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Window/Drivers.h"
 #include "Engine/Window/SdlInput.h"
 

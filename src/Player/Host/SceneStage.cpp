@@ -1,9 +1,9 @@
 #include "Player/Host/SceneStage.h"
 
 #include "Engine/Graphics/Gl/Shader.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Share.h"

@@ -4,9 +4,9 @@
 #include "Toolkit/Events/Guarded.h"
 #include "Toolkit/Paint/BoxPainter.h"
 #include "Toolkit/Paint/Painter.h"
+#include "Toolkit/Paint/TextPainter.h"
 #include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Text/GlyphAtlas.h"
-#include "Toolkit/Text/TextPainter.h"
 
 namespace ViviruZI::Toolkit {
 

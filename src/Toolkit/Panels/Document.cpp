@@ -2,8 +2,8 @@
 
 #include "Engine/Device/Screen.h"
 #include "Engine/Graphics/Rendering/Camera.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Redraw.h"
 #include "Toolkit/Events/Picker.h"
 #include "Toolkit/Layout/Transform.h"
 #include "Toolkit/Paint/GpuDrawList.h"

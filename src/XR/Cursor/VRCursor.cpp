@@ -1,7 +1,7 @@
 #include "XR/Cursor/VRCursor.h"
 
 #include "Utils/DeviceDetect.h"
-#include "XR/Rig/VRThumbstickScroll.h"
+#include "XR/Input/VRThumbstickScroll.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Node.h"

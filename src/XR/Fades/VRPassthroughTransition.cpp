@@ -1,9 +1,9 @@
 #include "XR/Fades/VRPassthroughTransition.h"
 
 #include "Core/Async/Waits.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Guarded.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "XR/Input/ControllerHand.h"
 
 namespace ViviruZI::XR::MetaXR {

@@ -2,7 +2,7 @@
 
 #include "Engine/Graphics/Gl/RenderState.h"
 #include "Engine/Graphics/Meshes/Mesh.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Scene/Node.h"
 
 namespace ViviruZI::XR {

@@ -3,13 +3,13 @@
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Engine/Device/Device.h"
+#include "XR/Input/TrackedPoseDriver.h"
 #include "XR/PicoXR/PicoControllers.h"
 #include "XR/PicoXR/PicoDeviceDetect.h"
 #include "XR/PicoXR/PicoG3ArmModel.h"
 #include "XR/PicoXR/PicoG3InputFix.h"
 #include "XR/PicoXR/PicoPlatform.h"
 #include "XR/Platform/XRPlatformRegistry.h"
-#include "XR/Rig/TrackedPoseDriver.h"
 #include "XR/Rig/XRRig.h"
 
 namespace ViviruZI::XR::PicoXR {

@@ -2,7 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/Scene/Scene.h"
-#include "XR/Rig/TrackedPoseDriver.h"
+#include "XR/Input/TrackedPoseDriver.h"
 
 namespace ViviruZI::XR::PicoXR {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "XR/Rays/RayLine.h"
 
 namespace ViviruZI::XR {

@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Panels/Pointer.h"
-#include "XR/Rig/TrackedPoseDriver.h"
+#include "XR/Input/TrackedPoseDriver.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "XR/Rig/VRHandVisibilityManager.h"
 
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "XR/Rig/XRRig.h"
 
 namespace ViviruZI::XR {

@@ -5,6 +5,7 @@
 #include "XR/Cursor/VRCursorManager.h"
 #include "XR/Gaze/VRGazeManager.h"
 #include "XR/Input/InputModeService.h"
+#include "XR/Input/VRThumbstickScroll.h"
 #include "XR/Models/ControllerModel.h"
 #include "XR/Models/HandModel.h"
 #include "XR/Models/ModelBuilder.h"
@@ -12,11 +13,10 @@
 #include "XR/Rays/RayInteractor.h"
 #include "XR/Rays/RayLine.h"
 #include "XR/Rays/VRInteractorWatchdog.h"
-#include "XR/Rays/VRLaserStyler.h"
 #include "XR/Rig/VRControllerManager.h"
 #include "XR/Rig/VRHandVisibilityManager.h"
+#include "XR/Rig/VRLaserStyler.h"
 #include "XR/Rig/VRSnapTurn.h"
-#include "XR/Rig/VRThumbstickScroll.h"
 
 #include <fmt/format.h>
 

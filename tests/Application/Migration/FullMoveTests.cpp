@@ -2,7 +2,7 @@
 #include "Application/Migration/Movers/MobileLegacyDataMover.h"
 #include "Application/Migration/Overlays/MigrationOverlay.h"
 #include "Application/Migration/Overlays/MobileMigrationOverlay.h"
-#include "Application/Presentation/Shell/OwnedDocument.h"
+#include "Application/Presentation/OwnedDocument.h"
 #include "MigrationFixture.h"
 #include "UI/Utils/Theme.h"
 

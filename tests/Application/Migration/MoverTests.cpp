@@ -1,4 +1,4 @@
-#include "Application/Migration/Movers/FileMove.h"
+#include "Application/Migration/FileMove.h"
 #include "Application/Migration/Movers/InternalStorage.h"
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 #include "Application/Migration/VrLegacyMigrationService.h"

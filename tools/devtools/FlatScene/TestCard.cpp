@@ -3,8 +3,8 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/JpegEncoder.h"
 #include "Engine/Math/Scalars.h"
+#include "Engine/Media/Encoding/JpegEncoder.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 
 #include <cmath>

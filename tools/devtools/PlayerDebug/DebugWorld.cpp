@@ -1,8 +1,8 @@
 #include "DebugWorld.h"
 
 #include "Engine/Graphics/Meshes/Mesh.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 
 namespace ViviruZI::DevTools {
 

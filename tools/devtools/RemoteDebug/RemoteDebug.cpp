@@ -1,5 +1,5 @@
+#include "Application/AppPresenter.h"
 #include "Application/MainScene.h"
-#include "Application/Presentation/AppPresenter.h"
 #include "Tool.h"
 #include "UI/Screens/Debug/VRRemoteDebugPanel.h"
 #include "Utils/DeviceDetect.h"

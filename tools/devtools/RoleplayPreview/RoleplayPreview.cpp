@@ -1,5 +1,5 @@
+#include "Application/AppPresenter.h"
 #include "Application/MainScene.h"
-#include "Application/Presentation/AppPresenter.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 #include "Core/Async/Task.h"
 #include "Core/Async/Waits.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/Migration/Movers/FileMove.h"
+#include "Application/Migration/FileMove.h"
 #include "Application/Migration/PreferenceFlag.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 
-#include "Application/Migration/Movers/FileMove.h"
+#include "Application/Migration/FileMove.h"
 #include "Application/Migration/Movers/InternalStorage.h"
 #include "Application/Migration/PreferenceFlag.h"
 #include "Application/Migration/ScenarioFolders.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Application/Presentation/Navigation/AppScreen.h"
-#include "Application/Presentation/Shell/OwnedDocument.h"
+#include "Application/Presentation/OwnedDocument.h"
 #include "Application/Presentation/Shell/SafeArea.h"
 
 #include <functional>

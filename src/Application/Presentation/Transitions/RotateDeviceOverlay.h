@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/Presentation/Shell/OwnedDocument.h"
+#include "Application/Presentation/OwnedDocument.h"
 #include "Core/Async/Task.h"
 #include "Data/Services/IHapticService.h"
 

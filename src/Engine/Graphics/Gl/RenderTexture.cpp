@@ -1,6 +1,6 @@
 #include "Engine/Graphics/Gl/RenderTexture.h"
 
-#include "Engine/Graphics/Gl/Framebuffers.h"
+#include "Engine/Graphics/Rendering/FillViewport.h"
 #include "Engine/Graphics/Rendering/Material.h"
 
 #include <epoxy/gl.h>

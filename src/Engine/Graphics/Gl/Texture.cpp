@@ -2,7 +2,7 @@
 
 #include "Core/Files/Assets.h"
 #include "Engine/Graphics/Gl/Framebuffers.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
+#include "Engine/Scene/Redraw.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "Engine/Graphics/Meshes/Mesh.h"
 
-#include "Engine/Graphics/Rendering/Redraw.h"
+#include "Engine/Scene/Redraw.h"
 
 #include <epoxy/gl.h>
 

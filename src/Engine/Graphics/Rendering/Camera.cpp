@@ -1,8 +1,8 @@
 #include "Engine/Graphics/Rendering/Camera.h"
 
 #include "Engine/Device/Screen.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Redraw.h"
 
 #include <algorithm>
 

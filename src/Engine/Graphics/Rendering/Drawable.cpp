@@ -1,7 +1,7 @@
 #include "Engine/Graphics/Rendering/Drawable.h"
 
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Redraw.h"
 
 namespace ViviruZI::Engine {
 

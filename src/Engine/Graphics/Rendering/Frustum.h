@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Math/Geometry.h"
 #include "Engine/Math/Vectors.h"
 
 namespace ViviruZI::Engine {
@@ -17,6 +18,18 @@ struct EyeFrustum {
 
     /// The unit direction, in the eye's space, that a pixel of the picture shows.
     Vec3 DirectionThrough(Vec2 pixel, PixelSize picture) const;
+};
+
+/// One picture that a headset wants drawn.
+struct EyeTarget {
+    /// 0 for the left eye, 1 for the right.
+    int EyeIndex = 0;
+    /// In tracking space.
+    Pose EyePose;
+    EyeFrustum Frustum;
+    /// With a depth and stencil attachment. It is given sRGB values, which it must store unconverted.
+    unsigned Framebuffer = 0;
+    PixelSize Size{0};
 };
 
 } // namespace ViviruZI::Engine

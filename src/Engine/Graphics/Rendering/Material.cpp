@@ -1,7 +1,7 @@
 #include "Engine/Graphics/Rendering/Material.h"
 
 #include "Engine/Graphics/Gl/Texture.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
+#include "Engine/Scene/Redraw.h"
 
 #include <atomic>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Headset/Headset.h"
+#include "Engine/Graphics/Rendering/Frustum.h"
 
 namespace ViviruZI::Engine {
 

@@ -1,10 +1,10 @@
 #include "Engine/Headset/Simulator/SimulatorDisplay.h"
 
-#include "Engine/Graphics/Gl/Framebuffers.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
+#include "Engine/Graphics/Rendering/FillViewport.h"
 #include "Engine/Graphics/Rendering/Material.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Math/Rotations.h"
+#include "Engine/Scene/Redraw.h"
 #include "Engine/Window/Window.h"
 
 #include <epoxy/gl.h>

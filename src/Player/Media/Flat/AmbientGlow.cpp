@@ -2,9 +2,9 @@
 
 #include "Core/Log.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
 

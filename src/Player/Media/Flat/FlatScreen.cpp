@@ -2,8 +2,8 @@
 
 #include "Core/Log.h"
 #include "Engine/Graphics/Meshes/Mesh.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Scene/Node.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 

@@ -6,8 +6,8 @@
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Graphics/Meshes/Mesh.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Subscription.h"
 #include "Data/Playback/PlaybackScene.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Media/VideoResolver.h"
 #include "Engine/Media/VideoTexture.h"
 #include "Engine/Scene/Handle.h"

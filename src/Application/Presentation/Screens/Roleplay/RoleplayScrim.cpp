@@ -3,9 +3,9 @@
 #include "Core/Log.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Scene/Node.h"
 
 #include <cmath>

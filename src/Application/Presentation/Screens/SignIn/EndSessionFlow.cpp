@@ -2,7 +2,7 @@
 
 #include "Application/Presentation/Navigation/INavigator.h"
 #include "Application/Presentation/Navigation/Navigate.h"
-#include "Application/Presentation/Routing/StartupRouter.h"
+#include "Application/Presentation/Navigation/StartupRouter.h"
 #include "Platform/PlatformClient.h"
 #include "Platform/Services/IAuthService.h"
 #include "Platform/Services/IDeviceService.h"

@@ -1,9 +1,9 @@
 #include "Application/Presentation/Shell/VR/VRSurroundings.h"
 
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Graphics/Rendering/Material.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 
 namespace ViviruZI::Application {
 

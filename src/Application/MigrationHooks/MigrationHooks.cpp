@@ -1,4 +1,4 @@
-#include "Application/Migration/Hooks/MigrationHooks.h"
+#include "Application/MigrationHooks/MigrationHooks.h"
 
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 #include "Core/Json/EnumTable.h"

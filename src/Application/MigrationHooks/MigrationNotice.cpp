@@ -1,4 +1,4 @@
-#include "Application/Migration/Hooks/MigrationNotice.h"
+#include "Application/MigrationHooks/MigrationNotice.h"
 
 #include "Application/Migration/Overlays/MigrationCards.h"
 #include "Application/Presentation/Shell/MenuSurface.h"

@@ -1,4 +1,4 @@
-#include "XR/Rig/TrackedPoseDriver.h"
+#include "XR/Input/TrackedPoseDriver.h"
 
 #include "Engine/Scene/Node.h"
 

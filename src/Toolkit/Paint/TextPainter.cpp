@@ -1,4 +1,4 @@
-#include "Toolkit/Text/TextPainter.h"
+#include "Toolkit/Paint/TextPainter.h"
 
 #include "Toolkit/Paint/Painter.h"
 #include "Toolkit/Text/GlyphAtlas.h"

@@ -1,4 +1,4 @@
-#include "Application/Presentation/Routing/StartupRouter.h"
+#include "Application/Presentation/Navigation/StartupRouter.h"
 
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/Presentation/Navigation/INavigator.h"

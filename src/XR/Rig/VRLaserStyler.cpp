@@ -1,4 +1,4 @@
-#include "XR/Rays/VRLaserStyler.h"
+#include "XR/Rig/VRLaserStyler.h"
 
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"

@@ -1,4 +1,4 @@
-#include "XR/Platform/HeadsetFeatures.h"
+#include "XR/HeadsetFeatures.h"
 
 #include "Utils/DeviceDetect.h"
 #include "XR/MetaXR/MetaXRFeature.h"

@@ -1,4 +1,4 @@
-#include "XR/Rig/VRThumbstickScroll.h"
+#include "XR/Input/VRThumbstickScroll.h"
 
 #include "Engine/Runtime/Time.h"
 #include "Toolkit/Controls/ScrollView.h"

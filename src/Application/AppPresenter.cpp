@@ -1,4 +1,4 @@
-#include "Application/Presentation/AppPresenter.h"
+#include "Application/AppPresenter.h"
 
 #include "AiConversation/AiConversationStage.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
@@ -6,14 +6,14 @@
 
 #include "Application/Bootstrap/AppBootstrap.h"
 #include "Application/DeepLink/DeepLinkSignIn.h"
-#include "Application/Migration/Hooks/MigrationHooks.h"
 #include "Application/Migration/MigrationRunner.h"
+#include "Application/MigrationHooks/MigrationHooks.h"
 #include "Application/Presentation/Navigation/Navigator.h"
 #include "Application/Presentation/Navigation/PlayerMode.h"
+#include "Application/Presentation/Navigation/StartupRouter.h"
 #include "Application/Presentation/Routing/AppLifecycle.h"
 #include "Application/Presentation/Routing/RemoteClassCommands.h"
 #include "Application/Presentation/Routing/SDKEventRouter.h"
-#include "Application/Presentation/Routing/StartupRouter.h"
 #include "Application/Presentation/ScreenAssetsConfig.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Services/ImageCache.h"

@@ -1,9 +1,9 @@
-#include "Engine/Graphics/Meshes/MeshRenderer.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 
 #include "Engine/Graphics/Meshes/Mesh.h"
 #include "Engine/Graphics/Rendering/Material.h"
-#include "Engine/Graphics/Rendering/Redraw.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Redraw.h"
 
 #include <epoxy/gl.h>
 

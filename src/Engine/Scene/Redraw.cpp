@@ -1,4 +1,4 @@
-#include "Engine/Graphics/Rendering/Redraw.h"
+#include "Engine/Scene/Redraw.h"
 
 #include <utility>
 

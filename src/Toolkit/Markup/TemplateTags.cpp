@@ -1,4 +1,4 @@
-#include "Toolkit/Elements/TemplateTags.h"
+#include "Toolkit/Markup/TemplateTags.h"
 
 #include "Core/Text/Numbers.h"
 #include "Toolkit/Controls/Button.h"

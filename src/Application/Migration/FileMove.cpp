@@ -1,4 +1,4 @@
-#include "Application/Migration/Movers/FileMove.h"
+#include "Application/Migration/FileMove.h"
 
 #include "Core/Async/WorkerPool.h"
 #include "Core/Files/Files.h"

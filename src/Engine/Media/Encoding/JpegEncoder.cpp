@@ -1,4 +1,4 @@
-#include "Engine/Graphics/JpegEncoder.h"
+#include "Engine/Media/Encoding/JpegEncoder.h"
 
 #include "Engine/Graphics/Image.h"
 #include "Engine/Media/Decoding/Ffmpeg.h"

@@ -1,8 +1,8 @@
-#include "Toolkit/Elements/Template.h"
+#include "Toolkit/Markup/Template.h"
 
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
-#include "Toolkit/Elements/TemplateTags.h"
+#include "Toolkit/Markup/TemplateTags.h"
 #include "Toolkit/MarkupError.h"
 #include "Toolkit/Style/CssText.h"
 #include "Toolkit/Style/StyleSheet.h"
