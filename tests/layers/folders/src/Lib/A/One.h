@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Lib/B/Two.h"
+#include "Lib/Front.h"

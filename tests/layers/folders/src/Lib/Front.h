@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Lib/A/One.h"
+#include "Lib/B/Two.h"
