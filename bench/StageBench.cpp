@@ -40,7 +40,7 @@ void StageFrame(benchmark::State& state)
     stage.ShowStill(picture);
     int index = 0;
     for (const auto& [role, text] : AiConversation::AnamPreview::SampleTurns())
-        stage.InjectTurn(fmt::format("bench-{}", index++), role, text);
+        stage.InjectTurn({fmt::format("bench-{}", index++), role, text});
     runtime.Advance(std::chrono::seconds(1));
     int frame = 0;
     for ([[maybe_unused]] auto iteration : state) {

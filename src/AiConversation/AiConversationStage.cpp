@@ -114,15 +114,14 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
     events += session.Ended.Subscribe([&stage] { stage.OnSessionOver(); });
     events += session.Said.Subscribe([&stage](const SpokenLine& line) {
         Log::Debug("[Anam] {}: {}", line.Role, line.Text);
-        stage.Said.Raise(line.Role, line.Text);
+        stage.Said.Raise(line);
     });
     events += session.SaidTurn.Subscribe([&stage](const SpokenTurn& turn) {
         stage.NoteSpeech(turn.Role);
-        stage.SaidTurn.Raise(turn.Key, turn.Role, turn.Text);
+        stage.SaidTurn.Raise(turn);
     });
     events += session.Status.Subscribe([&stage](const std::string& text) { stage.StatusChanged.Raise(text); });
-    events += session.ServerEvent.Subscribe(
-        [&stage](const std::string& kind, const std::string& detail) { stage.ServerEvent.Raise(kind, detail); });
+    events += session.ServerEvent.Subscribe([&stage](const ServerNotice& notice) { stage.ServerEvent.Raise(notice); });
     events +=
         session.EndingSettled.Subscribe([&stage](ConversationEnding ending) { stage.EndingSettled.Raise(ending); });
     events += session.AudioMeasured.Subscribe([&stage](const std::string& line) {
@@ -269,15 +268,15 @@ void AiConversationStage::ShowStill(std::shared_ptr<Texture> picture)
     }
 }
 
-void AiConversationStage::InjectTurn(std::string turnKey, std::string role, std::string text)
+void AiConversationStage::InjectTurn(SpokenTurn turn)
 {
-    SaidTurn.Raise(turnKey, role, text);
-    Said.Raise(role, text);
+    SaidTurn.Raise(turn);
+    Said.Raise({std::move(turn.Role), std::move(turn.Text)});
 }
 
-void AiConversationStage::InjectServerEvent(std::string kind, std::string detail)
+void AiConversationStage::InjectServerEvent(ServerNotice notice)
 {
-    ServerEvent.Raise(kind, detail);
+    ServerEvent.Raise(std::move(notice));
 }
 
 void AiConversationStage::Close()
@@ -455,7 +454,7 @@ void AiConversationStage::NoteAway(bool away, const char* what)
     ++parts.AwayTimes;
     parts.AwaySeconds += seconds;
     Log::Info("[Anam] back after {:.1f} s away — the conversation is still up", seconds);
-    ServerEvent.Raise("background", fmt::format("{:.1f} s away, kept", seconds));
+    ServerEvent.Raise({"background", fmt::format("{:.1f} s away, kept", seconds)});
 }
 
 void AiConversationStage::OnDestroy()

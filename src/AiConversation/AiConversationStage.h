@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AiConversation/ConversationEnding.h"
+#include "AiConversation/ConversationTranscript.h"
+#include "AiConversation/ServerNotice.h"
 #include "AiConversation/SidePanelPlacement.h"
 #include "Core/Event.h"
 #include "Engine/Math/Vectors.h"
@@ -64,8 +66,8 @@ public:
     void Reveal();
     /// Shows a still picture as if it were the video; nothing without one.
     void ShowStill(std::shared_ptr<Engine::Texture> picture);
-    void InjectTurn(std::string turnKey, std::string role, std::string text);
-    void InjectServerEvent(std::string kind, std::string detail);
+    void InjectTurn(SpokenTurn turn);
+    void InjectServerEvent(ServerNotice notice);
     /// Clears `Current` at once; the teardown follows at the end of the frame.
     void Close();
     void OnViewRecentred();
@@ -87,10 +89,10 @@ public:
     /// The scale that keeps a quad moved that far towards the viewer at the same apparent size.
     float DepthShrink(float metresInFront) const;
 
-    Event<std::string, std::string> Said;
-    Event<std::string, std::string, std::string> SaidTurn;
+    Event<SpokenLine> Said;
+    Event<SpokenTurn> SaidTurn;
     Event<std::string> StatusChanged;
-    Event<std::string, std::string> ServerEvent;
+    Event<ServerNotice> ServerEvent;
     Event<std::string> AudioMeasured;
     /// Once, as soon as the conversation's ending is known, ahead of the teardown: the session's, or TraineeLeft for a
     /// conversation closed from outside.

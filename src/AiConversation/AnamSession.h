@@ -6,6 +6,7 @@
 #include "AiConversation/MicrophoneGate.h"
 #include "AiConversation/MicrophoneReport.h"
 #include "AiConversation/PersonaHangUp.h"
+#include "AiConversation/ServerNotice.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Core/Json/JsonValue.h"
@@ -101,7 +102,7 @@ public:
     /// The same fragment's turn, with all its text so far.
     Event<SpokenTurn> SaidTurn;
     Event<std::string> Status;
-    Event<std::string, std::string> ServerEvent;
+    Event<ServerNotice> ServerEvent;
     Event<std::string> AudioMeasured;
     /// Once, as soon as the ending is settled and before anything is released: when the persona asks to hang up, ahead
     /// of its goodbye, or else when the call ends or fails. The ending recorded at the end is the same.

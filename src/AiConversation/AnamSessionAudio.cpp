@@ -11,7 +11,15 @@
 namespace ViviruZI::AiConversation {
 
 using Engine::Time::UnscaledDeltaTime;
-using Engine::Time::UnscaledTime;
+
+namespace {
+
+double Milliseconds(Duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+} // namespace
 
 void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 {
@@ -19,7 +27,7 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
         return;
     const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
     const bool wasShut = _gate.IsShut();
-    auto frame = _gate.Process(samples, audible, EchoGateOn(), _microphoneHold, UnscaledDeltaTime());
+    auto frame = _gate.Process(samples, audible, EchoGateOn(), _microphoneHold, FromSeconds(UnscaledDeltaTime()));
     _report.Count(frame.Level, audible, frame.Vetoed && !wasShut, frame.Clipped);
     const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {
@@ -33,20 +41,20 @@ void AnamSession::CloseGate()
 {
     if (!EchoGateOn())
         return;
-    if (_gate.Close(UnscaledTime()) && _speakerMeter)
+    if (_gate.Close(FrameTime()) && _speakerMeter)
         _speakerMeter->ResetPeak();
 }
 
 void AnamSession::TickGate()
 {
-    auto reopened = _gate.Tick(UnscaledTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
+    auto reopened = _gate.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
     if (!reopened)
         return;
     Log::Info("[Anam] mic reopened after {:.0f} ms ({}, quiet for {:.0f} ms, peak {:.3f}, by {})",
-              reopened->ShutSeconds * 1000,
-              reopened->SinceWords ? fmt::format("{:.0f} ms after the words", *reopened->SinceWords * 1000)
+              Milliseconds(reopened->Shut),
+              reopened->SinceWords ? fmt::format("{:.0f} ms after the words", Milliseconds(*reopened->SinceWords))
                                    : std::string("NO end_of_speech"),
-              reopened->QuietSeconds * 1000, _speakerMeter ? _speakerMeter->Peak() : -1.0f,
+              Milliseconds(reopened->Quiet), _speakerMeter ? _speakerMeter->Peak() : -1.0f,
               reopened->ByCap ? "CAP" : "measurement");
 }
 
@@ -54,8 +62,8 @@ void AnamSession::TickEchoReport()
 {
     if (!_capture)
         return;
-    double now = UnscaledTime();
-    if (!_report.IsDue(FromSeconds(now)))
+    const Duration now = FrameTime();
+    if (!_report.IsDue(now))
         return;
     const auto& window = _report.Current();
     if (window.HeardNothing()) {
@@ -70,7 +78,7 @@ void AnamSession::TickEchoReport()
                   window.Talking, window.Quiet, window.Ratio(), window.Frames, window.Clipped, _gate.Gain(),
                   _gate.Envelope(), _gate.NoiseFloor(), _capture->IsLive() ? "live" : "NOT RECORDING",
                   _capture->Restarts(), _gate.PlatformCancelsEcho ? "ON" : "off", EchoGateOn() ? "ON" : "off",
-                  _gate.IsShut() ? fmt::format("SHUT for {:.0f} ms", (now - _gate.ShutAt()) * 1000)
+                  _gate.IsShut() ? fmt::format("SHUT for {:.0f} ms", Milliseconds(now - _gate.ShutAt()))
                                  : std::string("open"));
     }
     _report.NextWindow();

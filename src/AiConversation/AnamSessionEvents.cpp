@@ -16,7 +16,6 @@
 namespace ViviruZI::AiConversation {
 
 using Engine::Time::RealtimeSinceStartup;
-using Engine::Time::UnscaledTime;
 
 namespace {
 
@@ -97,15 +96,15 @@ void AnamSession::HandleSocketMessage(const std::string& envelope)
         ApplyRemoteCandidate(payload);
     } else if (action == AnamSignalling::ActionSessionReady) {
         Log::Info("[Anam] session ready");
-        ServerEvent.Raise("sessionReady", "");
+        ServerEvent.Raise({"sessionReady", ""});
     } else if (action == AnamSignalling::ActionWarning) {
         auto text = PayloadText(payload);
         Log::Warning("[Anam] warning: {}", text);
-        ServerEvent.Raise("warning", Cut(text, 90, "..."));
+        ServerEvent.Raise({"warning", Cut(text, 90, "...")});
     } else if (action == AnamSignalling::ActionEndSession) {
         auto text = PayloadText(payload);
         Log::Info("[Anam] the far end ended the session: {}", text);
-        ServerEvent.Raise("endsession", DigestOf(envelope));
+        ServerEvent.Raise({"endsession", DigestOf(envelope)});
         EndCall(ContainsIgnoreCase(text, "IDLE") ? ConversationEnding::SilenceTimeout
                                                  : ConversationEnding::PersonaEnded);
     } else if (ContainsIgnoreCase(envelope, HangUpTool)) {
@@ -137,7 +136,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     bool isSpeech = kind == SpeechEvent || (kind.empty() && body.Contains("end_of_speech"));
     if (!isSpeech && !IsTrainee(role) && ContainsIgnoreCase(bytes, HangUpTool)) {
         Log::Info("[Anam] the persona called end_conversation ({})", kind.empty() ? "no event name" : kind);
-        ServerEvent.Raise(kind.empty() ? "unnamed" : kind, HangUpTool);
+        ServerEvent.Raise({kind.empty() ? "unnamed" : kind, HangUpTool});
         RequestHangUp();
         return;
     }
@@ -173,7 +172,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     if (endOfSpeech) {
         _transcript.Close(key);
         if (!trainee)
-            _gate.EndOfWords(UnscaledTime());
+            _gate.EndOfWords(FrameTime());
     }
     if (trainee || !ContainsIgnoreCase(bytes, HangUpTool)) {
         SaidTurn.Raise(turn);
@@ -187,7 +186,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
 
 void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text)
 {
-    ServerEvent.Raise(kind.empty() ? "unnamed" : kind, DigestOf(text));
+    ServerEvent.Raise({kind.empty() ? "unnamed" : kind, DigestOf(text)});
     if (++_otherEvents > OtherEventsToLog)
         return;
     Log::Info("[Anam] event #{} ({})", _otherEvents, kind.empty() ? "no event name" : kind);

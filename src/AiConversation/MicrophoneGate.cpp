@@ -5,9 +5,18 @@
 #include <utility>
 
 namespace ViviruZI::AiConversation {
+namespace {
+
+/// The share of the way to its target that a value following it with time constant `tau` goes in `step`.
+float Approach(Duration step, Duration tau)
+{
+    return static_cast<float>(1 - std::exp(-ToSeconds(step) / ToSeconds(tau)));
+}
+
+} // namespace
 
 MicrophoneGate::Frame MicrophoneGate::Process(std::span<float> samples, bool avatarAudible, bool echoGate, bool hold,
-                                              double frameSeconds)
+                                              Duration frameLength)
 {
     Frame frame;
     double squares = 0;
@@ -21,19 +30,17 @@ MicrophoneGate::Frame MicrophoneGate::Process(std::span<float> samples, bool ava
     if (PlatformCancelsEcho)
         return frame;
 
-    const double dt = frameSeconds;
-    _envelope = std::max(frame.Peak, _envelope * static_cast<float>(std::exp(-dt / EnvelopeSeconds)));
+    _envelope = std::max(frame.Peak, _envelope * (1 - Approach(frameLength, EnvelopeFall)));
     if (!frame.Muted && !std::exchange(_hasNoiseFloor, true)) {
         // Rising from nothing, the floor would take seconds to reach a hum, which would count as speech meanwhile.
         _noiseFloor = frame.Peak;
     } else if (!frame.Muted) {
-        const double tau = frame.Peak < _noiseFloor ? NoiseFallSeconds : NoiseRiseSeconds;
-        _noiseFloor += (frame.Peak - _noiseFloor) * static_cast<float>(1 - std::exp(-dt / tau));
+        _noiseFloor +=
+            (frame.Peak - _noiseFloor) * Approach(frameLength, frame.Peak < _noiseFloor ? NoiseFall : NoiseRise);
     }
     if (_envelope > Silence && !frame.Muted && _envelope > SpeechOverNoise * _noiseFloor) {
         const float target = std::clamp(TargetPeak / _envelope, 1.0f, MaxGain);
-        const double tau = target < _gain ? GainFallSeconds : GainRiseSeconds;
-        _gain += (target - _gain) * static_cast<float>(1 - std::exp(-dt / tau));
+        _gain += (target - _gain) * Approach(frameLength, target < _gain ? GainFall : GainRise);
     }
     for (auto& sample : samples) {
         sample *= _gain;
@@ -57,7 +64,7 @@ std::span<const float> MicrophoneGate::Outgoing(std::span<float> samples, bool m
     const float target = muted ? 0.0f : 1.0f;
     if (_openness == target)
         return muted ? SilenceOf(samples.size()) : std::span<const float>(samples);
-    const float step = static_cast<float>(1 / (FadeSeconds * std::max(sampleRate, 1)));
+    const float step = static_cast<float>(1 / (ToSeconds(Fade) * std::max(sampleRate, 1)));
     for (auto& sample : samples) {
         _openness = muted ? std::max(0.0f, _openness - step) : std::min(1.0f, _openness + step);
         sample *= _openness;
@@ -65,37 +72,38 @@ std::span<const float> MicrophoneGate::Outgoing(std::span<float> samples, bool m
     return samples;
 }
 
-bool MicrophoneGate::Close(double now)
+bool MicrophoneGate::Close(Duration now)
 {
-    _endOfWords = 0;
+    _endOfWords.reset();
     _lastFragment = now;
     if (_shut)
         return false;
     _shut = true;
     _shutAt = now;
-    _quietSince = 0;
+    _quietSince.reset();
     return true;
 }
 
-std::optional<MicrophoneGate::Reopening> MicrophoneGate::Tick(double now, bool avatarAudible)
+std::optional<MicrophoneGate::Reopening> MicrophoneGate::Tick(Duration now, bool avatarAudible)
 {
     if (!_shut)
         return std::nullopt;
     if (avatarAudible)
-        _quietSince = 0;
-    else if (_quietSince == 0)
+        _quietSince.reset();
+    else if (!_quietSince)
         _quietSince = now;
-    const double quiet = _quietSince == 0 ? 0 : now - _quietSince;
-    const bool byMeasurement =
-        now - _shutAt >= MinTailSeconds && quiet >= (_endOfWords > 0 ? HoldOffSeconds : QuietTurnSeconds);
-    const bool byCap = now - _lastFragment >= CapSeconds;
+    const Duration quiet = _quietSince ? now - *_quietSince : Duration{};
+    const bool byMeasurement = now - _shutAt >= MinTail && quiet >= (_endOfWords ? HoldOff : QuietTurn);
+    const bool byCap = now - _lastFragment >= Cap;
     if (!byMeasurement && !byCap)
         return std::nullopt;
-    Reopening reopening{now - _shutAt, _endOfWords > 0 ? std::optional(now - _endOfWords) : std::nullopt, quiet,
-                        !byMeasurement};
+    Reopening reopening{.Shut = now - _shutAt,
+                        .SinceWords = _endOfWords ? std::optional(now - *_endOfWords) : std::nullopt,
+                        .Quiet = quiet,
+                        .ByCap = !byMeasurement};
     _shut = false;
-    _endOfWords = 0;
-    _quietSince = 0;
+    _endOfWords.reset();
+    _quietSince.reset();
     return reopening;
 }
 

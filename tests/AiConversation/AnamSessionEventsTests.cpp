@@ -24,7 +24,7 @@ struct Events : testing::Test {
         Watching +=
             Session.Said.Subscribe([this](const SpokenLine& line) { Lines.emplace_back(line.Role, line.Text); });
         Watching += Session.ServerEvent.Subscribe(
-            [this](std::string kind, std::string detail) { Notices.emplace_back(kind, detail); });
+            [this](const ServerNotice& notice) { Notices.emplace_back(notice.Kind, notice.Detail); });
         Watching += Session.Ended.Subscribe([this] { ++Endings; });
         Watching += Session.EndingSettled.Subscribe([this](ConversationEnding ending) { Settled.push_back(ending); });
     }

@@ -8,14 +8,14 @@
 namespace ViviruZI::AiConversation {
 namespace {
 
-constexpr double Frame = 0.02;
+constexpr Duration Frame = 20ms;
 
-/// Ticks every 10 ms from `from` until the gate reopens, and gives when it did and how.
+/// Ticks every 10 ms from `from` until the gate reopens, and gives when it did, in seconds, and how.
 std::pair<double, MicrophoneGate::Reopening> Reopen(MicrophoneGate& gate, double from,
                                                     const std::function<bool(double)>& audible)
 {
     for (double at = from; at < from + 60; at += 0.01)
-        if (auto reopened = gate.Tick(at, audible(at)))
+        if (auto reopened = gate.Tick(FromSeconds(at), audible(at)))
             return {at, *reopened};
     throw std::runtime_error("the gate stayed shut");
 }
@@ -63,8 +63,8 @@ TEST(MicrophoneGateTests, TheEchoGateVetoesWhileTheAvatarIsAudibleUnlessThePlatf
 void Hear(MicrophoneGate& gate, float peak, double hertz, double seconds)
 {
     constexpr int Rate = 48000;
-    std::vector<float> samples(static_cast<size_t>(Rate * Frame));
-    for (double start = 0; start < seconds; start += Frame) {
+    std::vector<float> samples(static_cast<size_t>(Rate * ToSeconds(Frame)));
+    for (double start = 0; start < seconds; start += ToSeconds(Frame)) {
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] =
                 peak * static_cast<float>(std::sin(2 * M_PI * hertz * (start + static_cast<double>(i) / Rate)));
@@ -116,9 +116,9 @@ TEST(MicrophoneGateTests, TheSoundFadesIntoSilenceWhenTheFramesAreMutedAndBackWh
 TEST(MicrophoneGateTests, ATurnReopensAtTheLaterOfItsTailAndAQuarterSecondAfterTheWords)
 {
     MicrophoneGate gate;
-    EXPECT_TRUE(gate.Close(10.0));
-    EXPECT_FALSE(gate.Close(10.1));
-    gate.EndOfWords(10.2);
+    EXPECT_TRUE(gate.Close(10s));
+    EXPECT_FALSE(gate.Close(10100ms));
+    gate.EndOfWords(10200ms);
     auto [at, reopened] = Reopen(gate, 10.2, [](double time) { return time < 10.3; });
     EXPECT_NEAR(at, 10.6, 0.015);
     EXPECT_FALSE(reopened.ByCap);
@@ -128,7 +128,7 @@ TEST(MicrophoneGateTests, ATurnReopensAtTheLaterOfItsTailAndAQuarterSecondAfterT
 TEST(MicrophoneGateTests, WithoutAnEndOfSpeechItWaitsForEightTenthsOfQuiet)
 {
     MicrophoneGate gate;
-    gate.Close(0);
+    gate.Close(0s);
     auto [at, reopened] = Reopen(gate, 0, [](double) { return false; });
     EXPECT_NEAR(at, 0.8, 0.015);
     EXPECT_FALSE(reopened.SinceWords);
@@ -137,8 +137,8 @@ TEST(MicrophoneGateTests, WithoutAnEndOfSpeechItWaitsForEightTenthsOfQuiet)
 TEST(MicrophoneGateTests, AVoiceThatGoesOnAfterTheLastFragmentReopensByTheCap)
 {
     MicrophoneGate gate;
-    gate.Close(0);
-    gate.Close(1);
+    gate.Close(0s);
+    gate.Close(1s);
     auto [at, reopened] = Reopen(gate, 1, [](double) { return true; });
     EXPECT_NEAR(at, 4.0, 0.015);
     EXPECT_TRUE(reopened.ByCap);

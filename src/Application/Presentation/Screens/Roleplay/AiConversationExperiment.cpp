@@ -369,7 +369,7 @@ void PreviewBehindTheFade(const AppConfig::RuntimeSettings* settings, std::share
     stage.ShowStill(room.Preview);
     int index = 0;
     for (const auto& [role, text] : AiConversation::AnamPreview::SampleTurns())
-        stage.InjectTurn(fmt::format("preview-{}", index++), role, text);
+        stage.InjectTurn({fmt::format("preview-{}", index++), role, text});
     for (const auto& [kind, detail] : {std::pair{"sessionReady", ""},
                                        {"userSpeechStarted", ""},
                                        {"userSpeechEnded", ""},
@@ -377,7 +377,7 @@ void PreviewBehindTheFade(const AppConfig::RuntimeSettings* settings, std::share
                                        {"toolCallStarted", "tool_name=end_conversation"},
                                        {"clientToolEvent", "event_name=end_conversation"},
                                        {"(dry run)", "no session - these are samples"}})
-        stage.InjectServerEvent(kind, detail);
+        stage.InjectServerEvent({kind, detail});
     if (room.App)
         room.App->FinishLandscapeEntry();
 }

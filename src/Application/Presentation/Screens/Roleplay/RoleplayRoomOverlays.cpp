@@ -110,10 +110,8 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
         if (_closeButton)
             _closeButton->Style().SetOpacity(fade);
     });
-    _subscriptions +=
-        _stage->SaidTurn.Subscribe([this](const std::string& key, const std::string& role, const std::string& text) {
-            _transcript->Upsert(key, role, text);
-        });
+    _subscriptions += _stage->SaidTurn.Subscribe(
+        [this](const AiConversation::SpokenTurn& turn) { _transcript->Upsert(turn.Key, turn.Role, turn.Text); });
     _subscriptions +=
         _stage->StatusChanged.Subscribe([this](const std::string& text) { _transcript->SetStatus(text); });
     BuildTimer(placement);
@@ -151,7 +149,7 @@ void RoleplayRoomOverlays::BuildStartingNotice()
             _startingText->SetText(IsBlank(status) ? L::Roleplay_Message_Starting()
                                                    : L::Roleplay_Message_ServiceBusy());
     });
-    _startingEvents += _stage->SaidTurn.Subscribe([this](auto&&...) { EndStartingNotice(); });
+    _startingEvents += _stage->SaidTurn.Subscribe([this](const AiConversation::SpokenTurn&) { EndStartingNotice(); });
     if (auto* session = _stage->Session())
         _startingEvents += session->VideoReady.Subscribe([this](auto&&) { EndStartingNotice(); });
 }
@@ -315,7 +313,7 @@ void RoleplayRoomOverlays::BuildDebugPanel(const SidePanelPlacement& placement)
         XR::VRCursor::Attach(root);
     PlaceDebugPanel(placement);
     _subscriptions += _stage->ServerEvent.Subscribe(
-        [this](const std::string& kind, const std::string& detail) { _debug->Add(kind, detail); });
+        [this](const AiConversation::ServerNotice& notice) { _debug->Add(notice.Kind, notice.Detail); });
     _subscriptions += _stage->AudioMeasured.Subscribe([this](const std::string& line) { _debug->SetAudio(line); });
 }
 
@@ -343,7 +341,7 @@ void RoleplayRoomOverlays::Note(const std::string& what, const std::string& deta
 void RoleplayRoomOverlays::ListenForEcho()
 {
     _subscriptions += _stage->ServerEvent.Subscribe(
-        [this](const std::string& kind, const std::string& detail) { OnServerWarning(kind, detail); });
+        [this](const AiConversation::ServerNotice& notice) { OnServerWarning(notice.Kind, notice.Detail); });
 }
 
 void RoleplayRoomOverlays::OnServerWarning(const std::string& kind, const std::string& detail)
