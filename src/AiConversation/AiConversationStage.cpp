@@ -152,9 +152,9 @@ AnamSession* AiConversationStage::Session() const
     return _parts->Session.Get();
 }
 
-double AiConversationStage::SecondsLeft() const
+std::optional<Duration> AiConversationStage::TimeLeft() const
 {
-    return _parts->Session ? _parts->Session->SecondsLeft() : -1;
+    return _parts->Session ? _parts->Session->TimeLeft() : std::nullopt;
 }
 
 ConversationEnding AiConversationStage::Ending() const
@@ -305,7 +305,7 @@ void AiConversationStage::OnSessionOver()
 void AiConversationStage::LateUpdate()
 {
     auto& parts = *_parts;
-    TickSecondsLeft();
+    TickTimeLeft();
     StepRoutines();
     if (!parts.Hold || !parts.Source || UnscaledTime() < parts.BlitResumesAt)
         return;
@@ -399,14 +399,15 @@ void AiConversationStage::ApplyBrightness()
             quad->Material->SetFloat("_Brightness", parts.Picture);
 }
 
-void AiConversationStage::TickSecondsLeft()
+void AiConversationStage::TickTimeLeft()
 {
-    const double seconds = SecondsLeft();
-    const int whole = seconds < 0 ? -1 : std::max(0, static_cast<int>(std::ceil(seconds)));
-    if (whole == _parts->LastWholeSecond)
+    const auto left = TimeLeft();
+    const auto whole =
+        left ? std::optional(std::chrono::ceil<std::chrono::seconds>(*left)) : std::optional<std::chrono::seconds>();
+    if (_parts->LastWholeSecond == whole)
         return;
     _parts->LastWholeSecond = whole;
-    SecondsLeftChanged.Raise(static_cast<float>(seconds));
+    TimeLeftChanged.Raise(left);
 }
 
 void AiConversationStage::NoteSpeech(const std::string& role)

@@ -73,7 +73,7 @@ public:
     void OnViewRecentred();
 
     /// -1 without a session, or before it knows its cap.
-    double SecondsLeft() const;
+    std::optional<Duration> TimeLeft() const;
     ConversationEnding Ending() const;
     /// Empty before the first report.
     const std::string& AudioReport() const;
@@ -98,8 +98,8 @@ public:
     /// conversation closed from outside.
     Event<ConversationEnding> EndingSettled;
     Event<float> FadeChanged;
-    /// Once per whole second of the countdown, unrounded; -1 while the cap is unknown.
-    Event<float> SecondsLeftChanged;
+    /// Once per whole second of the countdown, unrounded; absent while the cap is unknown.
+    Event<std::optional<Duration>> TimeLeftChanged;
     Event<SidePanelPlacement> SideLayoutChanged;
 
     AiConversationStage();
@@ -125,7 +125,7 @@ private:
     void StepPicture();
     void ApplyFade();
     void ApplyBrightness();
-    void TickSecondsLeft();
+    void TickTimeLeft();
     void NoteSpeech(const std::string& role);
     void NoteAway(bool away, const char* what);
 

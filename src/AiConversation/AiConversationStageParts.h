@@ -50,7 +50,8 @@ struct AiConversationStage::Parts {
     double AwaySeconds = 0;
     bool Paused = false;
     bool Unfocused = false;
-    int LastWholeSecond = std::numeric_limits<int>::min();
+    /// The whole seconds of the countdown last raised, once it was raised.
+    std::optional<std::optional<std::chrono::seconds>> LastWholeSecond;
     ConversationEnding Ending = ConversationEnding::TraineeLeft;
     std::string AudioReport;
 

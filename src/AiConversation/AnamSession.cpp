@@ -29,11 +29,6 @@ public:
     bool Read(std::span<float>) override { return true; }
 };
 
-double SecondsBetween(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
 } // namespace
 
 bool AnamSession::IsConcurrencyRefusal(const std::string& error)
@@ -83,7 +78,7 @@ void AnamSession::ConfigureSession(std::string sessionToken, int maxDurationSeco
         return;
     _sessionToken = std::move(sessionToken);
     if (maxDurationSeconds > 0)
-        _cap = std::chrono::seconds(maxDurationSeconds);
+        _countdown.SetCap(std::chrono::seconds(maxDurationSeconds));
     _openingLine = std::move(openingLine);
     _microphoneHold = !_openingLine.empty();
 }
@@ -94,13 +89,6 @@ void AnamSession::Begin()
         return;
     _running = true;
     RunAsync().Forget();
-}
-
-double AnamSession::SecondsSinceConnected() const
-{
-    if (!_connectedUtc)
-        return -1;
-    return std::max(0.0, SecondsBetween(*_connectedUtc, std::chrono::system_clock::now()));
 }
 
 std::string AnamSession::SinceEngine() const
@@ -151,8 +139,8 @@ Task<> AnamSession::RunAsync()
         }
         Status.Raise(attempt == 1 ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
                                   : fmt::format("Still waiting for a free slot… (attempt {})", attempt));
-        Log::Info("[Anam] concurrent limit, retrying in {:.0f}s (attempt {})", RetrySeconds, attempt);
-        for (const auto until = FrameTime() + FromSeconds(RetrySeconds); FrameTime() < until;) {
+        Log::Info("[Anam] concurrent limit, retrying in {:.0f}s (attempt {})", ToSeconds(RetryPause), attempt);
+        for (const auto until = FrameTime() + RetryPause; FrameTime() < until;) {
             co_await NextFrame(token);
             if (!_running)
                 co_return;
@@ -170,8 +158,8 @@ Task<> AnamSession::RunAsync()
     if (_finished || !_running || !negotiated)
         co_return;
 
-    for (const auto since = FrameTime(); _signalling && !_signalling->IsOpen() && !_signalling->Fault() &&
-                                         FrameTime() - since < FromSeconds(SocketOpenSeconds);) {
+    for (const auto since = FrameTime();
+         _signalling && !_signalling->IsOpen() && !_signalling->Fault() && FrameTime() - since < SocketOpenLimit;) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
@@ -382,7 +370,7 @@ Task<> AnamSession::ApplyAnswer(JsonValue payload)
         co_return;
     _negotiated = true;
     _connectionTime = FrameTime();
-    _connectedUtc = std::chrono::system_clock::now();
+    _countdown.Start(std::chrono::system_clock::now());
     // Candidates that came before the answer was applied go in now, in the order they came.
     for (const auto& candidate : std::exchange(_earlyCandidates, {})) {
         try {
@@ -584,12 +572,11 @@ void AnamSession::TickConnectionLimit()
 {
     if (_mediaUpUtc || !_running)
         return;
-    const auto limit = FromSeconds(ConnectSeconds);
-    if (!_negotiated && !_answerApplying && _socketOpened && FrameTime() - *_socketOpened >= limit)
-        Fail(fmt::format("the avatar service never answered the offer ({:.0f} s)", ConnectSeconds));
-    else if (_negotiated && _peer && _connectionTime && FrameTime() - *_connectionTime >= limit)
+    if (!_negotiated && !_answerApplying && _socketOpened && FrameTime() - *_socketOpened >= ConnectLimit)
+        Fail(fmt::format("the avatar service never answered the offer ({:.0f} s)", ToSeconds(ConnectLimit)));
+    else if (_negotiated && _peer && _connectionTime && FrameTime() - *_connectionTime >= ConnectLimit)
         Fail(fmt::format("the connection never came up: it stayed {} for {:.0f} s", Engine::NameOf(_peer->State()),
-                         ConnectSeconds));
+                         ToSeconds(ConnectLimit)));
 }
 
 void AnamSession::Fail(const std::string& reason)

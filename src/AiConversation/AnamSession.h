@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AiConversation/AnamEndpoint.h"
+#include "AiConversation/ConversationCountdown.h"
 #include "AiConversation/ConversationEnding.h"
 #include "AiConversation/ConversationTranscript.h"
 #include "AiConversation/MicrophoneGate.h"
@@ -63,24 +64,23 @@ public:
     static constexpr const char* SpeechEvent = "speechText";
     static constexpr const char* ReasoningEvent = "reasoningText";
     static constexpr const char* HangUpTool = "end_conversation";
-    static constexpr double RetrySeconds = 5;
+    static constexpr Duration RetryPause = 5s;
     /// Whether a failed session start was refused only because the service is busy.
     static bool IsConcurrencyRefusal(const std::string& error);
-    static constexpr double SocketOpenSeconds = 15;
+    static constexpr Duration SocketOpenLimit = 15s;
     /// How long the service has to answer the offer once the socket is open, and the media to come up once the answer
     /// is applied. A real engine answers within a few seconds of the offer, and ICE through a relay over TCP or TLS
     /// connects within a few more; past this the trainee would sit before a black stage for nothing.
-    static constexpr double ConnectSeconds = 20;
+    static constexpr Duration ConnectLimit = 20s;
     static constexpr Duration HangUpGoodbyeStart = PersonaHangUp::GoodbyeStart;
     static constexpr Duration HangUpSilence = PersonaHangUp::Silence;
     static constexpr Duration HangUpHardStop = PersonaHangUp::HardStop;
-    static constexpr double CapGraceSeconds = 5;
     static constexpr int RawChannelMessagesToLog = 4;
     static constexpr int OtherEventsToLog = 25;
 
     /// The speaker's level above which the avatar counts as audible.
     static constexpr float GateSpeechFloor = 0.01f;
-    static constexpr double EchoReportSeconds = 5;
+    static constexpr Duration EchoReportWindow = 5s;
 
     AnamSession();
     ~AnamSession() override;
@@ -109,8 +109,8 @@ public:
     Event<ConversationEnding> EndingSettled;
 
     bool IsConnected() const { return _peer && _negotiated; }
-    double SecondsSinceConnected() const;
-    double SecondsLeft() const;
+    /// Absent without a cap, and until the call is negotiated.
+    std::optional<Duration> TimeLeft() const;
     ConversationEnding Ending() const { return _ending; }
     /// Set from `EndingSettled` on.
     std::optional<ConversationEnding> SettledEnding() const { return _settledEnding; }
@@ -159,7 +159,7 @@ private:
     void EndCall(ConversationEnding ending);
     void SetEnding(ConversationEnding ending);
     void SettleEnding(ConversationEnding ending);
-    /// TimeUp within the grace before the cap, whatever ended the conversation.
+    /// TimeUp within the countdown's grace, whatever ended the conversation.
     ConversationEnding CappedEnding(ConversationEnding ending) const;
 
     void TickFirstSound();
@@ -179,7 +179,6 @@ private:
 
     // Configuration.
     std::string _sessionToken;
-    std::optional<Duration> _cap;
     std::string _openingLine;
 
     // The call.
@@ -215,7 +214,6 @@ private:
     std::optional<Duration> _engineArrival;
     /// When the answer was applied.
     std::optional<Duration> _connectionTime;
-    std::optional<std::chrono::system_clock::time_point> _connectedUtc;
     std::optional<std::chrono::system_clock::time_point> _mediaUpUtc;
     std::shared_ptr<Engine::IAudioStream> _warmUp;
     int _videoTextures = 0;
@@ -233,14 +231,13 @@ private:
     int _personaFragments = 0;
     bool _openingMeasured = false;
     PersonaHangUp _hangUp;
-    bool _minuteNoticeGiven = false;
-    bool _endNoticeGiven = false;
+    ConversationCountdown _countdown;
     int _channelMessagesLogged = 0;
     int _otherEvents = 0;
 
     // The microphone's processing, and what it measured.
     MicrophoneGate _gate;
-    MicrophoneReport _report{FromSeconds(EchoReportSeconds)};
+    MicrophoneReport _report{EchoReportWindow};
 };
 
 } // namespace ViviruZI::AiConversation

@@ -68,7 +68,7 @@ void AnamSession::TickEchoReport()
     const auto& window = _report.Current();
     if (window.HeardNothing()) {
         Log::Warning("[Anam] the microphone is SILENT: {} frames in the last {:.0f} s, device {}", window.Frames,
-                     EchoReportSeconds,
+                     ToSeconds(EchoReportWindow),
                      _capture->IsCapturing() ? fmt::format("capturing at {} Hz", _capture->SampleRate())
                                              : std::string("NOT capturing"));
     } else {

@@ -216,27 +216,19 @@ void AnamSession::TickHangUp()
     EndCall(ConversationEnding::PersonaEnded);
 }
 
-double AnamSession::SecondsLeft() const
+std::optional<Duration> AnamSession::TimeLeft() const
 {
-    if (!_cap || !_connectedUtc)
-        return -1;
-    return std::max(0.0, ToSeconds(*_cap) - SecondsSinceConnected());
+    return _countdown.Left(std::chrono::system_clock::now());
 }
 
 void AnamSession::TickTimeLeft()
 {
-    double left = SecondsLeft();
-    if (left < 0)
-        return;
-    if (left <= 60 && !_minuteNoticeGiven) {
-        _minuteNoticeGiven = true;
+    const auto reached = _countdown.Tick(std::chrono::system_clock::now());
+    if (reached.MinuteLeft)
         Status.Raise("About a minute left");
-    }
-    if (left <= 10 && !_endNoticeGiven) {
-        _endNoticeGiven = true;
+    if (reached.AboutToEnd)
         Status.Raise("The conversation is about to end");
-    }
-    if (left <= 0) {
+    if (reached.TimeUp) {
         Log::Info("[Anam] hanging up: the time is up");
         EndCall(ConversationEnding::TimeUp);
     }
@@ -244,7 +236,7 @@ void AnamSession::TickTimeLeft()
 
 ConversationEnding AnamSession::CappedEnding(ConversationEnding ending) const
 {
-    if (_cap && _connectedUtc && SecondsSinceConnected() >= ToSeconds(*_cap) - CapGraceSeconds)
+    if (_countdown.InGrace(std::chrono::system_clock::now()))
         return ConversationEnding::TimeUp;
     return ending;
 }

@@ -12,14 +12,16 @@ TEST(RoleplayPanelsTests, TheClockCountsDownInMinutesAndSecondsAndWarnsNearTheEn
     Testing::TestRuntime runtime;
     RoleplayTimerPanel clock;
     using Colour = Engine::Color;
-    for (const auto& [seconds, text, colour] : {std::tuple{-1.0f, "—", RoleplayTimerPanel::Normal},
-                                                {0.2f, "0:01", RoleplayTimerPanel::Alarm},
-                                                {10.0f, "0:10", RoleplayTimerPanel::Alarm},
-                                                {10.01f, "0:11", RoleplayTimerPanel::Warning},
-                                                {60.0f, "1:00", RoleplayTimerPanel::Warning},
-                                                {60.5f, "1:01", RoleplayTimerPanel::Normal},
-                                                {3599.5f, "60:00", RoleplayTimerPanel::Normal}}) {
-        clock.SetSecondsLeft(seconds);
+    using Left = std::optional<Duration>;
+    for (const auto& [left, text, colour] : {std::tuple{Left(), "—", RoleplayTimerPanel::Normal},
+                                             {Left(200ms), "0:01", RoleplayTimerPanel::Alarm},
+                                             {Left(10s), "0:10", RoleplayTimerPanel::Alarm},
+                                             {Left(10010ms), "0:11", RoleplayTimerPanel::Warning},
+                                             {Left(60s), "1:00", RoleplayTimerPanel::Warning},
+                                             {Left(60500ms), "1:01", RoleplayTimerPanel::Normal},
+                                             {Left(3599500ms), "60:00", RoleplayTimerPanel::Normal}}) {
+        clock.SetTimeLeft(left);
+        const double seconds = left ? ToSeconds(*left) : -1;
         EXPECT_EQ(clock.Text(), text) << seconds;
         EXPECT_EQ(clock.TextColor(), Colour(colour)) << seconds;
     }

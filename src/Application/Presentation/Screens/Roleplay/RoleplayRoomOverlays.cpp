@@ -279,8 +279,9 @@ void RoleplayRoomOverlays::BuildTimer(const SidePanelPlacement& placement)
     root->SetPickable(false);
     root->Add(_timer->Root());
     PlaceTimer(placement);
-    _subscriptions += _stage->SecondsLeftChanged.Subscribe([this](float seconds) { _timer->SetSecondsLeft(seconds); });
-    _timer->SetSecondsLeft(static_cast<float>(_stage->SecondsLeft()));
+    _subscriptions +=
+        _stage->TimeLeftChanged.Subscribe([this](std::optional<Duration> left) { _timer->SetTimeLeft(left); });
+    _timer->SetTimeLeft(_stage->TimeLeft());
 }
 
 void RoleplayRoomOverlays::PlaceTimer(const SidePanelPlacement& placement)

@@ -28,16 +28,16 @@ Ref<> RoleplayTimerPanel::Root() const
     return _root;
 }
 
-void RoleplayTimerPanel::SetSecondsLeft(float seconds)
+void RoleplayTimerPanel::SetTimeLeft(std::optional<Duration> left)
 {
     if (!_time)
         return;
-    if (seconds < 0) {
+    if (!left) {
         _time->SetText("—");
         _color = Normal;
     } else {
-        const double up = std::ceil(static_cast<double>(seconds));
-        const int whole = std::isfinite(up) && up >= 0 && up < 1e9 ? static_cast<int>(up) : 0;
+        const auto up = std::chrono::ceil<std::chrono::seconds>(std::max(*left, Duration{})).count();
+        const int whole = static_cast<int>(std::min<std::int64_t>(up, 999'999'999));
         _time->SetText(fmt::format("{}:{:02}", whole / 60, whole % 60));
         _color = whole <= 10 ? Alarm : whole <= 60 ? Warning : Normal;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Core/Time/Clock.h"
 #include "Engine/Math/Color.h"
 #include "Toolkit/Toolkit.h"
+
+#include <optional>
 
 namespace ViviruZI::Application {
 
@@ -17,8 +20,8 @@ public:
     RoleplayTimerPanel();
 
     Toolkit::Ref<> Root() const;
-    /// Below 0: an em dash.
-    void SetSecondsLeft(float seconds);
+    /// An em dash when the time left is unknown.
+    void SetTimeLeft(std::optional<Duration> left);
     /// What it shows, for tests.
     std::string Text() const;
     /// Of the time: a warning in the last minute, an alarm in the last ten seconds. The tests read it.
