@@ -28,9 +28,11 @@ def cpu_times(program, options):
 
 
 def real_times(program, options):
-    """As `cpu_times`, in wall-clock time, for cases that the graphics drivers' threads take part in."""
+    """As `cpu_times`, in wall-clock time, for cases that the graphics drivers' threads take part in. The repetitions of
+    the cases are interleaved, so that a change in the machine's load falls on both sides of a ratio."""
     report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.5",
-                                  f"--benchmark_repetitions={options.runs + 2}"))
+                                  f"--benchmark_repetitions={options.runs + 2}",
+                                  "--benchmark_enable_random_interleaving"))
     return {case["run_name"]: case["real_time"] for case in report["benchmarks"]
             if case.get("aggregate_name") == "median"}
 
