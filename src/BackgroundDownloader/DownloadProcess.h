@@ -29,6 +29,9 @@ public:
     /// progress, or when the token fires. Logs each stall of `DownloadRules::StallReportAfter` on the way.
     Task<bool> WaitForEndAsync(CancellationToken token);
 
+    /// The process reports them itself whenever they change; nothing reads them from outside.
+    float Progress() const { return _progress; }
+    InternalDownloadStatus Status() const { return _status; }
     int CompletedCount() const { return Count(InternalDownloadStatus::Completed); }
     int TotalCount() const { return static_cast<int>(_threads.size()); }
     /// 0 until the size of every file is known.

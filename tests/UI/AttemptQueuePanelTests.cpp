@@ -65,6 +65,9 @@ TEST_F(AttemptQueuePanel, ReportsPressesUntilItIsDisposed)
         Ui.Tap(ButtonAt(index));
     EXPECT_THAT(Calls, ElementsAre("refresh", "expire", "flush"));
 
+    Panel.SetVisible(false);
+    EXPECT_FALSE(Shows("#attempt-queue"));
+    Panel.SetVisible(true);
     const auto flush = ButtonAt(2);
     Panel.Dispose();
     EXPECT_FALSE(Panel.Root()->Parent());

@@ -20,6 +20,8 @@ public:
 
     void Start();
     void Stop();
+    /// The same as `Stop`, which is what the platform client calls when the remote side ends.
+    void Dispose() { Stop(); }
 
 private:
     bool IsCohortActive() const;

@@ -199,11 +199,10 @@ void SceneStage::Update(float deltaTime)
 
 void SceneStage::SetPaused(bool paused)
 {
-    const auto apply = [paused](auto& screen) { paused ? screen.Pause() : screen.Resume(); };
     if (_isFlat)
-        apply(*_flat);
+        paused ? _flat->Pause() : _flat->Resume();
     else
-        apply(*_sphere);
+        paused ? _sphere->PauseAndFreeMemory() : _sphere->Resume();
     if (_look)
         _look->SetEnabled(!paused);
 }

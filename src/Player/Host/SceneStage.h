@@ -53,6 +53,7 @@ public:
     void FadeOut();
     void Update(float deltaTime);
 
+    /// While a media panel, the scene graph or the search holds the run; a paused sphere lets go of its idle video.
     void SetPaused(bool paused);
     void SetVolume(float volume);
     void SetDucked(bool ducked);

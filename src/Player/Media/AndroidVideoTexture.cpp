@@ -26,6 +26,12 @@ const Environment& Basis()
     return *decisions.Basis;
 }
 
+void StayOnBgra(Log::Level level, std::string_view reason)
+{
+    decisions.UseOES = false;
+    Log::Write(level, fmt::format("[AndroidVideoTexture] OES path disabled — {}. Staying on BGRA.", reason));
+}
+
 } // namespace
 
 Environment Environment::OfThisDevice()
@@ -46,11 +52,8 @@ bool UseOES()
         Log::Info("[AndroidVideoTexture] texture path = {} (gles3={}, vr={}, forcedOff={}) marker={}",
                   *decisions.UseOES ? "OES" : "BGRA", BoolText(basis.IsGles3), BoolText(basis.IsVR),
                   BoolText(forcedOff), marker.string());
-        if (*decisions.UseOES && !basis.DecoderFeedsExternalTextures) {
-            decisions.UseOES = false;
-            Log::Info("[AndroidVideoTexture] OES path disabled — this decoder cannot feed an external texture. Staying "
-                      "on BGRA.");
-        }
+        if (*decisions.UseOES && !basis.DecoderFeedsExternalTextures)
+            StayOnBgra(Log::Level::Info, "this decoder cannot feed an external texture");
     }
     return *decisions.UseOES;
 }
@@ -77,6 +80,12 @@ void Reevaluate()
 void Reevaluate(Environment environment)
 {
     decisions = {.Basis = std::move(environment)};
+}
+
+void DisableOES(std::string_view reason)
+{
+    if (decisions.UseOES.value_or(true))
+        StayOnBgra(Log::Level::Error, reason);
 }
 
 void Configure(Engine::VideoPlayer& player)

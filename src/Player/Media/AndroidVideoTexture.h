@@ -32,6 +32,9 @@ bool UseSphereResolve();
 void Reevaluate();
 void Reevaluate(Environment environment);
 
+/// For a sphere that lacks its external-texture material or renderer; ours makes both in code, so nothing calls it.
+void DisableOES(std::string_view reason);
+
 /// Asks the player for the kind of texture that was decided on.
 void Configure(Engine::VideoPlayer& player);
 

@@ -49,11 +49,11 @@ void PlayerElementsGroupManager::RefreshFlatPlacement()
 {
     using namespace FlatSceneGeometry;
     const float distance = Distance(_sphereRadius);
-    for (const auto& [pivot, document, renderer, uv] : _groupPanels) {
-        if (!uv || !document)
+    for (const auto& [pivot, document, renderer, degrees] : _groupPanels) {
+        if (!degrees || !document)
             continue;
-        document->GetNode().SetLocalPose(
-            {SurfacePoint(uv->x, uv->y, distance), Engine::Euler(0, SurfaceYawDegrees(uv->x, distance))});
+        document->GetNode().SetLocalPose({PositionOnPlane(*degrees, distance),
+                                          Engine::Euler(0, SurfaceYawDegrees(ToSurfaceUV(*degrees).x, distance))});
         document->GetNode().SetLocalScale(PanelScaleFor(distance));
     }
 }
@@ -75,7 +75,7 @@ void PlayerElementsGroupManager::CreateGroup(std::shared_ptr<const PlaybackGroup
 
     const auto [yaw, pitch] = group.Elements[panel.Renderer->PivotElementIndex()].Position;
     if (_context.Projection == SceneProjection::Flat) {
-        panel.FlatUV = FlatSceneGeometry::ToSurfaceUV({yaw, pitch});
+        panel.FlatDegrees = Engine::Vec2(yaw, pitch);
     } else {
         pivot.SetLocalRotation(Engine::Euler(-pitch, yaw));
         node.SetLocalPosition({0, 0, _sphereRadius});

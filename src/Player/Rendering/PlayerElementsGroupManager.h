@@ -16,8 +16,8 @@ public:
         Engine::Handle<Engine::Node> PivotParent;
         Engine::Handle<Toolkit::Document> Document;
         std::shared_ptr<GroupRenderer> Renderer;
-        /// Where the group lies on the flat screen; nothing on the sphere.
-        std::optional<Engine::Vec2> FlatUV;
+        /// The authored yaw and pitch of the group on the flat screen, in degrees; nothing on the sphere.
+        std::optional<Engine::Vec2> FlatDegrees;
     };
 
     PlayerElementsGroupManager(Engine::Node& sphereRoot, float sphereRadius, RenderContext context,

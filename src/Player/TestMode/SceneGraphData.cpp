@@ -135,10 +135,13 @@ Graph BuildGraph(const PlaybackScenario& scenario)
     return graph;
 }
 
-void ComputeHeights(Graph& graph, float elementsBase, float elementStride, float padding)
+void ComputeHeights(Graph& graph, bool detailed, float compactHeight, float detailedElementsBase,
+                    float detailedElementStride, float detailedPadding)
 {
     for (auto& node : graph.Nodes())
-        node.Height = static_cast<float>(node.Elements.size()) * elementStride + elementsBase + padding;
+        node.Height = detailed ? static_cast<float>(node.Elements.size()) * detailedElementStride +
+                                     detailedElementsBase + detailedPadding
+                               : compactHeight;
 }
 
 void ComputeLayout(Graph& graph, const std::string& startId)

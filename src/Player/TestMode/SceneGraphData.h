@@ -78,8 +78,8 @@ std::string TypeName(PlayerElementType type);
 
 /// Leaves heights at 0: see `ComputeHeights`.
 Graph BuildGraph(const PlaybackScenario& scenario);
-/// A card has a row for each of its elements.
-void ComputeHeights(Graph& graph, float elementsBase, float elementStride, float padding);
+void ComputeHeights(Graph& graph, bool detailed, float compactHeight, float detailedElementsBase,
+                    float detailedElementStride, float detailedPadding);
 void ComputeLayout(Graph& graph, const std::string& startId);
 
 } // namespace SceneGraphData

@@ -46,10 +46,11 @@ float Placement::CardHeight(const Graph& graph, std::string_view id) const
     return node ? node->Height : CompactNodeHeight;
 }
 
-Placement PlaceCards(Graph& graph)
+Placement PlaceCards(Graph& graph, bool detailed)
 {
-    SceneGraphData::ComputeHeights(graph, DetailedElementsBase, DetailedElementStride, DetailedPadding);
-    Placement placement;
+    SceneGraphData::ComputeHeights(graph, detailed, CompactNodeHeight, DetailedElementsBase, DetailedElementStride,
+                                   DetailedPadding);
+    Placement placement{.Detailed = detailed, .NodeWidth = detailed ? DetailedNodeWidth : CompactNodeWidth};
     const auto grid = GridPositions(graph);
     if (IsAuthored(graph)) {
         float minX = std::numeric_limits<float>::max(), minY = minX;
@@ -65,13 +66,32 @@ Placement PlaceCards(Graph& graph)
     } else {
         placement.Positions = grid;
     }
+    for (const auto& node : graph.Nodes())
+        if (!node.Edges.empty())
+            placement.Dots[node.Id] = detailed ? DotSpacing{} : CompactDots(node.Height, node.Edges.size());
     return placement;
+}
+
+DotSpacing CompactDots(float cardHeight, std::size_t edges)
+{
+    const auto n = static_cast<float>(edges);
+    if (edges == 1 || n * (DotSize + DotGap) - DotGap <= cardHeight - 8)
+        return {};
+    const float each = (cardHeight - 8) / n;
+    return {.Size = std::max(4.0f, 0.7f * each), .Gap = std::max(1.0f, 0.3f * each)};
 }
 
 float ExitY(const Placement& placement, const Node& node, std::size_t index)
 {
     const float y = placement.Positions.at(node.Id).y;
-    return y + DetailedElementsBase + DetailedElementStride * static_cast<float>(node.Edges[index].ElementIndex) + 13;
+    if (placement.Detailed)
+        return y + DetailedElementsBase + DetailedElementStride * static_cast<float>(node.Edges[index].ElementIndex) +
+               13;
+    const auto found = placement.Dots.find(node.Id);
+    const DotSpacing dots = found == placement.Dots.end() ? DotSpacing{} : found->second;
+    const auto n = static_cast<float>(node.Edges.size());
+    return y + node.Height / 2 - ((dots.Gap + dots.Size) * n - dots.Gap) / 2 + dots.Size / 2 +
+           (dots.Gap + dots.Size) * static_cast<float>(index);
 }
 
 Vec2 Extent(const Graph& graph, const Placement& placement)

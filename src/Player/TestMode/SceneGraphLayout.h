@@ -15,7 +15,7 @@ class Painter;
 /// Where the cards of the scene graph go and how the curves between them run, in canvas pixels.
 namespace ViviruZI::Player::TestMode::SceneGraphLayout {
 
-/// The height of a card without element rows, and of one whose scene is not in the graph.
+inline constexpr float CompactNodeWidth = 220;
 inline constexpr float CompactNodeHeight = 60;
 inline constexpr float DetailedNodeWidth = 280;
 inline constexpr float DetailedElementsBase = 50;
@@ -27,22 +27,34 @@ inline constexpr float ColSpacing = 380;
 inline constexpr float RowSpacing = 130;
 inline constexpr float Padding = 60;
 inline constexpr float DotSize = 10;
+inline constexpr float DotGap = 4;
 /// Between a tall card and the next one in its column.
 inline constexpr float RowGap = 16;
 inline constexpr float EndingStub = 30;
 inline constexpr float EndingPillGap = 10;
 
+struct DotSpacing {
+    float Size = DotSize;
+    float Gap = DotGap;
+};
+
 /// What the cards, the curves and the hit test share.
 struct Placement {
+    bool Detailed = true;
     float NodeWidth = DetailedNodeWidth;
     /// The top-left corner of each card.
     std::map<std::string, Toolkit::Vec2, std::less<>> Positions;
+    /// Of the cards that have edges.
+    std::map<std::string, DotSpacing, std::less<>> Dots;
 
     float CardHeight(const SceneGraphData::Graph& graph, std::string_view id) const;
 };
 
-/// Also sets the heights of the nodes: a card has a row for each of its elements.
-Placement PlaceCards(SceneGraphData::Graph& graph);
+/// Also sets the heights of the nodes for the view.
+Placement PlaceCards(SceneGraphData::Graph& graph, bool detailed);
+
+/// The dots of a compact card with `edges` ways out shrink to fit its height.
+DotSpacing CompactDots(float cardHeight, std::size_t edges);
 
 /// The height at which edge `index` of a card leaves it, and its ending pill stands.
 float ExitY(const Placement& placement, const SceneGraphData::Node& node, std::size_t index);

@@ -57,7 +57,8 @@ void SceneGraphOverlay::CenterOnScene(const std::optional<std::string>& sceneId,
     if (found == _placement.Positions.end())
         return;
     const auto* node = _nodes.Find(*sceneId);
-    const Vec2 half{SceneGraphLayout::DetailedNodeWidth / 2, node ? node->Height / 2 : 30};
+    const Vec2 half{_detailedView ? SceneGraphLayout::DetailedNodeWidth / 2 : SceneGraphLayout::CompactNodeWidth / 2,
+                    node ? node->Height / 2 : 30};
     const Vec2 target = Vec2(viewWidth / 2, viewHeight / 2) - (found->second + half) * _zoom;
     if (animate)
         return AnimatePan(target);

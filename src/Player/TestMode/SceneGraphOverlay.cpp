@@ -53,8 +53,9 @@ SceneGraphOverlay::SceneGraphOverlay(PlayerController& playerController,
                                      std::optional<std::string> currentSceneId, Engine::Node* vrSphereRoot,
                                      float vrSphereRadius, std::optional<PanelSettings> vrPanelSettings)
     : _playerController(playerController),
-      _nodes(SceneGraphData::BuildGraph(*scenario)),
-      _startSceneId(scenario->StartSceneId),
+      _scenario(std::move(scenario)),
+      _nodes(SceneGraphData::BuildGraph(*_scenario)),
+      _startSceneId(_scenario->StartSceneId),
       _currentSceneId(std::move(currentSceneId))
 {
     _isVR = vrSphereRoot && vrPanelSettings;
@@ -121,7 +122,7 @@ void SceneGraphOverlay::BuildDocument(Engine::Node* vrSphereRoot, float vrSphere
 
 void SceneGraphOverlay::BuildGraph()
 {
-    _placement = PlaceCards(_nodes);
+    _placement = PlaceCards(_nodes, _detailedView);
 }
 
 void SceneGraphOverlay::BuildUI()
@@ -213,7 +214,7 @@ void SceneGraphOverlay::CreateNodeCard(const Node& node)
         .SetBorderRadius(8);
     if (_currentSceneId == node.Id)
         card->Style().SetBorderWidth(2).SetBorderColor(CurrentBorder);
-    BuildDetailedCard(card, node);
+    _detailedView ? BuildDetailedCard(card, node) : BuildCompactCard(card, node);
     AddExitDots(card, node);
 
     for (std::size_t i = 0; i < node.Edges.size(); ++i)
@@ -223,15 +224,40 @@ void SceneGraphOverlay::CreateNodeCard(const Node& node)
 
 void SceneGraphOverlay::AddExitDots(const Ref<>& card, const Node& node)
 {
+    if (node.Edges.empty())
+        return;
+    if (_detailedView) {
+        for (const auto& edge : node.Edges) {
+            const auto dot = card->Add().Unpickable();
+            dot->Style()
+                .SetPosition(Positioning::Absolute)
+                .SetRight(-DotSize / 2)
+                .SetTop(DetailedElementStride * static_cast<float>(edge.ElementIndex) + 58)
+                .SetSize(DotSize, DotSize)
+                .SetBorderRadius(DotSize / 2)
+                .SetBackgroundColor(edge.Color);
+        }
+        return;
+    }
+    const auto dots = _placement.Dots.at(node.Id);
+    const auto column = card->Add().Unpickable();
+    column->Style()
+        .SetPosition(Positioning::Absolute)
+        .SetRight(-dots.Size / 2)
+        .SetTop(0)
+        .SetBottom(0)
+        .SetAlignItems(Align::Center)
+        .SetJustifyContent(Justify::Center)
+        .SetOverflow(Overflow::Hidden);
     for (const auto& edge : node.Edges) {
-        const auto dot = card->Add().Unpickable();
+        const auto dot = column->Add().Unpickable();
         dot->Style()
-            .SetPosition(Positioning::Absolute)
-            .SetRight(-DotSize / 2)
-            .SetTop(DetailedElementStride * static_cast<float>(edge.ElementIndex) + 58)
-            .SetSize(DotSize, DotSize)
-            .SetBorderRadius(DotSize / 2)
-            .SetBackgroundColor(edge.Color);
+            .SetSize(dots.Size, dots.Size)
+            .SetFlexShrink(0)
+            .SetBorderRadius(dots.Size / 2)
+            .SetBackgroundColor(edge.Color)
+            .SetMarginTop(dots.Gap / 2)
+            .SetMarginBottom(dots.Gap / 2);
     }
 }
 
@@ -250,6 +276,21 @@ void SceneGraphOverlay::CreateEndingPill(float x, float y)
         .SetJustifyContent(Justify::Center);
     Text(pill, TestIcons::Ending, "scene-graph__ending-icon");
     Text(pill, "Ending", "scene-graph__ending-label");
+}
+
+void SceneGraphOverlay::BuildCompactCard(const Ref<>& card, const Node& node)
+{
+    card->Style()
+        .SetFlexDirection(FlexDirection::Row)
+        .SetAlignItems(Align::Center)
+        .SetPaddingLeft(12)
+        .SetPaddingRight(8);
+    Text(card, node.Name, "scene-graph__node-title")
+        .WithStyle("flex-grow: 1; flex-shrink: 1; white-space: nowrap; "
+                   "text-overflow: ellipsis; overflow: hidden");
+    if (node.IsStart)
+        Text(card, TestIcons::Home, "scene-graph__home-icon");
+    Text(card, std::to_string(node.Number), "scene-graph__number-badge");
 }
 
 void SceneGraphOverlay::BuildDetailedCard(const Ref<>& card, const Node& node)
@@ -302,6 +343,19 @@ void SceneGraphOverlay::BuildDetailedCard(const Ref<>& card, const Node& node)
                            "padding-top: 0; padding-bottom: 0");
         }
     }
+}
+
+void SceneGraphOverlay::ToggleDetailedView()
+{
+    const auto remembered = _currentSceneId;
+    _detailedView = !_detailedView;
+    for (const auto& child : _root->Children())
+        child->Destroy();
+    _nodes = SceneGraphData::BuildGraph(*_scenario);
+    BuildGraph();
+    BuildUI();
+    _root->NextTick([this, remembered] { CenterOnScene(remembered, _root->Width(), _root->Height(), true); });
+    ApplyTransform();
 }
 
 void SceneGraphOverlay::FadeOutAndDispose()

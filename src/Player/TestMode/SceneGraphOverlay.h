@@ -52,6 +52,10 @@ public:
     /// The graph panel, whose top-left corner is the origin of pan and taps.
     Toolkit::Ref<> Panel() const { return _root; }
 
+    /// The scene the centring button goes to; the run leaves it at the one that was current at opening.
+    void UpdateCurrentScene(std::string sceneId) { _currentSceneId = std::move(sceneId); }
+    /// Between detailed and compact cards. No control offers it: the overlay shows the detailed view.
+    void ToggleDetailedView();
     void FadeOutAndDispose();
     /// Safe to repeat.
     void Dispose();
@@ -70,6 +74,7 @@ private:
     void BuildUI();
     void AddEdgeTiles();
     void CreateNodeCard(const SceneGraphData::Node& node);
+    void BuildCompactCard(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void BuildDetailedCard(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void AddExitDots(const Toolkit::Ref<>& card, const SceneGraphData::Node& node);
     void CreateEndingPill(float x, float y);
@@ -86,6 +91,7 @@ private:
     std::optional<Toolkit::Vec2> CursorOnDocument() const;
 
     PlayerController& _playerController;
+    const std::shared_ptr<const PlaybackScenario> _scenario;
     std::optional<OverlayDocument> _document;
     Engine::Handle<Engine::Node> _vrPivot;
     SceneGraphData::Graph _nodes;
@@ -93,6 +99,7 @@ private:
     std::string _startSceneId;
     std::optional<std::string> _currentSceneId;
     bool _isVR = false;
+    bool _detailedView = true;
 
     Toolkit::Ref<> _root, _canvas, _edgeLayer, _inputCatcher;
     /// What the tiles of the edge layer draw; they hold spans of it.

@@ -32,4 +32,13 @@ private:
     Ref<Button> _downButton;
 };
 
+/// A screen that has page buttons on a headset.
+class IHasVRScrollButtons {
+public:
+    virtual ~IHasVRScrollButtons() = default;
+
+    /// Empty when there are none. Nothing reads them through it: each panel places and shows its own.
+    virtual Ref<VRScrollButtons> ScrollButtons() const = 0;
+};
+
 } // namespace ViviruZI::UI

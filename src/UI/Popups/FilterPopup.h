@@ -42,6 +42,8 @@ public:
     FilterPopup(FilterPopupData data, Actions actions, FormFactor form = CurrentFormFactor());
 
     void Done();
+    /// Only on a headset, and only with organisations to choose from. The popup places them itself.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
     void AddPillSection(std::string title, const std::vector<std::string>& options, int& index);

@@ -44,6 +44,8 @@ public:
     /// Opens at the test; No then closes the popup instead of returning to the choice.
     void ShowConfirmOnly(const Ref<>& parent, float safeAreaBottom);
 
+    /// Where the test clip shows; the popup fills it through `SetVideoTexture`, so nothing reads it.
+    Ref<> VideoContainer() const { return _videoContainer; }
     /// None is ignored.
     void SetVideoTexture(const Picture& texture);
 

@@ -22,6 +22,8 @@ public:
     void ScrollToTop() { _list.ScrollToTop(); }
     void ForceRefresh() { _list.ForceRefresh(); }
 
+    /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
     const VirtualScrollView& List() const { return _list; }
 
 protected:

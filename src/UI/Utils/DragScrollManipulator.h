@@ -12,6 +12,8 @@ class DragScrollManipulator : public Toolkit::Manipulator {
 public:
     ~DragScrollManipulator() override;
 
+    /// Whoever switches it keeps its own state, so nothing asks it.
+    bool IsEnabled() const { return _isEnabled; }
     void SetEnabled(bool enabled) { _isEnabled = enabled; }
 
 private:

@@ -12,12 +12,6 @@ using namespace FlatSceneGeometry;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-Vec3 PositionOnPlane(Vec2 degrees, float distance)
-{
-    const Vec2 uv = ToSurfaceUV(degrees);
-    return SurfacePoint(uv.x, uv.y, distance);
-}
-
 void ResetGeometry()
 {
     SetCurvature(0);

@@ -206,7 +206,7 @@ TEST_F(MediaControllerTest, APauseHoldsAChangeOfSceneAndALoopAboutToTurn)
 {
     media.LoadScene(Video("red", 3), 0, Note("ready"));
     engine.Advance(100ms);
-    media.Pause();
+    media.PauseAndFreeMemory();
     engine.Advance(1s);
     EXPECT_THAT(notes, IsEmpty());
     media.Resume();

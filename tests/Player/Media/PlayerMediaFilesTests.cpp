@@ -128,6 +128,10 @@ TEST(AndroidVideoTextureTest, ChoosesThePathFromTheDeviceAndTheMarkers)
         Configure(player);
         EXPECT_EQ(player.AndroidOptions.TextureFormat != Engine::VideoTextureFormat::BGRA, test.WantOes) << log.Text();
         EXPECT_EQ(UseSphereResolve(), test.WantResolve) << log.Text();
+
+        DisableOES("of a test");
+        EXPECT_FALSE(UseOES());
+        EXPECT_EQ(log.Errors().size(), test.WantOes ? 1u : 0u);
     }
 }
 

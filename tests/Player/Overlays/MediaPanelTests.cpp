@@ -240,7 +240,7 @@ TEST_F(MediaPanelVRTest, FadesInJustInsideTheSphereWhereTheUserFacesAndStaysTher
     Click("#media-next");
     EXPECT_EQ(TextOf(".media-panel__slide-title"), "Two");
     Click("#media-close");
-    panel.Dispose();
+    panel.Close();
     panel.PreviousSlide();
     engine.Step();
     EXPECT_THAT(notes, ElementsAre("closed"));

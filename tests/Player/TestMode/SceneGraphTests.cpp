@@ -111,11 +111,14 @@ TEST(SceneGraphTest, TallCardsInAColumnDoNotOverlapAndATapFindsTheCardOnTop)
     auto scenario = AScenario({Numbered("s", 1, {AGroup({AButton("a", To("p")), AButton("b", To("q"))})}),
                                Numbered("p", 2, {three("p")}), Numbered("q", 3, {three("q")}), Numbered("end", 4)});
     auto graph = BuildGraph(scenario);
-    const auto placement = PlaceCards(graph);
+    const auto placement = PlaceCards(graph, true);
     EXPECT_EQ(graph.Find("p")->Height, 141);
     const auto p = placement.Positions.at("p"), q = placement.Positions.at("q");
     EXPECT_EQ(p, Vec2(ColSpacing + Padding, Padding));
     EXPECT_GE(q.y, p.y + 141);
+    // Compact cards keep the grid.
+    const auto compact = PlaceCards(graph, false);
+    EXPECT_EQ(compact.Positions.at("q").y - compact.Positions.at("p").y, RowSpacing);
 
     // Authored positions may overlap: a tap takes the card drawn last.
     scenario.Scenes.at("s").CanvasX = 0;
@@ -125,7 +128,7 @@ TEST(SceneGraphTest, TallCardsInAColumnDoNotOverlapAndATapFindsTheCardOnTop)
     scenario.Scenes.at("q").CanvasX = 0;
     scenario.Scenes.at("q").CanvasY = 100;
     graph = BuildGraph(scenario);
-    const auto authored = PlaceCards(graph);
+    const auto authored = PlaceCards(graph, true);
     EXPECT_EQ(authored.Positions.at("q"), Vec2(Padding, Padding + 100));
     EXPECT_EQ(CardAt(graph, authored, {Padding + 10, Padding + 120})->Id, "q");
     EXPECT_EQ(CardAt(graph, authored, {Padding + 10, Padding + 10})->Id, "p");
@@ -146,14 +149,24 @@ TEST(SceneGraphTest, MoreThanHalfWithCoordinatesIsAnAuthoredCanvas)
     place("s0", 500, -40);
     place("s1", 200, 300);
     auto graph = BuildGraph(scenario);
-    EXPECT_EQ(PlaceCards(graph).Positions.at("s0"), Vec2(Padding, Padding));
+    EXPECT_EQ(PlaceCards(graph, false).Positions.at("s0"), Vec2(Padding, Padding));
 
     place("s2", 900, 100);
     graph = BuildGraph(scenario);
-    const auto placement = PlaceCards(graph);
+    const auto placement = PlaceCards(graph, false);
     EXPECT_EQ(placement.Positions.at("s0"), Vec2(300 + Padding, Padding));
     EXPECT_EQ(placement.Positions.at("s1"), Vec2(Padding, 340 + Padding));
     EXPECT_EQ(placement.Positions.at("s3"), Vec2(Padding, Padding + 3 * RowSpacing));
+}
+
+TEST(SceneGraphTest, CompactDotsShrinkToTheirCard)
+{
+    EXPECT_FLOAT_EQ(CompactDots(60, 1).Size, 10);
+    EXPECT_FLOAT_EQ(CompactDots(60, 3).Size, 10);
+    EXPECT_NEAR(CompactDots(60, 5).Size, 7.28f, 1e-4);
+    EXPECT_NEAR(CompactDots(60, 5).Gap, 3.12f, 1e-4);
+    EXPECT_FLOAT_EQ(CompactDots(60, 20).Size, 4);
+    EXPECT_FLOAT_EQ(CompactDots(60, 20).Gap, 1);
 }
 
 TEST(SceneGraphTest, CurvesArriveInSlotsAndBackwardOnesRunInLanesBelowEveryCard)
@@ -167,22 +180,21 @@ TEST(SceneGraphTest, CurvesArriveInSlotsAndBackwardOnesRunInLanesBelowEveryCard)
     auto scenario = AScenario(scenes);
     scenario.StartSceneId = "s0";
     auto graph = BuildGraph(scenario);
-    const auto placement = PlaceCards(graph);
+    const auto placement = PlaceCards(graph, false);
     const auto curves = TraceEdges(graph, placement);
     ASSERT_EQ(curves.size(), 7u);
 
     const Vec2 t = placement.Positions.at("t");
-    // Six curves arrive at t, a card of two rows (114 px): spacing min((114 - 12) / 6, 14) = 14, centred on the
-    // card's middle.
+    // Six curves arrive at t: spacing (60 - 12) / 6 = 8, centred on the card's middle.
     std::vector<float> slots;
     for (const auto& curve : curves)
         if (!curve.ToEnding)
             slots.push_back(curve.End.y - t.y);
-    EXPECT_THAT(slots, ElementsAre(22, 36, 50, 64, 78, 92));
+    EXPECT_THAT(slots, ElementsAre(10, 18, 26, 34, 42, 50));
 
     float maxBottom = 0;
     for (const auto& [id, at] : placement.Positions)
-        maxBottom = std::max(maxBottom, at.y + placement.CardHeight(graph, id));
+        maxBottom = std::max(maxBottom, at.y + 60);
     int backward = 0;
     for (const auto& curve : curves) {
         if (curve.ToEnding) {
@@ -199,28 +211,30 @@ TEST(SceneGraphTest, CurvesArriveInSlotsAndBackwardOnesRunInLanesBelowEveryCard)
 TEST(SceneGraphTest, SixtyScenesShowEveryCardApartAndEveryWay)
 {
     auto graph = BuildGraph(Testing::ManyScenes(60));
-    const auto placement = PlaceCards(graph);
-    ASSERT_EQ(placement.Positions.size(), 60u);
-    std::vector<Engine::Rect> cards;
-    for (const auto& node : graph.Nodes()) {
-        const Vec2 at = placement.Positions.at(node.Id);
-        cards.push_back({at.x, at.y, placement.NodeWidth, node.Height});
-    }
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        for (std::size_t j = i + 1; j < cards.size(); ++j) {
-            const auto &a = cards[i], &b = cards[j];
-            const bool apart =
-                a.X + a.Width <= b.X || b.X + b.Width <= a.X || a.Y + a.Height <= b.Y || b.Y + b.Height <= a.Y;
-            EXPECT_TRUE(apart) << graph.Nodes()[i].Id << " and " << graph.Nodes()[j].Id;
+    for (const bool detailed : {true, false}) {
+        const auto placement = PlaceCards(graph, detailed);
+        ASSERT_EQ(placement.Positions.size(), 60u);
+        std::vector<Engine::Rect> cards;
+        for (const auto& node : graph.Nodes()) {
+            const Vec2 at = placement.Positions.at(node.Id);
+            cards.push_back({at.x, at.y, placement.NodeWidth, node.Height});
         }
-    std::size_t edges = 0;
-    for (const auto& node : graph.Nodes())
-        edges += node.Edges.size();
-    EXPECT_EQ(TraceEdges(graph, placement).size(), edges);
-    // Every card lies on the edge layer, which is at least 3000 pixels each way.
-    const Vec2 extent = Extent(graph, placement);
-    for (const auto& card : cards)
-        EXPECT_LE(card.Y + card.Height, extent.y);
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (std::size_t j = i + 1; j < cards.size(); ++j) {
+                const auto &a = cards[i], &b = cards[j];
+                const bool apart =
+                    a.X + a.Width <= b.X || b.X + b.Width <= a.X || a.Y + a.Height <= b.Y || b.Y + b.Height <= a.Y;
+                EXPECT_TRUE(apart) << graph.Nodes()[i].Id << " and " << graph.Nodes()[j].Id;
+            }
+        std::size_t edges = 0;
+        for (const auto& node : graph.Nodes())
+            edges += node.Edges.size();
+        EXPECT_EQ(TraceEdges(graph, placement).size(), edges);
+        // Every card lies on the edge layer, which is at least 3000 pixels each way.
+        const Vec2 extent = Extent(graph, placement);
+        for (const auto& card : cards)
+            EXPECT_LE(card.Y + card.Height, extent.y);
+    }
 }
 
 } // namespace

@@ -118,11 +118,21 @@ void ShowEditProfile(Context gallery)
 
 HomePanel& ShowHome(Context gallery)
 {
+    // The panel is made with its actions: the tab's action finds it through this.
+    const auto shown = std::make_shared<HomePanel*>();
+    const auto showTab = [shown, samples = gallery.Samples](HomeTab tab) {
+        if (tab == HomeTab::Courses)
+            (*shown)->ShowCourseCards(samples.Courses());
+        else
+            (*shown)->ShowScenarioCards(samples.Scenarios());
+    };
     auto& panel = Show<HomePanel>(gallery, ScreenLayout::Home,
-                                  HomePanel::Actions{.OnCardClicked = LogsText("Card clicked: "),
+                                  HomePanel::Actions{.OnTabChanged = showTab,
+                                                     .OnCardClicked = LogsText("Card clicked: "),
                                                      .OnSettings = Logs("Settings"),
                                                      .OnFilter = Logs("Filter"),
                                                      .OnDemoClose = Logs("Demo closed")});
+    *shown = &panel;
     panel.Configure(SampleContent::SmallLogo(), gallery.Samples.Title("Ana"));
     panel.ShowDemoBanner(true);
     panel.SetAllContent(gallery.Samples.Scenarios(), gallery.Samples.TestScenarios(), gallery.Samples.Courses());

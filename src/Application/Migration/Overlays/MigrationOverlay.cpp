@@ -41,7 +41,7 @@ std::vector<std::string> BulletLines(std::string text)
 
 MigrationOverlay::MigrationOverlay()
 {
-    AddConsentCard(AddBulletPoints);
+    _proceedButton = AddConsentCard(AddBulletPoints);
     AddProgressCard();
     AddNoSpaceCard();
 

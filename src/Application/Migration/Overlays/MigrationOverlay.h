@@ -12,6 +12,8 @@ public:
 
     MigrationOverlay();
 
+    /// Nothing holds the consent back yet, so the button stays enabled.
+    void SetProceedEnabled(bool enabled) { _proceedButton->SetEnabled(enabled); }
     /// A file that an earlier run has moved counts as moved, so the same list can be run again.
     Task<MigrationResult> RunMigrationWithProgressAsync(std::vector<FileMoveItem> files);
     Task<ErrorChoice> ShowErrorAsync();
@@ -19,6 +21,7 @@ public:
 private:
     static void AddBulletPoints(const Toolkit::Ref<>& card);
 
+    Toolkit::Ref<> _proceedButton;
     Toolkit::Ref<> _errorCard;
     TaskCompletionSource<ErrorChoice> _errorChoice;
 };

@@ -31,4 +31,12 @@ private:
     std::shared_ptr<Engine::IAndroidActivity> _activity;
 };
 
+/// Does nothing, for a host without a status bar; no shipped flow uses it.
+class NullStatusBarService : public IStatusBarService {
+public:
+    void SetLightContent() override {}
+    void SetDarkContent() override {}
+    void Hide() override {}
+};
+
 } // namespace ViviruZI::Application

@@ -94,6 +94,12 @@ Vec3 SurfacePoint(float u, float v, float distance)
             Lerp(distance, std::cos(yaw) * distance, curvature)};
 }
 
+Vec3 PositionOnPlane(Vec2 degrees, float distance)
+{
+    const Vec2 uv = ToSurfaceUV(degrees);
+    return SurfacePoint(uv.x, uv.y, distance);
+}
+
 float SurfaceYawDegrees(float u, float distance)
 {
     const float halfWidth = HalfWidth(distance);

@@ -42,6 +42,7 @@ float PanelScaleFor(float distance);
 /// Where on the screen an element belongs, from its authored yaw (x) and pitch (y).
 Engine::Vec2 ToSurfaceUV(Engine::Vec2 degrees);
 Engine::Vec3 SurfacePoint(float u, float v, float distance);
+Engine::Vec3 PositionOnPlane(Engine::Vec2 degrees, float distance);
 
 /// How far a panel at `u` must be turned to lie on the screen.
 float SurfaceYawDegrees(float u, float distance);

@@ -45,6 +45,9 @@ public:
     void Pause();
     void Resume();
 
+    /// The idle player gives its memory back as soon as it is replaced, so pausing is all that is left to do.
+    void PauseAndFreeMemory() { Pause(); }
+
     /// Closes both players and frees the picture, leaving the sphere black.
     void Stop();
     void FadeOut() { Stop(); }

@@ -17,6 +17,9 @@ public:
     /// Switched on in the middle of a cue, the pill shows that cue at once.
     void SetEnabled(bool enabled);
 
+    /// Its destruction does the same, and that is how the run lets it go.
+    void Dispose() { _document.Dispose(); }
+
 protected:
     SubtitleOverlay(std::string name, const Toolkit::PanelSettings& settings, bool enabled);
 

@@ -15,6 +15,9 @@ public:
     void SetProgress(float ratio);
     void Hide();
 
+    /// Its destruction does the same, and that is how the run lets it go.
+    void Dispose() { _document.Dispose(); }
+
 protected:
     TimerBar(std::string name, const Toolkit::PanelSettings& settings, Engine::Vec2 size, float radius,
              Engine::Color primaryColor);

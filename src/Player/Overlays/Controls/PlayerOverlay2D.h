@@ -37,6 +37,9 @@ public:
     void SetGyroButtonVisible(bool visible);
     void SetVisible(bool visible);
 
+    /// Its destruction does the same, and that is how the run lets it go.
+    void Dispose() { _document.Dispose(); }
+
 private:
     void AddButtons(const Options& options);
     void ToggleCollapsed();

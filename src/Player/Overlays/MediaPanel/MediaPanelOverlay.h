@@ -15,6 +15,9 @@ public:
     MediaPanelOverlay(Engine::Node& sphereRoot, float sphereRadius, const Toolkit::PanelSettings& panelSettings,
                       SlideContext context);
 
+    /// The same as `Dispose`, which is what the run calls.
+    void Close() { Dispose(); }
+
 private:
     void Present(const Toolkit::Ref<>& panel) override;
     void Place(Engine::Node& panelNode) const;

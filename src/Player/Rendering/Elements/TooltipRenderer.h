@@ -13,6 +13,9 @@ public:
     TooltipRenderer(std::shared_ptr<const PlaybackElement> element, float width, const RenderContext& context);
     ~TooltipRenderer() override;
 
+    /// Empty for a tooltip of text alone. The renderer fills it itself, so nothing outside reads it.
+    Toolkit::Ref<> MediaContainer() const { return _mediaContainer; }
+
 private:
     void AddMedia(const Toolkit::Ref<>& body);
     void LoadImage();

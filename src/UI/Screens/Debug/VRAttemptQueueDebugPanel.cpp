@@ -75,6 +75,11 @@ std::string VRAttemptQueueDebugPanel::DescribeState(const Row& row)
                        validity(row.AccessExpired), validity(row.RefreshExpired), row.Reported ? "   [reported]" : "");
 }
 
+void VRAttemptQueueDebugPanel::SetVisible(bool visible)
+{
+    _root->SetDisplayed(visible);
+}
+
 void VRAttemptQueueDebugPanel::Dispose()
 {
     OnRefreshClicked.Clear();

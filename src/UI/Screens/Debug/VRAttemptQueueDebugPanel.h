@@ -43,6 +43,8 @@ public:
 
     /// Replaces the list and the summary; none reads as an empty queue.
     void Show(const std::optional<std::vector<Row>>& rows);
+    /// The developer tool keeps it shown for as long as it runs, so nothing hides it.
+    void SetVisible(bool visible);
     /// Drops every subscriber and takes the root out of its parent. The panel is not used again.
     void Dispose();
 

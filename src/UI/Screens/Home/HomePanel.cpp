@@ -209,6 +209,18 @@ void HomePanel::ShowScenarioCards(std::vector<ScenarioCardData> scenarios)
     FadeInBottomBar();
 }
 
+void HomePanel::ShowTestCards(std::vector<ScenarioCardData> testScenarios)
+{
+    _testScenarios = std::move(testScenarios);
+    OnContentChanged();
+}
+
+void HomePanel::ShowCourseCards(std::vector<CourseCardData> courses)
+{
+    _courses = std::move(courses);
+    OnContentChanged();
+}
+
 void HomePanel::OnContentChanged()
 {
     AutoSelectTab();
@@ -303,6 +315,14 @@ void HomePanel::UpdateCardDownloadState(const std::string& scenarioId, CardDownl
     }
     if (const auto card = CardRows::FindCard<ScenarioCard>(_list, scenarioId))
         card->SetDownloadState(state, progress);
+}
+
+void HomePanel::UpdateCourseCardDownloaded(const std::string& courseId, bool downloaded)
+{
+    if (CourseCardData* record = FindRecord(_courses, courseId))
+        record->ShowDownloadIndicator = downloaded;
+    if (const auto card = CardRows::FindCard<CourseCard>(_list, courseId))
+        card->SetDownloaded(downloaded);
 }
 
 std::unordered_set<Picture> HomePanel::CollectInUseTextures() const

@@ -56,10 +56,13 @@ public:
     /// Whether a filter is active.
     void SetFilterDotVisible(bool visible);
 
-    /// Both end the loading state, and leave a tab that has no content for one that has.
+    /// These two end the loading state. All four leave a tab that has no content for one that has.
     void SetAllContent(std::vector<ScenarioCardData> scenarios, std::vector<ScenarioCardData> testScenarios,
                        std::vector<CourseCardData> courses);
     void ShowScenarioCards(std::vector<ScenarioCardData> scenarios);
+    /// A load fills every tab at once through `SetAllContent`; nothing replaces the test cards alone.
+    void ShowTestCards(std::vector<ScenarioCardData> testScenarios);
+    void ShowCourseCards(std::vector<CourseCardData> courses);
 
     bool HasScenarios() const { return _anyScenarios || !_scenarios.empty(); }
     bool HasTestScenarios() const { return _anyTestScenarios || !_testScenarios.empty(); }
@@ -70,6 +73,7 @@ public:
     void SetActiveTab(HomeTab tab, bool fireCallback);
 
     void UpdateCardDownloadState(const std::string& scenarioId, CardDownloadState state, float progress);
+    void UpdateCourseCardDownloaded(const std::string& courseId, bool downloaded);
     /// The pictures on the bound cards. The image cache keeps a picture that a card holds by itself; the tests ask
     /// this to see that a recycled card lets go of its former picture.
     std::unordered_set<Picture> CollectInUseTextures() const;

@@ -57,6 +57,9 @@ public:
     /// Plays the card's exit. On a phone it is complete at once.
     Task<> DismissAsync();
 
+    /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
+
 private:
     void WireButtons(const Actions& actions);
     void RestructureAsCard();

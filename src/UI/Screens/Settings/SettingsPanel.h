@@ -21,6 +21,9 @@ public:
     /// Moves the quality switch, if there is one, without reporting it.
     void SetVideoQuality(bool isHigh);
 
+    /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
+
 private:
     Actions _actions;
     FormFactor _form;

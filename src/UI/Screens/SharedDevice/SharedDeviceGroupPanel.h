@@ -36,6 +36,9 @@ public:
     void SetLoading(bool loading);
     void SetOffline(bool offline);
 
+    /// Only on a headset.
+    Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
+
 private:
     Ref<> MakeUserButton(const GroupUserItem& user) const;
 

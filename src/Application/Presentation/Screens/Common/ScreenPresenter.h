@@ -2,6 +2,7 @@
 
 #include "Application/Presentation/Navigation/IScreenPresenter.h"
 #include "Application/Presentation/Screens/Common/Showing.h"
+#include "UI/Components/VRScrollButtons.h"
 #include "UI/Utils/Theme.h"
 
 namespace ViviruZI::Application {
@@ -56,6 +57,18 @@ private:
     {
         if (const auto panel = std::exchange(_panel, nullptr))
             panel->Remove();
+    }
+};
+
+/// The presenter of a screen whose panel has page buttons on a headset.
+template <typename Panel>
+class ScrollingPanelPresenter : public PanelPresenter<Panel>, public UI::IHasVRScrollButtons {
+public:
+    using PanelPresenter<Panel>::PanelPresenter;
+
+    Toolkit::Ref<UI::VRScrollButtons> ScrollButtons() const final
+    {
+        return this->_panel ? this->_panel->ScrollButtons() : nullptr;
     }
 };
 

@@ -17,7 +17,7 @@
 namespace ViviruZI::Application {
 
 CourseDetailsPresenter::CourseDetailsPresenter(PresenterDependencies deps, std::string courseId)
-    : PanelPresenter(std::move(deps)), _courseId(std::move(courseId))
+    : ScrollingPanelPresenter(std::move(deps)), _courseId(std::move(courseId))
 {
 }
 

@@ -7,7 +7,7 @@
 namespace ViviruZI::Application {
 
 /// One course with its scenarios, and the download of all of them.
-class CourseDetailsPresenter : public PanelPresenter<UI::CourseDetailsPanel> {
+class CourseDetailsPresenter : public ScrollingPanelPresenter<UI::CourseDetailsPanel> {
 public:
     CourseDetailsPresenter(PresenterDependencies deps, std::string courseId);
 

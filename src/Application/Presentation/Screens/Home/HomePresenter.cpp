@@ -19,7 +19,7 @@ constexpr auto SideloadScanInterval = 5000ms;
 }
 
 HomePresenter::HomePresenter(PresenterDependencies deps, bool isDemoMode, std::optional<UI::HomeTab> initialTab)
-    : PanelPresenter(std::move(deps)), _isDemoMode(isDemoMode), _savedTab(initialTab)
+    : ScrollingPanelPresenter(std::move(deps)), _isDemoMode(isDemoMode), _savedTab(initialTab)
 {
 }
 

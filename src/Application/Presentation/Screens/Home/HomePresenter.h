@@ -10,7 +10,7 @@
 namespace ViviruZI::Application {
 
 /// The catalogue of courses and scenarios, kept current while it is shown, under a banner that tells of the session.
-class HomePresenter : public PanelPresenter<UI::HomePanel> {
+class HomePresenter : public ScrollingPanelPresenter<UI::HomePanel> {
 public:
     HomePresenter(PresenterDependencies deps, bool isDemoMode, std::optional<UI::HomeTab> initialTab);
 

@@ -18,7 +18,7 @@
 namespace ViviruZI::Application {
 
 ScenarioDetailsPresenter::ScenarioDetailsPresenter(PresenterDependencies deps, ScenarioDetailsLaunch launch)
-    : PanelPresenter(std::move(deps)),
+    : ScrollingPanelPresenter(std::move(deps)),
       _scenarioKeyValue(std::move(launch.KeyValue)),
       _roleplay(std::make_shared<ScenarioRoleplay>(_deps, _scenarioKeyValue)),
       _autoStart(launch.AutoStart)

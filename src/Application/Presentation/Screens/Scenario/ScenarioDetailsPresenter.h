@@ -17,7 +17,7 @@ struct ScenarioDetailsLaunch {
 };
 
 /// One scenario, with a main button that downloads, updates or starts it. The work is done by its collaborators.
-class ScenarioDetailsPresenter : public PanelPresenter<UI::ScenarioDetailsPanel> {
+class ScenarioDetailsPresenter : public ScrollingPanelPresenter<UI::ScenarioDetailsPanel> {
 public:
     ScenarioDetailsPresenter(PresenterDependencies deps, ScenarioDetailsLaunch launch);
 

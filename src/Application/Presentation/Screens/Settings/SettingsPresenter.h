@@ -6,9 +6,9 @@
 namespace ViviruZI::Application {
 
 /// The settings: the account, the preferences and the storage, each on a card.
-class SettingsPresenter : public PanelPresenter<UI::SettingsPanel> {
+class SettingsPresenter : public ScrollingPanelPresenter<UI::SettingsPanel> {
 public:
-    using PanelPresenter::PanelPresenter;
+    using ScrollingPanelPresenter::ScrollingPanelPresenter;
 
 private:
     void OnShow() override;

@@ -11,7 +11,7 @@
 namespace ViviruZI::Application {
 
 SharedDeviceGroupPresenter::SharedDeviceGroupPresenter(PresenterDependencies deps, std::optional<DeviceData> device)
-    : PanelPresenter(std::move(deps)), _deviceParam(std::move(device))
+    : ScrollingPanelPresenter(std::move(deps)), _deviceParam(std::move(device))
 {
 }
 

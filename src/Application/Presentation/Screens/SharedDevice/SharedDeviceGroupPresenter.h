@@ -7,7 +7,7 @@
 namespace ViviruZI::Application {
 
 /// The way in on a device in group mode: the members of one of its groups, any of whom signs in with a tap.
-class SharedDeviceGroupPresenter : public PanelPresenter<UI::SharedDeviceGroupPanel> {
+class SharedDeviceGroupPresenter : public ScrollingPanelPresenter<UI::SharedDeviceGroupPanel> {
 public:
     SharedDeviceGroupPresenter(PresenterDependencies deps, std::optional<DeviceData> device);
 
