@@ -156,6 +156,28 @@ TEST(HomePanelTest, DownloadChangesReachCardsOnAndOffTheScreen)
     EXPECT_FALSE(badge(1)->IsDisplayed());
 }
 
+TEST(HomePanelTest, ACourseMadeWholeShowsItsBadgeOnAndOffTheScreen)
+{
+    Home home;
+    std::vector<CourseCardData> courses;
+    for (int i = 0; i < 30; ++i)
+        courses.push_back({.Id = fmt::format("c{}", i), .Title = fmt::format("c{}", i), .ScenarioCount = 2});
+    home.Panel->ShowCourseCards(courses);
+    home.Ui.Frame();
+    ASSERT_EQ(home.Panel->ActiveTab(), HomeTab::Courses);
+    const auto badges = [&] { return home.Ui.Root()->FindAll("#download"); };
+    EXPECT_FALSE(badges().front()->IsDisplayed());
+
+    home.Panel->UpdateCourseCardDownloaded("c0", true);
+    home.Panel->UpdateCourseCardDownloaded("c29", true);
+    home.Panel->UpdateCourseCardDownloaded("not-listed", true);
+    EXPECT_TRUE(badges().front()->IsDisplayed());
+    home.Panel->SetScrollPosition(1e6f);
+    home.Ui.Frame();
+    EXPECT_TRUE(badges().rbegin()[0]->IsDisplayed());
+    EXPECT_FALSE(badges().rbegin()[1]->IsDisplayed());
+}
+
 TEST(HomePanelTest, PageButtonsFollowTheListOnAHeadset)
 {
     Home home(FormFactor::VR);

@@ -22,6 +22,8 @@ public:
     explicit LocalScenarios(std::shared_ptr<Platform::IDownloadService> downloads);
 
     bool IsDownloaded(const ScenarioKey& key) const { return _downloaded.contains(key.Value); }
+    /// For a download that a scan of the device finds later.
+    void MarkDownloaded(const ScenarioKey& key) { _downloaded.insert(key.Value); }
     /// Downloaded, or waiting in the store of an older version.
     bool IsOnDevice(const ScenarioKey& key) const;
 

@@ -64,11 +64,6 @@ bool HoldsForAll(const CourseData& course, const std::function<bool(const Scenar
     return !course.Scenarios.empty() && std::ranges::all_of(course.Scenarios, condition);
 }
 
-bool IsDownloaded(const CourseData& course, const LocalScenarios& local)
-{
-    return HoldsForAll(course, [&](const ScenarioSummary& scenario) { return local.IsDownloaded(GetKey(scenario)); });
-}
-
 bool Passes(const CourseData& course, const HomeFilters& filters, const LocalScenarios& local, const DraftIndex& drafts)
 {
     if (filters.Hides(course.Client))
@@ -103,6 +98,11 @@ std::vector<UI::CourseCardData> CourseCards(const Platform::ContentSnapshot& cat
 }
 
 } // namespace
+
+bool IsDownloaded(const CourseData& course, const LocalScenarios& local)
+{
+    return HoldsForAll(course, [&](const ScenarioSummary& scenario) { return local.IsDownloaded(GetKey(scenario)); });
+}
 
 HomeContent BuildHomeContent(const PresenterDependencies& deps, const Platform::ContentSnapshot& catalogue,
                              const LocalScenarios& local, const HomeFilters& filters)

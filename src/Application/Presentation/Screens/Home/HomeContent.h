@@ -18,6 +18,9 @@ struct HomeContent {
     bool HasRoleplay = false;
 };
 
+/// Every scenario of the course is, and it has at least one.
+bool IsDownloaded(const CourseData& course, const LocalScenarios& local);
+
 HomeContent BuildHomeContent(const PresenterDependencies& deps, const Platform::ContentSnapshot& catalogue,
                              const LocalScenarios& local, const HomeFilters& filters);
 

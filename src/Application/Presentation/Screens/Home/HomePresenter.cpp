@@ -145,17 +145,30 @@ void HomePresenter::OnDownloadStateChanged(const Platform::DownloadQueueEvent& c
         Reload();
 }
 
-/// Scenarios can also be copied onto the device, which raises no event.
+/// Scenarios can also be copied onto the device, which raises no event. The scan only gives badges: the lists change
+/// at the next load.
 void HomePresenter::DetectSideloadedChanges()
 {
     if (!_catalogue)
         return;
     const auto& downloads = *_deps.Platform->Downloads();
-    const auto isNew = [&](const ScenarioKey& key) {
-        return !_local->IsDownloaded(key) && downloads.IsDownloaded(key);
-    };
-    if (std::ranges::any_of(downloads.GetDownloadedScenarioKeysFast(), isNew))
-        Fill(*_catalogue);
+    bool found = false;
+    for (const auto& key : downloads.GetDownloadedScenarioKeysFast()) {
+        if (_local->IsDownloaded(key) || !downloads.IsDownloaded(key))
+            continue;
+        _local->MarkDownloaded(key);
+        _panel->UpdateCardDownloadState(key.Value, UI::CardDownloadState::Downloaded, 1);
+        found = true;
+    }
+    if (found)
+        RefreshDownloadedCourses();
+}
+
+void HomePresenter::RefreshDownloadedCourses()
+{
+    for (const auto& course : _catalogue->Courses)
+        if (!course.Id.empty() && IsDownloaded(course, *_local))
+            _panel->UpdateCourseCardDownloaded(course.Id, true);
 }
 
 void HomePresenter::ShowFilterPopup()

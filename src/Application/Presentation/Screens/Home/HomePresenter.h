@@ -28,6 +28,8 @@ private:
     void Fill(const Platform::ContentSnapshot& catalogue);
     void OnDownloadStateChanged(const Platform::DownloadQueueEvent& change);
     void DetectSideloadedChanges();
+    /// The badges of the courses that a scan has made whole.
+    void RefreshDownloadedCourses();
     void ShowFilterPopup();
     void OnCardClicked(const std::string& id);
 
