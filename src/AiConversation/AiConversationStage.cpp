@@ -2,6 +2,7 @@
 
 #include "AiConversation/AiConversationStageParts.h"
 #include "AiConversation/AnamSession.h"
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
@@ -113,7 +114,7 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
     events += session.Failed.Subscribe([&stage](const std::string&) { stage.OnSessionOver(); });
     events += session.Ended.Subscribe([&stage] { stage.OnSessionOver(); });
     events += session.Said.Subscribe([&stage](const SpokenLine& line) {
-        Log::Debug("[Anam] {}: {}", line.Role, line.Text);
+        Log::Debug(Logs::Anam, "{}: {}", line.Role, line.Text);
         stage.Said.Raise(line);
     });
     events += session.SaidTurn.Subscribe([&stage](const SpokenTurn& turn) {
@@ -213,7 +214,8 @@ std::shared_ptr<Material> AiConversationStage::NewBandMaterial()
         GiveBandDefaults(*material);
         return material;
     }
-    Log::Warning("[AiConversation] ViviruZI-AiConversationBand is missing from Resources — the band falls back to one "
+    Log::Warning(Logs::AiConversation,
+                 "ViviruZI-AiConversationBand is missing from Resources — the band falls back to one "
                  "flat strength of blur.");
     return Material::Create("AiConversationUnlit", RenderState::Transparent());
 }
@@ -417,9 +419,9 @@ void AiConversationStage::NoteSpeech(const std::string& role)
         return;
     parts.FirstWordLogged = true;
     if (parts.RevealedAt > 0)
-        Log::Info("[Anam] first word {:.0f} ms after the picture", (UnscaledTime() - parts.RevealedAt) * 1000);
+        Log::Info(Logs::Anam, "first word {:.0f} ms after the picture", (UnscaledTime() - parts.RevealedAt) * 1000);
     else
-        Log::Info("[Anam] first word BEFORE the picture");
+        Log::Info(Logs::Anam, "first word BEFORE the picture");
 }
 
 void AiConversationStage::OnApplicationPause(bool paused)
@@ -446,7 +448,7 @@ void AiConversationStage::NoteAway(bool away, const char* what)
     if (away) {
         if (parts.AwaySince < 0)
             parts.AwaySince = RealtimeSinceStartup();
-        Log::Info("[Anam] the app {} — the conversation stays up", what);
+        Log::Info(Logs::Anam, "the app {} — the conversation stays up", what);
         return;
     }
     if (parts.AwaySince < 0)
@@ -454,7 +456,7 @@ void AiConversationStage::NoteAway(bool away, const char* what)
     const double seconds = RealtimeSinceStartup() - std::exchange(parts.AwaySince, -1);
     ++parts.AwayTimes;
     parts.AwaySeconds += seconds;
-    Log::Info("[Anam] back after {:.1f} s away — the conversation is still up", seconds);
+    Log::Info(Logs::Anam, "back after {:.1f} s away — the conversation is still up", seconds);
     ServerEvent.Raise({"background", fmt::format("{:.1f} s away, kept", seconds)});
 }
 

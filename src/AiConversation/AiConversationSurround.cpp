@@ -1,6 +1,7 @@
 #include "AiConversation/AiConversationStage.h"
 
 #include "AiConversation/AiConversationStageParts.h"
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
 #include "Engine/Graphics/Image.h"
@@ -299,9 +300,9 @@ void AiConversationStage::EnsureGlow()
         return;
     }
     if (!parts.Glow) {
-        parts.Glow = Player::AmbientGlow::Create(GetNode(), "AiConversationGlow", GlowSize, "AiConversation");
+        parts.Glow = Player::AmbientGlow::Create(GetNode(), "AiConversationGlow", GlowSize, Logs::AiConversation);
         if (!parts.Glow) {
-            Log::Warning("[AiConversation] Ambilight shader not found - the surround stays black.");
+            Log::Warning(Logs::AiConversation, "Ambilight shader not found - the surround stays black.");
             return;
         }
     }
@@ -331,7 +332,8 @@ void AiConversationStage::ReportScrim()
         return measuredScrimImage->At(column, 64).A / 255.0f;
     };
     const Vec3 scale = parts.ScrimQuad ? parts.ScrimQuad.Node->WorldScale() : Vec3(0);
-    Log::Info("[ScrimDiag] wanted={} ambilight={} quad={} enabled={} size={:.1f}x{:.1f}m material={} alpha={} "
+    Log::Info(Logs::ScrimDiag,
+              "wanted={} ambilight={} quad={} enabled={} size={:.1f}x{:.1f}m material={} alpha={} "
               "texAlpha={} tex={} texA={:.2f}/{:.2f}/{:.2f} queue={}",
               parts.Scrim ? "True" : "False", parts.Ambilight ? "True" : "False", parts.ScrimQuad ? "ok" : "NULL",
               parts.ScrimQuad && parts.ScrimQuad.Renderer->IsEnabled() ? "True" : "False", scale.x, scale.y,

@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamVoiceCapture.h"
 #include "AiConversation/AnamVoiceIO.h"
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
@@ -35,7 +36,7 @@ void AnamMicrophone::Begin()
         // Not waited for: the recorder is tried at once, and the engine's microphone after it.
         if (android.Permissions && !android.Permissions->IsGranted(Engine::RecordAudioPermission)) {
             android.Permissions->Request(Engine::RecordAudioPermission, [](Engine::PermissionAnswer) {});
-            Log::Warning("[Anam] the microphone permission was not granted yet — asking for it now");
+            Log::Warning(Logs::Anam, "the microphone permission was not granted yet — asking for it now");
         }
         if (BeginWithUnit())
             return;
@@ -51,20 +52,20 @@ void AnamMicrophone::Begin()
     }
     auto devices = Engine::Microphone::DeviceNames();
     if (devices.empty()) {
-        Log::Warning("[Anam] no microphone device — the avatar will not hear anything");
+        Log::Warning(Logs::Anam, "no microphone device — the avatar will not hear anything");
         return;
     }
     _deviceName = devices.front();
     auto [minimum, maximum] = Engine::Microphone::RatesOf(_deviceName);
     _device = Engine::Microphone::Open(_deviceName, SupportedRate(minimum, maximum));
     if (!_device) {
-        Log::Error("[Anam] the microphone '{}' would not start", _deviceName);
+        Log::Error(Logs::Anam, "the microphone '{}' would not start", _deviceName);
         return;
     }
     _sampleRate = _device->SampleRate();
     _sawRecording = false;
     _capturing = true;
-    Log::Info("[Anam] microphone '{}' at {} Hz, {} ch", _deviceName, _sampleRate, _device->Channels());
+    Log::Info(Logs::Anam, "microphone '{}' at {} Hz, {} ch", _deviceName, _sampleRate, _device->Channels());
 }
 
 bool AnamMicrophone::BeginWithUnit()
@@ -77,7 +78,7 @@ bool AnamMicrophone::BeginWithUnit()
     _nextAppleRestart = 0;
     _echoCancelled = AnamVoiceIO::EchoCancelled();
     _capturing = true;
-    Log::Info("[Anam] voice-processing unit at {} Hz, echo canceller {}, gain control {}", _sampleRate,
+    Log::Info(Logs::Anam, "voice-processing unit at {} Hz, echo canceller {}, gain control {}", _sampleRate,
               _echoCancelled ? "ON" : "off", AnamVoiceIO::GainControl() ? "ON" : "off");
     return true;
 }
@@ -126,7 +127,7 @@ void AnamMicrophone::PollUnit()
         ++_restarts;
         _nextAppleRestart = now + UnitRestartSeconds;
         bool took = AnamVoiceIO::Restart();
-        Log::Warning("[Anam] the voice-processing unit had stopped — restart {} {}", _restarts,
+        Log::Warning(Logs::Anam, "the voice-processing unit had stopped — restart {} {}", _restarts,
                      took ? "took" : "did NOT take");
         return;
     }
@@ -159,11 +160,11 @@ void AnamMicrophone::Update()
     if (_device->IsRecording()) {
         _sawRecording = true;
     } else if (_sawRecording) {
-        Log::Warning("[Anam] the system stopped the recording — putting it back (restart {})", ++_restarts);
+        Log::Warning(Logs::Anam, "the system stopped the recording — putting it back (restart {})", ++_restarts);
         _device = Engine::Microphone::Open(_deviceName, _sampleRate);
         _sawRecording = false;
         if (!_device) {
-            Log::Error("[Anam] the microphone would not restart");
+            Log::Error(Logs::Anam, "the microphone would not restart");
             _capturing = false;
         }
         return;

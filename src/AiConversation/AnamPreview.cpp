@@ -1,5 +1,6 @@
 #include "AiConversation/AnamPreview.h"
 
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Gl/Texture.h"
@@ -49,10 +50,10 @@ std::shared_ptr<Texture> LoadStill()
         const auto image = Image::Load(path);
         if (!image)
             return nullptr;
-        Log::Info("[AnamPreview] still {}x{} from {}", image->Width(), image->Height(), StillRelativePath);
+        Log::Info(Logs::AnamPreview, "still {}x{} from {}", image->Width(), image->Height(), StillRelativePath);
         return Texture::FromImage(*image);
     } catch (const std::exception& error) {
-        Log::Warning("[AnamPreview] no still: {}", error.what());
+        Log::Warning(Logs::AnamPreview, "no still: {}", error.what());
         return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "AiConversation/AnamSignalling.h"
 #include "AiConversation/AnamSpeakerMeter.h"
 #include "AiConversation/AnamVoiceOutput.h"
+#include "AiConversation/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
@@ -102,8 +103,7 @@ std::string AnamSession::ShortSessionId() const
 {
     if (!_engine)
         return "-";
-    const auto& id = _engine->SessionId;
-    return id.size() <= 6 ? std::string("…") : id.substr(0, 6) + "…";
+    return Log::ShortId(_engine->SessionId);
 }
 
 Task<> AnamSession::RunAsync()
@@ -114,7 +114,7 @@ Task<> AnamSession::RunAsync()
         Fail("no session token — nothing to stream against");
         co_return;
     }
-    Log::Info("[Anam] streaming with a session token from our own player API");
+    Log::Info(Logs::Anam, "streaming with a session token from our own player API");
     OpenMicrophone();
     WarmUpSpeaker();
 
@@ -139,7 +139,7 @@ Task<> AnamSession::RunAsync()
         }
         Status.Raise(attempt == 1 ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
                                   : fmt::format("Still waiting for a free slot… (attempt {})", attempt));
-        Log::Info("[Anam] concurrent limit, retrying in {:.0f}s (attempt {})", ToSeconds(RetryPause), attempt);
+        Log::Info(Logs::Anam, "concurrent limit, retrying in {:.0f}s (attempt {})", ToSeconds(RetryPause), attempt);
         for (const auto until = FrameTime() + RetryPause; FrameTime() < until;) {
             co_await NextFrame(token);
             if (!_running)
@@ -150,7 +150,7 @@ Task<> AnamSession::RunAsync()
     _engine = engine;
     _heartbeat = FromSeconds(engine->HeartbeatSeconds());
     _engineArrival = RealTime();
-    Log::Info("[Anam] engine in {}, session {}", engine->Region, ShortSessionId());
+    Log::Info(Logs::Anam, "engine in {}, session {}", engine->Region, ShortSessionId());
 
     _signalling = std::make_unique<AnamSignalling>();
     _signalling->Connect(AnamEndpoint::SignallingUrl(*engine, ApiBase));
@@ -168,7 +168,7 @@ Task<> AnamSession::RunAsync()
         co_return;
     if (_signalling->IsOpen()) {
         _socketOpened = FrameTime();
-        Log::Info("[Anam] the socket opened {} after the engine session — the offer was already waiting on it",
+        Log::Info(Logs::Anam, "the socket opened {} after the engine session — the offer was already waiting on it",
                   SinceEngine());
         co_return;
     }
@@ -182,7 +182,7 @@ void AnamSession::OpenMicrophone()
     const auto started = RealTime();
     _capture = std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this());
     _capture->Begin();
-    Log::Info("[Anam] the microphone took {:.0f} ms to open", ToSeconds(RealTime() - started) * 1000);
+    Log::Info(Logs::Anam, "the microphone took {:.0f} ms to open", ToSeconds(RealTime() - started) * 1000);
 }
 
 void AnamSession::WarmUpSpeaker()
@@ -193,7 +193,7 @@ void AnamSession::WarmUpSpeaker()
         _warmUp = std::make_shared<Silence>();
     if (!Speaker->IsPlaying())
         Speaker->Play(_warmUp);
-    Log::Info("[Anam] the speaker is warm: playing={}, {} Hz, {} samples per buffer, 1 voices, Stereo",
+    Log::Info(Logs::Anam, "the speaker is warm: playing={}, {} Hz, {} samples per buffer, 1 voices, Stereo",
               Speaker->IsPlaying() ? "True" : "False", Engine::AudioFormat::SampleRate,
               Engine::AudioFormat::BlockFrames);
 }
@@ -226,7 +226,7 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
     });
 
     _channel = _peer->CreateDataChannel("session", true);
-    _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info("[Anam] data channel open"); });
+    _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info(Logs::Anam, "data channel open"); });
     _peerSubscriptions += _channel->Received.Subscribe([weak](std::string message) {
         auto session = weak.lock();
         if (!session)
@@ -234,7 +234,7 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
         try {
             session->OnChannelMessage(message);
         } catch (const std::exception& error) {
-            Log::Error("[Anam] a channel message broke: {}", error.what());
+            Log::Error(Logs::Anam, "a channel message broke: {}", error.what());
         }
     });
 
@@ -247,16 +247,17 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
         _gate.PlatformCancelsEcho = _capture->EchoCancelled();
         if (EchoGate) {
             if (_gate.PlatformCancelsEcho) {
-                Log::Info("[Anam] the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
+                Log::Info(Logs::Anam,
+                          "the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
             } else {
-                Log::Info("[Anam] no platform echo cancellation — the microphone gate is ON, no barge-in");
+                Log::Info(Logs::Anam, "no platform echo cancellation — the microphone gate is ON, no barge-in");
             }
         }
     }
     if (ReceiveVideo)
         PreferVideoCodec();
     else
-        Log::Info("[Anam] no video transceiver — ReceiveVideo is off");
+        Log::Info(Logs::Anam, "no video transceiver — ReceiveVideo is off");
 
     std::string offer;
     try {
@@ -284,7 +285,8 @@ Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
     for (const auto& candidate : std::exchange(_heldCandidates, {}))
         OnLocalIceCandidate(candidate);
     _nextHeartbeat = FrameTime() + _heartbeat;
-    Log::Info("[Anam] offer queued {} after the engine session — it goes out when the socket opens", SinceEngine());
+    Log::Info(Logs::Anam, "offer queued {} after the engine session — it goes out when the socket opens",
+              SinceEngine());
     co_return true;
 }
 
@@ -300,13 +302,13 @@ void AnamSession::PreferVideoCodec()
     for (const auto& codec : codecs)
         (ContainsIgnoreCase(codec, PreferredVideoCodec) ? matching : rest).push_back(codec);
     if (matching.empty()) {
-        Log::Warning("[Anam] no video codec matches '{}' — leaving the default", PreferredVideoCodec);
+        Log::Warning(Logs::Anam, "no video codec matches '{}' — leaving the default", PreferredVideoCodec);
         _peer->AddVideoReceiver();
         return;
     }
     matching.insert(matching.end(), rest.begin(), rest.end());
     _peer->AddVideoReceiver(matching);
-    Log::Info("[Anam] video codec preference: {} first of {} (None)", PreferredVideoCodec, codecs.size());
+    Log::Info(Logs::Anam, "video codec preference: {} first of {} (None)", PreferredVideoCodec, codecs.size());
 }
 
 void AnamSession::Send(const std::string& action, JsonValue payload)
@@ -359,7 +361,7 @@ Task<> AnamSession::ApplyAnswer(JsonValue payload)
     if (_answerApplying || _negotiated || !_peer)
         co_return;
     _answerApplying = true;
-    Log::Info("[Anam] video codec in use: {}", VideoCodecOf(sdp));
+    Log::Info(Logs::Anam, "video codec in use: {}", VideoCodecOf(sdp));
     try {
         co_await _peer->SetRemoteDescription(Engine::SdpType::Answer, sdp);
     } catch (const Engine::RtcError& error) {
@@ -376,10 +378,10 @@ Task<> AnamSession::ApplyAnswer(JsonValue payload)
         try {
             _peer->AddRemoteCandidate(candidate);
         } catch (const Engine::RtcError& error) {
-            Log::Warning("[Anam] a remote candidate was refused: {}", error.what());
+            Log::Warning(Logs::Anam, "a remote candidate was refused: {}", error.what());
         }
     }
-    Log::Info("[Anam] negotiated {} after the engine session", SinceEngine());
+    Log::Info(Logs::Anam, "negotiated {} after the engine session", SinceEngine());
     Connected.Raise();
 }
 
@@ -400,7 +402,7 @@ void AnamSession::ApplyRemoteCandidate(const JsonValue& payload)
     try {
         _peer->AddRemoteCandidate(candidate);
     } catch (const Engine::RtcError& error) {
-        Log::Warning("[Anam] a remote candidate was refused: {}", error.what());
+        Log::Warning(Logs::Anam, "a remote candidate was refused: {}", error.what());
     }
 }
 
@@ -417,13 +419,13 @@ void AnamSession::OnLocalIceCandidate(const Engine::IceCandidate& candidate)
                                                             {"sdpMid", candidate.SdpMid},
                                                             {"sdpMLineIndex", candidate.SdpMLineIndex}});
     } catch (const std::exception& error) {
-        Log::Error("[Anam] a local candidate could not be sent: {}", error.what());
+        Log::Error(Logs::Anam, "a local candidate could not be sent: {}", error.what());
     }
 }
 
 void AnamSession::OnConnectionState(Engine::PeerState state)
 {
-    Log::Info("[Anam] connection {} ({} after the engine session)", Engine::NameOf(state), SinceEngine());
+    Log::Info(Logs::Anam, "connection {} ({} after the engine session)", Engine::NameOf(state), SinceEngine());
     if (state == Engine::PeerState::Connected && !_mediaUpUtc) {
         _mediaUpUtc = std::chrono::system_clock::now();
         MeasureFirstAudioPacket().Forget();
@@ -442,13 +444,13 @@ void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
             if (auto session = weak.lock())
                 session->OnVideoPicture(picture);
         });
-        Log::Info("[Anam] avatar video track");
+        Log::Info(Logs::Anam, "avatar video track");
         return;
     }
     if (track->Kind != "audio")
         return;
     if (!PlayRemoteAudio) {
-        Log::Info("[Anam] avatar voice track (not attached — PlayRemoteAudio is off)");
+        Log::Info(Logs::Anam, "avatar voice track (not attached — PlayRemoteAudio is off)");
         return;
     }
     bool wasPlaying = Speaker->IsPlaying();
@@ -459,12 +461,12 @@ void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
         // After the meter, so that a unit that plays the voice itself and silences it here still leaves it measured.
         if (!_voiceOutput) {
             _voiceOutput = std::make_shared<AnamVoiceOutput>(_speakerMeter);
-            Log::Info("[Anam] the avatar's voice plays through Apple's voice processing");
+            Log::Info(Logs::Anam, "the avatar's voice plays through Apple's voice processing");
         }
         played = _voiceOutput;
     }
     Speaker->Play(played);
-    Log::Info("[Anam] avatar voice track (the speaker was {})", wasPlaying ? "already running" : "NOT running");
+    Log::Info(Logs::Anam, "avatar voice track (the speaker was {})", wasPlaying ? "already running" : "NOT running");
 }
 
 void AnamSession::OnVideoPicture(const Engine::Image& picture)
@@ -473,12 +475,12 @@ void AnamSession::OnVideoPicture(const Engine::Image& picture)
         ++_videoTextures;
         if (!_videoTexture || _videoTexture->Size() != picture.Size()) {
             _videoTexture = std::make_shared<Engine::Texture>(picture.Width(), picture.Height());
-            Log::Info("[Anam] video texture #{}: {}x{}", _videoTextures, picture.Width(), picture.Height());
+            Log::Info(Logs::Anam, "video texture #{}: {}x{}", _videoTextures, picture.Width(), picture.Height());
         }
         _videoTexture->Upload(picture);
         VideoReady.Raise(_videoTexture);
     } catch (const std::exception& error) {
-        Log::Error("[Anam] the video could not be shown: {}", error.what());
+        Log::Error(Logs::Anam, "the video could not be shown: {}", error.what());
     }
 }
 
@@ -502,11 +504,11 @@ Task<> AnamSession::MeasureFirstAudioPacket()
             return (entry.Kind == "audio" || entry.Kind.empty()) && entry.BytesReceived > 0;
         });
         if (audio != stats.end()) {
-            Log::Info(
-                "[Anam] the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
-                ToSeconds(FrameTime() - _connectionTime.value_or(FrameTime())) * 1000, audio->PacketsReceived,
-                audio->BytesReceived);
-            Log::Debug("[Anam] by then the persona had said \"{}\"", _personaSpeech);
+            Log::Info(Logs::Anam,
+                      "the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
+                      ToSeconds(FrameTime() - _connectionTime.value_or(FrameTime())) * 1000, audio->PacketsReceived,
+                      audio->BytesReceived);
+            Log::Debug(Logs::Anam, "by then the persona had said \"{}\"", _personaSpeech);
             co_return;
         }
         co_await Delay(30ms, token);
@@ -521,11 +523,11 @@ void AnamSession::TickFirstSound()
     double sinceConnection = ToSeconds(FrameTime() - *_connectionTime) * 1000;
     if (level > 0 && !_speakerStirred) {
         _speakerStirred = true;
-        Log::Info("[Anam] the speaker stirred {:.0f} ms after the connection", sinceConnection);
+        Log::Info(Logs::Anam, "the speaker stirred {:.0f} ms after the connection", sinceConnection);
     }
     if (level > GateSpeechFloor) {
         _firstSound = true;
-        Log::Info("[Anam] first audible sound {:.0f} ms after the connection", sinceConnection);
+        Log::Info(Logs::Anam, "first audible sound {:.0f} ms after the connection", sinceConnection);
     }
 }
 
@@ -584,7 +586,7 @@ void AnamSession::Fail(const std::string& reason)
     if (_finished)
         return;
     _finished = true;
-    Log::Error("[Anam] {}", reason);
+    Log::Error(Logs::Anam, "{}", reason);
     SetEnding(ConversationEnding::ConnectionLost);
     Leave();
     Failed.Raise(reason);

@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamMicrophone.h"
 #include "AiConversation/AnamSpeakerMeter.h"
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Runtime/Time.h"
 
@@ -33,7 +34,7 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
     try {
         _microphoneTrack->Push(sent, sampleRate);
     } catch (const std::exception& error) {
-        Log::Error("[Anam] the microphone frame was refused: {}", error.what());
+        Log::Error(Logs::Anam, "the microphone frame was refused: {}", error.what());
     }
 }
 
@@ -50,7 +51,7 @@ void AnamSession::TickGate()
     auto reopened = _gate.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
     if (!reopened)
         return;
-    Log::Info("[Anam] mic reopened after {:.0f} ms ({}, quiet for {:.0f} ms, peak {:.3f}, by {})",
+    Log::Info(Logs::Anam, "mic reopened after {:.0f} ms ({}, quiet for {:.0f} ms, peak {:.3f}, by {})",
               Milliseconds(reopened->Shut),
               reopened->SinceWords ? fmt::format("{:.0f} ms after the words", Milliseconds(*reopened->SinceWords))
                                    : std::string("NO end_of_speech"),
@@ -67,12 +68,13 @@ void AnamSession::TickEchoReport()
         return;
     const auto& window = _report.Current();
     if (window.HeardNothing()) {
-        Log::Warning("[Anam] the microphone is SILENT: {} frames in the last {:.0f} s, device {}", window.Frames,
+        Log::Warning(Logs::Anam, "the microphone is SILENT: {} frames in the last {:.0f} s, device {}", window.Frames,
                      ToSeconds(EchoReportWindow),
                      _capture->IsCapturing() ? fmt::format("capturing at {} Hz", _capture->SampleRate())
                                              : std::string("NOT capturing"));
     } else {
-        Log::Info("[Anam] echo check: mic {:.4f} while the avatar talks, {:.4f} while quiet, ratio {:.1f}x, {} frames, "
+        Log::Info(Logs::Anam,
+                  "echo check: mic {:.4f} while the avatar talks, {:.4f} while quiet, ratio {:.1f}x, {} frames, "
                   "{} clipped at {:.1f}x (raw envelope {:.4f}, room {:.4f}) ({}, {} restarts) (platform cancellation "
                   "{}, gate {}, {})",
                   window.Talking, window.Quiet, window.Ratio(), window.Frames, window.Clipped, _gate.Gain(),

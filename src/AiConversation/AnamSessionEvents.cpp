@@ -3,6 +3,7 @@
 #include "AiConversation/AnamError.h"
 #include "AiConversation/AnamSignalling.h"
 #include "AiConversation/AnamSpeakerMeter.h"
+#include "AiConversation/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
@@ -95,20 +96,20 @@ void AnamSession::HandleSocketMessage(const std::string& envelope)
     } else if (action == AnamSignalling::ActionIceCandidate) {
         ApplyRemoteCandidate(payload);
     } else if (action == AnamSignalling::ActionSessionReady) {
-        Log::Info("[Anam] session ready");
+        Log::Info(Logs::Anam, "session ready");
         ServerEvent.Raise({"sessionReady", ""});
     } else if (action == AnamSignalling::ActionWarning) {
         auto text = PayloadText(payload);
-        Log::Warning("[Anam] warning: {}", text);
+        Log::Warning(Logs::Anam, "warning: {}", text);
         ServerEvent.Raise({"warning", Cut(text, 90, "...")});
     } else if (action == AnamSignalling::ActionEndSession) {
         auto text = PayloadText(payload);
-        Log::Info("[Anam] the far end ended the session: {}", text);
+        Log::Info(Logs::Anam, "the far end ended the session: {}", text);
         ServerEvent.Raise({"endsession", DigestOf(envelope)});
         EndCall(ContainsIgnoreCase(text, "IDLE") ? ConversationEnding::SilenceTimeout
                                                  : ConversationEnding::PersonaEnded);
     } else if (ContainsIgnoreCase(envelope, HangUpTool)) {
-        Log::Info("[Anam] the persona called end_conversation over the socket ({})", action);
+        Log::Info(Logs::Anam, "the persona called end_conversation over the socket ({})", action);
         RequestHangUp();
     } else {
         LogOtherEvent("socket:" + action, envelope);
@@ -121,7 +122,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     if (!message || !message->IsObject())
         return;
     if (_channelMessagesLogged < RawChannelMessagesToLog)
-        Log::Debug("[Anam] channel #{}: {}", ++_channelMessagesLogged, Cut(bytes, 1200, "…"));
+        Log::Debug(Logs::Anam, "channel #{}: {}", ++_channelMessagesLogged, Cut(bytes, 1200, "…"));
 
     auto kind = EventKindOf(*message);
     const auto& data = (*message)["data"];
@@ -135,7 +136,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     auto role = body["role"].IsString() ? body["role"].AsString() : std::string("persona");
     bool isSpeech = kind == SpeechEvent || (kind.empty() && body.Contains("end_of_speech"));
     if (!isSpeech && !IsTrainee(role) && ContainsIgnoreCase(bytes, HangUpTool)) {
-        Log::Info("[Anam] the persona called end_conversation ({})", kind.empty() ? "no event name" : kind);
+        Log::Info(Logs::Anam, "the persona called end_conversation ({})", kind.empty() ? "no event name" : kind);
         ServerEvent.Raise({kind.empty() ? "unnamed" : kind, HangUpTool});
         RequestHangUp();
         return;
@@ -158,9 +159,10 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
                     body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt) {
                 double lost = (DateTime::FromSystemTime(*_mediaUpUtc) - *began).count() * 1000;
                 if (lost > 0)
-                    Log::Info("[Anam] the persona began {:.0f} ms BEFORE the media was up — that much was lost", lost);
+                    Log::Info(Logs::Anam, "the persona began {:.0f} ms BEFORE the media was up — that much was lost",
+                              lost);
                 else
-                    Log::Info("[Anam] the persona began {:.0f} ms after the media was up — nothing lost", -lost);
+                    Log::Info(Logs::Anam, "the persona began {:.0f} ms after the media was up — nothing lost", -lost);
             }
         }
         _personaSpeech += content;
@@ -189,8 +191,8 @@ void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text
     ServerEvent.Raise({kind.empty() ? "unnamed" : kind, DigestOf(text)});
     if (++_otherEvents > OtherEventsToLog)
         return;
-    Log::Info("[Anam] event #{} ({})", _otherEvents, kind.empty() ? "no event name" : kind);
-    Log::Debug("[Anam] event #{}: {}", _otherEvents, Cut(text, 600, "…"));
+    Log::Info(Logs::Anam, "event #{} ({})", _otherEvents, kind.empty() ? "no event name" : kind);
+    Log::Debug(Logs::Anam, "event #{}: {}", _otherEvents, Cut(text, 600, "…"));
 }
 
 void AnamSession::RequestHangUp()
@@ -199,7 +201,7 @@ void AnamSession::RequestHangUp()
         return;
     // The persona's wish settles the ending now: a goodbye lasts seconds, and the process may not outlive it.
     SettleEnding(CappedEnding(ConversationEnding::PersonaEnded));
-    Log::Info("[Anam] the persona asked to hang up — letting it finish");
+    Log::Info(Logs::Anam, "the persona asked to hang up — letting it finish");
 }
 
 void AnamSession::TickHangUp()
@@ -209,9 +211,9 @@ void AnamSession::TickHangUp()
     switch (_hangUp.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor)) {
     case PersonaHangUp::Verdict::Wait: return;
     case PersonaHangUp::Verdict::GoodbyeNeverFinished:
-        Log::Info("[Anam] hanging up: the goodbye never finished");
+        Log::Info(Logs::Anam, "hanging up: the goodbye never finished");
         break;
-    case PersonaHangUp::Verdict::GoodbyeOver: Log::Info("[Anam] hanging up: the goodbye is over"); break;
+    case PersonaHangUp::Verdict::GoodbyeOver: Log::Info(Logs::Anam, "hanging up: the goodbye is over"); break;
     }
     EndCall(ConversationEnding::PersonaEnded);
 }
@@ -229,7 +231,7 @@ void AnamSession::TickTimeLeft()
     if (reached.AboutToEnd)
         Status.Raise("The conversation is about to end");
     if (reached.TimeUp) {
-        Log::Info("[Anam] hanging up: the time is up");
+        Log::Info(Logs::Anam, "hanging up: the time is up");
         EndCall(ConversationEnding::TimeUp);
     }
 }
@@ -247,7 +249,7 @@ void AnamSession::SetEnding(ConversationEnding ending)
     // platform was told so when it asked to hang up, and keeps the first end it hears.
     _ending = _settledEnding.value_or(CappedEnding(ending));
     SettleEnding(_ending);
-    Log::Info("[Anam] the conversation ended: {}", NameOf(_ending));
+    Log::Info(Logs::Anam, "the conversation ended: {}", NameOf(_ending));
 }
 
 void AnamSession::SettleEnding(ConversationEnding ending)
@@ -276,7 +278,7 @@ Task<> AnamSession::RunOpeningLine()
             co_return;
     }
     if (!_engine || !_mediaUpUtc) {
-        Log::Warning("[Anam] no engine to open the conversation with — the trainee will have to speak first");
+        Log::Warning(Logs::Anam, "no engine to open the conversation with — the trainee will have to speak first");
         ReleaseMicrophoneHold();
         co_return;
     }
@@ -292,13 +294,14 @@ Task<> AnamSession::RunOpeningLine()
             co_return;
         if (failure.empty()) {
             _openingSpoken = true;
-            Log::Info("[Anam] we opened the conversation ourselves in {:.0f} ms", ToSeconds(RealTime() - sent) * 1000);
-            Log::Debug("[Anam] the opening line: \"{}\"", _openingLine);
+            Log::Info(Logs::Anam, "we opened the conversation ourselves in {:.0f} ms",
+                      ToSeconds(RealTime() - sent) * 1000);
+            Log::Debug(Logs::Anam, "the opening line: \"{}\"", _openingLine);
             ReleaseMicrophoneHold();
             CheckOpeningReachedTheTranscript().Forget();
             co_return;
         }
-        Log::Warning("[Anam] the opening line would not send (attempt {}): {}", attempt, failure);
+        Log::Warning(Logs::Anam, "the opening line would not send (attempt {}): {}", attempt, failure);
         if (attempt == 1)
             co_await Delay(400ms, token);
     }
@@ -310,8 +313,8 @@ Task<> AnamSession::OpeningHoldTimeout()
     auto self = shared_from_this();
     co_await Delay(8s, DestroyToken());
     if (_microphoneHold && _running) {
-        Log::Warning("[Anam] the opening line never went out 8 s after the media came up — opening the microphone "
-                     "anyway so the trainee can talk");
+        Log::Warning(Logs::Anam, "the opening line never went out 8 s after the media came up — opening the microphone "
+                                 "anyway so the trainee can talk");
         ReleaseMicrophoneHold();
     }
 }
@@ -321,7 +324,7 @@ void AnamSession::ReleaseMicrophoneHold()
     if (!_microphoneHold)
         return;
     _microphoneHold = false;
-    Log::Info("[Anam] the microphone is live");
+    Log::Info(Logs::Anam, "the microphone is live");
 }
 
 Task<> AnamSession::CheckOpeningReachedTheTranscript()
@@ -332,12 +335,12 @@ Task<> AnamSession::CheckOpeningReachedTheTranscript()
     if (!_running)
         co_return;
     if (_personaFragments > before) {
-        Log::Info(
-            "[Anam] the opening line came back as a caption — Anam transcribes a /talk line, so the judge sees it");
+        Log::Info(Logs::Anam,
+                  "the opening line came back as a caption — Anam transcribes a /talk line, so the judge sees it");
         co_return;
     }
-    Log::Info("[Anam] NO caption for the opening line — Anam does not transcribe a /talk line, so the judged "
-              "transcript will not carry it. Putting it on our own transcript only.");
+    Log::Info(Logs::Anam, "NO caption for the opening line — Anam does not transcribe a /talk line, so the judged "
+                          "transcript will not carry it. Putting it on our own transcript only.");
     auto key = _transcript.KeyFor("persona", "client::opening_line");
     SaidTurn.Raise({key, "persona", _openingLine});
     Said.Raise({"persona", _openingLine});

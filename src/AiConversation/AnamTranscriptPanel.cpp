@@ -1,5 +1,6 @@
 #include "AiConversation/AnamTranscriptPanel.h"
 
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Math/Color.h"
@@ -38,7 +39,7 @@ AnamTranscriptPanel::AnamTranscriptPanel(float textScale)
     if (auto sheet = StyleSheet::Find("styles/anam-transcript.css"))
         _root->AddStyleSheet(std::move(sheet));
     else
-        Log::Warning("[Anam] anam-transcript.uss not found - the transcript falls back to the theme's font");
+        Log::Warning(Logs::Anam, "anam-transcript.uss not found - the transcript falls back to the theme's font");
     _root->Style()
         .SetFlexGrow(1)
         .SetPaddingLeft(HorizontalPadding)

@@ -1,5 +1,6 @@
 #include "AiConversation/AnamVoiceCapture.h"
 
+#include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Device/Android/IAndroidVoiceRecorder.h"
 
@@ -28,7 +29,8 @@ std::unique_ptr<AnamVoiceCapture> AnamVoiceCapture::Open(std::shared_ptr<Engine:
     try {
         opened = capture->OpenSteps();
     } catch (const std::exception& error) {
-        Log::Warning("[Anam] voice capture could not open ({}) — falling back to Vantor's microphone", error.what());
+        Log::Warning(Logs::Anam, "voice capture could not open ({}) — falling back to Vantor's microphone",
+                     error.what());
     }
     if (!opened)
         return nullptr;
@@ -44,7 +46,7 @@ void AnamVoiceCapture::EnterCommunicationMode()
         _recorder->SetSpeakerphoneOn(true);
         _modeChanged = true;
     } catch (const std::exception& error) {
-        Log::Warning("[Anam] could not enter communication mode: {}", error.what());
+        Log::Warning(Logs::Anam, "could not enter communication mode: {}", error.what());
     }
 }
 
@@ -58,24 +60,24 @@ bool AnamVoiceCapture::OpenSteps()
         least = _recorder->MinBufferSize(_sampleRate);
     }
     if (least < 1) {
-        Log::Warning("[Anam] AudioRecord refuses both 48 kHz and 16 kHz — falling back to Vantor's microphone");
+        Log::Warning(Logs::Anam, "AudioRecord refuses both 48 kHz and 16 kHz — falling back to Vantor's microphone");
         return false;
     }
     _frameSamples = std::max(1, static_cast<int>(std::nearbyint(_sampleRate * FrameSeconds)));
     const int bufferBytes = std::max(least, 8 * _frameSamples);
     if (!_recorder->Open(_sampleRate, bufferBytes)) {
-        Log::Warning("[Anam] AudioRecord did not initialise — permission refused, or the source is busy");
+        Log::Warning(Logs::Anam, "AudioRecord did not initialise — permission refused, or the source is busy");
         return false;
     }
     AttachEffects();
     if (!(_recording = _recorder->StartRecording())) {
-        Log::Warning("[Anam] AudioRecord would not start recording");
+        Log::Warning(Logs::Anam, "AudioRecord would not start recording");
         return false;
     }
     _frame.assign(static_cast<size_t>(_frameSamples), 0);
-    Log::Info("[Anam] voice capture open: {} Hz, {} samples/frame, buffer {} B, echo canceller {}, noise suppressor {}",
-              _sampleRate, _frameSamples, bufferBytes, _echoCancellerOn ? "ON" : "off",
-              _noiseSuppressorOn ? "ON" : "off");
+    Log::Info(
+        Logs::Anam, "voice capture open: {} Hz, {} samples/frame, buffer {} B, echo canceller {}, noise suppressor {}",
+        _sampleRate, _frameSamples, bufferBytes, _echoCancellerOn ? "ON" : "off", _noiseSuppressorOn ? "ON" : "off");
     return true;
 }
 
@@ -87,7 +89,7 @@ void AnamVoiceCapture::AttachEffects()
             held = state.has_value();
             enabled = state.value_or(false);
         } catch (const std::exception& error) {
-            Log::Warning("[Anam] {} refused: {}", name, error.what());
+            Log::Warning(Logs::Anam, "{} refused: {}", name, error.what());
         }
     };
     attach(AudioEffect::AcousticEchoCanceler, "android.media.audiofx.AcousticEchoCanceler", _echoCanceller,
@@ -116,7 +118,7 @@ int AnamVoiceCapture::Read(std::span<float> samples)
                 break;
         }
     } catch (const std::exception& error) {
-        Log::Warning("[Anam] the voice capture read failed: {}", error.what());
+        Log::Warning(Logs::Anam, "the voice capture read failed: {}", error.what());
     }
     return static_cast<int>(end);
 }

@@ -1,6 +1,7 @@
 #include "Application/AppPresenter.h"
 
 #include "AiConversation/AiConversationStage.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 #include "Application/Presentation/Shell/RoleplayRoomShell.h"
 
@@ -240,7 +241,7 @@ Task<> AppPresenter::SwitchDebugStreamAsync(bool on)
         if (const auto remote = _deps.Platform ? _deps.Platform->Remote() : nullptr)
             co_await (on ? remote->DebugStartStreamAsync() : remote->DebugStopStreamAsync());
     } catch (const std::exception& error) {
-        Log::Error("[Remote] The debug {} of the stream failed: {}", on ? "start" : "stop", error.what());
+        Log::Error(Logs::Remote, "The debug {} of the stream failed: {}", on ? "start" : "stop", error.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "BackgroundDownloader/DownloadProcess.h"
 
+#include "BackgroundDownloader/LogCategories.h"
 #include "Core/Async/Combinators.h"
 #include "Core/Json/EnumTable.h"
 #include "Core/Log.h"
@@ -34,8 +35,8 @@ void DownloadProcess::StartDownload()
 {
     _status = Downloading;
     _progressGrewAt = Clock::Now();
-    Log::Info("[DownloadProcess] Started {}/{} files (max concurrent: {})",
-              std::min(TotalCount(), _maxConcurrentDownloads), TotalCount(), _maxConcurrentDownloads);
+    Log::Debug(Logs::DownloadProcess, "Started {}/{} files (max concurrent: {})",
+               std::min(TotalCount(), _maxConcurrentDownloads), TotalCount(), _maxConcurrentDownloads);
 }
 
 Task<AsyncSemaphore::Permit> DownloadProcess::TakePlaceAsync(CancellationToken token)
@@ -45,7 +46,7 @@ Task<AsyncSemaphore::Permit> DownloadProcess::TakePlaceAsync(CancellationToken t
 
     auto place = co_await _places.AcquireAsync(token);
     const int active = Count(Downloading) + Count(Waiting);
-    Log::Info("[DownloadProcess] Started next file in queue (active: {}/{})", active + 1, _maxConcurrentDownloads);
+    Log::Info(Logs::DownloadProcess, "Started next file in queue (active: {}/{})", active + 1, _maxConcurrentDownloads);
     co_return place;
 }
 
@@ -62,13 +63,13 @@ void DownloadProcess::OnFileChanged()
 
     if (const std::pair state(_status, CompletedCount()); state != _loggedState) {
         _loggedState = state;
-        Log::Info("[Downloader] Status: {}, Progress: {:.2f}, Completed: {}/{}", _status, _progress, CompletedCount(),
-                  TotalCount());
+        Log::Debug(Logs::Downloader, "Status: {}, Progress: {:.2f}, Completed: {}/{}", _status, _progress,
+                   CompletedCount(), TotalCount());
     }
     Report();
 
     if (MapStatus(_status) == DownloadStatus::Failed) {
-        Log::Error("[Downloader] Download failed (reason=download-{}) id={}. {}", _status, _downloadId,
+        Log::Error(Logs::Downloader, "Download failed (reason=download-{}) id={}. {}", _status, _downloadId,
                    GetStateSummary());
     }
     if (IsTerminal(_status))
@@ -85,12 +86,12 @@ Task<bool> DownloadProcess::WaitForEndAsync(CancellationToken token)
     while (!co_await CompletesWithin(_ended.GetTask(), UntilNextStallCheck())) {
         const auto still = Clock::Now() - _progressGrewAt;
         if (still >= DownloadRules::AbortAfter) {
-            Log::Error("[Downloader] Download aborted after {}s with no progress. {}",
+            Log::Error(Logs::Downloader, "Download aborted after {}s with no progress. {}",
                        Seconds(DownloadRules::AbortAfter), GetStateSummary());
             _ended.TrySetResult(false);
         } else if (still >= DownloadRules::StallReportAfter && _reportedStall != _progressGrewAt) {
             _reportedStall = _progressGrewAt;
-            Log::Error("[Downloader] Download stalled {}s with no progress (not yet aborted). {}",
+            Log::Error(Logs::Downloader, "Download stalled {}s with no progress (not yet aborted). {}",
                        Seconds(DownloadRules::StallReportAfter), GetStateSummary());
         }
     }
@@ -159,7 +160,7 @@ void DownloadProcess::Report()
              .TotalBytes = size});
     } catch (const std::exception& error) {
         // It would otherwise reach whichever transfer happened to report.
-        Log::Error("[Downloader] {}", error.what());
+        Log::Error(Logs::Downloader, "{}", error.what());
         _ended.TrySetResult(false);
     }
 }

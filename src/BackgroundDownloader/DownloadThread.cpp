@@ -1,6 +1,7 @@
 #include "BackgroundDownloader/DownloadThread.h"
 
 #include "BackgroundDownloader/DownloadProcess.h"
+#include "BackgroundDownloader/LogCategories.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
@@ -52,7 +53,7 @@ Task<> DownloadThread::RunAsync(std::shared_ptr<DownloadProcess> request, Cancel
             }
         } catch (const OperationCanceled&) {
         } catch (const std::exception& error) {
-            Log::Warning("[DownloadThread] StartDownload failed: {}", error.what());
+            Log::Warning(Logs::DownloadThread, "StartDownload failed: {}", error.what());
         }
 
         if (completed) {
@@ -69,7 +70,7 @@ Task<> DownloadThread::RunAsync(std::shared_ptr<DownloadProcess> request, Cancel
             Change(*request, Failed, 0);
             co_return;
         }
-        Log::Info("[DownloadThread] Retry {}/{} for {}", retries + 1, MaxRetries, _item.DestinationPath.string());
+        Log::Info(Logs::DownloadThread, "Retry {}/{} for {}", retries + 1, MaxRetries, _item.DestinationPath.string());
         Change(*request, Created, 0);
     }
 }
@@ -81,7 +82,7 @@ Task<bool> DownloadThread::QuerySizeAsync(CancellationToken token)
         _size = ContentLength(co_await _transport->Send(std::move(call), token));
         co_return true;
     } catch (const HttpError&) {
-        Log::Warning("[DownloadThread] HEAD request failed: state=Error, code=");
+        Log::Warning(Logs::DownloadThread, "HEAD request failed: state=Error, code=");
         co_return false;
     }
 }

@@ -42,7 +42,29 @@ Listeners& AllListeners()
 }
 
 std::atomic<bool> consoleEnabled = true;
-std::atomic<Level> threshold = Level::Info;
+
+/// The levels chosen. `lowest` and `uniform` let a line that no choice shows be dropped without taking the lock.
+struct Thresholds {
+    std::mutex Lock;
+    Levels Chosen; // guarded by Lock
+};
+
+Thresholds& AllThresholds()
+{
+    static auto* thresholds = new Thresholds;
+    return *thresholds;
+}
+
+std::atomic<Level> lowest = Level::Info;
+std::atomic<bool> uniform = true;
+
+std::string_view TrimmedView(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 constexpr std::array<std::string_view, 4> chosenNames{"debug", "info", "warning", "error"};
 
@@ -61,29 +83,89 @@ std::optional<Level> ParseLevel(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<Levels> ParseLevels(std::string_view text, Level fallback)
+{
+    Levels levels{.Default = fallback};
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        const auto item = TrimmedView(text.substr(start, end - start));
+        const size_t equals = item.find('=');
+        const auto level = ParseLevel(equals == std::string_view::npos ? item : TrimmedView(item.substr(equals + 1)));
+        if (!level)
+            return std::nullopt;
+        if (equals == std::string_view::npos) {
+            levels.Default = *level;
+        } else {
+            const auto name = TrimmedView(item.substr(0, equals));
+            if (name.empty())
+                return std::nullopt;
+            levels.ByCategory.insert_or_assign(std::string(name), *level);
+        }
+        start = end + 1;
+    }
+    return levels;
+}
+
 void SetLevel(Level level)
 {
-    threshold = std::min(level, Level::Error);
+    SetLevels(Levels{.Default = level});
 }
 
-bool IsEnabled(Level level)
+void SetLevels(const Levels& levels)
 {
-    return level >= threshold.load(std::memory_order_relaxed);
+    auto& thresholds = AllThresholds();
+    const std::scoped_lock lock(thresholds.Lock);
+    thresholds.Chosen = levels;
+    // No choice hides a diagnostic line.
+    thresholds.Chosen.Default = std::min(levels.Default, Level::Error);
+    Level least = thresholds.Chosen.Default;
+    for (auto& [name, level] : thresholds.Chosen.ByCategory) {
+        level = std::min(level, Level::Error);
+        least = std::min(least, level);
+    }
+    lowest = least;
+    uniform = thresholds.Chosen.ByCategory.empty();
 }
 
-void Write(Level level, std::string_view message)
+bool IsEnabled(Level level, const Category& category)
+{
+    if (level < lowest.load(std::memory_order_relaxed))
+        return false;
+    if (uniform.load(std::memory_order_relaxed))
+        return true;
+    auto& thresholds = AllThresholds();
+    const std::scoped_lock lock(thresholds.Lock);
+    const auto chosen = thresholds.Chosen.ByCategory.find(category.Name());
+    return level >= (chosen == thresholds.Chosen.ByCategory.end() ? thresholds.Chosen.Default : chosen->second);
+}
+
+void Write(Level level, const Category& category, std::string_view message)
 {
     static constexpr std::array names{"DEBUG", "INFO", "WARN", "ERROR", "DIAG"};
-    if (!IsEnabled(level))
+    if (!IsEnabled(level, category))
         return;
-    const auto line = fmt::format("[ViviruZI][{}] {}\n", names[static_cast<size_t>(level)], message);
+    const auto levelName = names[static_cast<size_t>(level)];
+    const auto line = [&] {
+        switch (category.Tagging()) {
+        case Category::Tag::Bracketed:
+            if (!category.Part().empty())
+                return fmt::format("[ViviruZI][{}] [{}] {}: {}\n", levelName, category.Name(), category.Part(),
+                                   message);
+            return fmt::format("[ViviruZI][{}] [{}] {}\n", levelName, category.Name(), message);
+        case Category::Tag::Labelled:
+            return fmt::format("[ViviruZI][{}] {}: {}\n", levelName, category.Name(), message);
+        case Category::Tag::Hidden: break;
+        }
+        return fmt::format("[ViviruZI][{}] {}\n", levelName, message);
+    }();
 
     auto& listeners = AllListeners();
     const std::scoped_lock lock(listeners.Lock);
     if (consoleEnabled)
         std::fwrite(line.data(), 1, line.size(), stderr);
     for (const auto& [id, listener] : listeners.ById)
-        listener(level, std::string_view(line).substr(0, line.size() - 1));
+        listener(level, category, std::string_view(line).substr(0, line.size() - 1));
 }
 
 Subscription Listen(Listener listener)
@@ -103,6 +185,11 @@ void SetConsoleEnabled(bool enabled)
     consoleEnabled = enabled;
 }
 
+std::string ShortId(std::string_view id)
+{
+    return id.size() <= 6 ? std::string("…") : fmt::format("{}…", id.substr(0, 6));
+}
+
 std::string Describe(const std::exception_ptr& error)
 {
     try {
@@ -114,15 +201,15 @@ std::string Describe(const std::exception_ptr& error)
     }
 }
 
-void Exception(const std::exception& exception)
+void Exception(const Category& category, const std::exception& exception)
 {
-    Error("{}: {}", ShortTypeName(typeid(exception)), exception.what());
+    Error(category, "{}: {}", ShortTypeName(typeid(exception)), exception.what());
 }
 
-void Detail::WriteFormatted(Level level, fmt::string_view format, fmt::format_args args)
+void Detail::WriteFormatted(Level level, const Category& category, fmt::string_view format, fmt::format_args args)
 {
-    if (IsEnabled(level))
-        Write(level, fmt::vformat(format, args));
+    if (IsEnabled(level, category))
+        Write(level, category, fmt::vformat(format, args));
 }
 
 } // namespace ViviruZI::inline Core::Log

@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Json/JsonValue.h"
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 
 namespace ViviruZI::inline Core {
 namespace {
@@ -17,7 +18,7 @@ Preferences::Preferences(std::filesystem::path file) : Preferences()
     try {
         Load();
     } catch (const std::exception& error) {
-        Log::Warning("[Preferences] Starting afresh, because {} is unreadable: {}", _file.string(), error.what());
+        Log::Warning(Logs::Preferences, "Starting afresh, because {} is unreadable: {}", _file.string(), error.what());
         _values.clear();
         std::error_code ignored;
         std::filesystem::rename(_file, _file.string() + ".unreadable", ignored);
@@ -77,7 +78,7 @@ bool Preferences::Flush()
         Files::Replace(_file, JsonValue(members).Dump(JsonFormat::Indented));
         _hasChanges = false;
     } catch (const FileError& error) {
-        Log::Error("[Preferences] {}", error.what());
+        Log::Error(Logs::Preferences, "{}", error.what());
     }
     return !_hasChanges;
 }

@@ -16,6 +16,7 @@
 #include "Platform/Downloads/ScenarioStatusReporter.h"
 #include "Platform/Internal/Guarded.h"
 #include "Platform/Internal/StorageService.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Roleplay/RoleplayService.h"
 
 namespace ViviruZI::Platform {
@@ -86,7 +87,7 @@ PlatformClient::PlatformClient(PlatformAdapters adapters, const PlatformConfig& 
         if (_networkChecker->IsConnected())
             _eventService->FlushPendingAttemptsAsync().Forget();
     });
-    Log::Info("PlatformClient initialized");
+    Log::Info(Logs::Plain, "PlatformClient initialized");
 }
 
 PlatformClient::~PlatformClient() = default;
@@ -102,7 +103,7 @@ Task<bool> PlatformClient::InitializeAsync(CancellationToken ct)
 
 Task<bool> PlatformClient::ReloadSessionAsync(CancellationToken ct)
 {
-    Log::Info("Reloading session after data migration");
+    Log::Info(Logs::Plain, "Reloading session after data migration");
     _tokenManager->ReloadFromStorage();
     const bool restored = co_await InitializeAsync(ct);
     try {
@@ -116,7 +117,7 @@ Task<bool> PlatformClient::ReloadSessionAsync(CancellationToken ct)
 
 void PlatformClient::SignOut()
 {
-    Log::Info("Signing out");
+    Log::Info(Logs::Plain, "Signing out");
     const bool wasAnonymous = _sessionState->IsAnonymous();
     _contentService->StopPolling();
     try {
@@ -126,7 +127,7 @@ void PlatformClient::SignOut()
     }
     _tokenManager->Clear();
     _sessionState->Clear();
-    Log::Info("Sign out complete");
+    Log::Info(Logs::Plain, "Sign out complete");
     SignedOut.Raise(wasAnonymous);
 }
 
@@ -148,7 +149,7 @@ void PlatformClient::OnConnectivityChanged(bool isConnected)
 {
     if (!isConnected)
         return;
-    Log::Info("Connectivity restored, flushing pending attempts");
+    Log::Info(Logs::Plain, "Connectivity restored, flushing pending attempts");
     _eventService->FlushPendingAttemptsAsync().Forget();
 }
 

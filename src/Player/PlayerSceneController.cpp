@@ -12,6 +12,7 @@
 #include "Player/Host/Captions.h"
 #include "Player/Host/ElementMedia.h"
 #include "Player/Host/SceneStage.h"
+#include "Player/LogCategories.h"
 #include "Player/Overlays/Captions/SubtitleOverlay.h"
 #include "Player/Overlays/MediaPanel/MediaPanel2D.h"
 #include "Player/Overlays/MediaPanel/MediaPanelOverlay.h"
@@ -356,7 +357,7 @@ void PlayerSceneController::SetPaused(bool paused)
 
 void PlayerSceneController::EndRun(const PlaybackResult& result)
 {
-    Log::Info("[PlayerScene] Scenario ended — completed={}, points={}, stars={}", BoolText(result.Completed),
+    Log::Info(Logs::PlayerScene, "Scenario ended — completed={}, points={}, stars={}", BoolText(result.Completed),
               result.TotalPoints, result.Stars);
     SetSubtitlesEnabled(false);
     if (_mediaPanel)

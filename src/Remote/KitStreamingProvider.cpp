@@ -3,6 +3,7 @@
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
+#include "Remote/LogCategories.h"
 
 #include <stdexcept>
 
@@ -95,8 +96,8 @@ KitStreamingProvider::KitStreamingProvider(std::shared_ptr<StreamKit::Enterprise
 
     _manager->AutoResumeStreamOnAppResume = true;
     _manager->AutoReattachRecordingOnWake = true;
-    Log::Info("[Remote] Provider: the kit rebuilds the stream inside the session and carries the recording on after a "
-              "wake; only a reported failure is ours to handle");
+    Log::Debug(Logs::Provider, "the kit rebuilds the stream inside the session and carries the recording on after a "
+                               "wake; only a reported failure is ours to handle");
 }
 
 KitStreamingProvider::~KitStreamingProvider()
@@ -152,7 +153,7 @@ Task<> KitStreamingProvider::InitializeAsync(std::string bearerToken, std::strin
         throw std::invalid_argument("bearerToken is required");
     if (cohortUuid.empty())
         throw std::invalid_argument("cohortUuid is required");
-    Log::Info("[Remote] Provider: initialising with a token of {} characters for cohort {}", bearerToken.size(),
+    Log::Info(Logs::Provider, "initialising with a token of {} characters for cohort {}", bearerToken.size(),
               cohortUuid);
     _manager->SetBearerToken(std::move(bearerToken));
     _pendingCohortUuid = std::move(cohortUuid);
@@ -167,26 +168,26 @@ Task<std::string> KitStreamingProvider::StartSessionAsync(CancellationToken toke
 
     if (_manager->GetSessionState() == SessionState::Connected) {
         if (_sessionCohortUuid == cohort) {
-            Log::Info("[Remote] Provider: reusing the session of cohort {}", cohort);
+            Log::Info(Logs::Provider, "reusing the session of cohort {}", cohort);
             return FromResult(_manager->SessionId());
         }
-        Log::Info("[Remote] Provider: cohort changes from {} to {}; closing the old session",
+        Log::Info(Logs::Provider, "cohort changes from {} to {}; closing the old session",
                   _sessionCohortUuid.value_or("(none)"), cohort);
         try {
             _manager->CloseSession(true);
         } catch (const std::exception& error) {
-            Log::Warning("[Remote] Provider: closing the old session failed: {}", error.what());
+            Log::Warning(Logs::Provider, "closing the old session failed: {}", error.what());
         }
         _sessionCohortUuid.reset();
     }
     // A start for the same cohort that is still under way is shared, rather than opening a second session.
     if (_sessionStart.Source && _sessionStartCohort == cohort &&
         _manager->GetSessionState() == SessionState::Connecting) {
-        Log::Info("[Remote] Provider: joining the session start already under way for cohort {}", cohort);
+        Log::Info(Logs::Provider, "joining the session start already under way for cohort {}", cohort);
         return _sessionStart.Source->GetTask();
     }
 
-    Log::Info("[Remote] Provider: creating a session for cohort {} (kit session {})", cohort,
+    Log::Info(Logs::Provider, "creating a session for cohort {} (kit session {})", cohort,
               NameOf(_manager->GetSessionState()));
     _sessionCohortUuid = cohort;
     _sessionStartCohort = cohort;
@@ -204,7 +205,7 @@ Task<> KitStreamingProvider::EndSessionAsync(CancellationToken)
     try {
         _manager->CloseSession(true);
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] Provider: closing the session failed: {}", error.what());
+        Log::Warning(Logs::Provider, "closing the session failed: {}", error.what());
     }
     _pendingCohortUuid.reset();
     _sessionCohortUuid.reset();
@@ -251,7 +252,8 @@ Task<> KitStreamingProvider::WaitForStartThenStop(CancellationToken token)
     try {
         while (_manager->StreamingState() == CaptureState::Starting) {
             if (Clock::Now() - began >= std::chrono::milliseconds(StreamingStartSettleTimeoutMs)) {
-                Log::Error("[Remote] Provider: the stream was still starting after {} ms and cannot be stopped now; "
+                Log::Error(Logs::Provider,
+                           "the stream was still starting after {} ms and cannot be stopped now; "
                            "it is stopped as soon as it captures",
                            StreamingStartSettleTimeoutMs);
                 _stopWhenCapturing = true;
@@ -264,7 +266,7 @@ Task<> KitStreamingProvider::WaitForStartThenStop(CancellationToken token)
             throw;
         co_return;
     }
-    Log::Info("[Remote] Provider: the stream settled after {} ms",
+    Log::Info(Logs::Provider, "the stream settled after {} ms",
               std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now() - began).count());
 }
 
@@ -281,7 +283,7 @@ Task<> KitStreamingProvider::PauseRecordingAsync(CancellationToken)
 {
     if (IsRecording()) {
         _lastRecordingId = _manager->RecordingId();
-        Log::Info("[Remote] Provider: pausing recording {}", OrNone(_lastRecordingId));
+        Log::Info(Logs::Provider, "pausing recording {}", OrNone(_lastRecordingId));
         _manager->PauseRecording();
     }
     return CompletedTask();
@@ -291,7 +293,7 @@ Task<> KitStreamingProvider::ResumeRecordingAsync(std::string recordingId, Cance
 {
     if (recordingId.empty() || IsRecording())
         return CompletedTask();
-    Log::Info("[Remote] Provider: resuming recording {}", recordingId);
+    Log::Info(Logs::Provider, "resuming recording {}", recordingId);
     auto task = Begin(_recordingStart, token);
     _manager->StartRecording(recordingId);
     return Awaited(std::move(task));
@@ -319,16 +321,16 @@ Task<> KitStreamingProvider::SendCustomEventAsync(std::string name, std::string 
         throw;
     }
     if (_manager->GetSessionState() != SessionState::Connected) {
-        Log::Warning("[Remote] Provider: dropped the event {}: the kit session is {}, Connected is needed", name,
+        Log::Warning(Logs::Provider, "dropped the event {}: the kit session is {}, Connected is needed", name,
                      NameOf(_manager->GetSessionState()));
         co_return;
     }
     try {
         const auto length = jsonPayload.size();
         _manager->SendEvent({name, std::move(jsonPayload)});
-        Log::Info("[Remote] Provider: dispatched the event {} ({} characters)", name, length);
+        Log::Info(Logs::Provider, "dispatched the event {} ({} characters)", name, length);
     } catch (const std::exception& error) {
-        Log::Error("[Remote] Provider: sending the event {} failed: {}", name, error.what());
+        Log::Error(Logs::Provider, "sending the event {} failed: {}", name, error.what());
     }
 }
 
@@ -338,7 +340,7 @@ void KitStreamingProvider::SetPlayerMode(bool enabled)
         return;
     auto* camera = StreamKit::StreamingCamera::Instance();
     if (!camera) {
-        Log::Warning("[Remote] Provider: player mode skipped, the kit has no camera");
+        Log::Warning(Logs::Provider, "player mode skipped, the kit has no camera");
         return;
     }
     auto& engineCamera = camera->Camera();
@@ -350,20 +352,21 @@ void KitStreamingProvider::SetPlayerMode(bool enabled)
         camera->UpdateSettings(settings);
         engineCamera.Clear = StreamKit::ClearMode::SolidColor;
         engineCamera.Background = {0, 0, 0, 1};
-        Log::Info("[Remote] Provider: player mode on; the saved view is {}", NameOf(_savedCamera->View));
+        Log::Debug(Logs::Provider, "player mode on; the saved view is {}", NameOf(_savedCamera->View));
     } else {
         settings.View = _savedCamera->View;
         camera->UpdateSettings(settings);
         engineCamera.Clear = _savedCamera->Clear;
         engineCamera.Background = _savedCamera->Background;
-        Log::Info("[Remote] Provider: player mode off; the view is {} again", NameOf(_savedCamera->View));
+        Log::Debug(Logs::Provider, "player mode off; the view is {} again", NameOf(_savedCamera->View));
     }
     _playerModeActive = enabled;
 }
 
 void KitStreamingProvider::OnSessionStateChanged(SessionState state)
 {
-    Log::Info("[Remote] Provider: session {} {}", NameOf(state), OrNone(_manager->SessionId()));
+    Log::Info(Logs::Provider, "session {} {}", NameOf(state),
+              _manager->SessionId().empty() ? "(none)" : Log::ShortId(_manager->SessionId()));
     StateChanged.Raise(Map(state));
     Diag(fmt::format("session={}/{}", NameOf(state), Short(_manager->SessionId())));
     if (state == SessionState::Connected)
@@ -374,21 +377,21 @@ void KitStreamingProvider::OnSessionStateChanged(SessionState state)
 
 void KitStreamingProvider::OnSessionError(const std::string& text)
 {
-    Log::Warning("[Remote] Provider: session error: {}", text);
+    Log::Warning(Logs::Provider, "session error: {}", text);
     Diag("SESSION-ERROR=" + text);
     Fail(_sessionStart, "Session error: " + text);
 }
 
 void KitStreamingProvider::OnStreamingStateChanged(CaptureState state)
 {
-    Log::Info("[Remote] Provider: stream {}", NameOf(state));
+    Log::Info(Logs::Provider, "stream {}", NameOf(state));
     Diag(fmt::format("stream={}/{}", NameOf(state), Short(_manager->StreamingSessionId())));
     switch (state) {
     case CaptureState::Capturing:
         RaiseStreamingState(true, _manager->StreamingSessionId());
         Complete(_streamingStart, true);
         if (std::exchange(_stopWhenCapturing, false)) {
-            Log::Info("[Remote] Provider: carrying out the stop that came while the stream was starting");
+            Log::Info(Logs::Provider, "carrying out the stop that came while the stream was starting");
             _manager->StopStreaming();
         }
         break;
@@ -407,7 +410,7 @@ void KitStreamingProvider::OnStreamingStateChanged(CaptureState state)
 
 void KitStreamingProvider::OnRecordingStateChanged(CaptureState state)
 {
-    Log::Info("[Remote] Provider: recording {} {}", NameOf(state), OrNone(_manager->RecordingId()));
+    Log::Info(Logs::Provider, "recording {} {}", NameOf(state), OrNone(_manager->RecordingId()));
     Diag(fmt::format("rec={}/{}/onStream={}", NameOf(state), Short(_manager->RecordingId()),
                      Short(_manager->RecordingStreamingSessionId())));
     switch (state) {
@@ -426,7 +429,7 @@ void KitStreamingProvider::OnRecordingStateChanged(CaptureState state)
 
 void KitStreamingProvider::OnStreamRecovery(RecoveryState state)
 {
-    Log::Info("[Remote] Provider: stream recovery {}", NameOf(state));
+    Log::Info(Logs::Provider, "stream recovery {}", NameOf(state));
     Diag(fmt::format("RECOVERY={}", NameOf(state)));
     if (state == RecoveryState::Succeeded)
         StreamRecoveryCompleted.Raise(true);
@@ -436,7 +439,7 @@ void KitStreamingProvider::OnStreamRecovery(RecoveryState state)
 
 void KitStreamingProvider::OnPipelineError(const std::string& text)
 {
-    Log::Error("[Remote] Provider: pipeline error: {}", text);
+    Log::Error(Logs::Provider, "pipeline error: {}", text);
     Diag("PIPELINE-ERROR=" + text);
 }
 
@@ -444,12 +447,12 @@ void KitStreamingProvider::HandleTextEvent(const std::string& text)
 {
     if (text.empty())
         return;
-    Log::Info("[Remote] Provider: text event received: {}", text);
+    Log::Info(Logs::Provider, "text event received: {}", text);
     std::optional<RemoteCommand> command;
     try {
         command = ReadRemoteCommand(text);
     } catch (const std::exception& error) {
-        Log::Warning("[ViviruZI.Remote] Failed to parse text event '{}': {}", text, error.what());
+        Log::Warning(Logs::ViviruZIRemote, "Failed to parse text event '{}': {}", text, error.what());
         return;
     }
     if (!command || !CommandReceived.HasSubscribers())
@@ -457,7 +460,7 @@ void KitStreamingProvider::HandleTextEvent(const std::string& text)
     try {
         CommandReceived.Raise(*command);
     } catch (const std::exception& error) {
-        Log::Error("[ViviruZI.Remote] CommandReceived subscriber threw: {}", error.what());
+        Log::Error(Logs::ViviruZIRemote, "CommandReceived subscriber threw: {}", error.what());
     }
 }
 
@@ -475,7 +478,7 @@ void KitStreamingProvider::RaiseStreamingState(bool streaming, const std::string
     try {
         StreamingStateChanged.Raise(streaming, streamingId);
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] Provider: a StreamingStateChanged subscriber threw: {}", error.what());
+        Log::Warning(Logs::Provider, "a StreamingStateChanged subscriber threw: {}", error.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
+#include "Remote/LogCategories.h"
 
 namespace ViviruZI::Remote {
 
@@ -37,14 +38,14 @@ const NuvaroRemoteConfig* NuvaroRemoteConfig::Load()
             try {
                 config.KitSettings = StreamKit::KitSettings::Load(AssetPath("settings/" + stored.KitSettings));
             } catch (const std::exception& error) {
-                Log::Warning("[Remote] Config: the kit's settings {} cannot be read: {}", stored.KitSettings,
+                Log::Warning(Logs::RemoteConfig, "the kit's settings {} cannot be read: {}", stored.KitSettings,
                              error.what());
             }
         }
         cached = std::move(config);
         return &*cached;
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] Config: {} cannot be read: {}", file.string(), error.what());
+        Log::Warning(Logs::RemoteConfig, "{} cannot be read: {}", file.string(), error.what());
         return nullptr;
     }
 }

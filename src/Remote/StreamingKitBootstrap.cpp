@@ -1,6 +1,7 @@
 #include "Remote/StreamingKitBootstrap.h"
 
 #include "Core/Log.h"
+#include "Remote/LogCategories.h"
 
 namespace ViviruZI::Remote {
 
@@ -36,10 +37,10 @@ void StreamingKitBootstrap::Bootstrap()
         return;
 
     if (auto found = StreamKit::EnterpriseManager::Current()) {
-        Log::Info("[Remote] Bootstrap: reusing the kit manager that the program has");
+        Log::Info(Logs::KitBootstrap, "reusing the kit manager that the program has");
         _manager = std::move(found);
         _manager->SetEnterpriseAppId(ResolveAppId());
-        Log::Info("[Remote] Bootstrap: enterprise app id {}", Prefix(ResolveAppId()));
+        Log::Info(Logs::KitBootstrap, "enterprise app id {}", Prefix(ResolveAppId()));
     } else {
         const NuvaroRemoteConfig* config = nullptr;
         std::optional<KitTemplate> kitTemplate = FallbackTemplate;
@@ -52,10 +53,10 @@ void StreamingKitBootstrap::Bootstrap()
             }
         }
         if (!kitTemplate) {
-            Log::Error("[Remote] Bootstrap: there is no kit manager, no fallback template and no usable config asset");
+            Log::Error(Logs::KitBootstrap, "there is no kit manager, no fallback template and no usable config asset");
             return;
         }
-        Log::Info("[Remote] Bootstrap: making the kit manager from the template {} ({})", kitTemplate->Name, source);
+        Log::Debug(Logs::KitBootstrap, "making the kit manager from the template {} ({})", kitTemplate->Name, source);
         StreamKit::KitSettings settings;
         InjectPreAwakeFields(settings, config ? config : NuvaroRemoteConfig::Load());
         _manager = StreamKit::EnterpriseManager::Create(std::move(settings));
@@ -68,13 +69,13 @@ void StreamingKitBootstrap::InjectPreAwakeFields(StreamKit::KitSettings& setting
 {
     if (config && config->KitSettings) {
         settings = *config->KitSettings;
-        Log::Info("[Remote] Bootstrap: the kit reads its settings from {}", config->KitSettingsName);
+        Log::Debug(Logs::KitBootstrap, "the kit reads its settings from {}", config->KitSettingsName);
     } else {
-        Log::Warning("[Remote] Bootstrap: no kit settings asset; the kit starts with its defaults");
+        Log::Warning(Logs::KitBootstrap, "no kit settings asset; the kit starts with its defaults");
     }
     if (settings.ServiceUrl.empty())
         settings.ServiceUrl = _serviceUrlFallback;
-    Log::Info("[Remote] Bootstrap: enterprise app id {}, source={}", Prefix(ResolveAppId()), AppIdSource());
+    Log::Debug(Logs::KitBootstrap, "enterprise app id {}, source={}", Prefix(ResolveAppId()), AppIdSource());
 }
 
 } // namespace ViviruZI::Remote

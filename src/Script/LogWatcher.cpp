@@ -6,7 +6,7 @@
 namespace ViviruZI::Script {
 
 LogWatcher::LogWatcher()
-    : _listening(Log::Listen([this](Log::Level, std::string_view line) {
+    : _listening(Log::Listen([this](Log::Level, const Log::Category&, std::string_view line) {
           const std::scoped_lock lock(_lock);
           _lines.emplace_back(line);
       }))

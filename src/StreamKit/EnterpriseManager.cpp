@@ -4,6 +4,7 @@
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Engine/Runtime/Runtime.h"
+#include "StreamKit/LogCategories.h"
 #include "StreamKit/PictureSource.h"
 #include "StreamKit/ServiceLink.h"
 
@@ -119,7 +120,7 @@ Task<> EnterpriseManager::ReadMessages(std::string sessionId, CancellationToken 
                 FailSession(fmt::format("The streaming service ended the session: {}", error.what()));
                 co_return;
             }
-            Log::Warning("[StreamKit] No answer from the streaming service ({}); trying again", error.what());
+            Log::Warning(Logs::StreamKit, "No answer from the streaming service ({}); trying again", error.what());
             retry = true;
         }
         if (retry) {
@@ -214,7 +215,7 @@ Task<> EnterpriseManager::CloseStream(std::string sessionId, CancellationToken t
     try {
         co_await _link->Call(path, JsonObject{}, token);
     } catch (const std::exception& error) {
-        Log::Warning("[StreamKit] The stream's end did not reach the service: {}", error.what());
+        Log::Warning(Logs::StreamKit, "The stream's end did not reach the service: {}", error.what());
     }
     if (sessionId != _sessionId || _streamingState != CaptureState::Stopping)
         co_return;
@@ -318,7 +319,7 @@ Task<> EnterpriseManager::Tell(std::string path, CancellationToken token, std::c
         co_await _link->Call(path, JsonObject{}, token, timeout);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Warning("[StreamKit] {} did not reach the service: {}", path, error.what());
+        Log::Warning(Logs::StreamKit, "{} did not reach the service: {}", path, error.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Gl/Texture.h"
+#include "Utils/LogCategories.h"
 
 #include <fstream>
 
@@ -32,7 +33,7 @@ Task<> MemoryLogger::LogPeriodically()
     for (;;) {
         co_await Delay(_interval, DestroyToken());
         const auto heap = ::mallinfo2();
-        Log::Info("[mem-state] Total:{}MB Heap:{}MB GFX:{}MB RAM:{}MB", ResidentBytes() >> 20,
+        Log::Info(Logs::MemState, "Total:{}MB Heap:{}MB GFX:{}MB RAM:{}MB", ResidentBytes() >> 20,
                   (heap.uordblks + heap.hblkhd) >> 20, Engine::Texture::TotalBytes() >> 20,
                   Engine::Device::Current().Info().MemoryMegabytes);
     }

@@ -4,6 +4,7 @@
 #include "Core/Text/Strings.h"
 #include "Engine/Device/Device.h"
 #include "Utils/DeviceDetect.h"
+#include "Utils/LogCategories.h"
 
 #include <algorithm>
 
@@ -28,19 +29,20 @@ bool Probe(Engine::Device& device)
     try {
         const auto codecs = device.Android().Codecs->CodecInfos();
         if (codecs.empty()) {
-            Log::Info("[VideoDecoderCapability] Empty codec list — assuming capable.");
+            Log::Info(Logs::VideoDecoderCapability, "Empty codec list — assuming capable.");
             return true;
         }
         if (std::ranges::any_of(codecs, SupportsTarget)) {
-            Log::Info("[VideoDecoderCapability] 4K hardware decode available ({}x{}).", TargetWidth, TargetHeight);
+            Log::Info(Logs::VideoDecoderCapability, "4K hardware decode available ({}x{}).", TargetWidth, TargetHeight);
             return true;
         }
-        Log::Info("[VideoDecoderCapability] No hardware decoder supports {}x{} — pinning quality to Normal. "
+        Log::Info(Logs::VideoDecoderCapability,
+                  "No hardware decoder supports {}x{} — pinning quality to Normal. "
                   "device='{}' os='{}'",
                   TargetWidth, TargetHeight, device.Info().Model, device.Info().OperatingSystem);
         return false;
     } catch (const std::exception& error) {
-        Log::Warning("[VideoDecoderCapability] Capability query failed, assuming capable — {}", error.what());
+        Log::Warning(Logs::VideoDecoderCapability, "Capability query failed, assuming capable — {}", error.what());
         return true;
     }
 }

@@ -45,7 +45,7 @@ namespace {
                                                              files, storage, network, "", false, nullptr);
 
     std::string run;
-    const auto journal = Log::Listen([&](Log::Level, std::string_view line) {
+    const auto journal = Log::Listen([&](Log::Level, const Log::Category&, std::string_view line) {
         if (Contains(line, "queued attempt (") || Contains(line, "queued the end of role-play attempt"))
             std::ofstream(folder / "journal", std::ios::app) << run + "\n";
     });

@@ -107,6 +107,18 @@ TEST(CommandLine, TheLogLevelComesFromTheOptionElseFromTheEnvironment)
     unsetenv("NUVARO_LOG_LEVEL");
 }
 
+TEST(CommandLine, ACategoryCanHaveALevelOfItsOwn)
+{
+    unsetenv("NUVARO_LOG_LEVEL");
+    const auto options = Parse({"--log-level", "Warning,Remote=DEBUG,Voice=info"});
+    EXPECT_EQ(options.LogLevel, Log::Level::Warning);
+    EXPECT_EQ(options.CategoryLogLevels, (std::map<std::string, Log::Level, std::less<>>{{"Remote", Log::Level::Debug},
+                                                                                         {"Voice", Log::Level::Info}}));
+    EXPECT_EQ(Parse({"--log-level", "Remote=debug"}).LogLevel, Log::Level::Info);
+    EXPECT_THAT([] { Parse({"--log-level", "info,Remote"}); },
+                testing::ThrowsMessage<UsageError>(HasSubstr("CATEGORY=LEVEL")));
+}
+
 TEST(LinkChannel, ALinkReachesOnlyTheProgramOnTheSameDataRoot)
 {
     TestLoop loop;

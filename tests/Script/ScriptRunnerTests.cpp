@@ -22,6 +22,8 @@ namespace {
 
 using namespace Engine;
 using namespace Toolkit;
+
+constexpr Log::Category Untagged{"Test", Log::Category::Tag::Hidden};
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -186,9 +188,11 @@ TEST_F(ScriptTest, ScreenshotAndTreeDescribeTheSameScreen)
 TEST_F(ScriptTest, TheScriptGoesOnWhileTheApplicationIsPaused)
 {
     Subscriptions listening;
-    listening += engine.Runtime().OnPauseChanged.Subscribe([](bool paused) { Log::Info("paused={}", paused); });
-    listening += NetworkSwitch::Changed().Subscribe([](bool offline) { Log::Info("offline={}", offline); });
-    listening += Device::Current().OnDeepLinkActivated.Subscribe([](const std::string& url) { Log::Info("{}", url); });
+    listening +=
+        engine.Runtime().OnPauseChanged.Subscribe([](bool paused) { Log::Info(Untagged, "paused={}", paused); });
+    listening += NetworkSwitch::Changed().Subscribe([](bool offline) { Log::Info(Untagged, "offline={}", offline); });
+    listening +=
+        Device::Current().OnDeepLinkActivated.Subscribe([](const std::string& url) { Log::Info(Untagged, "{}", url); });
     EXPECT_EQ(Run("pause\noffline\nsleep 0.5\nlink app://x\nonline\nresume\n"
                   "wait-log paused=false\nwait-log offline=true\nwait-log app://x\nwait-log paused=\nwait-log paused=\n"
                   "echo reached\nwait-log paused="),

@@ -10,6 +10,11 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+constexpr Log::Category Remote{"Remote"};
+constexpr Log::Category Downloads{"Downloads"};
+constexpr Log::Category StreamKitLines{"StreamKit"};
+constexpr Log::Category Untagged{"Test", Log::Category::Tag::Hidden};
+
 class RemoteDebugPanel : public testing::Test, protected ViewFixture {
 protected:
     RemoteDebugPanel() : ViewFixture(FormFactor::VR)
@@ -37,11 +42,11 @@ protected:
 
 TEST_F(RemoteDebugPanel, ShowsTheTaggedLinesInTheColourOfTheirLevel)
 {
-    Log::Info("[Remote] Provider: stream Capturing");
-    Log::Info("[Downloads] Scenario 7 done");
-    Log::Write(Log::Level::Info, "");
-    Log::Warning("[StreamKit] No answer from the streaming service; trying again");
-    Log::Error("[Remote] Provider: pipeline error: gone");
+    Log::Info(Remote, "Provider: stream Capturing");
+    Log::Info(Downloads, "Scenario 7 done");
+    Log::Write(Log::Level::Info, Untagged, "");
+    Log::Warning(StreamKitLines, "No answer from the streaming service; trying again");
+    Log::Error(Remote, "Provider: pipeline error: gone");
     EXPECT_THAT(Lines(), IsEmpty()) << "lines wait for the main thread's next pass";
     Ui.Frame();
 
@@ -52,7 +57,7 @@ TEST_F(RemoteDebugPanel, ShowsTheTaggedLinesInTheColourOfTheirLevel)
     EXPECT_EQ(ColorOfLine(1), (Color{0.91f, 0.776f, 0.039f, 1}));
     EXPECT_EQ(ColorOfLine(2), (Color{0.906f, 0.275f, 0.102f, 1}));
 
-    std::thread([] { Log::Info("[Remote] from a worker"); }).join();
+    std::thread([] { Log::Info(Remote, "from a worker"); }).join();
     EXPECT_EQ(Lines().size(), 3u);
     Ui.Frame();
     EXPECT_EQ(Lines().back(), "[Remote] from a worker");
@@ -61,7 +66,7 @@ TEST_F(RemoteDebugPanel, ShowsTheTaggedLinesInTheColourOfTheirLevel)
 TEST_F(RemoteDebugPanel, KeepsTheNewestTwoHundredLinesUntilCleared)
 {
     for (int line = 1; line <= 201; ++line)
-        Log::Info("[Remote] line {}", line);
+        Log::Info(Remote, "line {}", line);
     Ui.Frame();
     auto lines = Lines();
     ASSERT_EQ(lines.size(), VRRemoteDebugPanel::MaxLines);
@@ -74,7 +79,7 @@ TEST_F(RemoteDebugPanel, KeepsTheNewestTwoHundredLinesUntilCleared)
 
     Ui.Tap(ButtonNamed("Clear"));
     EXPECT_THAT(Lines(), IsEmpty());
-    Log::Info("[Remote] after the clear");
+    Log::Info(Remote, "after the clear");
     Ui.Frame();
     EXPECT_THAT(Lines(), ElementsAre("[Remote] after the clear"));
 }
@@ -102,9 +107,9 @@ TEST_F(RemoteDebugPanel, StopsListeningWhenDisposedButStillReportsPresses)
 {
     const auto started = Panel.OnStartStreamClicked.Subscribe(Record("start"));
     const auto stopped = Panel.OnStopStreamClicked.Subscribe(Record("stop"));
-    Log::Info("[Remote] queued before the end");
+    Log::Info(Remote, "queued before the end");
     Panel.Dispose();
-    Log::Info("[Remote] after the end");
+    Log::Info(Remote, "after the end");
     Ui.Frame();
     EXPECT_THAT(Lines(), IsEmpty());
 

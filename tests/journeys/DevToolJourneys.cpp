@@ -20,7 +20,9 @@ using testing::Not;
 
 struct Outcome {
     int ExitCode = -1;
+    /// Standard error, then standard output.
     std::string Log;
+    std::string StandardOutput;
 };
 
 class DevTools : public Journey {
@@ -120,19 +122,24 @@ Outcome DevTools::RunSmoke(const std::string& folder, const std::string& code,
 
     std::filesystem::create_directories(home);
     const auto logFile = home / "smoke.log";
+    const auto outputFile = home / "smoke.out";
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t id = fork();
     if (id == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(log, STDOUT_FILENO);
+        dup2(output, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
         execvp(argv[0], argv.data());
         _exit(127);
     }
     close(log);
+    close(output);
     int status = 0;
     waitpid(id, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Files::ReadAll(logFile)};
+    const std::string standardOutput = Files::ReadAll(outputFile);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Files::ReadAll(logFile) + standardOutput,
+            standardOutput};
 }
 
 TEST_F(DevTools, TheSmokeTestPassesAndKeepsTheCodeOutOfTheLog)
@@ -146,6 +153,12 @@ TEST_F(DevTools, TheSmokeTestPassesAndKeepsTheCodeOutOfTheLog)
     EXPECT_THAT(passed.Log, HasSubstr("[TEST] Fetched 1 courses:"));
     EXPECT_THAT(passed.Log, HasSubstr("[TEST] === All tests passed ==="));
     EXPECT_THAT(passed.Log, Not(HasSubstr("123456")));
+    // The report is on standard output, line by line as the log has it but for the level's prefix, and with no
+    // e-mail address.
+    EXPECT_THAT(passed.StandardOutput, HasSubstr("\n[TEST] === All tests passed ===\n"));
+    EXPECT_THAT(passed.StandardOutput, HasSubstr("\n  - User: Robin"));
+    EXPECT_THAT(passed.StandardOutput, Not(HasSubstr("[ViviruZI]")));
+    EXPECT_THAT(passed.StandardOutput, Not(HasSubstr("robin@")));
 
     // A wrong code fails the run, though the catalogue is still fetched.
     const auto refused = RunSmoke("refused", "999999");

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/Audio/WavFile.h"
+#include "LogCategories.h"
 
 #include <cmath>
 #include <csignal>
@@ -109,7 +110,7 @@ void BrowserPeer::Send(const std::string& id, JsonObject message)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
-            Log::Warning("avatar-service: the browser peer is gone");
+            Log::Warning(Logs::Plain, "avatar-service: the browser peer is gone");
             return;
         }
         written += static_cast<size_t>(count);

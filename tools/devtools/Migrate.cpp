@@ -8,6 +8,7 @@
 #include "Core/Preferences.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Localization/LocalizationManager.h"
+#include "LogCategories.h"
 #include "Tool.h"
 #include "UI/Utils/ScreenMetrics.h"
 #include "UI/Utils/Theme.h"
@@ -98,7 +99,7 @@ private:
     {
         const bool goesOn = co_await move;
         if (!goesOn)
-            Log::Error("[Migrate] The move did not let the player go on");
+            Log::Error(Logs::Migrate, "The move did not let the player go on");
         Finish(goesOn ? 0 : 1);
     }
 

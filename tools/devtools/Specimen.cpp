@@ -8,6 +8,7 @@
 #include "Engine/Math/Rotations.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Redraw.h"
+#include "LogCategories.h"
 #include "Toolkit/Controls/ProgressBar.h"
 #include "Toolkit/Controls/Slider.h"
 #include "Toolkit/Panels/Document.h"
@@ -83,8 +84,9 @@ Ref<> BuildPage()
     race->Every(1500ms, [race] { race->SetClass("running", !race->HasClass("running")); });
     page->Get<Slider>("#slider")->OnValueChanged(
         [bar = page->Get<ProgressBar>("#progress")](float value) { bar->SetValue(value); });
-    page->Get<Button>("#button")->OnClick([] { Log::Info("[Specimen] button clicked"); });
-    page->Get<Label>("#link")->OnLinkClicked([](const std::string& link) { Log::Info("[Specimen] link {}", link); });
+    page->Get<Button>("#button")->OnClick([] { Log::Info(Logs::Specimen, "button clicked"); });
+    page->Get<Label>("#link")->OnLinkClicked(
+        [](const std::string& link) { Log::Info(Logs::Specimen, "link {}", link); });
     return page;
 }
 

@@ -9,6 +9,7 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Scene/Node.h"
+#include "LogCategories.h"
 #include "Toolkit/Controls/Label.h"
 #include "Toolkit/Panels/Document.h"
 #include "Voice/Models/VoiceModelStore.h"
@@ -85,12 +86,12 @@ Task<> VoskPhase0Harness::RunAsync()
     _subscriptions += _recognizer->PartialRecognized().Subscribe([this](const SpeechHypothesis& partial) {
         _lastPartial = partial.Text;
         if (!partial.Text.empty())
-            Log::Info("[Vosk] part   {}", partial.Text);
+            Log::Info(Logs::Vosk, "part   {}", partial.Text);
     });
     _subscriptions += _recognizer->FinalRecognized().Subscribe([this](const SpeechResult& result) {
         _lastFinal = result.Text;
         const auto confidence = result.Confidence > 0 ? fmt::format("  (conf {:.1f})", result.Confidence) : "";
-        Log::Info("[Vosk] FINAL  {}{}", result.Text, confidence);
+        Log::Info(Logs::Vosk, "FINAL  {}{}", result.Text, confidence);
     });
     _status = "loading model…";
     try {
@@ -98,7 +99,7 @@ Task<> VoskPhase0Harness::RunAsync()
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error("[Vosk] model load failed: {}", error.what());
+        Log::Error(Logs::Vosk, "model load failed: {}", error.what());
         Fail("model load FAILED");
         co_return;
     }
@@ -111,7 +112,7 @@ Task<> VoskPhase0Harness::RunAsync()
     _mic->Begin();
     if (_mic->IsCapturing()) {
         _status = "listening — speak " + LanguageOf(_settings.ModelName);
-        Log::Info("[Vosk] listening…");
+        Log::Info(Logs::Vosk, "listening…");
     } else {
         Fail("no microphone");
     }
@@ -124,13 +125,13 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
     const Path modelDir = root / _settings.ModelName;
     if (VoiceModelStore::IsExtracted(modelDir)) {
         _modelPath = modelDir;
-        Log::Info("[Vosk] model already present: {}", modelDir.string());
+        Log::Info(Logs::Vosk, "model already present: {}", modelDir.string());
         co_return;
     }
 
     const std::string url = _settings.S3BaseUrl + _settings.ModelName + ".zip";
     _status = "downloading " + _settings.ModelName + ".zip…";
-    Log::Info("[Vosk] downloading {}", url);
+    Log::Info(Logs::Vosk, "downloading {}", url);
     Files::CreateDirectories(root);
     const Path received = root / ("." + _settings.ModelName + ".download");
     const auto progress = std::make_shared<HttpProgress>();
@@ -147,12 +148,12 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error("[Vosk] download failed: {}", error.what());
+        Log::Error(Logs::Vosk, "download failed: {}", error.what());
         co_return;
     }
 
     _status = "extracting model…";
-    Log::Info("[Vosk] extracting {} bytes to {}", Grouped(static_cast<std::int64_t>(Files::Size(received))),
+    Log::Info(Logs::Vosk, "extracting {} bytes to {}", Grouped(static_cast<std::int64_t>(Files::Size(received))),
               root.string());
     try {
         // Unpacked beside the model's folder and moved in whole, so that a kill or a full disk leaves no half model
@@ -160,7 +161,7 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
         co_await RunOnWorker(
             [received, root, name = _settings.ModelName] { VoiceModelStore::Install(received, root, name); });
     } catch (const std::exception& error) {
-        Log::Error("[Vosk] the model could not be unpacked, and nothing of it is kept: {}", error.what());
+        Log::Error(Logs::Vosk, "the model could not be unpacked, and nothing of it is kept: {}", error.what());
         try {
             Files::Remove(received);
         } catch (const FileError&) {
@@ -168,7 +169,7 @@ Task<> VoskPhase0Harness::PrepareModelAsync()
         co_return;
     }
     _modelPath = modelDir;
-    Log::Info("[Vosk] model ready: {}", modelDir.string());
+    Log::Info(Logs::Vosk, "model ready: {}", modelDir.string());
 }
 
 void VoskPhase0Harness::Update()
@@ -204,7 +205,7 @@ void VoskPhase0Harness::TryBuildHud()
     _hudText->SetName("text");
     _hudText->SetRichText(true);
     _hudText->Style().SetColor({1, 1, 1, 1}).SetFontSize(34);
-    Log::Info("[Vosk] HUD attached to camera '{}'", camera->GetNode().Name());
+    Log::Info(Logs::Vosk, "HUD attached to camera '{}'", camera->GetNode().Name());
 }
 
 void VoskPhase0Harness::BuildOverlay()

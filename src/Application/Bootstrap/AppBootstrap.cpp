@@ -1,5 +1,6 @@
 #include "Application/Bootstrap/AppBootstrap.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 
 #include "AppConfig/FeaturesInitializer.h"
@@ -66,8 +67,8 @@ Task<> AppBootstrap::StartUpAsync()
                                                  _runtimeSettings->ApplicationName + "@" + _runtimeSettings->Version,
                                                  std::make_shared<HttpClientAdapter>());
         co_await _storageGate->ResolveAsync(DestroyToken());
-        Log::Info("[Bootstrap] persistentDataPath='{}' dataRoot='{}'", Device::Current().PersistentDataPath().string(),
-                  Utils::AppStorage::Root().string());
+        Log::Info(Logs::Bootstrap, "persistentDataPath='{}' dataRoot='{}'",
+                  Device::Current().PersistentDataPath().string(), Utils::AppStorage::Root().string());
 
         StartFeatures();
         BuildAdapters();
@@ -77,7 +78,7 @@ Task<> AppBootstrap::StartUpAsync()
     } catch (const std::exception& error) {
         if (IsDestroyed())
             co_return;
-        Log::Error("[Bootstrap] Start-up failed: {}", error.what());
+        Log::Error(Logs::Bootstrap, "Start-up failed: {}", error.what());
         _failure = error.what();
     }
 }
@@ -138,7 +139,7 @@ void AppBootstrap::InstallRemoteStreaming()
         _adapters.RemoteStreamingProvider =
             Remote::RemoteFeatureInstaller::Install(_streamingKit, _runtimeSettings->StreamKitEnterpriseAppId);
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] Installer: remote streaming is off for this run: {}", error.what());
+        Log::Warning(Logs::Installer, "remote streaming is off for this run: {}", error.what());
     }
 #endif
 }
@@ -167,7 +168,7 @@ Task<> AppBootstrap::InitializePlatformAsync(PlatformConfig config)
 
     co_await _networkChecker->WaitForFirstCheckAsync(2s);
     const bool hasSession = co_await platform->InitializeAsync();
-    Log::Info("Platform initialized. Has session: {}", BoolText(hasSession));
+    Log::Info(Logs::Plain, "Platform initialized. Has session: {}", BoolText(hasSession));
     co_await platform->Downloads()->ReconcileInterruptedDownloadsAsync();
     co_await platform->Downloads()->CleanupTempFilesAsync();
     DestroyToken().ThrowIfCancellationRequested();

@@ -1,5 +1,6 @@
 #include "Application/Bootstrap/DeviceIdentity.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/JsonValue.h"
 #include "Core/Log.h"
@@ -63,7 +64,7 @@ void Pin(const std::filesystem::path& folder, const ResolvedId& resolved, const 
     try {
         Files::Replace(folder / PinnedFile, record.Dump(JsonFormat::Indented));
     } catch (const FileError& error) {
-        Log::Warning("[Bootstrap] Could not write currentDeviceId.json: {}", error.what());
+        Log::Warning(Logs::Bootstrap, "Could not write currentDeviceId.json: {}", error.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Application/Bootstrap/StorageGate.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
@@ -23,7 +24,7 @@ std::chrono::seconds ReadSimulatedWait()
     try {
         return std::chrono::seconds(Android().Activity->LaunchIntentExtra(SimulateIntentExtra).value_or(0));
     } catch (const std::exception& error) {
-        Log::Warning("[Storage] could not read the launch intent: {}", error.what());
+        Log::Warning(Logs::Storage, "could not read the launch intent: {}", error.what());
         return 0s;
     }
 }
@@ -34,14 +35,15 @@ Task<> StorageGate::ResolveAsync(CancellationToken token)
 {
     const auto simulatedWait = ReadSimulatedWait();
     if (simulatedWait > 0s) {
-        Log::Warning(
-            "[Storage] SIMULATED internal fallback (intent extra '{}'): the external storage answers after {}s",
-            SimulateIntentExtra, simulatedWait.count());
+        Log::Warning(Logs::Storage,
+                     "SIMULATED internal fallback (intent extra '{}'): the external storage answers after {}s",
+                     SimulateIntentExtra, simulatedWait.count());
     } else if (const auto folder = TryGetExternalFilesDir()) {
         Utils::AppStorage::SetRoot(*folder);
         co_return;
     } else {
-        Log::Error("[Storage] persistentDataPath is the internal fallback '{}': waiting for the external storage "
+        Log::Error(Logs::Storage,
+                   "persistentDataPath is the internal fallback '{}': waiting for the external storage "
                    "before touching any data",
                    Android().Storage->FilesDir().string());
     }
@@ -52,7 +54,7 @@ Task<> StorageGate::ResolveAsync(CancellationToken token)
         _isWaiting = !folder && elapsed >= NoticeAfter;
         if (folder) {
             Utils::AppStorage::SetRoot(*folder);
-            Log::Warning("[Storage] external storage available after {:.1f}s: using '{}'", ToSeconds(elapsed),
+            Log::Warning(Logs::Storage, "external storage available after {:.1f}s: using '{}'", ToSeconds(elapsed),
                          folder->string());
             co_return;
         }
@@ -65,7 +67,7 @@ std::optional<std::filesystem::path> StorageGate::TryGetExternalFilesDir()
         return Android().Storage->ExternalFilesDir();
     } catch (const std::exception& error) {
         if (!std::exchange(_hasLoggedFailure, true))
-            Log::Warning("[Storage] getExternalFilesDir failed: {}", error.what());
+            Log::Warning(Logs::Storage, "getExternalFilesDir failed: {}", error.what());
         return std::nullopt;
     }
 }

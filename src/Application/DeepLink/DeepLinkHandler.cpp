@@ -1,5 +1,6 @@
 #include "Application/DeepLink/DeepLinkHandler.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Device/Device.h"
@@ -89,7 +90,7 @@ std::optional<DeepLinkData> DeepLinkHandler::Parse(std::string_view url)
 {
     const auto address = SplitAddress(url);
     if (!address && !url.empty())
-        Log::Warning("[DeepLink] Parse exception: The text is not an absolute address.");
+        Log::Warning(Logs::DeepLink, "Parse exception: The text is not an absolute address.");
     if (!address || Utf16Length(address->LastSegment) != CodeLength)
         return std::nullopt;
     return DeepLinkData{EmailOf(address->Query), std::string(address->LastSegment), std::string(url)};
@@ -104,11 +105,11 @@ std::string DeepLinkHandler::Redact(std::string_view url)
 
 void DeepLinkHandler::OnUrlReceived(const std::string& url)
 {
-    Log::Info("[DeepLink] URL received: {}", Redact(url));
+    Log::Info(Logs::DeepLink, "URL received: {}", Redact(url));
     if (const auto data = Parse(url))
         OnDeepLink.Raise(*data);
     else
-        Log::Warning("[DeepLink] Failed to parse URL: {}", Redact(url));
+        Log::Warning(Logs::DeepLink, "Failed to parse URL: {}", Redact(url));
 }
 
 } // namespace ViviruZI::Application

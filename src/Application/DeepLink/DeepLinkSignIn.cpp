@@ -1,5 +1,6 @@
 #include "Application/DeepLink/DeepLinkSignIn.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigator.h"
 #include "Core/Async/Combinators.h"
 #include "Core/Log.h"
@@ -63,7 +64,7 @@ Task<> DeepLinkSignIn::HandleDeepLinkAsync(DeepLinkData link)
     try {
         succeeded = co_await SignInAsync(link.LongCode);
     } catch (const std::exception& error) {
-        Log::Error("[DeepLink] Login exception: {}", error.what());
+        Log::Error(Logs::DeepLink, "Login exception: {}", error.what());
     }
     if (!succeeded && !isSameUser)
         _navigator->Reset(AppScreen::Welcome);
@@ -71,13 +72,13 @@ Task<> DeepLinkSignIn::HandleDeepLinkAsync(DeepLinkData link)
 
 Task<bool> DeepLinkSignIn::SignInAsync(std::string longCode)
 {
-    Log::Info("[DeepLink] Starting login with code...");
+    Log::Info(Logs::DeepLink, "Starting login with code...");
     const auto signIn = co_await _platform->Auth()->AuthenticateWithCodeAsync(longCode);
     if (!signIn.IsSuccess) {
-        Log::Warning("[DeepLink] Login failed: {}", signIn.Error);
+        Log::Warning(Logs::DeepLink, "Login failed: {}", signIn.Error);
         co_return false;
     }
-    Log::Info("[DeepLink] Login successful");
+    Log::Info(Logs::DeepLink, "Login successful");
 
     const auto& outcome = signIn.Value;
     _navigator->Reset(outcome.RequiresTermsAcceptance ? AppScreen::AcceptTerms : AppScreen::Home);
@@ -107,9 +108,9 @@ Task<> DeepLinkSignIn::OpenFirstResourceAsync(SessionData session)
         if (_navigator->CurrentScreen() == AppScreen::Home)
             _navigator->Push(screen, param);
     } else if (session.Scenarios.empty()) {
-        Log::Warning("[DeepLink] Course not found: {}", session.Courses.front().Id);
+        Log::Warning(Logs::DeepLink, "Course not found: {}", session.Courses.front().Id);
     } else {
-        Log::Warning("Scenario not found in CurrentContent for id={}", session.Scenarios.front().Id);
+        Log::Warning(Logs::Plain, "Scenario not found in CurrentContent for id={}", session.Scenarios.front().Id);
     }
 }
 

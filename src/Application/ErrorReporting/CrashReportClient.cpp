@@ -1,6 +1,7 @@
 #include "Application/ErrorReporting/CrashReportClient.h"
 
 #include "Application/ErrorReporting/CrashReportingConfig.h"
+#include "Application/LogCategories.h"
 #include "Core/Json/Json.h"
 #include "Data/Services/IHttpClient.h"
 
@@ -15,11 +16,12 @@ std::shared_ptr<CrashReportClient> CrashReportClient::Start(std::string dsn, std
     if (dsn.empty())
         return nullptr;
     const auto client = std::make_shared<CrashReportClient>(std::move(dsn), std::move(release), std::move(http));
-    client->_listening = Log::Listen([mainThread = MainLoop::Current().GetPoster(),
-                                      weak = std::weak_ptr(client)](Log::Level level, std::string_view line) {
-        mainThread.Post([weak, level, text = std::string(line)] {
+    client->_listening = Log::Listen([mainThread = MainLoop::Current().GetPoster(), weak = std::weak_ptr(client)](
+                                         Log::Level level, const Log::Category& category, std::string_view line) {
+        const bool isBreadcrumb = CrashReportingConfig::BeforeBreadcrumb(level, category);
+        mainThread.Post([weak, level, isBreadcrumb, text = std::string(line)] {
             if (const auto self = weak.lock())
-                self->OnLine(level, text);
+                self->OnLine(level, isBreadcrumb, text);
         });
     });
     return client;
@@ -30,7 +32,7 @@ CrashReportClient::CrashReportClient(std::string dsn, std::string release, std::
 {
 }
 
-void CrashReportClient::OnLine(Log::Level level, const std::string& line)
+void CrashReportClient::OnLine(Log::Level level, bool isBreadcrumb, const std::string& line)
 {
     const auto event = level >= Log::Level::Error ? CrashReportingConfig::BeforeSend(line) : std::nullopt;
     if (event && !IsRepeat(line)) {
@@ -48,8 +50,7 @@ void CrashReportClient::OnLine(Log::Level level, const std::string& line)
         PostAsync(report.Dump()).Forget();
     }
 
-    // Debug lines may hold what a user said or typed, so they never leave the machine.
-    if (level != Log::Level::Debug && CrashReportingConfig::BeforeBreadcrumb(line))
+    if (isBreadcrumb)
         _breadcrumbs.push_back(line);
     if (_breadcrumbs.size() > CrashReportingConfig::MaxBreadcrumbs)
         _breadcrumbs.pop_front();
@@ -67,9 +68,9 @@ Task<> CrashReportClient::PostAsync(std::string body)
     // Only a warning, since an error would be reported in its turn.
     try {
         if (const auto response = co_await _http->PostJsonAsync(_dsn, body, {}, {}); !response.IsSuccess)
-            Log::Warning("[CrashReport] The service refused a report with status {}", response.StatusCode);
+            Log::Warning(Logs::CrashReport, "The service refused a report with status {}", response.StatusCode);
     } catch (const std::exception&) {
-        Log::Warning("[CrashReport] The service did not answer");
+        Log::Warning(Logs::CrashReport, "The service did not answer");
     }
 }
 

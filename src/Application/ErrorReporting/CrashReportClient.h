@@ -25,7 +25,7 @@ public:
     CrashReportClient(std::string dsn, std::string release, std::shared_ptr<IHttpClient> http);
 
 private:
-    void OnLine(Log::Level level, const std::string& line);
+    void OnLine(Log::Level level, bool isBreadcrumb, const std::string& line);
     bool IsRepeat(const std::string& line);
     Task<> PostAsync(std::string body);
 

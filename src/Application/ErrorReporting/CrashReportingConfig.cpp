@@ -1,6 +1,7 @@
 #include "Application/ErrorReporting/CrashReportingConfig.h"
 
 #include "Core/Text/Strings.h"
+#include "Utils/LogCategories.h"
 
 #include <algorithm>
 #include <mutex>
@@ -74,11 +75,9 @@ std::optional<CrashEvent> BeforeSend(std::string_view text, bool isDebugBuild)
                       .SessionContext = contextSnapshot};
 }
 
-bool BeforeBreadcrumb(std::string_view message)
+bool BeforeBreadcrumb(Log::Level level, const Log::Category& category)
 {
-    return !message.starts_with("[MEM]") &&
-           !ContainsAny(message, {"Progress:", "[Downloader] Status:", "Response body:", "Response for query",
-                                  "GraphQL request:", "SetItems called"});
+    return level != Log::Level::Debug && category != Utils::Logs::MemState;
 }
 
 } // namespace ViviruZI::Application::CrashReportingConfig

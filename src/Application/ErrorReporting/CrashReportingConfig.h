@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Log.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -35,8 +37,10 @@ void SetContext(const std::string& key, const std::optional<std::string>& value)
 /// The event for an error line, or nothing when it is noise.
 std::optional<CrashEvent> BeforeSend(std::string_view text, bool isDebugBuild = IsDebugBuild);
 
-/// Whether a log line may be kept as a breadcrumb.
-bool BeforeBreadcrumb(std::string_view message);
+/// Whether a log line may be kept as a breadcrumb: lines at info and above, but for the memory figures, which come
+/// every few seconds and would push the story out of the trail. Debug lines (request and response bodies, download
+/// progress, list traces, what a user said or typed) never leave the machine.
+bool BeforeBreadcrumb(Log::Level level, const Log::Category& category);
 
 } // namespace CrashReportingConfig
 } // namespace ViviruZI::Application

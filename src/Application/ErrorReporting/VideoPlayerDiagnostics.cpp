@@ -1,5 +1,6 @@
 #include "Application/ErrorReporting/VideoPlayerDiagnostics.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Engine/Device/Device.h"
@@ -30,7 +31,7 @@ std::string Describe(const Engine::VideoPlayer* player, std::string_view context
 
 void LogBreadcrumb(const Engine::VideoPlayer* player, std::string_view context, std::string_view reference)
 {
-    Log::Info("{}", Describe(player, context, reference));
+    Log::Info(Logs::Plain, "{}", Describe(player, context, reference));
 }
 
 } // namespace ViviruZI::Application::VideoPlayerDiagnostics

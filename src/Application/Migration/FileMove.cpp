@@ -1,5 +1,6 @@
 #include "Application/Migration/FileMove.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Async/WorkerPool.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
@@ -32,7 +33,7 @@ size_t FileMoveList::Append(const std::filesystem::path& source, const std::file
     return files.size();
 }
 
-bool CopyAndDeleteSource(const FileMoveItem& item, std::string_view logTag)
+bool CopyAndDeleteSource(const FileMoveItem& item, const Log::Category& category)
 {
     try {
         if (std::error_code missing; std::filesystem::equivalent(item.SourcePath, item.DestPath, missing))
@@ -40,7 +41,7 @@ bool CopyAndDeleteSource(const FileMoveItem& item, std::string_view logTag)
         if (!Files::Exists(item.DestPath))
             Files::Copy(item.SourcePath, item.DestPath);
     } catch (const std::exception& error) {
-        Log::Warning("[{}] File move failed for {}: {}", logTag, item.SourcePath.string(), error.what());
+        Log::Warning(category, "File move failed for {}: {}", item.SourcePath.string(), error.what());
         return false;
     }
 
@@ -52,14 +53,14 @@ bool CopyAndDeleteSource(const FileMoveItem& item, std::string_view logTag)
     return true;
 }
 
-Task<MigrationResult> MoveFilesAsync(std::vector<FileMoveItem> items, std::string logTag,
+Task<MigrationResult> MoveFilesAsync(std::vector<FileMoveItem> items, Log::Category category,
                                      std::function<bool(size_t, size_t)> onProgress, CancellationToken token)
 {
     MigrationResult result;
     size_t done = 0;
     for (const auto& item : items) {
         token.ThrowIfCancellationRequested();
-        const bool isMoved = co_await RunOnWorker([item, logTag] { return CopyAndDeleteSource(item, logTag); });
+        const bool isMoved = co_await RunOnWorker([item, category] { return CopyAndDeleteSource(item, category); });
         ++(isMoved ? result.FilesMoved : result.FilesFailed);
         ++done;
         if (onProgress && !onProgress(done, items.size()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Async/Task.h"
+#include "Core/Log.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,12 +41,12 @@ struct MigrationResult {
 };
 
 /// Moves one file between volumes. The destination appears whole or not at all, and one that exists already wins.
-/// A failure is logged under the tag, and leaves the source where it is.
-bool CopyAndDeleteSource(const FileMoveItem& item, std::string_view logTag);
+/// A failure is logged under the category, and leaves the source where it is.
+bool CopyAndDeleteSource(const FileMoveItem& item, const Log::Category& category);
 
 /// Moves the files one after another on a worker. After each, `onProgress` hears how many are done and answers whether
 /// to go on. The token is looked at between files.
-Task<MigrationResult> MoveFilesAsync(std::vector<FileMoveItem> items, std::string logTag,
+Task<MigrationResult> MoveFilesAsync(std::vector<FileMoveItem> items, Log::Category category,
                                      std::function<bool(size_t done, size_t total)> onProgress,
                                      CancellationToken token = {});
 

@@ -1,5 +1,6 @@
 #include "Application/Migration/MigrationRunner.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Migrations/Migration001_V4ToV5.h"
 #include "Application/Migration/PreferenceFlag.h"
 #include "Application/Migration/ScenarioFolders.h"
@@ -30,19 +31,19 @@ Task<> RunPendingMigrations(Platform::PlatformAdapters adapters)
     const int currentVersion = Preferences::Current().GetInt(VersionKey);
     std::vector<std::shared_ptr<IMigration>> pending{std::make_shared<Migration001_V4ToV5>(adapters)};
     std::erase_if(pending, [&](const auto& migration) { return migration->Version() <= currentVersion; });
-    Log::Info("[Migration] RunPendingMigrations: staleV4Detected={} currentVersion={} pending={}", BoolText(isStale),
-              currentVersion, pending.size());
+    Log::Debug(Logs::Migration, "RunPendingMigrations: staleV4Detected={} currentVersion={} pending={}",
+               BoolText(isStale), currentVersion, pending.size());
 
     for (const auto& migration : pending) {
         try {
             co_await migration->Execute(basePath);
         } catch (const std::exception& error) {
-            Log::Error("[Migration] #{} FAILED: {}", migration->Version(), error.what());
+            Log::Error(Logs::Migration, "#{} FAILED: {}", migration->Version(), error.what());
             co_return;
         }
         Preferences::Current().SetInt(VersionKey, migration->Version());
         Preferences::Current().Flush();
-        Log::Info("[Migration] #{} completed", migration->Version());
+        Log::Debug(Logs::Migration, "#{} completed", migration->Version());
     }
 }
 
@@ -60,7 +61,7 @@ bool HasStaleV4Data(const std::filesystem::path& basePath)
                    !Files::Exists(folder / ScenarioFolders::ManifestFile);
         });
     } catch (const std::exception& error) {
-        Log::Warning("[Migration] HasStaleV4Data check failed: {}", error.what());
+        Log::Warning(Logs::Migration, "HasStaleV4Data check failed: {}", error.what());
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "Application/Migration/VrLegacyMigrationService.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Migrations/Migration001_V4ToV5.h"
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 #include "Application/Migration/ScenarioFolders.h"
@@ -25,7 +26,7 @@ void Initialize()
             pending.insert(std::move(keyValue));
     }
     isInitialized = true;
-    Log::Info("[VrLegacyMigration] Initialized: {} scenario(s) pending migration.", pending.size());
+    Log::Debug(Logs::VrLegacyMigration, "Initialized: {} scenario(s) pending migration.", pending.size());
 }
 
 const Event<const ScenarioKey&>& ScenarioMigrated()
@@ -73,8 +74,8 @@ Task<ScenarioMoveResult> MigrateScenarioAsync(ScenarioKey key, std::function<voi
     if (Migration001_V4ToV5::MigrateSingleScenarioManifest(Utils::AppStorage::Root(), folderName).Failed == 0) {
         scenarioMigrated.Raise(key);
     } else {
-        Log::Warning("[VrLegacyMigration] {} moved but manifest conversion failed — backfill will retry next launch.",
-                     folderName);
+        Log::Warning(Logs::VrLegacyMigration,
+                     "{} moved but manifest conversion failed — backfill will retry next launch.", folderName);
     }
     co_return result;
 }

@@ -1,3 +1,4 @@
+#include "Application/LogCategories.h"
 #include "Application/Migration/MigrationRunner.h"
 #include "Application/Migration/Overlays/MobileMigrationOverlay.h"
 #include "Application/MigrationHooks/MigrationHooks.h"
@@ -27,15 +28,15 @@ bool IsWatcherNeeded(const MigrationHooks& hooks)
     if (!Utils::DeviceDetect::IsiOS())
         return false;
     if (hooks.IsAnonymous) {
-        Log::Info("[Migration] iOS restore watcher: anonymous app — skipping.");
+        Log::Info(Logs::Migration, "iOS restore watcher: anonymous app — skipping.");
         return false;
     }
     if (!MigrationRunner::MigrationOnlineSyncPending()) {
-        Log::Info("[Migration] iOS restore watcher: no migrated session pending online sync — skipping.");
+        Log::Info(Logs::Migration, "iOS restore watcher: no migrated session pending online sync — skipping.");
         return false;
     }
-    Log::Info("[Migration] iOS restore watcher active (migrated session pending online sync) — will surface the "
-              "offline panel while stuck on Welcome.");
+    Log::Info(Logs::Migration, "iOS restore watcher active (migrated session pending online sync) — will surface the "
+                               "offline panel while stuck on Welcome.");
     return true;
 }
 
@@ -71,7 +72,7 @@ Task<> RetryDeviceRestoreOnIosIfNeeded(MigrationHooks hooks)
             const auto overlay = std::make_shared<MobileMigrationOverlay>();
             overlay->ShowNetworkRequired();
             notice.emplace(*hooks.Menu, overlay);
-            Log::Info("[Migration] iOS: offline panel shown (connected={}, reachable={}).", BoolText(isConnected),
+            Log::Info(Logs::Migration, "iOS: offline panel shown (connected={}, reachable={}).", BoolText(isConnected),
                       BoolText(isReachable));
         }
 
@@ -86,12 +87,12 @@ Task<> RetryDeviceRestoreOnIosIfNeeded(MigrationHooks hooks)
             co_await Delay(BackOff[std::min(attempt++, BackOff.size() - 1)], hooks.Token);
         } else {
             MigrationRunner::ClearMigrationOnlineSyncPending();
-            Log::Info("[Migration] iOS: no verificationCode after online restore (login needed / definitively "
-                      "deregistered) — clearing pending flag, dismissing panel, showing login.");
+            Log::Info(Logs::Migration, "iOS: no verificationCode after online restore (login needed / definitively "
+                                       "deregistered) — clearing pending flag, dismissing panel, showing login.");
             break;
         }
     }
-    Log::Info("[Migration] iOS restore watcher loop ended (CurrentScreen={}).", hooks.Navigator->CurrentScreen());
+    Log::Info(Logs::Migration, "iOS restore watcher loop ended (CurrentScreen={}).", hooks.Navigator->CurrentScreen());
 }
 
 } // namespace ViviruZI::Application

@@ -1,3 +1,4 @@
+#include "Application/LogCategories.h"
 #include "Application/Migration/MigrationRunner.h"
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 #include "Application/Migration/Overlays/MigrationOverlay.h"
@@ -83,7 +84,7 @@ std::shared_ptr<MigrationCards> OfflineWaitingOverlay()
 Task<> MoveLightDataAndRestoreAsync(MigrationHooks hooks)
 {
     const Toolkit::Owned<> blocker(AddInputBlocker(hooks.Menu->Root(), "vr-migration-input-blocker"));
-    Log::Info("[Migration] input blocker added on main panel root");
+    Log::Info(Logs::Migration, "input blocker added on main panel root");
     co_await EnsureLightDataMovedAsync(hooks);
 
     std::optional<MigrationNotice> notice;

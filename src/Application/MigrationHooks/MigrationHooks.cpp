@@ -1,5 +1,6 @@
 #include "Application/MigrationHooks/MigrationHooks.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 #include "Core/Json/EnumTable.h"
 #include "Core/Log.h"
@@ -16,13 +17,13 @@ Task<> RunLightMoveSafe(MigrationHooks hooks)
 {
     const bool isVR = DeviceDetect::IsVR();
     try {
-        Log::Info("[Migration] ShowMigrationPopupIfNeededAsync entered: DeviceDetect.Type={}, IsVR={}",
-                  DeviceDetect::Type(), BoolText(isVR));
+        Log::Debug(Logs::Migration, "ShowMigrationPopupIfNeededAsync entered: DeviceDetect.Type={}, IsVR={}",
+                   DeviceDetect::Type(), BoolText(isVR));
         const bool isApplicable = LegacyVRDataMover::IsLightMigrationApplicable();
         if (isVR)
-            Log::Info("[Migration] LegacyVRDataMover.IsLightMigrationApplicable()={}", BoolText(isApplicable));
+            Log::Info(Logs::Migration, "LegacyVRDataMover.IsLightMigrationApplicable()={}", BoolText(isApplicable));
         else
-            Log::Info("[Migration] aborting — DeviceDetect.IsVR()=false.");
+            Log::Debug(Logs::Migration, "aborting — DeviceDetect.IsVR()=false.");
 
         if (isApplicable)
             co_await MoveLightDataAndRestoreAsync(hooks);
@@ -38,7 +39,7 @@ Task<> RunLightMoveSafe(MigrationHooks hooks)
 
 void MigrationHooks::Start() const
 {
-    Log::Info("[Migration] kicking off ShowMigrationPopupIfNeededAsync (fire-and-forget)");
+    Log::Debug(Logs::Migration, "kicking off ShowMigrationPopupIfNeededAsync (fire-and-forget)");
     RunLightMoveSafe(*this).Forget();
     RetryDeviceRestoreOnIosIfNeeded(*this).Forget();
 }

@@ -1,5 +1,6 @@
 #include "Application/MigrationHooks/MigrationNotice.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Overlays/MigrationCards.h"
 #include "Application/Presentation/Shell/MenuSurface.h"
 #include "Core/Log.h"
@@ -27,7 +28,7 @@ MigrationNotice::MigrationNotice(MenuSurface& menu, std::shared_ptr<MigrationCar
     _layer.emplace("MigrationOverlay", menu.GetNode(), OverlayPlace);
     _layer->Root()->Add(_overlay->Root());
     XR::VRCursor::Attach(_layer->Root());
-    Log::Info("[Migration] VR 'connect to continue' overlay spawned.");
+    Log::Info(Logs::Migration, "VR 'connect to continue' overlay spawned.");
 }
 
 } // namespace ViviruZI::Application

@@ -1,5 +1,6 @@
 #include "Application/Presentation/ScreenAssetsConfig.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Course/CourseDetailsPresenter.h"
 #include "Application/Presentation/Screens/Home/HomePresenter.h"
 #include "Application/Presentation/Screens/Player/PlayerPresenter.h"
@@ -61,7 +62,7 @@ std::shared_ptr<IScreenPresenter> CreatePresenter(AppScreen screen, const Naviga
             throw std::invalid_argument("The player screen needs its PlayerLaunchParams");
         return make_shared<PlayerPresenter>(deps, *param.As<PlayerLaunchParams>());
     }
-    Log::Error("ScreenAssetsConfig: No presenter for screen {}. Falling back to Welcome.", screen);
+    Log::Error(Logs::ScreenAssetsConfig, "No presenter for screen {}. Falling back to Welcome.", screen);
     return make_shared<WelcomePresenter>(deps);
 }
 

@@ -1,6 +1,7 @@
 #include "BackgroundDownloader/Android/DownloaderHelperAndroid.h"
 
 #include "BackgroundDownloader/DownloadRules.h"
+#include "BackgroundDownloader/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Data/Services/IDownloader.h"
@@ -25,7 +26,7 @@ Task<bool> DownloaderHelperAndroid::TransferAsync(DownloadItem item, TransferRep
 {
     const auto fileName = item.DestinationPath.filename().string();
     if (!_downloadHelper) {
-        Log::Info("Download Helper is null!");
+        Log::Info(Logs::Plain, "Download Helper is null!");
         // Nothing ever arrives, which the request takes for a stall.
         for (;;)
             co_await Delay(DownloadRules::AbortAfter, token);
@@ -57,7 +58,7 @@ Task<bool> DownloaderHelperAndroid::TransferAsync(DownloadItem item, TransferRep
             answer = android->GetDownloadProgress(id);
         } catch (const std::exception& error) {
             if (!std::exchange(errorLogged, true)) {
-                Log::Warning("[DownloadThread] GetDownloadProgress threw for {}, keeping the previous state: {}",
+                Log::Warning(Logs::DownloadThread, "GetDownloadProgress threw for {}, keeping the previous state: {}",
                              fileName, error.what());
             }
             continue;
@@ -67,7 +68,7 @@ Task<bool> DownloaderHelperAndroid::TransferAsync(DownloadItem item, TransferRep
             forgottenSince = forgottenSince.value_or(Clock::Now());
             if (Clock::Now() - *forgottenSince >= DownloadRules::ForgottenTransferLimit) {
                 Log::Warning(
-                    "[DownloadThread] {} waiting to retry for {}s, queueing it again", fileName,
+                    Logs::DownloadThread, "{} waiting to retry for {}s, queueing it again", fileName,
                     std::chrono::duration_cast<std::chrono::seconds>(DownloadRules::ForgottenTransferLimit).count());
                 co_return giveUp();
             }

@@ -1,5 +1,6 @@
 #include "BackgroundDownloader/Http/DownloadHelperElement.h"
 
+#include "BackgroundDownloader/LogCategories.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 
@@ -24,7 +25,7 @@ bool DownloadHelperElement::ClearTemporaryFile() const
         Files::Remove(_temporaryPath);
         return true;
     } catch (const FileError& error) {
-        Log::Warning("[DownloaderHelperHttp] Cannot delete temp file (locked): {}", error.what());
+        Log::Warning(Logs::DownloaderHelperHttp, "Cannot delete temp file (locked): {}", error.what());
         return false;
     }
 }
@@ -57,9 +58,9 @@ bool DownloadHelperElement::MoveIntoPlace()
 void DownloadHelperElement::Fail(const HttpError& error) const
 {
     if (error.Failure() == HttpFailure::Storage) {
-        Log::Error("[DownloaderHelperHttp] Download failed for {}: {}", _pathToSave.string(), error.what());
+        Log::Error(Logs::DownloaderHelperHttp, "Download failed for {}: {}", _pathToSave.string(), error.what());
     } else {
-        Log::Warning("[DownloaderHelperHttp] Request finished with state: Error ({}) for {}", error.what(),
+        Log::Warning(Logs::DownloaderHelperHttp, "Request finished with state: Error ({}) for {}", error.what(),
                      _pathToSave.string());
     }
     RemoveFiles();
@@ -67,13 +68,13 @@ void DownloadHelperElement::Fail(const HttpError& error) const
 
 void DownloadHelperElement::FailEmpty() const
 {
-    Log::Warning("[DownloaderHelperHttp] Temp file is empty after download: {}", _temporaryPath.string());
+    Log::Warning(Logs::DownloaderHelperHttp, "Temp file is empty after download: {}", _temporaryPath.string());
     RemoveFiles();
 }
 
 void DownloadHelperElement::NoteEmpty() const
 {
-    Log::Warning("[DownloaderHelperHttp] {} arrived empty, and is kept so", _pathToSave.string());
+    Log::Warning(Logs::DownloaderHelperHttp, "{} arrived empty, and is kept so", _pathToSave.string());
 }
 
 void DownloadHelperElement::Cancel()
@@ -96,7 +97,7 @@ void DownloadHelperElement::Remove(const std::filesystem::path& file) const
     try {
         Files::Remove(file);
     } catch (const FileError& error) {
-        Log::Warning("[DownloaderHelperHttp] Cleanup failed for {}: {}", _pathToSave.string(), error.what());
+        Log::Warning(Logs::DownloaderHelperHttp, "Cleanup failed for {}: {}", _pathToSave.string(), error.what());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Async/TaskState.h"
 #include "Core/Async/WorkerPool.h"
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 
 #include <condition_variable>
 #include <deque>
@@ -40,7 +41,7 @@ void RunGuarded(const MainLoop::Action& action)
     try {
         action();
     } catch (...) {
-        Log::Error("Unhandled error on the main thread: {}", Log::Describe(std::current_exception()));
+        Log::Error(Logs::Plain, "Unhandled error on the main thread: {}", Log::Describe(std::current_exception()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/MainLoop.h"
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 
 namespace ViviruZI::inline Core::Detail {
 namespace {
@@ -14,7 +15,7 @@ TaskState::TaskState() = default;
 TaskState::~TaskState()
 {
     if (Error && !IsErrorObserved && !IsCanceled())
-        Log::Error("Unhandled error in a background task: {}", Log::Describe(Error));
+        Log::Error(Logs::Plain, "Unhandled error in a background task: {}", Log::Describe(Error));
 }
 
 void TaskState::RethrowIfFailed()

@@ -3,6 +3,7 @@
 #include "Core/Crypto/SecureRandom.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 
 namespace ViviruZI::inline Core {
 
@@ -26,12 +27,14 @@ std::string FileKeyStore::Key()
         if (stored->size() > KeySize) {
             _key = stored->substr(0, KeySize);
             Files::Replace(_file, _key);
-            Log::Warning("The sealing key in '{}' has {} bytes too many; its first {} are the key, and the file as it "
+            Log::Warning(Logs::Plain,
+                         "The sealing key in '{}' has {} bytes too many; its first {} are the key, and the file as it "
                          "was is kept as '{}'",
                          _file.string(), stored->size() - KeySize, KeySize, aside.filename().string());
         } else {
             _key = CreateKey();
-            Log::Error("The sealing key in '{}' is damaged beyond repair and a new one takes its place; the damaged "
+            Log::Error(Logs::Plain,
+                       "The sealing key in '{}' is damaged beyond repair and a new one takes its place; the damaged "
                        "file is kept as '{}', and what was sealed with the old key is set aside unread",
                        _file.string(), aside.filename().string());
         }

@@ -1,6 +1,7 @@
 #include "Core/Http/FileTransfer.h"
 
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 
 #include <curl/curl.h>
 
@@ -85,7 +86,7 @@ void FileTransfer::Discard()
     try {
         Files::Remove(_path);
     } catch (const FileError& error) {
-        Log::Warning("A failed download left its file behind: {}", error.what());
+        Log::Warning(Logs::Plain, "A failed download left its file behind: {}", error.what());
     }
 }
 

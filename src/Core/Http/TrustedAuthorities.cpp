@@ -2,6 +2,7 @@
 
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 
 #include <fmt/format.h>
 #include <openssl/err.h>
@@ -26,11 +27,11 @@ const TrustedAuthorities& TrustedAuthorities::FromEnvironment()
             return TrustedAuthorities();
         try {
             TrustedAuthorities authorities(file);
-            Log::Info("[http] Trusting the system's authorities and {} more from SSL_CERT_FILE",
+            Log::Info(Logs::Http, "Trusting the system's authorities and {} more from SSL_CERT_FILE",
                       authorities._certificates.size());
             return authorities;
         } catch (const std::exception& error) {
-            Log::Warning("[http] SSL_CERT_FILE adds no authority: {}", error.what());
+            Log::Warning(Logs::Http, "SSL_CERT_FILE adds no authority: {}", error.what());
             return TrustedAuthorities();
         }
     }();

@@ -1,6 +1,7 @@
 #include "Core/Net/HttpServer.h"
 
 #include "Core/Log.h"
+#include "Core/LogCategories.h"
 #include "Core/Net/GlibThread.h"
 
 #include <libsoup/soup.h>
@@ -92,7 +93,7 @@ Task<> Serve(std::shared_ptr<HttpServer::Handler> handler, ServerRequest request
     try {
         reply = co_await (*handler)(std::move(request));
     } catch (...) {
-        Log::Error("the server's handler failed: {}", Log::Describe(std::current_exception()));
+        Log::Error(Logs::Plain, "the server's handler failed: {}", Log::Describe(std::current_exception()));
         reply = {500, "text/plain", "the handler failed\n"};
     }
     Detail::GlibThread::Invoke([message, reply] { Answer(message, reply); });

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/LogCategories.h"
 
 #include <SDL.h>
 
@@ -57,7 +58,7 @@ bool AudioMixer::OpenDevice()
     const bool hasDriver = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     _device = hasDriver ? SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0) : 0;
     if (_device == 0) {
-        Log::Info("[Audio] No sound card ({}); playing silently.", SDL_GetError());
+        Log::Info(Logs::Audio, "No sound card ({}); playing silently.", SDL_GetError());
         if (hasDriver)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

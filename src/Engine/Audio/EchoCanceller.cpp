@@ -1,6 +1,7 @@
 #include "Engine/Audio/EchoCanceller.h"
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 
 #include <webrtc/modules/audio_processing/include/audio_processing.h>
 
@@ -72,7 +73,7 @@ std::vector<float> EchoCanceller::Recorded(std::span<const float> samples)
         float* channel = _recorded.data() + at;
         _processing->set_stream_delay_ms(RoomDelayMs);
         if (int error = _processing->ProcessStream(&channel, stream, stream, &channel))
-            Log::Debug("the echo canceller refused a frame ({})", error);
+            Log::Debug(Logs::Plain, "the echo canceller refused a frame ({})", error);
     }
     std::vector<float> processed(_recorded.begin(), _recorded.begin() + static_cast<std::ptrdiff_t>(at));
     _recorded.erase(_recorded.begin(), _recorded.begin() + static_cast<std::ptrdiff_t>(at));

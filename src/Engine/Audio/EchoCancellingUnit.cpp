@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Engine/Audio/EchoCanceller.h"
 #include "Engine/Audio/Microphone.h"
+#include "Engine/LogCategories.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ bool EchoCancellingUnit::OpenMicrophone()
     auto devices = Microphone::DeviceNames();
     _microphone = devices.empty() ? nullptr : Microphone::Open(devices.front(), _sampleRate);
     if (_microphone && (_microphone->SampleRate() != _sampleRate || _microphone->Channels() != 1)) {
-        Log::Warning("the echo canceller's microphone records at {} Hz, {} ch", _microphone->SampleRate(),
+        Log::Warning(Logs::Plain, "the echo canceller's microphone records at {} Hz, {} ch", _microphone->SampleRate(),
                      _microphone->Channels());
         _microphone.reset();
     }

@@ -4,6 +4,7 @@
 #include "Core/Time/Clock.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/IAudioStream.h"
+#include "Engine/LogCategories.h"
 
 #include <SDL.h>
 
@@ -178,7 +179,7 @@ std::unique_ptr<Microphone> Microphone::Open(const std::string& device, int samp
     if (kind == Kind::File) {
         auto clip = AudioClip::Load(file);
         if (!clip) {
-            Log::Error("the microphone's file {} holds no sound", file.string());
+            Log::Error(Logs::Plain, "the microphone's file {} holds no sound", file.string());
             return nullptr;
         }
         // The clip is in the mixer's format; the microphone gives one channel at the rate asked for.

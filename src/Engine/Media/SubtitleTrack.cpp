@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Engine/LogCategories.h"
 
 #include <unicode/unistr.h>
 
@@ -239,7 +240,8 @@ std::optional<SubtitleTrack> SubtitleTrack::Load(const std::filesystem::path& pa
     try {
         SubtitleTrack track = Parse(Files::ReadAll(path));
         if (track._skipped > 0)
-            Log::Warning("Skipped {} of {} cues of the subtitles '{}', whose times cannot be read or run backwards",
+            Log::Warning(Logs::Plain,
+                         "Skipped {} of {} cues of the subtitles '{}', whose times cannot be read or run backwards",
                          track._skipped, track._cues.size() + static_cast<std::size_t>(track._skipped), path.string());
         return track;
     } catch (const FileError&) {

@@ -1,6 +1,7 @@
 #include "Engine/Rtc/PeerPipeline.h"
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Rtc/GstSupport.h"
 
 #include <gst/app/gstappsink.h>
@@ -138,7 +139,7 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
             return;
         }
     } catch (const std::exception& error) {
-        Log::Warning("the far end's {} cannot be played: {}", name, error.what());
+        Log::Warning(Logs::Plain, "the far end's {} cannot be played: {}", name, error.what());
         return;
     }
     auto* bin = GST_BIN(GST_ELEMENT_PARENT(decoder));
@@ -193,7 +194,7 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer)
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        Log::Warning("the media stack: {}: {}", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
+        Log::Warning(Logs::Plain, "the media stack: {}: {}", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
                      error ? error->message : "an error");
         if (error)
             g_error_free(error);

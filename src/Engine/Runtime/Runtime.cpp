@@ -12,6 +12,7 @@
 #include "Engine/Headset/OpenXr/OpenXrHeadset.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Input/Input.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Runtime/FrameClock.h"
@@ -160,7 +161,7 @@ void Runtime::Connect()
     _subscriptions += _headset->OnFocusChanged.Subscribe([this](bool focused) { SetInForeground(focused); });
     _subscriptions += _headset->OnSessionEnded.Subscribe([this](const std::string& problem) {
         if (!problem.empty())
-            Log::Error("{}", problem);
+            Log::Error(Logs::Plain, "{}", problem);
         Quit(problem.empty() ? 0 : 1);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 
 namespace ViviruZI::Engine {
 
@@ -11,7 +12,7 @@ void RunGuarded(std::string_view where, Action&& action)
     try {
         action();
     } catch (...) {
-        Log::Error("[Engine] Unhandled error in '{}': {}", where, Log::Describe(std::current_exception()));
+        Log::Error(Logs::Engine, "Unhandled error in '{}': {}", where, Log::Describe(std::current_exception()));
     }
 }
 

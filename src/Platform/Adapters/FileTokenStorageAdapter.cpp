@@ -4,6 +4,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Core/Required.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -22,7 +23,7 @@ void FileTokenStorageAdapter::SaveTokens(const std::string& accessToken, const s
         const std::string document = Json::Write(TokenData{accessToken, refreshToken}, JsonFormat::Indented);
         _fileSystem->WriteAllText(_tokensPath, _sealer->Seal(document));
     } catch (const std::exception& error) {
-        Log::Error("[FileTokenStorage] Failed to save tokens: {}", error.what());
+        Log::Error(Logs::FileTokenStorage, "Failed to save tokens: {}", error.what());
         throw;
     }
 }
@@ -30,7 +31,7 @@ void FileTokenStorageAdapter::SaveTokens(const std::string& accessToken, const s
 TokenData FileTokenStorageAdapter::LoadTokens()
 {
     const auto clearCorrupted = [this](std::string_view reason) {
-        Log::Warning("[FileTokenStorage] Corrupted tokens file, clearing: {}", reason);
+        Log::Warning(Logs::FileTokenStorage, "Corrupted tokens file, clearing: {}", reason);
         ClearTokens();
     };
 
@@ -44,7 +45,7 @@ TokenData FileTokenStorageAdapter::LoadTokens()
     } catch (const JsonError& error) {
         clearCorrupted(error.what());
     } catch (const std::exception& error) {
-        Log::Error("[FileTokenStorage] Failed to load tokens: {}", error.what());
+        Log::Error(Logs::FileTokenStorage, "Failed to load tokens: {}", error.what());
     }
     return {};
 }
@@ -55,7 +56,8 @@ void FileTokenStorageAdapter::SetAside(const std::string& stored)
     const auto aside = _fileSystem->GetPersistentDataPath() / fmt::format("tokens.json.{}.unreadable", NewGuidDigits());
     _fileSystem->WriteAllText(aside, stored);
     ClearTokens();
-    Log::Warning("[FileTokenStorage] The tokens file cannot be unsealed; it is kept as {}", aside.filename().string());
+    Log::Warning(Logs::FileTokenStorage, "The tokens file cannot be unsealed; it is kept as {}",
+                 aside.filename().string());
 }
 
 void FileTokenStorageAdapter::ClearTokens()
@@ -63,7 +65,7 @@ void FileTokenStorageAdapter::ClearTokens()
     try {
         _fileSystem->DeleteFile(_tokensPath);
     } catch (const std::exception& error) {
-        Log::Warning("[FileTokenStorage] Failed to clear tokens: {}", error.what());
+        Log::Warning(Logs::FileTokenStorage, "Failed to clear tokens: {}", error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -15,7 +16,7 @@ Task<HttpResponse> ToResponse(Task<HttpReply> sending)
         // The server may well have answered; the player refused it, and callers should say why.
         if (error.Failure() == HttpFailure::BadAddress || error.Failure() == HttpFailure::Untrusted)
             throw;
-        Log::Debug("[http] No answer: {}", error.what());
+        Log::Debug(Logs::Http, "No answer: {}", error.what());
         throw OperationCanceled(error.what());
     }
 

@@ -3,6 +3,7 @@
 #include "Core/Async/WorkerPool.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 #include <fnmatch.h>
 
@@ -113,7 +114,7 @@ std::int64_t LocalFileSystemAdapter::GetAvailableFreeSpace(const Path& path) con
     std::error_code error;
     const std::filesystem::space_info space = std::filesystem::space(path, error);
     if (error) {
-        Log::Warning("[LocalFileSystem] Could not determine the free space of '{}': {}", path.string(),
+        Log::Warning(Logs::LocalFileSystem, "Could not determine the free space of '{}': {}", path.string(),
                      error.message());
         return -1;
     }

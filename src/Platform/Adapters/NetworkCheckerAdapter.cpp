@@ -6,6 +6,7 @@
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Http/TrustedAuthorities.h"
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 #include <utility>
 
@@ -66,14 +67,14 @@ void NetworkCheckerAdapter::Start()
     try {
         _transport = std::make_shared<HttpTransport>();
     } catch (const std::exception& error) {
-        Log::Warning("[NetworkChecker] Could not start: {}. Defaulting to connected.", error.what());
+        Log::Warning(Logs::NetworkChecker, "Could not start: {}. Defaulting to connected.", error.what());
         _firstCheck.TrySetResult();
         return;
     }
-    Log::Info("[NetworkChecker] Initialised for {}", _probeUrl);
+    Log::Debug(Logs::NetworkChecker, "Initialised for {}", _probeUrl);
     _networkSwitch = NetworkSwitch::Changed().Subscribe([this](bool) { CheckContinuously(_checks.Renew()).Forget(); });
     CheckContinuously(_checks.Token()).Forget();
-    Log::Info("[NetworkChecker] Continuous checks started");
+    Log::Debug(Logs::NetworkChecker, "Continuous checks started");
 }
 
 Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
@@ -111,7 +112,7 @@ Task<void> NetworkCheckerAdapter::CheckNowAsync()
     if (!_transport)
         co_return;
     const auto checked = _nextCheck;
-    Log::Info("[NetworkChecker] Checking again at once");
+    Log::Info(Logs::NetworkChecker, "Checking again at once");
     CheckContinuously(_checks.Renew()).Forget();
     co_await checked->GetTask();
 }
@@ -121,9 +122,9 @@ void NetworkCheckerAdapter::NoteFailure(const HttpError& error)
     if (std::exchange(_failure, error.what()) == error.what())
         return;
     if (error.Failure() == HttpFailure::Untrusted || error.Failure() == HttpFailure::Handshake)
-        Log::Warning("[NetworkChecker] {} at {}", _failure, _probeUrl);
+        Log::Warning(Logs::NetworkChecker, "{} at {}", _failure, _probeUrl);
     else
-        Log::Info("[NetworkChecker] No answer from {}: {}", _probeUrl, _failure);
+        Log::Info(Logs::NetworkChecker, "No answer from {}: {}", _probeUrl, _failure);
 }
 
 void NetworkCheckerAdapter::Report(bool isConnected, ConnectionProblem problem, std::string certificateReason)
@@ -134,14 +135,14 @@ void NetworkCheckerAdapter::Report(bool isConnected, ConnectionProblem problem, 
     _certificateReason = std::move(certificateReason);
     const bool flipped = std::exchange(_isConnected, isConnected) != isConnected;
     if (flipped)
-        Log::Info("[NetworkChecker] {}", isConnected ? "Connected" : "Not connected");
+        Log::Info(Logs::NetworkChecker, "{}", isConnected ? "Connected" : "Not connected");
     try {
         if (flipped)
             OnConnectivityChanged.Raise(isConnected);
         if (problemChanged)
             OnProblemChanged.Raise();
     } catch (const std::exception& error) {
-        Log::Error("[NetworkChecker] A listener failed: {}", error.what());
+        Log::Error(Logs::NetworkChecker, "A listener failed: {}", error.what());
     }
     std::exchange(_nextCheck, std::make_shared<TaskCompletionSource<>>())->TrySetResult();
 }

@@ -5,6 +5,7 @@
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -32,7 +33,7 @@ Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, Cancellatio
             co_await _queue->RemoveAttemptAsync(attempt.Id);
         }
     } catch (const std::exception& error) {
-        Log::Exception(error);
+        Log::Exception(Logs::Plain, error);
     }
     _delivering.erase(attempt.Id);
     EnsureRetryLoop();
@@ -79,7 +80,7 @@ Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
         if (batch.empty())
             break;
 
-        Log::Info("Flushing {} pending attempts", batch.size());
+        Log::Info(Logs::Plain, "Flushing {} pending attempts", batch.size());
         Ids tried;
         Ids submitted;
         for (const auto& attempt : batch) {
@@ -102,7 +103,8 @@ void AttemptDelivery::Settle(AttemptQueue::Attempts& stored, const Ids& tried, c
             continue;
 
         if (attempt.CreatedAt != DateTime::Min() && DateTime::UtcNow() - attempt.CreatedAt > MaxAttemptAge) {
-            Log::Error("Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} "
+            Log::Error(Logs::Plain,
+                       "Discarding pending attempt older than {}d — this playthrough is lost. id={} queuedAt={} "
                        "retries={} events={}",
                        MaxAttemptAge.count(), attempt.Id, attempt.CreatedAt.Format("yyyy-MM-dd HH:mm:ssZ"),
                        attempt.RetryCount, attempt.Events.size());

@@ -10,6 +10,7 @@
 #include "Platform/Internal/SecretMask.h"
 #include "Platform/Internal/Storage/SealedFile.h"
 #include "Platform/Internal/StorageService.h"
+#include "Platform/LogCategories.h"
 
 #include <algorithm>
 #include <set>
@@ -68,11 +69,11 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt, Sealing sealing)
         size_t queueSize = 0;
         co_await UpdatePendingAsync([&](Attempts& attempts) { queueSize = attempts.size(); });
         if (attempt.RoleplayEnd)
-            Log::Warning("[AttemptQueueDiag] queued the end of role-play attempt {} ({}); queue size now {}",
+            Log::Warning(Logs::AttemptQueueDiag, "queued the end of role-play attempt {} ({}); queue size now {}",
                          attempt.RoleplayEnd->AttemptId, attempt.RoleplayEnd->Reason, queueSize);
         else
-            Log::Warning("[AttemptQueueDiag] queued attempt ({} events); queue size now {}", attempt.Events.size(),
-                         queueSize);
+            Log::Info(Logs::AttemptQueueDiag, "queued attempt ({} events); queue size now {}", attempt.Events.size(),
+                      queueSize);
     } catch (const std::exception& error) {
         LogFailure("Failed to queue attempt", error);
     }
@@ -109,7 +110,7 @@ Task<> AttemptQueue::RetrySaveAsync()
         co_return;
     try {
         co_await UpdatePendingAsync([](Attempts&) {});
-        Log::Info("[AttemptQueueDiag] saved the attempts that had lived in memory only");
+        Log::Info(Logs::AttemptQueueDiag, "saved the attempts that had lived in memory only");
     } catch (const std::exception&) {
         // The save has said why.
     }
@@ -121,7 +122,7 @@ void AttemptQueue::SaveUnsavedNow()
         return;
     try {
         WriteUnsavedNow();
-        Log::Info("[AttemptQueueDiag] saved {} attempt(s) that had lived in memory only", _unsaved.size());
+        Log::Info(Logs::AttemptQueueDiag, "saved {} attempt(s) that had lived in memory only", _unsaved.size());
         ChangeUnsaved([](Attempts& unsaved) { unsaved.clear(); });
     } catch (const std::exception& error) {
         LogFailure(fmt::format("[AttemptQueueDiag] {} attempt(s) that could not be saved are lost", _unsaved.size()),
@@ -134,7 +135,8 @@ Task<> AttemptQueue::UpdatePendingAsync(Change change, CancellationToken token)
     const auto permit = co_await _pendingLock->AcquireAsync(token);
     auto attempts = co_await LoadPendingAttemptsAsync(false);
     if (attempts.size() < _lastPersistedCount) {
-        Log::Error("[AttemptQueueDiag] queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
+        Log::Error(Logs::AttemptQueueDiag,
+                   "queue SHRANK on disk between ops: persisted {}, loaded {}. Attempts lost "
                    "OUTSIDE the queue logic (torn write / external wipe).",
                    _lastPersistedCount, attempts.size());
     }
@@ -264,7 +266,8 @@ std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAtte
         std::erase_if(entries.Readable, [&](const auto& attempt) { return delivered.contains(attempt.Id); }) > 0;
     if (stored->Recovered) {
         // What is not read back is in the copy of the file that has been set aside.
-        Log::Error("[AttemptQueueDiag] pending_attempts failed its seal check (len={}): {} attempt(s) read "
+        Log::Error(Logs::AttemptQueueDiag,
+                   "pending_attempts failed its seal check (len={}): {} attempt(s) read "
                    "back from it, and the file itself set aside",
                    Utf16Length(text), entries.Readable.size());
         return {std::move(entries.Readable), true};
@@ -273,16 +276,18 @@ std::pair<Attempts, bool> AttemptQueue::Interpret(const std::optional<StoredAtte
         return {std::move(entries.Readable), wereDelivered};
 
     if (!entries.Readable.empty()) {
-        Log::Error("[AttemptQueueDiag] pending_attempts is damaged (len={}): {} readable attempt(s) kept, {} "
+        Log::Error(Logs::AttemptQueueDiag,
+                   "pending_attempts is damaged (len={}): {} readable attempt(s) kept, {} "
                    "unreadable part(s) set aside. head='{}'",
                    Utf16Length(text), entries.Readable.size(), entries.Unreadable.size(), Head(text));
     } else if (Trim(text) == "null") {
-        Log::Error(
-            "[AttemptQueueDiag] pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
-            Utf16Length(text), Head(text));
-    } else {
-        Log::Error("[AttemptQueueDiag] FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'",
+        Log::Error(Logs::AttemptQueueDiag,
+                   "pending_attempts deserialised to NULL — CORRUPT (len={}); queue would reset. head='{}'",
                    Utf16Length(text), Head(text));
+    } else {
+        Log::Error(Logs::AttemptQueueDiag,
+                   "FAILED to load/parse pending_attempts (len={}); queue would reset. head='{}'", Utf16Length(text),
+                   Head(text));
     }
     if (!entries.Unreadable.empty())
         _storageService->SetPendingAttemptsAside(Join(entries.Unreadable, "\n"));
@@ -298,7 +303,7 @@ Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
         else
             co_await _storageService->SavePendingAttemptsJsonAsync(Json::Write(attempts, JsonFormat::Indented));
     } catch (const std::exception&) {
-        Log::Error("Failed to save pending attempts");
+        Log::Error(Logs::Plain, "Failed to save pending attempts");
         throw;
     }
     // What was written at once while this save was on its way is not in it, and this save may have replaced it.

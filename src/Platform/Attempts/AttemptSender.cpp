@@ -8,6 +8,7 @@
 #include "Platform/Auth/AuthResponses.h"
 #include "Platform/Internal/GraphQLClient.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Records/DeviceInfo.h"
 #include "Platform/Roleplay/RoleplayQueries.h"
 #include "Platform/Roleplay/RoleplayService.h"
@@ -66,13 +67,14 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
 {
     bool mayRefresh = !attempt.RefreshToken.empty();
     if (const auto claims = JwtDecoder::Decode(attempt.AccessToken); mayRefresh && (!claims || claims->IsExpired())) {
-        Log::Info("Pending attempt access token looks expired — refreshing (proactive)");
+        Log::Info(Logs::Plain, "Pending attempt access token looks expired — refreshing (proactive)");
         const auto renewed = co_await RenewAsync(attempt, token);
         if (!renewed) {
             if (const auto refreshClaims = JwtDecoder::Decode(attempt.RefreshToken);
                 refreshClaims && refreshClaims->IsExpired())
                 co_await ReportLostAsync(attempt, "refresh-expired", token);
             Log::Warning(
+                Logs::Plain,
                 "Pending attempt: refresh refused and the saved token is expired — skipping this round's submit");
             co_return false;
         }
@@ -82,7 +84,7 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
 
     auto outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
     if (outcome != SubmitOutcome::Accepted && mayRefresh) {
-        Log::Info("Submit failed — refreshing the attempt token and retrying once (reactive)");
+        Log::Info(Logs::Plain, "Submit failed — refreshing the attempt token and retrying once (reactive)");
         if (const auto renewed = co_await RenewAsync(attempt, token)) {
             attempt = *renewed;
             outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
@@ -105,12 +107,12 @@ Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(Pen
         Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
     answer = RequireRecordedAttempt(std::move(answer));
     if (answer.IsSuccess) {
-        Log::Info("Pending attempt submitted ({} events)", attempt.Events.size());
+        Log::Info(Logs::Plain, "Pending attempt submitted ({} events)", attempt.Events.size());
         co_return SubmitOutcome::Accepted;
     }
 
     const auto outcome = ClassifyFailure(answer.Error, "recordAttempt");
-    Log::Warning("Pending attempt submission failed ({}): {}",
+    Log::Warning(Logs::Plain, "Pending attempt submission failed ({}): {}",
                  outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
     co_return outcome;
 }
@@ -118,15 +120,15 @@ Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(Pen
 Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEndWithTokenAsync(RoleplayEnding end, std::string accessToken,
                                                                           CancellationToken token)
 {
-    Log::Info("RoleplayService: endRoleplayAttempt {} reason={}", end.AttemptId, end.Reason);
+    Log::Info(Logs::RoleplayService, "endRoleplayAttempt {} reason={}", end.AttemptId, end.Reason);
     // The platform keeps the first end that it is told, so one sent twice does no harm.
     const auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
         Queries::EndRoleplayAttempt, RoleplayService::EndVariables(end.AttemptId, end.Reason), accessToken, token);
     if (answer.IsSuccess) {
-        Log::Info("[roleplay] attempt {} ended as {}", end.AttemptId, WireName(end.Reason));
+        Log::Info(Logs::Roleplay, "attempt {} ended as {}", end.AttemptId, WireName(end.Reason));
         co_return SubmitOutcome::Accepted;
     }
-    Log::Warning("[roleplay] could not end attempt {} (kept for retry): {}", end.AttemptId, answer.Error);
+    Log::Warning(Logs::Roleplay, "could not end attempt {} (kept for retry): {}", end.AttemptId, answer.Error);
     co_return ClassifyFailure(answer.Error, "endRoleplayAttempt");
 }
 
@@ -162,9 +164,9 @@ Task<std::optional<PendingAttempt>> AttemptSender::RenewAsync(PendingAttempt att
     try {
         co_await _queue->UpdatePendingAsync(share, token);
         if (adopters > 1)
-            Log::Info("Refreshed credential adopted by {} queued attempts sharing it", adopters);
+            Log::Info(Logs::Plain, "Refreshed credential adopted by {} queued attempts sharing it", adopters);
     } catch (const std::exception& error) {
-        Log::Warning("Could not persist the refreshed attempt token (continuing): {}", error.what());
+        Log::Warning(Logs::Plain, "Could not persist the refreshed attempt token (continuing): {}", error.what());
     }
     co_return attempt;
 }
@@ -176,7 +178,7 @@ Task<std::optional<TokenData>> AttemptSender::RefreshWithTokenAsync(std::string 
             Queries::RefreshAttemptToken, JsonObject{{"device", Json::ToValue(*_deviceInfo)}}, refreshToken, token);
         if (!answer.Value.CreateToken.AccessToken.empty())
             co_return answer.Value.CreateToken;
-        Log::Warning("Pending attempt token refresh returned no token: {}",
+        Log::Warning(Logs::Plain, "Pending attempt token refresh returned no token: {}",
                      answer.IsSuccess ? "empty payload" : answer.Error);
     } catch (const OperationCanceled&) {
     }
@@ -189,7 +191,8 @@ Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason
         co_return;
 
     const auto claims = JwtDecoder::Decode(attempt.AccessToken).value_or(TokenClaims());
-    Log::Error("reason=attempt-lost-{} — a playthrough is not reaching the backend. attemptId={} userId={} "
+    Log::Error(Logs::Plain,
+               "reason=attempt-lost-{} — a playthrough is not reaching the backend. attemptId={} userId={} "
                "client={} deviceId={} queuedAtUtc={} ageHours={:.1f} retries={} events={}",
                reason, attempt.Id, OrUnknown(claims.UserId),
                OrUnknown(claims.HostName.empty() ? claims.Audience : claims.HostName), OrUnknown(claims.DeviceId),
@@ -203,7 +206,7 @@ Task<> AttemptSender::ReportLostAsync(PendingAttempt attempt, const char* reason
     try {
         co_await _queue->UpdatePendingAsync(flag, token);
     } catch (const std::exception& error) {
-        Log::Warning("Could not persist the lost-attempt report flag (continuing): {}", error.what());
+        Log::Warning(Logs::Plain, "Could not persist the lost-attempt report flag (continuing): {}", error.what());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Platform/Internal/GraphQLClient.h"
 #include "Platform/Internal/Guarded.h"
 #include "Platform/Internal/TokenManager.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -136,7 +137,7 @@ Task<int> EventService::DebugExpireQueuedAccessTokensAsync(CancellationToken ct)
         }
     };
     co_await _queue->UpdatePendingAsync(age, ct);
-    Log::Warning("[AttemptQueueDiag] DEBUG: aged {} queued access token(s) so the refresh path runs now", aged);
+    Log::Warning(Logs::AttemptQueueDiag, "DEBUG: aged {} queued access token(s) so the refresh path runs now", aged);
     co_return aged;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Core/Log.h"
 #include "Platform/Auth/AuthQueries.h"
+#include "Platform/Internal/SecretMask.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -12,11 +14,12 @@ struct CurrentUser {
     static constexpr const char* Noun = "user";
     static constexpr const char* Query = Queries::CurrentUser;
 
-    static std::string Name(const UserData& user) { return user.Email.empty() ? "unknown" : user.Email; }
+    /// The address is personal: the log keeps only enough of it to tell two trainees apart.
+    static std::string Name(const UserData& user) { return user.Email.empty() ? "unknown" : MaskEmail(user.Email); }
 
     static std::string ReportAbsence()
     {
-        Log::Warning("User data is null (expected with DEVICE token)");
+        Log::Warning(Logs::Plain, "User data is null (expected with DEVICE token)");
         return "User data is null";
     }
 
@@ -37,7 +40,7 @@ struct CurrentDevice {
 
     static std::string ReportAbsence()
     {
-        Log::Error("Device data is null");
+        Log::Error(Logs::Plain, "Device data is null");
         return "Device data is null";
     }
 
@@ -55,10 +58,10 @@ Task<Result<typename Kind::Record>> ReadCache(std::shared_ptr<AuthContext> conte
         co_return Outcome::Failure(failure);
     auto record = Json::Read<typename Kind::Record>(json);
     if (!Kind::IsOurs(record, *context->Tokens)) {
-        Log::Info("Ignoring the cached {}, which is not the token's", Kind::Noun);
+        Log::Info(Logs::Plain, "Ignoring the cached {}, which is not the token's", Kind::Noun);
         co_return Outcome::Failure(failure);
     }
-    Log::Info("Loaded {} from cache{}: {}", Kind::Noun, occasion, Kind::Name(record));
+    Log::Info(Logs::Plain, "Loaded {} from cache{}: {}", Kind::Noun, occasion, Kind::Name(record));
     co_return Outcome::Success(std::move(record));
 }
 
@@ -68,7 +71,7 @@ Task<Result<typename Kind::Record>> LoadThroughCache(std::shared_ptr<AuthContext
 {
     using Outcome = Result<typename Kind::Record>;
 
-    Log::Info("Loading current {}", Kind::Noun);
+    Log::Info(Logs::Plain, "Loading current {}", Kind::Noun);
     std::string problem;
     try {
         if (context->Network->IsConnected()) {
@@ -78,20 +81,20 @@ Task<Result<typename Kind::Record>> LoadThroughCache(std::shared_ptr<AuthContext
                 co_return Outcome::Failure(Kind::ReportAbsence());
             if (answer.IsSuccess) {
                 co_await context->Storage->SaveCachedDataAsync(Kind::Noun, Json::Write(*answer.Value.Current), ct);
-                Log::Info("Loaded {}: {}", Kind::Noun, Kind::Name(*answer.Value.Current));
+                Log::Info(Logs::Plain, "Loaded {}: {}", Kind::Noun, Kind::Name(*answer.Value.Current));
                 co_return Outcome::Success(*answer.Value.Current);
             }
-            Log::Warning("Failed to fetch {} from API, trying cache: {}", Kind::Noun, answer.Error);
+            Log::Warning(Logs::Plain, "Failed to fetch {} from API, trying cache: {}", Kind::Noun, answer.Error);
         } else {
-            Log::Info("Offline - loading {} from cache", Kind::Noun);
+            Log::Info(Logs::Plain, "Offline - loading {} from cache", Kind::Noun);
         }
         co_return co_await ReadCache<Kind>(context, "", fmt::format("No network and no cached {} data", Kind::Noun),
                                            ct);
     } catch (const std::exception& error) {
         ct.ThrowIfCancellationRequested();
         problem = error.what();
-        Log::Warning("Exception loading {}, trying cache: {}", Kind::Noun, problem);
-        Log::Exception(error);
+        Log::Warning(Logs::Plain, "Exception loading {}, trying cache: {}", Kind::Noun, problem);
+        Log::Exception(Logs::Plain, error);
     }
     co_return co_await ReadCache<Kind>(context, " after exception",
                                        fmt::format("Failed to load {}: {}", Kind::Noun, problem), ct);
@@ -123,21 +126,21 @@ Task<Result<SessionData>> Account::LoadSession(CancellationToken ct)
         co_return answer.Value.Current ? Outcome::Success(*answer.Value.Current)
                                        : Outcome::Failure("Session data is null");
     } catch (const std::exception& error) {
-        Log::Exception(error);
+        Log::Exception(Logs::Plain, error);
         co_return Outcome::Failure(fmt::format("Failed to load session: {}", error.what()));
     }
 }
 
 Task<Result<>> Account::AcceptTerms(CancellationToken ct)
 {
-    Log::Info("Accepting terms of use");
+    Log::Info(Logs::Plain, "Accepting terms of use");
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(Queries::AcceptTerms, {}, ct);
     co_return Report(answer, "Terms accepted successfully", "Failed to accept terms");
 }
 
 Task<Result<>> Account::UpdateProfile(std::string firstName, std::string lastName, CancellationToken ct)
 {
-    Log::Info("Updating profile: firstName={}, lastName={}", firstName, lastName);
+    Log::Info(Logs::Plain, "Updating profile: firstName={}, lastName={}", firstName, lastName);
     const JsonValue variables = JsonObject{{"firstName", firstName}, {"lastName", lastName}};
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(Queries::UpdateProfile, variables, ct);
     if (answer.IsSuccess) {
@@ -149,7 +152,7 @@ Task<Result<>> Account::UpdateProfile(std::string firstName, std::string lastNam
 
 Task<Result<std::string>> Account::CreateLaunchSession(std::optional<std::string> scenarioId, CancellationToken ct)
 {
-    Log::Info("Creating launch session{}", scenarioId ? " for scenario " + *scenarioId : "");
+    Log::Info(Logs::Plain, "Creating launch session{}", scenarioId ? " for scenario " + *scenarioId : "");
     JsonValue variables;
     if (scenarioId)
         variables.Set("scenarioId", *scenarioId);
@@ -161,7 +164,7 @@ Task<Result<std::string>> Account::CreateLaunchSession(std::optional<std::string
     const std::string launchCode = answer.Value["createSession"]["session"]["launchCode"].ToText();
     if (launchCode.empty())
         co_return Result<std::string>::Failure("No launch code in response");
-    Log::Info("Launch session created{}", scenarioId ? " for scenario" : "");
+    Log::Info(Logs::Plain, "Launch session created{}", scenarioId ? " for scenario" : "");
     co_return Result<std::string>::Success(launchCode);
 }
 
@@ -171,7 +174,7 @@ Task<Result<>> Account::RequestLoginByEmail(std::string email, std::string local
     if (email.empty())
         co_return Result<>::Failure("Email cannot be empty");
 
-    Log::Info("Requesting login email for: {}", email);
+    Log::Info(Logs::Plain, "Requesting login email for: {}", MaskEmail(email));
     JsonValue variables = JsonObject{{"email", email}, {"locale", locale}};
     if (!theme.empty())
         variables.Set("theme", theme);
@@ -183,7 +186,7 @@ Task<Result<>> Account::RequestLoginByEmail(std::string email, std::string local
 
 Task<Result<>> Account::UpdateSession(SessionEvent event, CancellationToken ct)
 {
-    Log::Info("Updating LMS session: {}", event);
+    Log::Info(Logs::Plain, "Updating LMS session: {}", event);
     const JsonValue variables = JsonObject{{"eventString", WireName(event)}};
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(Queries::UpdateSession, variables, ct);
     co_return Report(answer, fmt::format("Session updated: {}", event),
@@ -194,9 +197,9 @@ Result<> Account::Report(const Result<JsonValue>& answer, std::string_view succe
                          std::string_view failurePrefix) const
 {
     if (answer.IsSuccess)
-        Log::Info("{}", successLine);
+        Log::Info(Logs::Plain, "{}", successLine);
     else
-        Log::Error("{}: {}", failurePrefix, answer.Error);
+        Log::Error(Logs::Plain, "{}: {}", failurePrefix, answer.Error);
     return {answer.IsSuccess, answer.Error};
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Auth/AuthContext.h"
 
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -34,11 +35,11 @@ Task<void> AuthContext::EnsureVerificationCodeLoadedAsync(CancellationToken ct)
         const std::string code = co_await Storage->LoadVerificationCodeAsync(ct);
         if (!code.empty() && Device->VerificationCode.empty()) {
             Device->VerificationCode = code;
-            Log::Info("Loaded stored verificationCode into DeviceInfo");
+            Log::Info(Logs::Plain, "Loaded stored verificationCode into DeviceInfo");
         }
     } catch (const std::exception& error) {
-        Log::Warning("Failed to load verificationCode from storage");
-        Log::Exception(error);
+        Log::Warning(Logs::Plain, "Failed to load verificationCode from storage");
+        Log::Exception(Logs::Plain, error);
     }
 }
 

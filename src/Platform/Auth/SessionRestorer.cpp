@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -17,11 +18,11 @@ SessionRestorer::SessionRestorer(std::shared_ptr<IAuthService> authService, std:
 
 Task<bool> SessionRestorer::Restore(CancellationToken ct)
 {
-    Log::Info("Initializing Platform SDK");
+    Log::Info(Logs::Plain, "Initializing Platform SDK");
     try {
         if (co_await RestoreByTokens(ct))
             co_return true;
-        Log::Info("No valid session found, authentication required");
+        Log::Info(Logs::Plain, "No valid session found, authentication required");
     } catch (const std::exception& error) {
         LogFailure("Exception during Platform SDK initialization", error);
     }
@@ -32,38 +33,38 @@ Task<bool> SessionRestorer::Restore(CancellationToken ct)
 Task<bool> SessionRestorer::RestoreByTokens(CancellationToken ct)
 {
     if (_tokenManager->IsAccessTokenValid()) {
-        Log::Info("Valid access token found");
+        Log::Info(Logs::Plain, "Valid access token found");
         co_await LoadRecords(ct);
-        Log::Info("Platform SDK initialized with existing session");
+        Log::Info(Logs::Plain, "Platform SDK initialized with existing session");
         co_return true;
     }
     if (!_tokenManager->IsRefreshTokenValid())
         co_return false;
 
-    Log::Info("Access token expired, attempting refresh");
+    Log::Info(Logs::Plain, "Access token expired, attempting refresh");
     const Result<> refresh = co_await _authService->RefreshTokenAsync(ct);
     if (refresh.IsSuccess) {
         co_await LoadRecords(ct);
-        Log::Info("Platform SDK initialized with refreshed token");
+        Log::Info(Logs::Plain, "Platform SDK initialized with refreshed token");
         co_return true;
     }
     if (!_networkChecker->IsConnected() && _tokenManager->IsRefreshTokenValid())
         co_return co_await RestoreFromCache(ct);
-    Log::Warning("Token refresh failed: {}", refresh.Error);
+    Log::Warning(Logs::Plain, "Token refresh failed: {}", refresh.Error);
     co_return false;
 }
 
 Task<bool> SessionRestorer::RestoreFromCache(CancellationToken ct)
 {
-    Log::Info("Offline with valid refresh token, attempting cached session");
+    Log::Info(Logs::Plain, "Offline with valid refresh token, attempting cached session");
     const auto user = co_await _authService->LoadCurrentUserAsync(ct);
     const auto device = co_await _authService->LoadCurrentDeviceAsync(ct);
     if (!user.IsSuccess) {
-        Log::Warning("Offline but no cached user data available");
+        Log::Warning(Logs::Plain, "Offline but no cached user data available");
         co_return false;
     }
     SignInAs(user, device);
-    Log::Info("Platform SDK initialized with offline cached session");
+    Log::Info(Logs::Plain, "Platform SDK initialized with offline cached session");
     co_return true;
 }
 
@@ -85,7 +86,7 @@ Task<void> SessionRestorer::LoadCodeSessionAsync(CancellationToken ct)
     const auto session = co_await _authService->LoadCurrentSessionAsync(ct);
     if (!session.IsSuccess) {
         if (typeUnknown)
-            Log::Warning("Session type unknown and the session could not be read: {}", session.Error);
+            Log::Warning(Logs::Plain, "Session type unknown and the session could not be read: {}", session.Error);
         co_return;
     }
     _tokenManager->AdoptSessionType(session.Value.Id, session.Value.SessionType);

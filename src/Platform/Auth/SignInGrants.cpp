@@ -5,6 +5,7 @@
 #include "Platform/Auth/AppCredentialInput.h"
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/Registration/RegistrationFlow.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -20,7 +21,7 @@ SignInGrants::SignInGrants(std::shared_ptr<AuthContext> context, std::shared_ptr
 
 Task<Result<AuthInfo>> SignInGrants::WithDemo(CancellationToken ct)
 {
-    Log::Info("Authenticating with DEMO grant");
+    Log::Info(Logs::Plain, "Authenticating with DEMO grant");
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDemo, {}, ct);
     if (!grant.IsSuccess)
         co_return Refuse(Log::Level::Warning, "DEMO authentication failed: ", grant.Error);
@@ -34,7 +35,7 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
     if (code.empty())
         co_return Result<AuthInfo>::Failure("Code cannot be null or empty");
 
-    Log::Info("Authenticating with CODE grant");
+    Log::Info(Logs::Plain, "Authenticating with CODE grant");
     // A registration may put this pair back, which must not bring back a member who has left.
     const TokenManager& tokens = *_context->Tokens;
     const TokenData prior =
@@ -70,11 +71,11 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
 Task<Result<AuthInfo>> SignInGrants::WithAppCredential(CancellationToken ct)
 {
     if (_appId.empty() || _appSecret.empty()) {
-        Log::Error("AppId/AppSecret not configured");
+        Log::Error(Logs::Plain, "AppId/AppSecret not configured");
         co_return Result<AuthInfo>::Failure("AppId/AppSecret not configured for anonymous app mode");
     }
 
-    Log::Info("Authenticating with APP grant (anonymous mode)");
+    Log::Info(Logs::Plain, "Authenticating with APP grant (anonymous mode)");
     const JsonValue credential = Json::ToValue(AppCredentialInput::Generate(_appId, _appSecret));
     const auto grant = co_await _context->Api->ExecuteAsync<TokenResponse>(
         Queries::CreateTokenWithApp, _context->GrantVariables({{"appCredential", credential}}), {}, ct);
@@ -87,9 +88,9 @@ Task<Result<AuthInfo>> SignInGrants::WithAppCredential(CancellationToken ct)
 
 Task<Result<AuthInfo>> SignInGrants::WithGroup(std::string userId, CancellationToken ct)
 {
-    Log::Info("Creating GROUP token, userId: {}", userId.empty() ? "null" : userId);
+    Log::Info(Logs::Plain, "Creating GROUP token, userId: {}", userId.empty() ? "null" : userId);
     if (_context->Device->VerificationCode.empty()) {
-        Log::Warning("No verificationCode in DeviceInfo — device must be registered first");
+        Log::Warning(Logs::Plain, "No verificationCode in DeviceInfo — device must be registered first");
         co_return Result<AuthInfo>::Failure("Device not registered. Missing verificationCode.");
     }
 
@@ -107,7 +108,7 @@ Task<Result<AuthInfo>> SignInGrants::WithGroup(std::string userId, CancellationT
 
 Task<Result<AuthInfo>> SignInGrants::ExchangeLoginSessionAsync(SessionData session, CancellationToken ct)
 {
-    Log::Info("Exchanging LOGIN session");
+    Log::Info(Logs::Plain, "Exchanging LOGIN session");
     const auto grant =
         co_await _context->Grant(Queries::CreateTokenWithLoginSession, _context->Tokens->GetAccessToken(), ct);
     if (!grant.IsSuccess)
@@ -125,14 +126,14 @@ Task<Result<AuthInfo>> SignInGrants::ExchangeLoginSessionAsync(SessionData sessi
 
 Result<AuthInfo> SignInGrants::Refuse(Log::Level level, std::string_view logPrefix, const std::string& error) const
 {
-    Log::Write(level, fmt::format("{}{}", logPrefix, error));
+    Log::Write(level, Logs::Plain, fmt::format("{}{}", logPrefix, error));
     return Result<AuthInfo>::Failure(error);
 }
 
 Result<AuthInfo> SignInGrants::Complete(AuthInfo authInfo, std::string_view logLine) const
 {
     Result<AuthInfo> signedIn = _context->ApplySessionState(std::move(authInfo));
-    Log::Info("{}", logLine);
+    Log::Info(Logs::Plain, "{}", logLine);
     return signedIn;
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Auth/AuthQueries.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -11,14 +12,14 @@ Task<Result<>> TokenRefresher::Refresh(CancellationToken ct)
     const TokenManager& tokens = *_context->Tokens;
     const std::uint64_t generation = tokens.Generation();
     if (!tokens.IsRefreshTokenValid()) {
-        Log::Warning("Refresh token invalid or expired");
+        Log::Warning(Logs::Plain, "Refresh token invalid or expired");
         co_return co_await TryDeviceGrantFallbackAsync(generation, ct);
     }
 
     co_await _context->EnsureVerificationCodeLoadedAsync(ct);
     if (IsOutOfDate(generation))
         co_return Discard();
-    Log::Info("Refreshing access token");
+    Log::Info(Logs::Plain, "Refreshing access token");
     const auto grant = co_await _context->Grant(Queries::RefreshToken, tokens.GetRefreshToken(), ct);
     if (IsOutOfDate(generation))
         co_return Discard();
@@ -27,11 +28,11 @@ Task<Result<>> TokenRefresher::Refresh(CancellationToken ct)
 
     if (tokens.Claims() && tokens.Claims()->SessionType == SessionType::Anonymous &&
         Contains(grant.Error, "[VALIDATION_FAILED]")) {
-        Log::Warning("Anonymous access ended, refresh refused: {}", grant.Error);
+        Log::Warning(Logs::Plain, "Anonymous access ended, refresh refused: {}", grant.Error);
         AnonymousAccessEnded.Raise();
         co_return Result<>::Failure(grant.Error);
     }
-    Log::Warning("Token refresh failed: {}, attempting DEVICE grant fallback", grant.Error);
+    Log::Warning(Logs::Plain, "Token refresh failed: {}, attempting DEVICE grant fallback", grant.Error);
     co_return co_await TryDeviceGrantFallbackAsync(generation, ct);
 }
 
@@ -39,15 +40,15 @@ Task<Result<>> TokenRefresher::TryDeviceGrantFallbackAsync(std::uint64_t generat
 {
     co_await _context->EnsureVerificationCodeLoadedAsync(ct);
     if (_context->Device->VerificationCode.empty()) {
-        Log::Warning("No verificationCode available for DEVICE grant fallback");
+        Log::Warning(Logs::Plain, "No verificationCode available for DEVICE grant fallback");
         co_return Result<>::Failure("Token refresh failed and no verificationCode for fallback");
     }
     if (_context->HasSignedInUser()) {
-        Log::Info("Skipping DEVICE grant fallback — user session token present, will not overwrite");
+        Log::Info(Logs::Plain, "Skipping DEVICE grant fallback — user session token present, will not overwrite");
         co_return Result<>::Failure("Token refresh failed (DEVICE fallback skipped to preserve user session)");
     }
 
-    Log::Info("Attempting DEVICE grant fallback with verificationCode");
+    Log::Info(Logs::Plain, "Attempting DEVICE grant fallback with verificationCode");
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
     if (IsOutOfDate(generation))
         co_return Discard();
@@ -55,21 +56,21 @@ Task<Result<>> TokenRefresher::TryDeviceGrantFallbackAsync(std::uint64_t generat
         co_return Accept(grant.Value, "device-fallback", "DEVICE grant fallback successful — tokens restored");
 
     const std::string error = "DEVICE grant fallback failed: " + grant.Error;
-    Log::Error("{}", error);
+    Log::Error(Logs::Plain, "{}", error);
     co_return Result<>::Failure(error);
 }
 
 Result<> TokenRefresher::Discard() const
 {
     constexpr const char* Reason = "Token refresh discarded: the sign-in changed while it was under way";
-    Log::Info("{}", Reason);
+    Log::Info(Logs::Plain, "{}", Reason);
     return Result<>::Failure(Reason);
 }
 
 Result<> TokenRefresher::Accept(const TokenResponse& granted, std::string source, std::string_view logLine) const
 {
     _context->Tokens->RenewTokens(granted.CreateToken.AccessToken, granted.CreateToken.RefreshToken, std::move(source));
-    Log::Info("{}", logLine);
+    Log::Info(Logs::Plain, "{}", logLine);
     return Result<>::Success();
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Required.h"
 #include "Core/ScopeExit.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -21,7 +22,7 @@ void AttemptStateReporter::Start()
     if (_recording)
         return;
     _recording = _eventService->EventRecorded.Subscribe([this](const EventInputData& ev) { OnEventRecorded(ev); });
-    Log::Info("AttemptStateReporter: started");
+    Log::Info(Logs::AttemptStateReporter, "started");
 }
 
 void AttemptStateReporter::Stop()
@@ -30,7 +31,7 @@ void AttemptStateReporter::Stop()
         return;
     _recording.Reset();
     _events.clear();
-    Log::Info("AttemptStateReporter: stopped");
+    Log::Info(Logs::AttemptStateReporter, "stopped");
 }
 
 bool AttemptStateReporter::IsCohortActive() const

@@ -4,6 +4,7 @@
 #include "Core/Required.h"
 #include "Platform/Classroom/CohortQueries.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -14,7 +15,7 @@ CohortService::CohortService(std::shared_ptr<GraphQLClient> graphqlClient)
 
 Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToken ct)
 {
-    Log::Info("CohortService: requesting cohort token");
+    Log::Info(Logs::CohortService, "requesting cohort token");
     const auto payload =
         co_await Call("CreateCohortTokenAsync", "createCohortToken", Queries::CreateCohortToken, {}, ct);
     if (!payload.IsSuccess)
@@ -23,7 +24,7 @@ Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToke
     const std::string token = payload.Value["accessToken"].ToText();
     if (token.empty())
         co_return Result<std::string>::Failure(Refuse("createCohortToken returned an empty token"));
-    Log::Info("CohortService: cohort token acquired");
+    Log::Info(Logs::CohortService, "cohort token acquired");
     co_return Result<std::string>::Success(token);
 }
 
@@ -32,14 +33,14 @@ Task<Result<>> CohortService::ConnectCohortAsync(std::string streamKitSessionId,
     if (streamKitSessionId.empty())
         co_return Result<>::Failure("streamKitSessionId is required");
 
-    Log::Info("CohortService: connectCohort sessionId={}", streamKitSessionId);
+    Log::Info(Logs::CohortService, "connectCohort sessionId={}", Log::ShortId(streamKitSessionId));
     const JsonValue variables = JsonObject{{"streamKitSessionId", streamKitSessionId}};
     const auto payload = co_await Call("ConnectCohortAsync", "connectCohort", Queries::ConnectCohort, variables, ct);
     if (!payload.IsSuccess)
         co_return Result<>::Failure(payload.Error);
     if (payload.Value["success"] != JsonValue(true))
         co_return Result<>::Failure(Refuse("connectCohort returned success=false"));
-    Log::Info("CohortService: connectCohort succeeded");
+    Log::Info(Logs::CohortService, "connectCohort succeeded");
     co_return Result<>::Success();
 }
 
@@ -79,7 +80,7 @@ Task<Result<JsonValue>> CohortService::Send(std::string field, const char* docum
     const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(document, std::move(variables), ct);
     if (answer.IsSuccess)
         co_return Result<JsonValue>::Success(answer.Value[field]);
-    Log::Warning("CohortService: {} failed: {}", field, answer.Error);
+    Log::Warning(Logs::CohortService, "{} failed: {}", field, answer.Error);
     co_return answer;
 }
 
@@ -95,7 +96,7 @@ Task<Result<>> CohortService::Report(const char* method, std::string field, cons
 
 std::string CohortService::Refuse(std::string error) const
 {
-    Log::Warning("CohortService: {}", error);
+    Log::Warning(Logs::CohortService, "{}", error);
     return error;
 }
 

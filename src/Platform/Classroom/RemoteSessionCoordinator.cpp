@@ -7,6 +7,7 @@
 #include "Platform/Classroom/Coordination/ScenarioStreamer.h"
 #include "Platform/Classroom/Coordination/StreamStateReporter.h"
 #include "Platform/Classroom/Coordination/WakeRecovery.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Services/IAuthService.h"
 #include "Platform/Services/IDeviceService.h"
 
@@ -61,15 +62,15 @@ void RemoteSessionCoordinator::Start()
     if (!_subscriptions.IsEmpty())
         return;
     Subscribe();
-    _session->Log.Info("started — provider={}", _session->ProviderName());
+    Log::Info(Logs::Coordinator, "started — provider={}", _session->ProviderName());
 
     const auto& device = _deviceService->CurrentDevice();
     if (const auto cohort = device ? CohortOf(device->ActiveCohortDevice) : std::nullopt) {
-        _session->Log.Info("cohort already present at start — kicking off enrolment for '{}' ({})", cohort->Name,
-                           cohort->Uuid);
+        Log::Info(Logs::Coordinator, "cohort already present at start — kicking off enrolment for '{}' ({})",
+                  cohort->Name, cohort->Uuid);
         _enrolment->OnCohortChanged(cohort);
     } else {
-        _session->Log.Info("no cohort at start, waiting for DeviceService.CohortChanged");
+        Log::Info(Logs::Coordinator, "no cohort at start, waiting for DeviceService.CohortChanged");
     }
 }
 
@@ -80,7 +81,7 @@ void RemoteSessionCoordinator::Stop()
     _subscriptions.Clear();
     _session->ScenarioActive = false;
     _enrolment->Stop();
-    _session->Log.Info("stopped");
+    Log::Debug(Logs::Coordinator, "stopped");
 }
 
 Task<void> RemoteSessionCoordinator::NotifyScenarioStartedAsync(std::string scenarioId, CancellationToken ct)
@@ -112,9 +113,10 @@ Task<void> RemoteSessionCoordinator::NotifyActivityStateAsync(bool active, Cance
         const JsonValue payload = JsonObject{{"state", state}};
         co_await _session->Provider->SendCustomEventAsync(std::string(RemoteEventNames::ActivityState), payload.Dump(),
                                                           ct);
-        _session->Log.Info("ActivityState → {}", state);
+        Log::Info(Logs::Coordinator, "ActivityState → {}", state);
     } catch (const std::exception& error) {
-        _session->Log.Error("failed to send ActivityState", error);
+        Log::Error(Logs::Coordinator, "failed to send ActivityState");
+        Log::Exception(Logs::Plain, error);
     }
 }
 
@@ -128,36 +130,39 @@ void RemoteSessionCoordinator::SetPlayerMode(bool enabled)
     try {
         _session->Provider->SetPlayerMode(enabled);
     } catch (const std::exception& error) {
-        _session->Log.Error(fmt::format("SetPlayerMode({}) failed", BoolText(enabled)), error);
+        Log::Error(Logs::Coordinator, "{}", fmt::format("SetPlayerMode({}) failed", BoolText(enabled)));
+        Log::Exception(Logs::Plain, error);
     }
 }
 
 Task<void> RemoteSessionCoordinator::DebugStartStreamAsync(CancellationToken ct)
 {
     if (!IsCohortActive()) {
-        _session->Log.Warning("DebugStartStream ignored — not in cohort");
+        Log::Warning(Logs::Coordinator, "DebugStartStream ignored — not in cohort");
         co_return;
     }
     try {
         co_await _session->Provider->StartStreamingAsync(ct);
-        _session->Log.Info("DebugStartStream — streaming on");
+        Log::Info(Logs::Coordinator, "DebugStartStream — streaming on");
     } catch (const std::exception& error) {
-        _session->Log.Error("DebugStartStream failed", error);
+        Log::Error(Logs::Coordinator, "DebugStartStream failed");
+        Log::Exception(Logs::Plain, error);
     }
 }
 
 Task<void> RemoteSessionCoordinator::DebugStopStreamAsync(CancellationToken ct)
 {
     if (!IsCohortActive()) {
-        _session->Log.Warning("DebugStopStream ignored — not in cohort");
+        Log::Warning(Logs::Coordinator, "DebugStopStream ignored — not in cohort");
         co_return;
     }
     try {
         if (_session->Provider->IsStreaming())
             co_await _session->Provider->StopStreamingAsync(ct);
-        _session->Log.Info("DebugStopStream — streaming off");
+        Log::Info(Logs::Coordinator, "DebugStopStream — streaming off");
     } catch (const std::exception& error) {
-        _session->Log.Error("DebugStopStream failed", error);
+        Log::Error(Logs::Coordinator, "DebugStopStream failed");
+        Log::Exception(Logs::Plain, error);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Content/ContentQueries.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 #include <map>
 #include <set>
@@ -41,15 +42,15 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
         } else if (cached->second == entry.Id) {
             stillThere.insert(cached->first);
         } else {
-            Log::Info("ValidateCache: scenario {} republished (Id changed), requires full fetch", entry.DraftId);
-            Log::Info("ValidateCache: RequiresFullFetch");
+            Log::Info(Logs::ValidateCache, "scenario {} republished (Id changed), requires full fetch", entry.DraftId);
+            Log::Info(Logs::ValidateCache, "RequiresFullFetch");
             return std::nullopt;
         }
     }
 
     const bool hasRemoved = stillThere.size() < cachedIds.size();
     if (!hasNew && !hasRemoved) {
-        Log::Info("ValidateCache: Identical");
+        Log::Info(Logs::ValidateCache, "Identical");
         return cachedList;
     }
 
@@ -57,12 +58,12 @@ std::optional<Scenarios> AnalyzeCacheDiff(const std::vector<ScenarioCheckEntry>&
     const auto removed =
         std::erase_if(patched, [&](const auto& scenario) { return !stillThere.contains(GetKey(scenario)); });
     if (hasRemoved)
-        Log::Info("ValidateCache: removed {} scenarios no longer on server", removed);
+        Log::Info(Logs::ValidateCache, "removed {} scenarios no longer on server", removed);
     if (hasNew) {
-        Log::Info("ValidateCache: {} new scenarios on server (will appear after background refresh)",
+        Log::Info(Logs::ValidateCache, "{} new scenarios on server (will appear after background refresh)",
                   std::ssize(serverList) - std::ssize(patched));
     }
-    Log::Info("ValidateCache: SafeWithPatching");
+    Log::Info(Logs::ValidateCache, "SafeWithPatching");
     return patched;
 }
 
@@ -71,7 +72,7 @@ Task<std::optional<Scenarios>> ConfirmAsync(std::shared_ptr<Catalogue> catalogue
                                             CancellationToken token)
 {
     if (!catalogue->IsOnline()) {
-        Log::Info("ValidateCache: offline, trusting disk cache");
+        Log::Info(Logs::ValidateCache, "offline, trusting disk cache");
         co_return cached;
     }
 
@@ -79,11 +80,11 @@ Task<std::optional<Scenarios>> ConfirmAsync(std::shared_ptr<Catalogue> catalogue
         const auto check = co_await catalogue->FetchCheckAsync(Queries::ScenariosCheck, token);
         if (check.Scenarios)
             co_return AnalyzeCacheDiff(*check.Scenarios, cached);
-        Log::Warning("ValidateCache: ScenarioCheck call failed, using cache as fallback");
+        Log::Warning(Logs::ValidateCache, "ScenarioCheck call failed, using cache as fallback");
     } catch (const OperationCanceled&) {
         co_return std::nullopt;
     } catch (const std::exception& error) {
-        Log::Warning("ValidateCache: check failed ({}), using cache as fallback", error.what());
+        Log::Warning(Logs::ValidateCache, "check failed ({}), using cache as fallback", error.what());
     }
     co_return cached;
 }
@@ -102,7 +103,7 @@ Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, 
     try {
         const auto scenariosText = co_await catalogue->LoadCachedTextAsync<ScenarioSummary>(token);
         if (scenariosText.empty()) {
-            Log::Debug("ValidateCache: no cached scenarios on disk");
+            Log::Debug(Logs::ValidateCache, "no cached scenarios on disk");
             co_return CacheValidationResult();
         }
 
@@ -123,20 +124,20 @@ Task<CacheValidationResult> ValidateAsync(std::shared_ptr<Catalogue> catalogue, 
         untilCleared.ThrowIfCancellationRequested();
 
         catalogue->SetCurrent(snapshot);
-        Log::Info("ValidateCache: serving content from validated disk cache");
+        Log::Info(Logs::ValidateCache, "serving content from validated disk cache");
         result.Snapshot = snapshot;
         co_return result;
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Error("ValidateCache: unexpected error — {}", error.what());
-        Log::Exception(error);
+        Log::Error(Logs::ValidateCache, "unexpected error — {}", error.what());
+        Log::Exception(Logs::Plain, error);
     }
     co_return CacheValidationResult();
 }
 
 Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> catalogue, CancellationToken token)
 {
-    Log::Info("Checking for content changes");
+    Log::Info(Logs::Plain, "Checking for content changes");
     try {
         const auto cachedClients = co_await catalogue->LoadCachedTextAsync<ClientData>(token);
         const auto cachedCourses = co_await catalogue->LoadCachedTextAsync<CourseData>(token);
@@ -149,7 +150,7 @@ Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> cat
 
         const ContentChanges changes{HasChanged(cachedClients, clients.Get()), HasChanged(cachedCourses, courses.Get()),
                                      HasChanged(cachedScenarios, scenarios.Get())};
-        Log::Info("Content changes detected - Clients: {}, Courses: {}, Scenarios: {}",
+        Log::Info(Logs::Plain, "Content changes detected - Clients: {}, Courses: {}, Scenarios: {}",
                   BoolText(changes.ClientsChanged), BoolText(changes.CoursesChanged),
                   BoolText(changes.ScenariosChanged));
         co_return Result<ContentChanges>::Success(changes);

@@ -7,6 +7,7 @@
 #include "Platform/Content/ContentQueries.h"
 #include "Platform/Internal/GraphQLClient.h"
 #include "Platform/Internal/StorageService.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Services/IDownloadService.h"
 
 namespace ViviruZI::Platform {
@@ -67,7 +68,7 @@ Catalogue::Catalogue(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_p
       _roleplayAware(roleplayAware)
 {
     if (_roleplayAware)
-        Log::Info("ContentService: asking for Scenario.kind and Scenario.roleplay");
+        Log::Info(Logs::ContentService, "asking for Scenario.kind and Scenario.roleplay");
 }
 
 template <class T>
@@ -78,7 +79,7 @@ Task<Result<std::vector<T>>> Catalogue::FetchWithCacheAsync(CancellationToken to
     const auto wanted = CancellationTokenSource::Linked({token, UntilCleared()});
     try {
         if (IsOnline()) {
-            Log::Debug("Online - fetching {} from API", key);
+            Log::Debug(Logs::Plain, "Online - fetching {} from API", key);
             auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ListResponse<T>>(
                 ListOf<T>::Query(_roleplayAware), {}, wanted.Token());
             wanted.Token().ThrowIfCancellationRequested();
@@ -87,26 +88,26 @@ Task<Result<std::vector<T>>> Catalogue::FetchWithCacheAsync(CancellationToken to
                 if (!list)
                     throw std::runtime_error("The answer holds no list");
                 co_await _storageService->SaveCachedDataAsync(key, Json::Write(*list), wanted.Token());
-                Log::Info("Successfully fetched {} {}", list->size(), key);
+                Log::Info(Logs::Plain, "Successfully fetched {} {}", list->size(), key);
                 co_return ListResult::Success(std::move(*list));
             }
-            Log::Warning("API request failed, attempting cache fallback: {}", answer.Error);
+            Log::Warning(Logs::Plain, "API request failed, attempting cache fallback: {}", answer.Error);
         } else {
-            Log::Info("Offline - loading {} from cache", key);
+            Log::Info(Logs::Plain, "Offline - loading {} from cache", key);
         }
 
         const auto cached = co_await LoadCachedTextAsync<T>(wanted.Token());
         if (cached.empty()) {
-            Log::Error("No cached data available for {}", key);
+            Log::Error(Logs::Plain, "No cached data available for {}", key);
             co_return ListResult::Failure(fmt::format("No network and no cached {} data", key));
         }
         auto list = Json::Read<std::vector<T>>(cached);
-        Log::Info("Loaded {} {} from cache", list.size(), key);
+        Log::Info(Logs::Plain, "Loaded {} {} from cache", list.size(), key);
         co_return ListResult::Success(std::move(list));
     } catch (const OperationCanceled&) {
         co_return ListResult::Failure("Request cancelled");
     } catch (const std::exception& error) {
-        Log::Warning("Exception while fetching {}: {}", key, error.what());
+        Log::Warning(Logs::Plain, "Exception while fetching {}: {}", key, error.what());
         co_return ListResult::Failure(fmt::format("Failed to fetch {}: {}", key, error.what()));
     }
 }
@@ -130,24 +131,24 @@ Task<Result<ScenarioData>> Catalogue::FetchScenarioAsync(std::string scenarioId,
     if (scenarioId.empty())
         co_return ScenarioResult::Failure(MissingIdError);
 
-    Log::Info("Fetching scenario by ID: {}", scenarioId);
+    Log::Info(Logs::Plain, "Fetching scenario by ID: {}", scenarioId);
     try {
         auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ScenarioByIdResponse<ScenarioData>>(
             Queries::ScenarioById(_roleplayAware), JsonObject{{"id", scenarioId}}, token);
         if (!answer.IsSuccess) {
-            Log::Error("Failed to fetch scenario: {}", answer.Error);
+            Log::Error(Logs::Plain, "Failed to fetch scenario: {}", answer.Error);
             co_return ScenarioResult::Failure(answer.Error);
         }
         if (answer.Value.Scenarios.empty()) {
-            Log::Warning("Scenario not found: {}", scenarioId);
+            Log::Warning(Logs::Plain, "Scenario not found: {}", scenarioId);
             co_return ScenarioResult::Failure("Scenario not found: " + scenarioId);
         }
 
         auto& scenario = answer.Value.Scenarios.front();
-        Log::Info("Successfully fetched scenario: {}", scenario.Name);
+        Log::Info(Logs::Plain, "Successfully fetched scenario: {}", scenario.Name);
         co_return ScenarioResult::Success(std::move(scenario));
     } catch (const std::exception& error) {
-        Log::Warning("Exception while fetching scenario: {}", error.what());
+        Log::Warning(Logs::Plain, "Exception while fetching scenario: {}", error.what());
         co_return ScenarioResult::Failure(fmt::format("Failed to fetch scenario: {}", error.what()));
     }
 }
@@ -163,20 +164,20 @@ Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string
     if (!IsOnline())
         co_return TextResult::Failure("Offline — cannot fetch a translation");
 
-    Log::Info("Fetching scenario {} in locale {}", scenarioId, locale.empty() ? "(default)" : locale);
+    Log::Info(Logs::Plain, "Fetching scenario {} in locale {}", scenarioId, locale.empty() ? "(default)" : locale);
     const JsonObject variables{{"id", scenarioId}, {"locale", locale.empty() ? JsonValue() : JsonValue(locale)}};
     try {
         const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<ScenarioByIdResponse<ScenarioLocalizedText>>(
             Queries::ScenarioLocalizedById, variables, token);
         if (!answer.IsSuccess) {
-            Log::Warning("Failed to fetch the translation: {}", answer.Error);
+            Log::Warning(Logs::Plain, "Failed to fetch the translation: {}", answer.Error);
             co_return TextResult::Failure(answer.Error);
         }
         const auto& found = answer.Value.Scenarios;
         co_return found.empty() ? TextResult::Failure("Scenario not found: " + scenarioId)
                                 : TextResult::Success(found.front());
     } catch (const std::exception& error) {
-        Log::Warning("Exception while fetching the translation: {}", error.what());
+        Log::Warning(Logs::Plain, "Exception while fetching the translation: {}", error.what());
         co_return TextResult::Failure(fmt::format("Failed to fetch the translation: {}", error.what()));
     }
 }
@@ -199,7 +200,7 @@ Task<Result<Catalogue::Snapshot>> Catalogue::LoadSnapshotAsync(Snapshot current,
     const auto adopt = [&](auto fetched, auto list, const char* name) {
         token.ThrowIfCancellationRequested();
         if (!fetched.IsSuccess)
-            Log::Warning("Failed to fetch {}, using cached: {}", name, fetched.Error);
+            Log::Warning(Logs::Plain, "Failed to fetch {}, using cached: {}", name, fetched.Error);
         (*snapshot).*list = fetched.IsSuccess || !current ? fetched.Value : (*current).*list;
     };
     adopt(co_await FetchWithCacheAsync<ClientData>(token), &ContentSnapshot::Clients, "clients");
@@ -214,7 +215,7 @@ Task<Result<Catalogue::Snapshot>> Catalogue::LoadSnapshotAsync(Snapshot current,
     try {
         snapshot->ScenariosWithStatus = co_await JoinWithLocalStateAsync(snapshot->Scenarios);
     } catch (const std::exception& error) {
-        Log::Warning("Exception enriching scenarios with status: {}", error.what());
+        Log::Warning(Logs::Plain, "Exception enriching scenarios with status: {}", error.what());
     }
     snapshot->FetchedAt = DateTime::UtcNow();
     co_return Result<Snapshot>::Success(snapshot);

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Platform/Content/ContentComparison.h"
 #include "Platform/Content/ContentQueries.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -15,11 +16,11 @@ ContentPoller::ContentPoller(std::shared_ptr<Catalogue> catalogue, std::chrono::
 void ContentPoller::Start()
 {
     if (_interval <= 0ms) {
-        Log::Info("Content polling disabled (interval = 0)");
+        Log::Info(Logs::Plain, "Content polling disabled (interval = 0)");
     } else if (_isPolling) {
-        Log::Warning("Content polling already active");
+        Log::Warning(Logs::Plain, "Content polling already active");
     } else {
-        Log::Info("Starting content polling (interval = {}ms)", _interval.count());
+        Log::Info(Logs::Plain, "Starting content polling (interval = {}ms)", _interval.count());
         _isPolling = true;
         _consecutiveFailures = 0;
         ContentPollingLoop(_pollingCts.Renew()).Forget();
@@ -31,7 +32,7 @@ void ContentPoller::Stop()
     if (!std::exchange(_isPolling, false))
         return;
 
-    Log::Info("Stopping content polling");
+    Log::Info(Logs::Plain, "Stopping content polling");
     _pollingCts.Cancel();
 }
 
@@ -39,7 +40,7 @@ void ContentPoller::Stop()
 // notices, the flag may belong to its successor.
 Task<> ContentPoller::ContentPollingLoop(CancellationToken token)
 {
-    Log::Info("Content polling loop started");
+    Log::Info(Logs::Plain, "Content polling loop started");
     for (bool isFirstPoll = true; !token.IsCancellationRequested(); isFirstPoll = false) {
         try {
             if (!isFirstPoll)
@@ -47,18 +48,18 @@ Task<> ContentPoller::ContentPollingLoop(CancellationToken token)
 
             const auto wanted = CancellationTokenSource::Linked({token, _catalogue->UntilCleared()});
             if (!_catalogue->IsOnline())
-                Log::Debug("Offline, skipping content poll");
+                Log::Debug(Logs::Plain, "Offline, skipping content poll");
             else if (!co_await PollAsync(wanted.Token()))
                 CountFailure(nullptr);
         } catch (const OperationCanceled& cancellation) {
             if (cancellation.IsCausedBy(token))
-                Log::Info("Content polling cancelled");
+                Log::Info(Logs::Plain, "Content polling cancelled");
         } catch (const std::exception& error) {
             if (!token.IsCancellationRequested())
                 CountFailure(&error);
         }
     }
-    Log::Info("Content polling loop stopped");
+    Log::Info(Logs::Plain, "Content polling loop stopped");
 }
 
 Task<bool> ContentPoller::PollAsync(CancellationToken token)
@@ -67,7 +68,7 @@ Task<bool> ContentPoller::PollAsync(CancellationToken token)
     if (!snapshot || !co_await IsUpToDateAsync(snapshot, token)) {
         const auto fetched = co_await _catalogue->FetchSnapshotAsync(token);
         if (!fetched.IsSuccess) {
-            Log::Error("Failed to fetch scenarios: {}", fetched.Error);
+            Log::Error(Logs::Plain, "Failed to fetch scenarios: {}", fetched.Error);
             co_return false;
         }
         snapshot = fetched.Value;
@@ -78,8 +79,9 @@ Task<bool> ContentPoller::PollAsync(CancellationToken token)
     const auto previous = _catalogue->Current();
     _catalogue->SetCurrent(snapshot);
     if (!previous || HasContentChanged(*previous, *snapshot)) {
-        Log::Info("{}", previous ? "Content changes detected, firing ContentUpdated event"
-                                 : "Initial content snapshot loaded, firing ContentUpdated event");
+        Log::Debug(Logs::Plain, "{}",
+                   previous ? "Content changes detected, firing ContentUpdated event"
+                            : "Initial content snapshot loaded, firing ContentUpdated event");
         Updated.Raise(snapshot);
     }
     co_return true;
@@ -89,14 +91,14 @@ Task<bool> ContentPoller::IsUpToDateAsync(Catalogue::Snapshot current, Cancellat
 {
     try {
         if (MatchesCheck(*current, co_await _catalogue->FetchCheckAsync(Queries::ScenariosCoursesCheck, token))) {
-            Log::Debug("Content polling: no scenario/course changes detected (lightweight check)");
+            Log::Debug(Logs::Plain, "Content polling: no scenario/course changes detected (lightweight check)");
             co_return true;
         }
-        Log::Info("Content polling: content changes detected, fetching full content");
+        Log::Info(Logs::Plain, "Content polling: content changes detected, fetching full content");
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Warning("Lightweight check failed, falling back to full fetch: {}", error.what());
+        Log::Warning(Logs::Plain, "Lightweight check failed, falling back to full fetch: {}", error.what());
     }
     co_return false;
 }
@@ -104,21 +106,21 @@ Task<bool> ContentPoller::IsUpToDateAsync(Catalogue::Snapshot current, Cancellat
 void ContentPoller::CountFailure(const std::exception* error)
 {
     if (!_catalogue->IsOnline()) {
-        Log::Debug("Went offline during content fetch, not counting as failure");
+        Log::Debug(Logs::Plain, "Went offline during content fetch, not counting as failure");
         return;
     }
 
     ++_consecutiveFailures;
     if (error) {
-        Log::Error("Content polling exception ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
-        Log::Exception(*error);
+        Log::Error(Logs::Plain, "Content polling exception ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
+        Log::Exception(Logs::Plain, *error);
     } else {
-        Log::Warning("Content refresh failed ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
+        Log::Warning(Logs::Plain, "Content refresh failed ({}/{})", _consecutiveFailures, MaxConsecutiveFailures);
     }
     if (_consecutiveFailures < MaxConsecutiveFailures)
         return;
 
-    Log::Error("Max content refresh failures reached{}", error ? " after exceptions" : "");
+    Log::Error(Logs::Plain, "Max content refresh failures reached{}", error ? " after exceptions" : "");
     _isPolling = false;
     _pollingCts.Cancel();
     Failed.Raise(error ? error->what() : "Content refresh failed");

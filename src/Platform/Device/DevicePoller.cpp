@@ -3,6 +3,7 @@
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -26,7 +27,7 @@ void DevicePoller::Stop()
 {
     if (!IsPolling())
         return;
-    Log::Info("DeviceService: Stopping polling");
+    Log::Info(Logs::DeviceService, "Stopping polling");
     _state = State::Idle;
     _pollingCts.Cancel();
 }
@@ -34,7 +35,7 @@ void DevicePoller::Stop()
 // A loop whose token has fired touches no state any more: that may belong to its successor by now.
 Task<void> DevicePoller::PollingLoop(CancellationToken ct)
 {
-    Log::Info("DeviceService: Polling loop started");
+    Log::Info(Logs::DeviceService, "Polling loop started");
     for (bool isFirst = true; !ct.IsCancellationRequested(); isFirst = false) {
         try {
             if (!isFirst)
@@ -42,22 +43,22 @@ Task<void> DevicePoller::PollingLoop(CancellationToken ct)
             co_await PollOnce(ct);
         } catch (const std::exception& error) {
             if (ct.IsCancellationRequested())
-                Log::Info("DeviceService: Polling cancelled");
+                Log::Info(Logs::DeviceService, "Polling cancelled");
             else
                 CountFailure(error.what(), &error);
         }
     }
-    Log::Info("DeviceService: Polling loop stopped");
+    Log::Info(Logs::DeviceService, "Polling loop stopped");
 }
 
 Task<void> DevicePoller::PollOnce(CancellationToken ct)
 {
     if (!_networkChecker->IsConnected()) {
-        Log::Debug("Offline, skipping device poll");
+        Log::Debug(Logs::Plain, "Offline, skipping device poll");
         co_return;
     }
     if (_authService->IsRegisteringDevice()) {
-        Log::Debug("Device registration in progress, skipping device poll");
+        Log::Debug(Logs::Plain, "Device registration in progress, skipping device poll");
         co_return;
     }
 
@@ -75,11 +76,11 @@ Task<void> DevicePoller::PollOnce(CancellationToken ct)
 void DevicePoller::CountFailure(const std::string& text, const std::exception* error)
 {
     if (!_networkChecker->IsConnected()) {
-        Log::Debug("Went offline during device fetch, not counting as failure");
+        Log::Debug(Logs::Plain, "Went offline during device fetch, not counting as failure");
         return;
     }
     ++_consecutiveFailures;
-    Log::Warning("DeviceService: Polling {} ({}/{}): {}", error ? "exception" : "failed", _consecutiveFailures,
+    Log::Warning(Logs::DeviceService, "Polling {} ({}/{}): {}", error ? "exception" : "failed", _consecutiveFailures,
                  MaxConsecutiveFailures, text);
     if (_consecutiveFailures >= MaxConsecutiveFailures)
         GiveUp(text, error);
@@ -93,9 +94,9 @@ void DevicePoller::GiveUp(const std::string& text, const std::exception* error)
         MaxConsecutiveFailures, error ? "exceptions" : "failures", error ? "polling-exception" : "polling-unreachable",
         text, BoolText(_networkChecker->IsConnected()), _listener.DescribeMode());
     const bool isReported = ShouldEmitGiveUpEvent();
-    Log::Write(isReported ? Log::Level::Error : Log::Level::Warning, line);
+    Log::Write(isReported ? Log::Level::Error : Log::Level::Warning, Logs::Plain, line);
     if (isReported && error)
-        Log::Exception(*error);
+        Log::Exception(Logs::Plain, *error);
 
     _state = State::GaveUp;
     _pollingCts.Cancel();

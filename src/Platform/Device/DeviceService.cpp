@@ -6,6 +6,7 @@
 #include "Platform/Device/DevicePoller.h"
 #include "Platform/Device/DeviceStartup.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 #include <set>
 
@@ -86,15 +87,16 @@ Task<DeviceStartupResult> DeviceService::CheckAndRestoreAsync(CancellationToken 
 void DeviceService::StartPolling(std::optional<DeviceData> device)
 {
     if (!device) {
-        Log::Warning("DeviceService: StartPolling called with null device");
+        Log::Warning(Logs::DeviceService, "StartPolling called with null device");
         return;
     }
-    Log::Info("DeviceService: Starting polling for device mode={}", device->Registration);
+    Log::Info(Logs::DeviceService, "Starting polling for device mode={}", device->Registration);
     Remember(*device);
     _registeredSinceUtc = DateTime::UtcNow();
     _poller->Start([&] {
         if (const CohortData* cohort = CohortOf(*device)) {
-            Log::Info("[Remote] DeviceService: StartPolling — initial cohort '{}' ({}) present, firing "
+            Log::Info(Logs::RemoteDeviceService,
+                      "StartPolling — initial cohort '{}' ({}) present, firing "
                       "CohortChanged for restore",
                       cohort->Name, cohort->Uuid);
             CohortChanged.Raise(std::nullopt, device->ActiveCohortDevice);
@@ -109,9 +111,9 @@ void DeviceService::StopPolling()
 
 Task<SignOutResult> DeviceService::HandleSignOutAsync(CancellationToken ct)
 {
-    Log::Info("DeviceService: Handling sign-out, mode={}", ModeText());
+    Log::Info(Logs::DeviceService, "Handling sign-out, mode={}", ModeText());
     if (_lastKnownMode == DeviceRegistration::RegisteredGroup) {
-        Log::Info("DeviceService: GROUP mode soft sign-out (keep DEVICE token, keep polling)");
+        Log::Info(Logs::DeviceService, "GROUP mode soft sign-out (keep DEVICE token, keep polling)");
         // Not cleared: a run that this sign-out interrupts is still to be reported under its member's name.
         _authService->RetireUserSession();
         try {
@@ -123,12 +125,12 @@ Task<SignOutResult> DeviceService::HandleSignOutAsync(CancellationToken ct)
                 UserSignedOut.Raise(wasAnonymous);
                 co_return SignOutResult{SignOutAction::ShowGroupSelection, device.Value};
             }
-            Log::Warning("DeviceService: Failed to reload device: {}", device.Error);
+            Log::Warning(Logs::DeviceService, "Failed to reload device: {}", device.Error);
         } catch (const std::exception& error) {
             LogFailure("DeviceService: Exception during GROUP soft sign-out", error);
         }
     }
-    Log::Info("DeviceService: Soft sign-out (keep DEVICE token, keep polling)");
+    Log::Info(Logs::DeviceService, "Soft sign-out (keep DEVICE token, keep polling)");
     co_return SignOutResult{SignOutAction::ShowLogin};
 }
 
@@ -136,7 +138,7 @@ void DeviceService::NotifyAppResumed()
 {
     if (_currentDevice && _currentDevice->SignOutAfterSleep == true &&
         _lastKnownMode == DeviceRegistration::RegisteredGroup) {
-        Log::Info("DeviceService: SignOutAfterSleep triggered (GROUP mode)");
+        Log::Info(Logs::DeviceService, "SignOutAfterSleep triggered (GROUP mode)");
         SignOutRequired.Raise("Auto sign-out after sleep");
     }
 }
@@ -159,7 +161,7 @@ void DeviceService::OnConnectivityChanged(bool online)
         return;
     const auto& device = _currentDevice ? _currentDevice : _sessionState->Device();
     if (device && device->Registration != DeviceRegistration::Unregistered) {
-        Log::Info("DeviceService: network restored while not polling — resuming device polling");
+        Log::Info(Logs::DeviceService, "network restored while not polling — resuming device polling");
         StartPolling(device);
     }
 }
@@ -169,7 +171,7 @@ Task<void> DeviceService::ApplyPoll(DeviceData device, CancellationToken ct)
     const DeviceData previous = std::exchange(_currentDevice, device).value_or(DeviceData());
     DeviceUpdated.Raise(device);
     if (!AreGroupsEqual(previous, device)) {
-        Log::Info("DeviceService: Groups changed");
+        Log::Info(Logs::DeviceService, "Groups changed");
         GroupsChanged.Raise(device);
     }
     AnnounceCohort(previous, device);
@@ -178,7 +180,7 @@ Task<void> DeviceService::ApplyPoll(DeviceData device, CancellationToken ct)
     const DeviceRegistration previousMode = std::exchange(_lastKnownMode, mode).value_or(mode);
     if (mode == previousMode)
         co_return;
-    Log::Info("DeviceService: Mode changed {} → {}", previousMode, mode);
+    Log::Info(Logs::DeviceService, "Mode changed {} → {}", previousMode, mode);
     if (mode == DeviceRegistration::Unregistered) {
         HandleDeregistration(previous, previousMode, device);
         co_return;
@@ -195,7 +197,7 @@ void DeviceService::AnnounceCohort(const DeviceData& previous, const DeviceData&
     const std::string from = uuid(CohortOf(previous));
     const std::string to = uuid(CohortOf(device));
     if (from != to) {
-        Log::Info("[Remote] DeviceService: Cohort changed '{}' → '{}'", from, to);
+        Log::Info(Logs::RemoteDeviceService, "Cohort changed '{}' → '{}'", from, to);
         CohortChanged.Raise(previous.ActiveCohortDevice, device.ActiveCohortDevice);
     }
 }
@@ -204,7 +206,8 @@ void DeviceService::HandleDeregistration(const DeviceData& previous, DeviceRegis
                                          const DeviceData& device)
 {
     const std::chrono::duration<double, std::ratio<60>> registeredFor = DateTime::UtcNow() - _registeredSinceUtc;
-    Log::Error("Shared-device DISCONNECTED — backend reported Unregistered during polling "
+    Log::Error(Logs::Plain,
+               "Shared-device DISCONNECTED — backend reported Unregistered during polling "
                "(reason=backend-unregistered). device='{}' id={} previousMode={} online={} "
                "registeredForMin={:.0f} {}. Cause not determinable client-side — correlate id+time with Dizade.",
                previous.Name, previous.Id, previousMode, BoolText(_networkChecker->IsConnected()),
@@ -213,7 +216,8 @@ void DeviceService::HandleDeregistration(const DeviceData& previous, DeviceRegis
     _lastKnownMode.reset();
     _sessionState->UpdateDevice({});
     if (const CohortData* cohort = CohortOf(previous)) {
-        Log::Info("[Remote] DeviceService: device deregistered while in cohort '{}' ({}) — clearing it so a "
+        Log::Info(Logs::RemoteDeviceService,
+                  "device deregistered while in cohort '{}' ({}) — clearing it so a "
                   "later re-registration enrols again",
                   cohort->Name, cohort->Uuid);
         CohortChanged.Raise(previous.ActiveCohortDevice, std::nullopt);
@@ -224,16 +228,16 @@ void DeviceService::HandleDeregistration(const DeviceData& previous, DeviceRegis
 
 Task<void> DeviceService::HandleAnonymousAutoLoginAsync(CancellationToken ct)
 {
-    Log::Info("DeviceService: Handling ANONYMOUS mode auto-login");
+    Log::Info(Logs::DeviceService, "Handling ANONYMOUS mode auto-login");
     try {
         if (const auto grant = co_await _authService->CreateGroupTokenAsync({}, ct); !grant.IsSuccess) {
-            Log::Error("DeviceService: ANONYMOUS group token failed: {}", grant.Error);
+            Log::Error(Logs::DeviceService, "ANONYMOUS group token failed: {}", grant.Error);
             AnonymousLoginFailed.Raise(grant.Error);
         } else if (const auto user = co_await _authService->LoadCurrentUserAsync(ct); !user.IsSuccess) {
-            Log::Error("DeviceService: ANONYMOUS QueryCurrentUser failed: {}", user.Error);
+            Log::Error(Logs::DeviceService, "ANONYMOUS QueryCurrentUser failed: {}", user.Error);
             AnonymousLoginFailed.Raise(user.Error);
         } else {
-            Log::Info("DeviceService: ANONYMOUS auto-login successful");
+            Log::Info(Logs::DeviceService, "ANONYMOUS auto-login successful");
             AnonymousLoginCompleted.Raise();
         }
     } catch (const std::exception& error) {
@@ -244,17 +248,17 @@ Task<void> DeviceService::HandleAnonymousAutoLoginAsync(CancellationToken ct)
 
 Task<Result<UserData>> DeviceService::SignInGroupUser(std::string userId, CancellationToken ct)
 {
-    Log::Info("DeviceService: Group user login, userId={}", userId.empty() ? "anonymous" : userId);
+    Log::Info(Logs::DeviceService, "Group user login, userId={}", userId.empty() ? "anonymous" : userId);
     if (const auto grant = co_await _authService->CreateGroupTokenAsync(userId, ct); !grant.IsSuccess) {
-        Log::Error("DeviceService: Group token creation failed: {}", grant.Error);
+        Log::Error(Logs::DeviceService, "Group token creation failed: {}", grant.Error);
         co_return Result<UserData>::Failure(grant.Error);
     }
     const Result<UserData> user = co_await _authService->LoadCurrentUserAsync(ct);
     if (user.IsSuccess) {
         _sessionState->UpdateUser(user.Value);
-        Log::Info("DeviceService: Group user login successful");
+        Log::Info(Logs::DeviceService, "Group user login successful");
     } else {
-        Log::Error("DeviceService: LoadCurrentUserAsync failed: {}", user.Error);
+        Log::Error(Logs::DeviceService, "LoadCurrentUserAsync failed: {}", user.Error);
     }
     co_return user;
 }

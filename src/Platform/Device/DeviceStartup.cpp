@@ -1,6 +1,7 @@
 #include "Platform/Device/DeviceStartup.h"
 
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -15,7 +16,7 @@ DeviceStartup::DeviceStartup(std::shared_ptr<IAuthService> authService, std::sha
 
 Task<DeviceStartupResult> DeviceStartup::Decide(CancellationToken ct)
 {
-    Log::Info("DeviceService: Checking for registered device");
+    Log::Info(Logs::DeviceService, "Checking for registered device");
     const Result<DeviceData> check = co_await _authService->CheckDeviceRegistrationAsync(ct);
     if (!check.IsSuccess)
         co_return co_await HandleFailedCheckAsync(ct);
@@ -24,7 +25,7 @@ Task<DeviceStartupResult> DeviceStartup::Decide(CancellationToken ct)
         co_return co_await HandleUnregisteredStartupAsync(ct);
 
     _listener.Remember(device);
-    Log::Info("DeviceService: Device found, mode={}", device.Registration);
+    Log::Info(Logs::DeviceService, "Device found, mode={}", device.Registration);
     switch (device.Registration) {
     case DeviceRegistration::RegisteredTrainee: co_return co_await HandleTraineeStartupAsync(device, ct);
     case DeviceRegistration::RegisteredAnonymous: co_return co_await HandleAnonymousStartupAsync(device, ct);
@@ -33,14 +34,14 @@ Task<DeviceStartupResult> DeviceStartup::Decide(CancellationToken ct)
         _listener.StartPolling(device);
         co_return DeviceStartupResult::GroupPanel(device);
     default:
-        Log::Warning("DeviceService: Unknown device mode: {}", device.Registration);
+        Log::Warning(Logs::DeviceService, "Unknown device mode: {}", device.Registration);
         co_return DeviceStartupResult::Login(fmt::format("Unknown device mode: {}", device.Registration));
     }
 }
 
 Task<DeviceStartupResult> DeviceStartup::HandleFailedCheckAsync(CancellationToken ct)
 {
-    Log::Info("DeviceService: No registered device found");
+    Log::Info(Logs::DeviceService, "No registered device found");
     if (const auto user = co_await RestoreUser(ct))
         co_return DeviceStartupResult::Content({}, *user);
 
@@ -49,13 +50,13 @@ Task<DeviceStartupResult> DeviceStartup::HandleFailedCheckAsync(CancellationToke
         co_return DeviceStartupResult::Login();
     _listener.Remember(*device);
     _sessionState->UpdateUser({});
-    Log::Info("DeviceService: offline with a cached GROUP device — showing group panel");
+    Log::Info(Logs::DeviceService, "offline with a cached GROUP device — showing group panel");
     co_return DeviceStartupResult::GroupPanel(*device);
 }
 
 Task<DeviceStartupResult> DeviceStartup::HandleUnregisteredStartupAsync(CancellationToken ct)
 {
-    Log::Info("DeviceService: Device UNREGISTERED, clearing registration");
+    Log::Info(Logs::DeviceService, "Device UNREGISTERED, clearing registration");
     co_await _authService->ClearDeviceRegistrationAsync(ct);
     const auto user = co_await RestoreUser(ct);
     co_return user && !user->IsAnonymous ? DeviceStartupResult::Content({}, *user) : DeviceStartupResult::Login();
@@ -63,7 +64,7 @@ Task<DeviceStartupResult> DeviceStartup::HandleUnregisteredStartupAsync(Cancella
 
 Task<DeviceStartupResult> DeviceStartup::HandleTraineeStartupAsync(DeviceData device, CancellationToken ct)
 {
-    Log::Info("DeviceService: TRAINEE mode — checking for valid user session");
+    Log::Info(Logs::DeviceService, "TRAINEE mode — checking for valid user session");
     _listener.StartPolling(device);
     if (const auto user = co_await RestoreUser(ct); user && !user->IsAnonymous)
         co_return DeviceStartupResult::Content(device, *user);
@@ -73,16 +74,16 @@ Task<DeviceStartupResult> DeviceStartup::HandleTraineeStartupAsync(DeviceData de
 
 Task<DeviceStartupResult> DeviceStartup::HandleAnonymousStartupAsync(DeviceData device, CancellationToken ct)
 {
-    Log::Info("DeviceService: ANONYMOUS mode — creating group token");
+    Log::Info(Logs::DeviceService, "ANONYMOUS mode — creating group token");
     if (const auto grant = co_await _authService->CreateGroupTokenAsync({}, ct); !grant.IsSuccess) {
-        Log::Warning("DeviceService: ANONYMOUS group token failed: {}", grant.Error);
+        Log::Warning(Logs::DeviceService, "ANONYMOUS group token failed: {}", grant.Error);
         co_return DeviceStartupResult::Login(grant.Error);
     }
     const auto user = co_await _authService->LoadCurrentUserAsync(ct);
     _listener.StartPolling(device);
     if (user.IsSuccess)
         co_return DeviceStartupResult::Content(device, user.Value);
-    Log::Warning("DeviceService: ANONYMOUS QueryCurrentUser failed → ShowLogin");
+    Log::Warning(Logs::DeviceService, "ANONYMOUS QueryCurrentUser failed → ShowLogin");
     co_return DeviceStartupResult::Login();
 }
 

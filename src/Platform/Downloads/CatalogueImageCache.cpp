@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/StorageService.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -23,11 +24,11 @@ Task<PathResult> CatalogueImageCache::GetAsync(std::string url, std::string hash
         co_return PathResult::Failure("Hash cannot be null or empty");
 
     if (_storage->CachedImageExists(hash)) {
-        Log::Debug("Image already cached: {}", hash);
+        Log::Debug(Logs::Plain, "Image already cached: {}", hash);
         co_return PathResult::Success(_storage->GetImagePath(hash));
     }
     if (const auto running = _imageDownloadsInProgress.find(hash); running != _imageDownloadsInProgress.end()) {
-        Log::Debug("Image download already in progress, awaiting existing task: {}", hash);
+        Log::Debug(Logs::Plain, "Image download already in progress, awaiting existing task: {}", hash);
         co_return co_await running->second;
     }
 
@@ -44,19 +45,19 @@ Task<PathResult> CatalogueImageCache::DownloadImageInternalAsync(std::string url
 {
     try {
         url = Absolute(url);
-        Log::Debug("Downloading image: {}", hash);
+        Log::Debug(Logs::Plain, "Downloading image: {}", hash);
         auto response = co_await _httpClient->DownloadBinaryAsync(url, {}, token);
         if (response.IsSuccess)
             co_return co_await StoreAsync(hash, std::move(response.Data), token);
 
         const auto failure = "Failed to download image: " + response.ErrorMessage;
-        Log::Error("{}", failure);
+        Log::Error(Logs::Plain, "{}", failure);
         co_return PathResult::Failure(failure);
     } catch (const OperationCanceled&) {
-        Log::Warning("Image download canceled: {}", hash);
+        Log::Warning(Logs::Plain, "Image download canceled: {}", hash);
         co_return PathResult::Failure("Image download canceled");
     } catch (const std::exception& error) {
-        Log::Warning("Failed to download image: {} - {}", hash, error.what());
+        Log::Warning(Logs::Plain, "Failed to download image: {} - {}", hash, error.what());
         co_return PathResult::Failure(fmt::format("Failed to download image: {}", error.what()));
     }
 }
@@ -65,13 +66,13 @@ Task<PathResult> CatalogueImageCache::StoreAsync(std::string hash, std::vector<s
                                                  CancellationToken token)
 {
     if (_storage->CachedImageExists(hash)) {
-        Log::Debug("Image already saved by another task: {}", hash);
+        Log::Debug(Logs::Plain, "Image already saved by another task: {}", hash);
     } else {
         co_await _storage->SaveCachedImageAsync(hash, std::move(data), token);
         // The store drops a write that fails without telling.
         if (!_storage->CachedImageExists(hash))
             throw std::runtime_error("The picture could not be stored");
-        Log::Info("Downloaded image: {}", hash);
+        Log::Info(Logs::Plain, "Downloaded image: {}", hash);
     }
     co_return PathResult::Success(_storage->GetImagePath(hash));
 }
@@ -84,7 +85,7 @@ std::string CatalogueImageCache::Absolute(const std::string& url) const
     const auto api = Url::Parse(_apiUrl);
     if (!api)
         throw std::invalid_argument("The API address is not a valid http or https address");
-    Log::Debug("Converted relative URL to absolute: {} -> {}", url, api->Origin + url);
+    Log::Debug(Logs::Plain, "Converted relative URL to absolute: {} -> {}", url, api->Origin + url);
     return api->Origin + url;
 }
 

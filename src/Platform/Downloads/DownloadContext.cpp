@@ -1,6 +1,7 @@
 #include "Platform/Downloads/DownloadContext.h"
 
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -9,8 +10,8 @@ void DownloadContext::FireEvent(const DownloadQueueEvent& change) const
     try {
         StateChanged.Raise(change);
     } catch (const std::exception& error) {
-        Log::Error("Exception in OnDownloadStateChanged handler: {}", error.what());
-        Log::Exception(error);
+        Log::Error(Logs::Plain, "Exception in OnDownloadStateChanged handler: {}", error.what());
+        Log::Exception(Logs::Plain, error);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Data/Lookup/NuvaroConstants.h"
 #include "Data/Lookup/SceneExtensions.h"
 #include "Data/Lookup/VideoExtensions.h"
+#include "Platform/LogCategories.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ private:
     {
         if (const auto* quality = GetNearestQualityForMediaSize(video, _mediaSize)) {
             if (quality->Quality != ToEventQuality(_mediaSize))
-                Log::Info("The video {} has no {} quality, so it comes in {}", video.Id,
+                Log::Info(Logs::Plain, "The video {} has no {} quality, so it comes in {}", video.Id,
                           EnumName(ToEventQuality(_mediaSize)), EnumName(quality->Quality));
             Add({GetBestUrl(*quality), MediaNaming::SceneMediaFileName(video.Id, quality->Kind, _mediaSize),
                  WholeBytes(quality->ByteSize), _mediaSize == MediaSize::Normal ? "" : EnumName(quality->Quality)});

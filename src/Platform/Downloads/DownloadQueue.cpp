@@ -8,6 +8,7 @@
 #include "Platform/Downloads/OfflineWatchdog.h"
 #include "Platform/Downloads/ScenarioFetch.h"
 #include "Platform/Downloads/ScenarioRepair.h"
+#include "Platform/LogCategories.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ Task<> FetchVoiceModelAsync(std::shared_ptr<IVoiceModelStore> store, std::string
     try {
         co_await store->EnsureModelAsync(locale, {});
     } catch (const std::exception& error) {
-        Log::Warning("[Voice] the speech model for '{}' did not come with the scenario: {}", locale, error.what());
+        Log::Warning(Logs::Voice, "the speech model for '{}' did not come with the scenario: {}", locale, error.what());
     }
 }
 
@@ -41,12 +42,12 @@ bool DownloadQueue::Add(ScenarioData scenario, MediaSize mediaSize, bool isUpdat
 {
     const auto key = GetKey(scenario);
     if (FindItem(key)) {
-        Log::Warning("Scenario already in download queue: {}", key.Value);
+        Log::Warning(Logs::Plain, "Scenario already in download queue: {}", key.Value);
         return false;
     }
 
     _queue.push_back(std::make_shared<DownloadQueueItem>(std::move(scenario), key, mediaSize, isUpdate));
-    Log::Info("Enqueued {}: {} at quality: {}", isUpdate ? "update" : "download", key.Value, mediaSize);
+    Log::Info(Logs::Plain, "Enqueued {}: {} at quality: {}", isUpdate ? "update" : "download", key.Value, mediaSize);
     _context->FireEvent({key, DownloadStatus::Queued});
     return true;
 }
@@ -56,14 +57,14 @@ void DownloadQueue::Cancel(const ScenarioKey& key)
     const auto item = FindItem(key);
     if (!item) {
         _context->Downloader->CancelDownload(key.Value);
-        Log::Info("Cancelled download (not in queue): {}", key.Value);
+        Log::Info(Logs::Plain, "Cancelled download (not in queue): {}", key.Value);
     } else if (item->Status == DownloadStatus::Queued) {
-        Log::Info("Removed queued download: {}", key.Value);
+        Log::Info(Logs::Plain, "Removed queued download: {}", key.Value);
         Remove(item, DownloadStatus::Cancelled);
     } else {
         item->Cts.Cancel();
         _context->Downloader->CancelDownload(key.Value);
-        Log::Info("Cancelled active download: {}", key.Value);
+        Log::Info(Logs::Plain, "Cancelled active download: {}", key.Value);
     }
 }
 
@@ -135,7 +136,7 @@ void DownloadQueue::Complete(const Item& item)
 
 void DownloadQueue::Interrupt(const Item& item)
 {
-    Log::Warning("Download interrupted — offline: {}", item->Key.Value);
+    Log::Warning(Logs::Plain, "Download interrupted — offline: {}", item->Key.Value);
     Remove(item, DownloadStatus::Failed, OfflineInterruptedError);
     CleanUpAsync(item->Key, item->IsUpdate, "Failed to cleanup offline-interrupted scenario").Forget();
 }
@@ -151,7 +152,7 @@ Task<> DownloadQueue::AbandonAsync(Item item)
 Task<> DownloadQueue::RetryOrFailAsync(Item item, std::string error)
 {
     if (++item->RetryCount > MaxRetries) {
-        Log::Error("Download failed after {} retries: {}", MaxRetries, item->Key.Value);
+        Log::Error(Logs::Plain, "Download failed after {} retries: {}", MaxRetries, item->Key.Value);
         Remove(item, DownloadStatus::Failed, error.empty() ? "Download failed after max retries" : error);
         // Half an update belongs to neither version, whereas a full download can resume with the files that it has.
         co_await CleanUpAsync(item->Key, item->IsUpdate, "Failed to cleanup after failure");
@@ -161,7 +162,7 @@ Task<> DownloadQueue::RetryOrFailAsync(Item item, std::string error)
     item->Status = DownloadStatus::Queued;
     std::erase(_queue, item);
     _queue.push_back(item);
-    Log::Info("Retrying download ({}/{}): {}", item->RetryCount, MaxRetries, item->Key.Value);
+    Log::Info(Logs::Plain, "Retrying download ({}/{}): {}", item->RetryCount, MaxRetries, item->Key.Value);
     _context->FireEvent({.Key = item->Key,
                          .Status = DownloadStatus::Queued,
                          .Error = fmt::format("Retrying ({}/{})...", item->RetryCount, MaxRetries)});
@@ -177,7 +178,7 @@ Task<bool> DownloadQueue::CleanUpAsync(ScenarioKey key, bool wholeScenario, cons
             CleanupScenarioTempFiles(*_context, key);
         co_return true;
     } catch (const std::exception& error) {
-        Log::Warning("{}: {}", failureText, error.what());
+        Log::Warning(Logs::Plain, "{}: {}", failureText, error.what());
         co_return false;
     }
 }
@@ -189,18 +190,18 @@ Task<> DownloadQueue::CleanupCancelledScenarioAsync(ScenarioKey key)
         co_await Delay(CleanupPause * std::max(attempt - 1, 1));
         const auto deleting = co_await _deletion.AcquireAsync();
         if (FindItem(key) || !_abandoned.contains(key.Value)) {
-            Log::Info("Skipping cancelled-scenario cleanup — a new download for {} is active", key.Value);
+            Log::Info(Logs::Plain, "Skipping cancelled-scenario cleanup — a new download for {} is active", key.Value);
             co_return;
         }
 
         try {
             co_await _context->Storage->DeleteScenarioAsync(key);
-            Log::Info("Cleaned up cancelled scenario: {}", key.Value);
+            Log::Info(Logs::Plain, "Cleaned up cancelled scenario: {}", key.Value);
             co_return;
         } catch (const std::exception&) {
             if (attempt == CleanupTries)
                 throw;
-            Log::Debug("Retry cleanup for cancelled scenario {} (attempt {})", key.Value, attempt);
+            Log::Debug(Logs::Plain, "Retry cleanup for cancelled scenario {} (attempt {})", key.Value, attempt);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "Platform/Downloads/DownloadQueue.h"
 #include "Platform/Downloads/LocalScenarios.h"
 #include "Platform/Downloads/ScenarioRepair.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -75,8 +76,8 @@ void DownloadService::EnqueueDownload(ScenarioData scenario, MediaSize mediaSize
 
     if (const auto storage = CheckStorageForBytes(WholeBytes(GetSizeForMediaSize(scenario, mediaSize)));
         !storage.IsEnough()) {
-        Log::Warning("Insufficient storage for {}: need ~{} MB, free {} MB — not enqueuing", GetKey(scenario).Value,
-                     storage.Required / Megabyte, storage.Free / Megabyte);
+        Log::Warning(Logs::Plain, "Insufficient storage for {}: need ~{} MB, free {} MB — not enqueuing",
+                     GetKey(scenario).Value, storage.Required / Megabyte, storage.Free / Megabyte);
         Refuse(scenario, InsufficientStorageError);
         return;
     }
@@ -96,7 +97,7 @@ bool DownloadService::RefuseWhenOffline(const ScenarioData& scenario, const char
     if (_context->Network->IsConnected())
         return false;
 
-    Log::Warning("{}", error);
+    Log::Warning(Logs::Plain, "{}", error);
     Refuse(scenario, error);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "Core/Text/Strings.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Downloads/DownloadQueue.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -32,23 +33,23 @@ Task<Result<ScenarioData>> LocalScenarios::LoadAsync(ScenarioKey key, Cancellati
     try {
         const auto json = co_await _storage->LoadScenarioJsonAsync(key, token);
         if (IsNullOrEmpty(json)) {
-            Log::Warning("Scenario not found locally: {}", key.Value);
+            Log::Warning(Logs::Plain, "Scenario not found locally: {}", key.Value);
             co_return Result<ScenarioData>::Failure("Scenario not found: " + key.Value);
         }
 
         auto scenario = Json::Read<ScenarioData>(*json);
-        Log::Info("Loaded local scenario: {}", scenario.Name);
+        Log::Info(Logs::Plain, "Loaded local scenario: {}", scenario.Name);
         co_return Result<ScenarioData>::Success(std::move(scenario));
     } catch (const std::exception& error) {
-        Log::Error("Failed to load local scenario: {}", key.Value);
-        Log::Exception(error);
+        Log::Error(Logs::Plain, "Failed to load local scenario: {}", key.Value);
+        Log::Exception(Logs::Plain, error);
         co_return Result<ScenarioData>::Failure(fmt::format("Failed to load scenario: {}", error.what()));
     }
 }
 
 Task<std::vector<ScenarioWithStatus>> LocalScenarios::JoinAsync(std::vector<ScenarioSummary> scenarios)
 {
-    Log::Debug("GetScenariosWithStatusAsync: reading manifests for {} scenarios", scenarios.size());
+    Log::Debug(Logs::GetScenariosWithStatusAsync, "reading manifests for {} scenarios", scenarios.size());
 
     std::vector<ScenarioWithStatus> joined;
     for (auto& scenario : scenarios) {
@@ -78,7 +79,7 @@ Task<std::vector<ScenarioWithStatus>> LocalScenarios::JoinAsync(std::vector<Scen
 std::vector<ScenarioKey> LocalScenarios::DetectSideloaded() const
 {
     auto keys = _storage->GetDownloadedScenarioKeys();
-    Log::Info("Detected {} sideloaded scenarios", keys.size());
+    Log::Info(Logs::Plain, "Detected {} sideloaded scenarios", keys.size());
     return keys;
 }
 
@@ -87,12 +88,12 @@ Task<Result<>> LocalScenarios::DeleteAsync(ScenarioKey key, CancellationToken to
     try {
         co_await _storage->DeleteScenarioAsync(key, token);
     } catch (const std::exception& error) {
-        Log::Error("Failed to delete scenario: {}", key.Value);
-        Log::Exception(error);
+        Log::Error(Logs::Plain, "Failed to delete scenario: {}", key.Value);
+        Log::Exception(Logs::Plain, error);
         co_return Result<>::Failure(fmt::format("Failed to delete scenario: {}", error.what()));
     }
 
-    Log::Info("Deleted scenario: {}", key.Value);
+    Log::Info(Logs::Plain, "Deleted scenario: {}", key.Value);
     _context->FireEvent({key, DownloadStatus::Cancelled});
     co_return Result<>::Success();
 }

@@ -3,6 +3,7 @@
 #include "BackgroundDownloader/DownloadRules.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -44,13 +45,13 @@ Task<> MonitorOfflineAsync(std::shared_ptr<const DownloadContext> context, std::
 {
     try {
         const auto reason = co_await WaitForLossAsync(context->Network, item, token);
-        Log::Warning("Download interrupted ({}): {}", reason, item->Key.Value);
+        Log::Warning(Logs::Plain, "Download interrupted ({}): {}", reason, item->Key.Value);
         item->OfflineInterrupted = true;
         item->Cts.Cancel();
         context->Downloader->CancelDownload(item->Key.Value);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Warning("Recovery monitor error for {}: {}", item->Key.Value, error.what());
+        Log::Warning(Logs::Plain, "Recovery monitor error for {}: {}", item->Key.Value, error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Json/EnumTable.h"
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -35,22 +36,22 @@ Task<Result<>> ScenarioFetch::DownloadScenarioInternalAsync()
     try {
         co_await BeginAsync();
         _item->TotalFiles = CountOf(_folder->Files());
-        Log::Info("Built download list: {} files", _item->TotalFiles);
+        Log::Info(Logs::Plain, "Built download list: {} files", _item->TotalFiles);
         co_await _folder->BeginAsync();
 
         const int totalFiles = CountOf(WithoutRepeats(_folder->Files()));
         if (totalFiles < _item->TotalFiles)
-            Log::Info("Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
+            Log::Info(Logs::Plain, "Deduplicated {} files to {} unique files", _item->TotalFiles, totalFiles);
 
         const auto filesToDownload = WithoutRepeats(_folder->MissingFiles());
         const int alreadyPresent = totalFiles - CountOf(filesToDownload);
         if (alreadyPresent > 0) {
-            Log::Info("Resuming download: {} of {} files already present, {} remaining", alreadyPresent, totalFiles,
-                      filesToDownload.size());
+            Log::Info(Logs::Plain, "Resuming download: {} of {} files already present, {} remaining", alreadyPresent,
+                      totalFiles, filesToDownload.size());
         }
         ReportProgress(0, alreadyPresent, totalFiles);
         if (filesToDownload.empty())
-            Log::Info("All {} files already present, skipping download", totalFiles);
+            Log::Info(Logs::Plain, "All {} files already present, skipping download", totalFiles);
 
         const bool transferred =
             filesToDownload.empty() ||
@@ -58,7 +59,7 @@ Task<Result<>> ScenarioFetch::DownloadScenarioInternalAsync()
                 _key, DownloadsOf(filesToDownload), ProgressFrom(alreadyPresent, totalFiles), _item->Cts.Token());
         const auto result = co_await ConcludeAsync(transferred);
         if (result.IsSuccess)
-            Log::Info("Successfully downloaded scenario: {}", _key);
+            Log::Info(Logs::Plain, "Successfully downloaded scenario: {}", _key);
         co_return result;
     } catch (...) {
         failure = std::current_exception();
@@ -76,14 +77,15 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
         const auto filesToDownload = _folder->MissingFiles();
         const int kept = CountOf(WithoutRepeats(_folder->Files())) - CountOf(WithoutRepeats(filesToDownload));
         const auto orphans = _folder->Orphans();
-        Log::Info("Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(), orphans.size());
+        Log::Info(Logs::Plain, "Update diff: {} keep, {} download, {} delete", kept, filesToDownload.size(),
+                  orphans.size());
 
         co_await _folder->BeginAsync();
         co_await _folder->DeleteOrphansAsync(orphans);
 
         _item->TotalFiles = CountOf(filesToDownload);
         if (filesToDownload.empty())
-            Log::Info("Metadata-only update for scenario: {}", _key);
+            Log::Info(Logs::Plain, "Metadata-only update for scenario: {}", _key);
         else
             ReportProgress(0, 0, _item->TotalFiles, filesToDownload.front().FileName);
 
@@ -92,8 +94,8 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
                                                                 ProgressFrom(0, _item->TotalFiles), _item->Cts.Token());
         const auto result = co_await ConcludeAsync(transferred);
         if (result.IsSuccess && !filesToDownload.empty()) {
-            Log::Info("Successfully updated scenario: {} ({} files downloaded, {} kept)", _key, filesToDownload.size(),
-                      kept);
+            Log::Info(Logs::Plain, "Successfully updated scenario: {} ({} files downloaded, {} kept)", _key,
+                      filesToDownload.size(), kept);
         }
         co_return result;
     } catch (...) {
@@ -104,8 +106,8 @@ Task<Result<>> ScenarioFetch::UpdateScenarioInternalAsync()
 
 Task<> ScenarioFetch::BeginAsync()
 {
-    Log::Info("Starting {} for scenario: {} at quality: {}", _item->IsUpdate ? "differential update" : "download", _key,
-              _item->MediaSize);
+    Log::Info(Logs::Plain, "Starting {} for scenario: {} at quality: {}",
+              _item->IsUpdate ? "differential update" : "download", _key, _item->MediaSize);
     _folder = std::make_shared<ScenarioFolder>(_context, _item);
     co_await _folder->InspectAsync();
 }
@@ -135,11 +137,11 @@ Task<Result<>> ScenarioFetch::ConcludeAsync(bool transferred)
         co_return co_await ValidateAsync();
 
     if (_item->Cts.IsCancellationRequested()) {
-        Log::Info("{} cancelled for scenario: {}", _wording.Name, _key);
+        Log::Info(Logs::Plain, "{} cancelled for scenario: {}", _wording.Name, _key);
         co_return Result<>::Failure(fmt::format("{} cancelled", _wording.Name));
     }
 
-    Log::Error("{} failed for scenario: {}", _wording.TransferName, _key);
+    Log::Error(Logs::Plain, "{} failed for scenario: {}", _wording.TransferName, _key);
     co_await _folder->FinishAsync(DownloadStatus::Failed);
     co_return Result<>::Failure(fmt::format("{} failed", _wording.TransferName));
 }
@@ -149,10 +151,10 @@ Task<Result<>> ScenarioFetch::FailAsync(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const OperationCanceled&) {
-        Log::Warning("{} cancelled: {}", _wording.Name, _key);
+        Log::Warning(Logs::Plain, "{} cancelled: {}", _wording.Name, _key);
     } catch (const std::exception& exception) {
-        Log::Error("Exception during {}: {}", _wording.LowerCaseName, _key);
-        Log::Exception(exception);
+        Log::Error(Logs::Plain, "Exception during {}: {}", _wording.LowerCaseName, _key);
+        Log::Exception(Logs::Plain, exception);
         co_return Result<>::Failure(fmt::format("{} failed: {}", _wording.Name, exception.what()));
     }
 
@@ -172,14 +174,14 @@ Task<Result<>> ScenarioFetch::ValidateAsync()
         co_return Result<>::Success();
     }
 
-    Log::Error("{} validation failed for {}: {} of {} files missing", _wording.Name, _key, missing.size(),
+    Log::Error(Logs::Plain, "{} validation failed for {}: {} of {} files missing", _wording.Name, _key, missing.size(),
                counted(_folder->Files()).size());
     for (const auto& file : missing) {
         const auto shown = _item->IsUpdate ? file.FileName : _folder->PathOf(file.FileName).string();
         if (const auto size = _context->FileSystem->GetFileSize(_folder->PathOf(file.FileName)))
-            Log::Error("  Missing: {} (it has {} bytes, {} listed)", shown, *size, file.ExpectedSize);
+            Log::Error(Logs::Plain, "  Missing: {} (it has {} bytes, {} listed)", shown, *size, file.ExpectedSize);
         else
-            Log::Error("  Missing: {}", shown);
+            Log::Error(Logs::Plain, "  Missing: {}", shown);
     }
     co_await _folder->FinishAsync(DownloadStatus::Failed);
     co_return Result<>::Failure(fmt::format("{} incomplete: {} files missing", _wording.Name, missing.size()));
@@ -190,7 +192,7 @@ Task<> ScenarioFetch::RecordCancellationAsync()
     try {
         co_await _folder->FinishAsync(DownloadStatus::Cancelled);
     } catch (const std::exception& error) {
-        Log::Warning("Failed to save cancelled manifest: {}", error.what());
+        Log::Warning(Logs::Plain, "Failed to save cancelled manifest: {}", error.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Platform/LogCategories.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ Task<std::optional<ScenarioData>> ScenarioFolder::LoadStoredDescriptionAsync()
         if (!IsNullOrEmpty(json))
             co_return Json::Read<std::optional<ScenarioData>>(*json);
     } catch (const JsonError& error) {
-        Log::Warning("Failed to deserialize old scenario data: {}", error.what());
+        Log::Warning(Logs::Plain, "Failed to deserialize old scenario data: {}", error.what());
     }
     co_return std::nullopt;
 }
@@ -100,9 +101,9 @@ Task<> ScenarioFolder::DeleteOrphansAsync(std::vector<std::string> orphans)
     for (const auto& name : orphans) {
         try {
             co_await DeleteAsync(name);
-            Log::Debug("Deleted orphan: {}", name);
+            Log::Debug(Logs::Plain, "Deleted orphan: {}", name);
         } catch (const std::exception& error) {
-            Log::Warning("Failed to delete orphan {}: {}", name, error.what());
+            Log::Warning(Logs::Plain, "Failed to delete orphan {}: {}", name, error.what());
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "Platform/Downloads/DownloadFileList.h"
 #include "Platform/Downloads/DownloadQueue.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ void CleanupScenarioTempFiles(const DownloadContext& context, const ScenarioKey&
     for (const auto& file : context.FileSystem->GetFiles(mediaFolder, std::string("*") + PartialFileEnding)) {
         token.ThrowIfCancellationRequested();
         context.FileSystem->DeleteFile(file);
-        Log::Info("Cleaned up temp file: {}", file.string());
+        Log::Info(Logs::Plain, "Cleaned up temp file: {}", file.string());
     }
 }
 
@@ -47,13 +48,13 @@ Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken toke
 {
     try {
         const auto keys = _storage->GetDownloadedScenarioKeys();
-        Log::Info("Reconciliation: checking {} scenarios on disk", keys.size());
+        Log::Debug(Logs::Reconciliation, "checking {} scenarios on disk", keys.size());
         for (const auto& key : keys) {
             token.ThrowIfCancellationRequested();
             if (!_queue->Find(key))
                 co_await ReconcileAsync(key, token);
         }
-        Log::Info("Interrupted download reconciliation completed");
+        Log::Info(Logs::Plain, "Interrupted download reconciliation completed");
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
@@ -68,15 +69,18 @@ Task<> ScenarioRepair::ReconcileAsync(ScenarioKey key, CancellationToken token)
     case DownloadStatus::Completed: co_return co_await ValidateCompletedAsync(key, manifest->MediaSize, token);
     case DownloadStatus::Queued:
     case DownloadStatus::Downloading:
-        Log::Warning("Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value, status);
+        Log::Warning(Logs::Plain, "Found interrupted download: {} (status={}). Deleting corrupted scenario.", key.Value,
+                     status);
         break;
-    case DownloadStatus::Failed: Log::Warning("Found failed download: {}. Deleting scenario.", key.Value); break;
+    case DownloadStatus::Failed:
+        Log::Warning(Logs::Plain, "Found failed download: {}. Deleting scenario.", key.Value);
+        break;
     default:
         const auto media = _storage->GetMediaFiles(key);
         if (!std::ranges::all_of(media, [](const std::string& name) { return name.ends_with(PartialFileEnding); }))
             co_return;
-        Log::Warning("Scenario {} has no usable media files ({} temp). Deleting orphaned scenario.", key.Value,
-                     media.size());
+        Log::Warning(Logs::Plain, "Scenario {} has no usable media files ({} temp). Deleting orphaned scenario.",
+                     key.Value, media.size());
     }
     co_await _storage->DeleteScenarioAsync(key, token);
 }
@@ -99,11 +103,11 @@ Task<> ScenarioRepair::ValidateCompletedAsync(ScenarioKey key, MediaSize mediaSi
         if (missing.empty())
             co_return;
 
-        Log::Error("Reconcile: deleting COMPLETED scenario {} — missing {}/{} expected files (mediaSize={}): {}",
+        Log::Error(Logs::Reconcile, "deleting COMPLETED scenario {} — missing {}/{} expected files (mediaSize={}): {}",
                    key.Value, missing.size(), files.size(), mediaSize, Abridged(missing));
         co_await _storage->DeleteScenarioAsync(key, token);
     } catch (const std::exception& error) {
-        Log::Warning("Failed to validate scenario {}: {}", key.Value, error.what());
+        Log::Warning(Logs::Plain, "Failed to validate scenario {}: {}", key.Value, error.what());
     }
 }
 
@@ -115,9 +119,9 @@ Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
             if (!_queue->Find(key))
                 CleanupScenarioTempFiles(*_context, key, token);
         }
-        Log::Info("Temp file cleanup completed");
+        Log::Info(Logs::Plain, "Temp file cleanup completed");
     } catch (const OperationCanceled&) {
-        Log::Warning("Temp file cleanup cancelled");
+        Log::Warning(Logs::Plain, "Temp file cleanup cancelled");
         throw;
     } catch (const std::exception& error) {
         LogFailure("Exception during temp file cleanup", error);

@@ -6,6 +6,7 @@
 #include "Core/Required.h"
 #include "Data/Lookup/ScenarioExtensions.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -44,9 +45,9 @@ void ScenarioStatusReporter::Start()
     _subscriptions += _contentService->ContentUpdated.Subscribe([this](const auto&) { EmitOnceAsync().Forget(); });
     _subscriptions += _downloadService->OnDownloadStateChanged.Subscribe(
         [this](const auto& change) { OnDownloadStateChanged(change); });
-    Log::Info("[Remote] ScenarioStatusReporter: DeviceState pulse started ({}s)", Interval.count());
+    Log::Info(Logs::ScenarioStatusReporter, "DeviceState pulse started ({}s)", Interval.count());
     LoopAsync(_loopCts.Renew()).Forget();
-    Log::Info("[Remote] ScenarioStatusReporter: started");
+    Log::Info(Logs::ScenarioStatusReporter, "started");
 }
 
 void ScenarioStatusReporter::Stop()
@@ -57,8 +58,8 @@ void ScenarioStatusReporter::Stop()
     _subscriptions.Clear();
     _failed.clear();
     _loopCts.Cancel();
-    Log::Info("[Remote] ScenarioStatusReporter: DeviceState pulse stopped");
-    Log::Info("[Remote] ScenarioStatusReporter: stopped");
+    Log::Info(Logs::ScenarioStatusReporter, "DeviceState pulse stopped");
+    Log::Info(Logs::ScenarioStatusReporter, "stopped");
 }
 
 bool ScenarioStatusReporter::IsCohortActive() const
@@ -98,7 +99,7 @@ Task<bool> ScenarioStatusReporter::EmitOnceAsync()
 
     const auto content = _contentService->CurrentContent();
     if (!content) {
-        Log::Info("[Remote] ScenarioStatusReporter: EmitOnce SKIPPED — no content snapshot yet");
+        Log::Info(Logs::ScenarioStatusReporter, "EmitOnce SKIPPED — no content snapshot yet");
         co_return false;
     }
 
@@ -106,11 +107,11 @@ Task<bool> ScenarioStatusReporter::EmitOnceAsync()
     try {
         scenarios = co_await _downloadService->GetScenariosWithStatusAsync(content->Scenarios);
     } catch (const std::exception& error) {
-        Log::Warning("[Remote] ScenarioStatusReporter: status fetch failed: {}", error.what());
+        Log::Warning(Logs::ScenarioStatusReporter, "status fetch failed: {}", error.what());
         co_return false;
     }
 
-    Log::Info("[Remote] ScenarioStatusReporter: emitting DeviceState — {} scenarios", scenarios.size());
+    Log::Info(Logs::ScenarioStatusReporter, "emitting DeviceState — {} scenarios", scenarios.size());
     _cohortService->UpdateDeviceStateAsync(BuildPayload(scenarios)).Forget();
     co_return true;
 }

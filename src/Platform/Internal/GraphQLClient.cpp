@@ -6,6 +6,7 @@
 #include "Core/Text/TypeName.h"
 #include "Platform/Internal/SecretMask.h"
 #include "Platform/Internal/TokenManager.h"
+#include "Platform/LogCategories.h"
 
 #include <regex>
 #include <stdexcept>
@@ -53,7 +54,7 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
         co_return Result<>::Failure("Query cannot be null or empty");
 
     const std::string name = ExtractOperationName(operation.Query);
-    Log::Info("[api] {}", name.empty() ? "unknown" : name);
+    Log::Info(Logs::Api, "{}", name.empty() ? "unknown" : name);
     const auto requestFailed = [&](std::string_view reason) {
         TrackFailure(name, fmt::format("GraphQL request failed | operation={} | url={} | {}", name, _apiUrl, reason));
         return Result<>::Failure(fmt::format("Request failed: {}", reason));
@@ -76,25 +77,25 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
         co_return Result<>::Failure(fmt::format("HTTP {}: {}", response.StatusCode, response.ErrorMessage));
     }
     _consecutiveFailures[name] = 0;
-    Log::Debug("[ViviruZI][DEBUG] Response for query received. Length: {} chars", Utf16Length(response.Body));
-    Log::Debug("[ViviruZI][DEBUG] Response body: {}", RedactSecrets(response.Body));
+    Log::Debug(Logs::Plain, "Response for query received. Length: {} chars", Utf16Length(response.Body));
+    Log::Debug(Logs::Plain, "Response body: {}", RedactSecrets(response.Body));
     co_return ParseGraphQLResponse(response.Body, operation, name);
 }
 
 Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
 {
     if (!_tokenManager) {
-        Log::Error("TokenManager not set, cannot execute authenticated request");
+        Log::Error(Logs::Plain, "TokenManager not set, cannot execute authenticated request");
         co_return Result<>::Failure("Authentication not configured");
     }
 
     if (_tokenManager->NeedsRefresh()) {
-        Log::Info("Access token needs refresh, attempting refresh...");
+        Log::Info(Logs::Plain, "Access token needs refresh, attempting refresh...");
         if (!co_await _refreshCallback())
-            Log::Warning("Token refresh failed, attempting request with current token");
+            Log::Warning(Logs::Plain, "Token refresh failed, attempting request with current token");
     }
     if (_tokenManager->GetAccessToken().empty()) {
-        Log::Info("No access token, attempting refresh/fallback...");
+        Log::Info(Logs::Plain, "No access token, attempting refresh/fallback...");
         co_await _refreshCallback();
     }
     if (_tokenManager->GetAccessToken().empty())
@@ -104,12 +105,12 @@ Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
     if (result.IsSuccess || !Contains(result.Error, "401") || !_tokenManager->IsRefreshTokenValid())
         co_return result;
 
-    Log::Info("Request failed with 401, attempting token refresh...");
+    Log::Info(Logs::Plain, "Request failed with 401, attempting token refresh...");
     if (!co_await _refreshCallback()) {
-        Log::Error("Token refresh failed");
+        Log::Error(Logs::Plain, "Token refresh failed");
         co_return result;
     }
-    Log::Info("Token refreshed, retrying request");
+    Log::Info(Logs::Plain, "Token refreshed, retrying request");
     co_return co_await Send(operation, _tokenManager->GetAccessToken());
 }
 
@@ -136,8 +137,8 @@ Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Oper
                                              const std::string& name) const
 {
     const auto failed = [](const char* logLine, const char* prefix, const std::exception& error) {
-        Log::Error("{}", logLine);
-        Log::Exception(error);
+        Log::Error(Logs::Plain, "{}", logLine);
+        Log::Exception(Logs::Plain, error);
         return Result<>::Failure(prefix + std::string(error.what()));
     };
 
@@ -147,18 +148,18 @@ Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Oper
             throw JsonError("The answer is not an object");
         if (const JsonValue& errors = answer["errors"]; errors.IsArray() && !errors.AsArray().empty()) {
             const std::string text = DescribeError(errors.AsArray().front());
-            Log::Warning("GraphQL error: {} | operation={}", text, name);
+            Log::Warning(Logs::Plain, "GraphQL error: {} | operation={}", text, name);
             return Result<>::Failure(text);
         }
 
         const JsonValue* data = answer.Find("data");
         if (!data) {
-            Log::Error("GraphQL response missing 'data' field | operation={}", name);
+            Log::Error(Logs::Plain, "GraphQL response missing 'data' field | operation={}", name);
             return Result<>::Failure("Invalid GraphQL response: missing data");
         }
         if (data->IsNull()) {
             const std::string type = ShortTypeName(operation.DataType);
-            Log::Error("Failed to deserialize data to type {}", type);
+            Log::Error(Logs::Plain, "Failed to deserialize data to type {}", type);
             return Result<>::Failure("Failed to deserialize to " + type);
         }
         operation.ReadData(*data);
@@ -174,9 +175,9 @@ void GraphQLClient::TrackFailure(const std::string& operationName, const std::st
 {
     int& count = _consecutiveFailures[operationName];
     if (++count < FailureEscalationThreshold)
-        Log::Warning("{}", message);
+        Log::Warning(Logs::Plain, "{}", message);
     else
-        Log::Error("{} (repeated {}x)", message, std::exchange(count, 0));
+        Log::Error(Logs::Plain, "{} (repeated {}x)", message, std::exchange(count, 0));
 }
 
 } // namespace ViviruZI::Platform

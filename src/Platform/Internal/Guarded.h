@@ -3,6 +3,7 @@
 #include "Core/Async/Task.h"
 #include "Core/Log.h"
 #include "Data/Result.h"
+#include "Platform/LogCategories.h"
 
 #include <memory>
 #include <string>
@@ -12,8 +13,8 @@ namespace ViviruZI::Platform {
 /// An error line that says what was going on, followed by the exception itself.
 inline void LogFailure(std::string_view line, const std::exception& error)
 {
-    Log::Error("{}", line);
-    Log::Exception(error);
+    Log::Error(Logs::Plain, "{}", line);
+    Log::Exception(Logs::Plain, error);
 }
 
 enum class OnCancellation { Fail, PassOn };

@@ -67,4 +67,12 @@ std::string RedactSecrets(std::string_view body)
     return masked.append(body);
 }
 
+std::string MaskEmail(std::string_view address)
+{
+    const size_t at = address.rfind('@');
+    if (at == std::string_view::npos)
+        return "***";
+    return std::string(address.substr(0, std::min<size_t>(at, 1))) + "***" + std::string(address.substr(at));
+}
+
 } // namespace ViviruZI::Platform

@@ -9,4 +9,7 @@ namespace ViviruZI::Platform {
 /// replaced with "***". The text need not be well formed; a secret that breaks off is masked to the end.
 std::string RedactSecrets(std::string_view body);
 
+/// An e-mail address fit for the log at info level: its first character and its domain, as "r***@example.com".
+std::string MaskEmail(std::string_view address);
+
 } // namespace ViviruZI::Platform

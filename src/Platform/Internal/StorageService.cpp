@@ -6,6 +6,7 @@
 #include "Platform/Internal/Storage/CacheStore.h"
 #include "Platform/Internal/Storage/RegistrationStore.h"
 #include "Platform/Internal/Storage/ScenarioStore.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -46,7 +47,7 @@ void StorageService::ClearCache()
         _attempts->RescueLegacyFile();
         _registration->RescueLegacyFile();
     } catch (const std::exception& error) {
-        Log::Warning("A legacy file stays in Cache/ for now: {}", error.what());
+        Log::Warning(Logs::Plain, "A legacy file stays in Cache/ for now: {}", error.what());
     }
     _cache->Clear({PendingAttemptsFileName, LegacyCodeFileName});
 }

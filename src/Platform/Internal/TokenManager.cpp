@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Required.h"
 #include "Data/Account/JwtDecoder.h"
+#include "Platform/LogCategories.h"
 
 #include <stdexcept>
 
@@ -71,7 +72,7 @@ void TokenManager::RenewTokens(std::string accessToken, std::string refreshToken
     const std::optional<TokenClaims> previous = _claims;
     Hold(std::move(accessToken), std::move(refreshToken), std::move(source));
     if (!_claims) {
-        Log::Error("Failed to decode access token");
+        Log::Error(Logs::Plain, "Failed to decode access token");
         return;
     }
 
@@ -79,7 +80,7 @@ void TokenManager::RenewTokens(std::string accessToken, std::string refreshToken
         _claims->SessionType = previous->SessionType;
     if (!_isRetired)
         _storage->SaveTokens(_accessToken, _refreshToken);
-    Log::Info("Tokens set for user: {}, expires: {}", _claims->UserId, ExpiryText(*_claims));
+    Log::Info(Logs::Plain, "Tokens set for user: {}, expires: {}", _claims->UserId, ExpiryText(*_claims));
     AnnounceUserChange(hadUser);
 }
 
@@ -88,7 +89,7 @@ void TokenManager::AdoptSessionType(const std::string& sessionId, SessionType ty
     if (!SessionTypeUnknown() || _claims->SessionId != sessionId)
         return;
     _claims->SessionType = type;
-    Log::Info("Session type {} taken from the session: the token did not carry it", type);
+    Log::Info(Logs::Plain, "Session type {} taken from the session: the token did not carry it", type);
 }
 
 void TokenManager::Clear()
@@ -97,7 +98,7 @@ void TokenManager::Clear()
     BeginGeneration();
     Hold({}, {}, "cleared");
     _storage->ClearTokens();
-    Log::Info("Tokens cleared");
+    Log::Info(Logs::Plain, "Tokens cleared");
     AnnounceUserChange(hadUser);
 }
 
@@ -126,9 +127,9 @@ void TokenManager::LoadTokensFromStorage()
     TokenData stored = _storage->LoadTokens();
     Hold(std::move(stored.AccessToken), std::move(stored.RefreshToken), "storage");
     if (_claims)
-        Log::Info("Loaded tokens from storage, expires: {}", ExpiryText(*_claims));
+        Log::Info(Logs::Plain, "Loaded tokens from storage, expires: {}", ExpiryText(*_claims));
     else if (!_accessToken.empty())
-        Log::Warning("Stored access token is invalid");
+        Log::Warning(Logs::Plain, "Stored access token is invalid");
 }
 
 void TokenManager::Hold(std::string accessToken, std::string refreshToken, std::string source)

@@ -6,6 +6,7 @@
 #include "Core/Text/Strings.h"
 #include "Data/Roleplay/RoleplayErrors.h"
 #include "Platform/Internal/Guarded.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Roleplay/RoleplayQueries.h"
 
 namespace ViviruZI::Platform {
@@ -85,13 +86,13 @@ Task<Result<RoleplayAvailability>> RoleplayService::FetchAvailability(std::strin
     const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<AvailabilityResponse>(
         Queries::RoleplayAvailability, variables, ct);
     if (!answer.IsSuccess) {
-        Log::Warning("RoleplayService: roleplayAvailability failed: {}", answer.Error);
+        Log::Warning(Logs::RoleplayService, "roleplayAvailability failed: {}", answer.Error);
         co_return Outcome::Failure(answer.Error);
     }
     const auto& availability = answer.Value.Payload;
     if (!availability)
         co_return Outcome::Failure("roleplayAvailability came back empty");
-    Log::Info("RoleplayService: availability={} reason={}", BoolText(availability->Available),
+    Log::Info(Logs::RoleplayService, "availability={} reason={}", BoolText(availability->Available),
               TextOr(availability->Reason, "-"));
     co_return Outcome::Success(*availability);
 }
@@ -102,7 +103,7 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
     if (scenarioId.empty())
         co_return Outcome::Failure("scenarioId is required");
 
-    Log::Info("RoleplayService: startRoleplayAttempt scenario={} locale={}, clientGreeting=true", scenarioId,
+    Log::Info(Logs::RoleplayService, "startRoleplayAttempt scenario={} locale={}, clientGreeting=true", scenarioId,
               locale.empty() ? "(backend's choice)" : locale);
     const JsonValue variables = JsonObject{
         {"scenarioId", scenarioId},
@@ -124,7 +125,7 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
         co_return Outcome::Failure("the roleplay start returned no attempt id");
     const std::string opening = start.OpeningLine.empty() ? "no opening line for us — the persona will greet itself"
                                                           : fmt::format("we open with \"{}\"", start.OpeningLine);
-    Log::Info("RoleplayService: attempt {} started, cap {}s, {}", start.AttemptId(),
+    Log::Info(Logs::RoleplayService, "attempt {} started, cap {}s, {}", start.AttemptId(),
               TextOr(start.MaxDurationSeconds, "?"), opening);
     co_return Outcome::Success(start);
 }
@@ -134,11 +135,11 @@ Task<Result<>> RoleplayService::End(std::string attemptId, RoleplayEndReason rea
     if (attemptId.empty())
         co_return Result<>::Failure("attemptId is required");
 
-    Log::Info("RoleplayService: endRoleplayAttempt {} reason={}", attemptId, reason);
+    Log::Info(Logs::RoleplayService, "endRoleplayAttempt {} reason={}", attemptId, reason);
     const auto answer = co_await _graphqlClient->ExecuteWithAuthAsync<JsonValue>(Queries::EndRoleplayAttempt,
                                                                                  EndVariables(attemptId, reason), ct);
     if (!answer.IsSuccess)
-        Log::Warning("RoleplayService: endRoleplayAttempt failed: {}", answer.Error);
+        Log::Warning(Logs::RoleplayService, "endRoleplayAttempt failed: {}", answer.Error);
     co_return Result<>{answer.IsSuccess, answer.Error};
 }
 
@@ -152,13 +153,13 @@ Task<Result<RoleplayResult>> RoleplayService::FetchResult(std::string attemptId,
     const auto answer =
         co_await _graphqlClient->ExecuteWithAuthAsync<ResultResponse>(Queries::RoleplayResult, variables, ct);
     if (!answer.IsSuccess) {
-        Log::Warning("RoleplayService: roleplayResult failed: {}", answer.Error);
+        Log::Warning(Logs::RoleplayService, "roleplayResult failed: {}", answer.Error);
         co_return Outcome::Failure(answer.Error);
     }
     const auto& result = answer.Value.Payload;
     if (!result)
         co_return Outcome::Failure("no roleplay result for attempt " + attemptId);
-    Log::Info("RoleplayService: result {} stars={}", result->State, TextOr(result->Stars, "-"));
+    Log::Info(Logs::RoleplayService, "result {} stars={}", result->State, TextOr(result->Stars, "-"));
     co_return Outcome::Success(*result);
 }
 
@@ -166,11 +167,10 @@ void RoleplayService::LogRefusedStart(const std::string& error) const
 {
     const RoleplayRefusal refusal = RoleplayErrors::Classify(error);
     if (refusal == RoleplayRefusal::Fault)
-        Log::Error(
-            "RoleplayService: the backend could not start the conversation - a server-side fault, not a busy slot: {}",
-            error);
+        Log::Error(Logs::RoleplayService,
+                   "the backend could not start the conversation - a server-side fault, not a busy slot: {}", error);
     else
-        Log::Warning("RoleplayService: startRoleplayAttempt refused ({}): {}", refusal, error);
+        Log::Warning(Logs::RoleplayService, "startRoleplayAttempt refused ({}): {}", refusal, error);
 }
 
 } // namespace ViviruZI::Platform

@@ -5,6 +5,7 @@
 #include "Core/Text/Numbers.h"
 #include "Core/Time/Clock.h"
 #include "Player/Controllers/Scoring.h"
+#include "Player/LogCategories.h"
 
 #include <algorithm>
 #include <limits>
@@ -41,11 +42,11 @@ void PlayerController::GoToScene(const std::string& sceneId)
         return;
     const auto found = _scenario->Scenes.find(sceneId);
     if (found == _scenario->Scenes.end())
-        return Log::Warning("[PlayerController] Scene '{}' not found in scenario", sceneId);
+        return Log::Warning(Logs::PlayerController, "Scene '{}' not found in scenario", sceneId);
 
     _currentScene = std::shared_ptr<const PlaybackScene>(_scenario, &found->second);
     _visitedSceneIds.insert(sceneId);
-    Log::Info("[PlayerController] → Scene '{}' (#{}), visited {} scenes, {} pts", _currentScene->Name,
+    Log::Info(Logs::PlayerController, "→ Scene '{}' (#{}), visited {} scenes, {} pts", _currentScene->Name,
               _currentScene->Number, ScenesVisited(), _totalPoints);
     OnRequestSceneLoad.Raise(*_currentScene);
 }
@@ -94,7 +95,7 @@ EventKind PlayerController::EventKindFor(const PlaybackElement& element)
 void PlayerController::GoToRandomScene(const std::vector<std::string>& sceneIds)
 {
     if (sceneIds.empty()) {
-        Log::Warning("[PlayerController] RandomScene with no candidates — ending scenario");
+        Log::Warning(Logs::PlayerController, "RandomScene with no candidates — ending scenario");
         return EndScenario(true);
     }
     std::random_device entropy;
@@ -106,7 +107,7 @@ void PlayerController::OpenMediaPanelOf(const PlaybackElement& element)
     if (const auto* slides = FindSlidesForElement(element); slides && !slides->empty())
         OnOpenMediaPanel.Raise(*slides, element.Id);
     else
-        Log::Warning("[PlayerController] OpenMediaPanel — no slides found for element {}", element.Id);
+        Log::Warning(Logs::PlayerController, "OpenMediaPanel — no slides found for element {}", element.Id);
 }
 
 const std::vector<PlaybackSlide>* PlayerController::FindSlidesForElement(const PlaybackElement& element) const
@@ -124,8 +125,8 @@ void PlayerController::EndScenario(bool completed)
     _isRunning = false;
     RecordEvent(completed ? EventKind::Ending : EventKind::Abort);
     const auto rating = RatePoints(*_scenario, _totalPoints);
-    Log::Info("[PlayerController] Scenario ended — completed={}, points={}, stars={}, events={}", BoolText(completed),
-              _totalPoints, rating.Stars, _events.size());
+    Log::Info(Logs::PlayerController, "Scenario ended — completed={}, points={}, stars={}, events={}",
+              BoolText(completed), _totalPoints, rating.Stars, _events.size());
     OnScenarioEnded.Raise({.Completed = completed,
                            .TotalPoints = _totalPoints,
                            .Stars = rating.Stars,
@@ -154,7 +155,7 @@ void PlayerController::RecordEvent(EventKind kind, const std::string& elementId,
     try {
         OnEventRecorded.Raise(event);
     } catch (const std::exception& error) {
-        Log::Error("[player] OnEventRecorded subscriber threw: {}", error.what());
+        Log::Error(Logs::Player, "OnEventRecorded subscriber threw: {}", error.what());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
+#include "Player/LogCategories.h"
 
 namespace ViviruZI::Player {
 namespace {
@@ -64,7 +65,7 @@ std::filesystem::path ElementMedia::ResolveElementAudioPath(const PlaybackElemen
     auto path = _mediaFolderPath / MediaNaming::FlatAudioFileName(media->AttachmentId);
     if (Files::Exists(path))
         return path;
-    Log::Warning("[PlayerScene] audio element {}: file not found at {}", element.Id, path.string());
+    Log::Warning(Logs::PlayerScene, "audio element {}: file not found at {}", element.Id, path.string());
     return {};
 }
 

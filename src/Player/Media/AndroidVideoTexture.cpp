@@ -5,6 +5,7 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Media/VideoPlayer.h"
+#include "Player/LogCategories.h"
 
 #include <optional>
 
@@ -29,7 +30,7 @@ const Environment& Basis()
 void StayOnBgra(Log::Level level, std::string_view reason)
 {
     decisions.UseOES = false;
-    Log::Write(level, fmt::format("[AndroidVideoTexture] OES path disabled — {}. Staying on BGRA.", reason));
+    Log::Write(level, Logs::AndroidVideoTexture, fmt::format("OES path disabled — {}. Staying on BGRA.", reason));
 }
 
 } // namespace
@@ -49,9 +50,9 @@ bool UseOES()
         const auto marker = basis.MarkerFolder / ForceBgraMarkerFile;
         const bool forcedOff = Files::Exists(marker);
         decisions.UseOES = basis.IsGles3 && basis.IsVR && !forcedOff;
-        Log::Info("[AndroidVideoTexture] texture path = {} (gles3={}, vr={}, forcedOff={}) marker={}",
-                  *decisions.UseOES ? "OES" : "BGRA", BoolText(basis.IsGles3), BoolText(basis.IsVR),
-                  BoolText(forcedOff), marker.string());
+        Log::Debug(Logs::AndroidVideoTexture, "texture path = {} (gles3={}, vr={}, forcedOff={}) marker={}",
+                   *decisions.UseOES ? "OES" : "BGRA", BoolText(basis.IsGles3), BoolText(basis.IsVR),
+                   BoolText(forcedOff), marker.string());
         if (*decisions.UseOES && !basis.DecoderFeedsExternalTextures)
             StayOnBgra(Log::Level::Info, "this decoder cannot feed an external texture");
     }
@@ -66,7 +67,7 @@ bool UseSphereResolve()
         const auto marker = Basis().MarkerFolder / EnableSphereResolveMarkerFile;
         const bool forcedOn = Files::Exists(marker);
         decisions.UseSphereResolve = forcedOn;
-        Log::Info("[AndroidVideoTexture] sphere path = {} (forcedOn={}) marker={}",
+        Log::Info(Logs::AndroidVideoTexture, "sphere path = {} (forcedOn={}) marker={}",
                   forcedOn ? "OES + resolve" : "OES direct", BoolText(forcedOn), marker.string());
     }
     return *decisions.UseSphereResolve;

@@ -5,6 +5,7 @@
 #include "Core/Text/Strings.h"
 #include "Engine/Media/SubtitleTrack.h"
 #include "Engine/Media/VideoPlayer.h"
+#include "Player/LogCategories.h"
 
 #include <zlib.h>
 
@@ -76,8 +77,8 @@ void ApplySubtitles(Engine::VideoPlayer& player, const std::filesystem::path& me
         return;
     }
     if (!path.empty() && Files::Exists(path))
-        Log::Warning("[PlayerMediaFiles] Subtitle file '{}' is not SubRip text, so the video plays without subtitles",
-                     path.string());
+        Log::Warning(Logs::PlayerMediaFiles,
+                     "Subtitle file '{}' is not SubRip text, so the video plays without subtitles", path.string());
     player.DisableSubtitles();
 }
 
@@ -89,7 +90,7 @@ bool TryUngzip(const std::filesystem::path& path)
         Files::Replace(path, Inflate(path));
         return true;
     } catch (const std::exception& error) {
-        Log::Warning("[PlayerMediaFiles] Failed to ungzip subtitle file '{}': {}", path.string(), error.what());
+        Log::Warning(Logs::PlayerMediaFiles, "Failed to ungzip subtitle file '{}': {}", path.string(), error.what());
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "Player/Overlays/OverlayDocument.h"
 
 #include "Core/Log.h"
+#include "Player/LogCategories.h"
 #include "Toolkit/Panels/Document.h"
 #include "Toolkit/Style/StyleSheet.h"
 
@@ -25,8 +26,8 @@ void OverlayDocument::AddStyleSheet(std::string_view name)
 {
     if (auto sheet = Toolkit::StyleSheet::Find(fmt::format("styles/player/{}.css", name)))
         _root->AddStyleSheet(std::move(sheet));
-    else
-        Log::Warning("[{}] Style sheet '{}' not found in the resources", _node->Name(), name);
+    else // under the overlay's own name, which is known only here
+        Log::Warning(Logs::Plain, "[{}] Style sheet '{}' not found in the resources", _node->Name(), name);
 }
 
 void OverlayDocument::SetReceivesInput(bool receives)

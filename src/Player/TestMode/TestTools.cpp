@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Player/Controllers/ElementController.h"
 #include "Player/Controllers/PlayerController.h"
+#include "Player/LogCategories.h"
 #include "Player/TestMode/SceneGraphOverlay.h"
 #include "Player/TestMode/SceneSearchOverlay.h"
 #include "Player/TestMode/TestPanelVR.h"
@@ -23,8 +24,8 @@ TestTools::TestTools(Host host, std::shared_ptr<const PlaybackScenario> scenario
         return;
     }
     if (!XR::InputModeService::EffectiveUseController()) {
-        Log::Info("[PlayerScene] Testing scenario in gaze mode — VR test panel not created (unusable without "
-                  "controllers).");
+        Log::Info(Logs::PlayerScene, "Testing scenario in gaze mode — VR test panel not created (unusable without "
+                                     "controllers).");
         return;
     }
     _panel = TestPanelVR::Create(_host.SphereRoot, _host.SphereRadius, _host.Player, _scenario, &_host.Timeline,

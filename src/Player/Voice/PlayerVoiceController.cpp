@@ -5,6 +5,7 @@
 #include "Engine/Scene/Node.h"
 #include "Localization/L.h"
 #include "Player/Controllers/ElementController.h"
+#include "Player/LogCategories.h"
 #include "Player/Voice/VoiceIndicatorVR.h"
 #include "Voice/Recognition/MicrophoneSource.h"
 #include "Voice/Recognition/VoskSpeechRecognizer.h"
@@ -69,13 +70,13 @@ PlayerVoiceController::PlayerVoiceController(ElementController& elements, VoiceI
     _subscriptions += _recognizer->FinalRecognized().Subscribe([this](const auto& result) { OnFinal(result); });
     _subscriptions += _recognizer->PartialRecognized().Subscribe([this](const auto& partial) { OnPartial(partial); });
     _subscriptions += _recognizer->Stopped().Subscribe([this] {
-        Log::Warning("[Voice] recognition stopped; gaze selection takes over");
+        Log::Warning(Logs::Voice, "recognition stopped; gaze selection takes over");
         StopListening();
         _modelReady = false;
         SwitchOff();
     });
 
-    Log::Info("[Voice] player loading model: {}", modelPath.string());
+    Log::Info(Logs::Voice, "player loading model: {}", modelPath.string());
     const auto loading = _recognizer->LoadModelAsync(modelPath, {});
     _loading = loading.OnCompleted([this, loading] {
         try {
@@ -95,12 +96,12 @@ PlayerVoiceController::~PlayerVoiceController()
 void PlayerVoiceController::OnModelLoaded(bool succeeded, const std::string& error)
 {
     if (!succeeded) {
-        Log::Error("[Voice] player model load failed: {}", error);
+        Log::Error(Logs::Voice, "player model load failed: {}", error);
         SwitchOff();
         return;
     }
     _modelReady = true;
-    Log::Info("[Voice] player recognizer ready");
+    Log::Info(Logs::Voice, "player recognizer ready");
 }
 
 void PlayerVoiceController::SetGazeFallbackHandler(std::function<void(bool)> handler)
@@ -215,7 +216,7 @@ bool PlayerVoiceController::TickPending(float deltaTime)
                 _pendingTimer = RetryInterval;
                 return true;
             }
-            Log::Warning("[Voice] activation never took for '{}'", *_pendingElementId);
+            Log::Warning(Logs::Voice, "activation never took for '{}'", *_pendingElementId);
         }
     }
     _pendingElementId.reset();
@@ -382,7 +383,7 @@ void PlayerVoiceController::Match(const std::string& heard)
             chosenAnswer = nullptr;
         }
     const std::string chosen = chosenAnswer ? chosenAnswer->Phrase : chosenCommand ? chosenCommand->Phrase : "";
-    Log::Info("[Voice] heard [{}] best={:.2f} -> '{}' (threshold {})", Join(_heardScratch, " | "), best, chosen,
+    Log::Info(Logs::Voice, "heard [{}] best={:.2f} -> '{}' (threshold {})", Join(_heardScratch, " | "), best, chosen,
               MatchThreshold);
 
     if (best < MatchThreshold) {
@@ -431,8 +432,8 @@ void PlayerVoiceController::LogDiagnostics()
             types += EnumName(state.Data->Type) + (eligible ? "!" : "") + (state.IsInteractable ? "* " : " ");
         }
     }
-    Log::Info("[Voice] diag ready={} groups={} layouts=[{}] navigators={} types=[{}]", _modelReady ? "True" : "False",
-              groups, layouts, navigators, types);
+    Log::Info(Logs::Voice, "diag ready={} groups={} layouts=[{}] navigators={} types=[{}]",
+              _modelReady ? "True" : "False", groups, layouts, navigators, types);
 }
 
 } // namespace ViviruZI::Player

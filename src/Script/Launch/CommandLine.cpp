@@ -42,11 +42,21 @@ Engine::PixelSize ParseSize(const std::string& text)
     return size;
 }
 
-Log::Level ParseLogLevel(const char* source, const std::string& name)
+/// "LEVEL" or "LEVEL,CATEGORY=LEVEL,…"; levels in any case, categories as their tags show them.
+Log::Levels ParseLogLevels(const char* source, const std::string& text)
 {
-    if (const auto level = Log::ParseLevel(ToLower(name)))
-        return *level;
-    throw UsageError(fmt::format("{} is debug, info, warning or error, not '{}'", source, name));
+    std::string levelsInLowerCase;
+    for (const auto& item : Split(text, ',')) {
+        const size_t equals = item.find('=');
+        levelsInLowerCase += levelsInLowerCase.empty() ? "" : ",";
+        levelsInLowerCase +=
+            equals == std::string::npos ? ToLower(item) : item.substr(0, equals + 1) + ToLower(item.substr(equals + 1));
+    }
+    if (const auto levels = Log::ParseLevels(levelsInLowerCase))
+        return *levels;
+    throw UsageError(
+        fmt::format("{} is debug, info, warning or error, then CATEGORY=LEVEL for each category of its own, not '{}'",
+                    source, text));
 }
 
 /// An XDG base folder. A relative value does not count, so that nothing lands in the working folder.
@@ -96,8 +106,9 @@ CommandLine::CommandLine(const std::string& program, const std::string& summary)
     add("--script", "FILE|-", _options.ScriptFile, "Commands to act out, one a line");
     add("--microphone", "FILE.wav", runtime.Microphone,
         "A WAV file as the microphone, played once; without it a headless run has a silent one");
-    add("--log-level", "LEVEL", _logLevel,
-        "debug, info (the default), warning or error; without it NUVARO_LOG_LEVEL chooses");
+    add("--log-level", "LEVEL[,CATEGORY=LEVEL…]", _logLevel,
+        "debug, info (the default), warning or error, then a level for each category named, as in "
+        "\"info,Remote=debug\" (a category is the tag its lines carry); without it NUVARO_LOG_LEVEL chooses");
     _parser->add_flag_callback("--version", [] { throw CLI::CallForVersion(); }, "Prints the version and ends");
 }
 
@@ -189,10 +200,15 @@ void CommandLine::ReadDevice()
 
 void CommandLine::ReadLogLevel()
 {
+    std::optional<Log::Levels> levels;
     if (!_logLevel.empty())
-        _options.LogLevel = ParseLogLevel("--log-level", _logLevel);
+        levels = ParseLogLevels("--log-level", _logLevel);
     else if (const char* variable = std::getenv("NUVARO_LOG_LEVEL"); variable && *variable)
-        _options.LogLevel = ParseLogLevel("NUVARO_LOG_LEVEL", variable);
+        levels = ParseLogLevels("NUVARO_LOG_LEVEL", variable);
+    if (levels) {
+        _options.LogLevel = levels->Default;
+        _options.CategoryLogLevels = std::move(levels->ByCategory);
+    }
 }
 
 void CommandLine::FillInFolders()

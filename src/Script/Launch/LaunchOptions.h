@@ -19,8 +19,9 @@ struct LaunchOptions {
     std::string ScriptFile;
     /// Where the preferences and the sealing key are kept.
     std::filesystem::path ConfigDirectory;
-    /// From --log-level, else from NUVARO_LOG_LEVEL.
+    /// From --log-level, else from NUVARO_LOG_LEVEL: the level of every line, and those of the categories named.
     Log::Level LogLevel = Log::Level::Info;
+    std::map<std::string, Log::Level, std::less<>> CategoryLogLevels;
 };
 
 } // namespace ViviruZI::Script

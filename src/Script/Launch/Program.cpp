@@ -67,7 +67,7 @@ int RunProgram(CommandLine& commandLine, std::vector<std::string> arguments, con
     std::signal(SIGPIPE, SIG_IGN);
     try {
         if (const auto options = commandLine.Parse(std::move(arguments))) {
-            Log::SetLevel(options->LogLevel);
+            Log::SetLevels({.Default = options->LogLevel, .ByCategory = options->CategoryLogLevels});
             return Run(*options, start);
         }
         fmt::print("{}", commandLine.Reply());

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Toolkit/Elements/Element.h"
+#include "Toolkit/LogCategories.h"
 
 namespace ViviruZI::Toolkit {
 
@@ -12,7 +13,7 @@ void Guarded(Action&& action)
     try {
         action();
     } catch (...) {
-        Log::Error("[Toolkit] a handler failed: {}", Log::Describe(std::current_exception()));
+        Log::Error(Logs::Toolkit, "a handler failed: {}", Log::Describe(std::current_exception()));
     }
 }
 

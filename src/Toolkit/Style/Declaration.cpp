@@ -1,6 +1,7 @@
 #include "Toolkit/Style/Declaration.h"
 
 #include "Core/Log.h"
+#include "Toolkit/LogCategories.h"
 #include "Toolkit/MarkupError.h"
 #include "Toolkit/Style/CssText.h"
 #include "Toolkit/Style/PropertyTable.h"
@@ -122,7 +123,7 @@ const std::vector<Assignment>& Declaration::Resolve(const VariableScope* variabl
         try {
             entry->second = ParseDeclaration(_name, entry->first);
         } catch (const MarkupError& error) {
-            Log::Warning("[Toolkit] {}: {}", _place, error.what());
+            Log::Warning(Logs::Toolkit, "{}: {}", _place, error.what());
         }
     }
     return entry->second;

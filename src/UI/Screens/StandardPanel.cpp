@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Device/Device.h"
+#include "UI/LogCategories.h"
 #include "UI/Utils/BrandColors.h"
 #include "UI/Utils/PictureSlot.h"
 
@@ -18,7 +19,7 @@ void OpenInBrowser(const std::string& address)
     try {
         Engine::Device::Current().Android().Activity->OpenUrl(address);
     } catch (const std::exception& error) {
-        Log::Warning("Could not open {}: {}", address, error.what());
+        Log::Warning(Logs::Plain, "Could not open {}: {}", address, error.what());
     }
 }
 

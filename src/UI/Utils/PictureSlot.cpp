@@ -1,6 +1,7 @@
 #include "UI/Utils/PictureSlot.h"
 
 #include "Core/Log.h"
+#include "UI/LogCategories.h"
 
 namespace ViviruZI::UI {
 
@@ -19,7 +20,7 @@ Task<> LazyLoadImage(Ref<> element, PictureSlot::Request request, CancellationTo
     } catch (const OperationCanceled&) {
         // The card has scrolled away.
     } catch (const std::exception& error) {
-        Log::Warning("{}: LazyLoadImage failed for {}: {}", request.Owner, request.Key, error.what());
+        Log::Warning(Logs::Plain, "{}: LazyLoadImage failed for {}: {}", request.Owner, request.Key, error.what());
     }
 }
 

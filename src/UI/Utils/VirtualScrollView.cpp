@@ -1,6 +1,7 @@
 #include "UI/Utils/VirtualScrollView.h"
 
 #include "Core/Log.h"
+#include "UI/LogCategories.h"
 #include "UI/Utils/DragScrollManipulator.h"
 #include "UI/Utils/FormFactor.h"
 
@@ -50,7 +51,7 @@ void VirtualScrollView::RegisterItemType(const std::string& typeId, HeightFuncti
 
 void VirtualScrollView::SetItems(std::vector<VirtualItem> items)
 {
-    Log::Info("SetItems called with {} items, viewportHeight={}", items.size(), _viewportHeight);
+    Log::Debug(Logs::Plain, "SetItems called with {} items, viewportHeight={}", items.size(), _viewportHeight);
 
     std::vector<RowSpan> rows;
     rows.reserve(items.size());

@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
+#include "Voice/LogCategories.h"
 
 #include <fmt/format.h>
 #include <zip.h>
@@ -61,7 +62,7 @@ void Extract(zip_t* archive, const Path& destRoot, const std::string& modelName)
             throw ArchiveError("entry unreadable", zip_get_error(archive));
         const Path destination = ModelArchive::Destination(name, destRoot, modelName);
         if (destination.empty() || IsLink(archive, index)) {
-            Log::Warning("[Voice] model archive entry skipped: {}", name);
+            Log::Warning(Logs::Voice, "model archive entry skipped: {}", name);
             continue;
         }
         if (std::string_view(name).ends_with('/'))

@@ -3,6 +3,7 @@
 #include "Core/Http/Url.h"
 #include "Core/Log.h"
 #include "Data/Services/NullVoiceModelStore.h"
+#include "Voice/LogCategories.h"
 #include "Voice/Models/VoiceModelStore.h"
 
 namespace ViviruZI::Voice {
@@ -28,7 +29,7 @@ std::shared_ptr<IVoiceModelStore> VoiceFeatureInstaller::Install(std::shared_ptr
 {
     const std::string address = ResolveBaseUrl(std::move(baseUrl), serverUrl);
     if (address.empty() || !Url::Parse(address)) {
-        Log::Warning("[Voice] no address for the speech models; voice control is off");
+        Log::Warning(Logs::Voice, "no address for the speech models; voice control is off");
         return std::make_shared<NullVoiceModelStore>();
     }
     return std::make_shared<VoiceModelStore>(std::move(downloader), std::move(persistentDataPath), address);

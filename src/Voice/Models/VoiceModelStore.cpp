@@ -5,6 +5,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Voice/LogCategories.h"
 #include "Voice/Models/ModelArchive.h"
 
 #include <array>
@@ -129,7 +130,7 @@ void VoiceModelStore::SafeDeleteDir(const Path& dir)
         if (Files::DirectoryExists(dir))
             Files::RemoveAll(dir);
     } catch (const std::exception& error) {
-        Log::Warning("[Voice] delete failed for {}: {}", dir.string(), error.what());
+        Log::Warning(Logs::Voice, "delete failed for {}: {}", dir.string(), error.what());
     }
 }
 
@@ -151,7 +152,7 @@ Task<> VoiceModelStore::DownloadAndExtractAsync(std::string name)
     Files::CreateDirectories(_root);
     const std::string url = _baseUrl + name + ".zip";
     const Path archive = _root / (name + ".zip");
-    Log::Info("[Voice] downloading model '{}' from {}", name, url);
+    Log::Info(Logs::Voice, "downloading model '{}' from {}", name, url);
     if (!co_await _downloader->DownloadFileAsync(url, archive, {}, {}, 0))
         throw std::runtime_error("[Voice] model download failed: " + url);
 
@@ -160,7 +161,7 @@ Task<> VoiceModelStore::DownloadAndExtractAsync(std::string name)
         co_await RunOnWorker([archive, root = _root, name] { Install(archive, root, name); });
     } catch (const std::exception& error) {
         // Downloaded again in any case, the archive would only take the room of a model.
-        Log::Warning("[Voice] the model '{}' could not be unpacked, and its archive is deleted: {}", name,
+        Log::Warning(Logs::Voice, "the model '{}' could not be unpacked, and its archive is deleted: {}", name,
                      error.what());
         try {
             Files::Remove(archive);
@@ -168,7 +169,7 @@ Task<> VoiceModelStore::DownloadAndExtractAsync(std::string name)
         }
         throw;
     }
-    Log::Info("[Voice] model ready: {}", modelDir.string());
+    Log::Info(Logs::Voice, "model ready: {}", modelDir.string());
 }
 
 } // namespace ViviruZI::Voice

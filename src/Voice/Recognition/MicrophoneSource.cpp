@@ -1,6 +1,7 @@
 #include "Voice/Recognition/MicrophoneSource.h"
 
 #include "Core/Log.h"
+#include "Voice/LogCategories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +14,13 @@ void MicrophoneSource::Begin(std::optional<std::string> device)
         return;
     const auto devices = Engine::Microphone::DeviceNames();
     if (devices.empty()) {
-        Log::Warning("[Voice] MicrophoneSource: no microphone device available");
+        Log::Warning(Logs::Voice, "MicrophoneSource: no microphone device available");
         return;
     }
     _device = device.value_or(devices.front());
     _microphone = Engine::Microphone::Open(_device, SampleRate);
     if (!_microphone)
-        Log::Warning("[Voice] MicrophoneSource: no microphone device available");
+        Log::Warning(Logs::Voice, "MicrophoneSource: no microphone device available");
 }
 
 void MicrophoneSource::End()

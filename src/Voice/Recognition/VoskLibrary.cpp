@@ -1,6 +1,7 @@
 #include "Voice/Recognition/VoskLibrary.h"
 
 #include "Core/Log.h"
+#include "Voice/LogCategories.h"
 
 #include <fmt/format.h>
 
@@ -71,7 +72,7 @@ std::shared_ptr<VoskLibrary> VoskLibrary::Shared()
     if (!library) {
         const auto file = DefaultFile();
         library = std::make_shared<VoskLibrary>(file);
-        Log::Info("[Vosk] speech library loaded from {}", file.string());
+        Log::Info(Logs::Vosk, "speech library loaded from {}", file.string());
     }
     return library;
 }

@@ -5,6 +5,7 @@
 #include "Core/Json/JsonValue.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Voice/LogCategories.h"
 #include "Voice/Recognition/VoskLibrary.h"
 
 #include <atomic>
@@ -60,7 +61,7 @@ void VoskSpeechRecognizer::SetLogLevel(int level)
     try {
         VoskLibrary::Shared()->SetLogLevel(level);
     } catch (const std::exception& error) {
-        Log::Warning("{}", error.what());
+        Log::Warning(Logs::Plain, "{}", error.what());
     }
 }
 
@@ -239,7 +240,7 @@ void VoskSpeechRecognizer::Work(std::shared_ptr<Shared> shared, std::weak_ptr<Vo
             }
         }
     } catch (const std::exception& error) {
-        Log::Error("[Voice] VoskSpeechRecognizer worker crashed: {}", error.what());
+        Log::Error(Logs::Voice, "VoskSpeechRecognizer worker crashed: {}", error.what());
         hasCrashed = true;
     }
     if (recognizer)

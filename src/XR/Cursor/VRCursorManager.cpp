@@ -7,6 +7,7 @@
 #include "XR/Cursor/RayCursor.h"
 #include "XR/Cursor/VRCursor.h"
 #include "XR/Input/InputModeService.h"
+#include "XR/LogCategories.h"
 #include "XR/Rays/RayInteractor.h"
 
 #include <algorithm>
@@ -47,12 +48,12 @@ void ReleaseAllPointerCaptures()
 {
     const auto captures = CapturesOnRegisteredPanels();
     for (const auto& [pointerId, captor] : captures) {
-        Log::Info("[VRCursor] after wake: released pointer {} held by '{}' ({})", pointerId, captor->Name(),
+        Log::Info(Logs::VRCursor, "after wake: released pointer {} held by '{}' ({})", pointerId, captor->Name(),
                   captor->TypeName());
         captor->ReleasePointer(pointerId);
     }
     if (captures.empty())
-        Log::Info("[VRCursor] after wake: no pointer capture was held");
+        Log::Info(Logs::VRCursor, "after wake: no pointer capture was held");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Engine/Math/Scalars.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Node.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR {
 
@@ -32,8 +33,8 @@ bool VRFade::Initialize(std::shared_ptr<Shader> fadeShader, Camera* camera)
         return false;
     fadeShader = fadeShader ? fadeShader : Shader::Find("ViviruZI/VRFade");
     if (!fadeShader) {
-        Log::Error(
-            "[VRFade] Shader 'ViviruZI/VRFade' not found — pass it explicitly or add to Always Included Shaders");
+        Log::Error(Logs::VRFade,
+                   "Shader 'ViviruZI/VRFade' not found — pass it explicitly or add to Always Included Shaders");
         return false;
     }
 

@@ -8,6 +8,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Guarded.h"
 #include "Engine/Scene/Node.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR {
 
@@ -65,8 +66,8 @@ void VRPassthroughTransition::Awake()
 {
     _material = Material::Create("ViviruZI/VRPassthroughTransition", RenderState::Overlay());
     if (!_material) {
-        Log::Error(
-            "[VRPassthroughTransition] shader 'ViviruZI/VRPassthroughTransition' not found — transition disabled");
+        Log::Error(Logs::VRPassthroughTransition,
+                   "shader 'ViviruZI/VRPassthroughTransition' not found — transition disabled");
         return SetEnabled(false);
     }
     _material->SetTexture("_LogoTex", nullptr);
@@ -101,7 +102,7 @@ Task<> VRPassthroughTransition::CoverAsync(float seconds, std::function<void()> 
 Task<> VRPassthroughTransition::PlayAsync(std::function<void()> onMidpoint)
 {
     _playing = true;
-    Log::Info("[VRPTTransition] Play fade-in start t={:.3f}", Time::RealtimeSinceStartup());
+    Log::Info(Logs::VRPTTransition, "Play fade-in start t={:.3f}", Time::RealtimeSinceStartup());
     co_await RampAsync(0, 1, HalfTransitionSeconds, DestroyToken());
     // A wholly black frame on either side hides the switch.
     co_await NextFrame(DestroyToken());

@@ -3,6 +3,7 @@
 #include "Core/Files/Assets.h"
 #include "Core/Log.h"
 #include "XR/Elapsed.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR {
 
@@ -12,7 +13,7 @@ std::shared_ptr<const Engine::AudioClip> LoadClip(const std::string& name)
 {
     auto clip = Engine::AudioClip::Load(AssetPath("SoundFX/" + name + ".wav"));
     if (!clip)
-        Log::Warning("[VRAudioFeedback] {} not found in Resources/SoundFX/", name);
+        Log::Warning(Logs::VRAudioFeedback, "{} not found in Resources/SoundFX/", name);
     return clip;
 }
 

@@ -8,6 +8,7 @@
 #include "XR/Gaze/GazeHighlight.h"
 #include "XR/Gaze/GazeTarget.h"
 #include "XR/Input/InputModeService.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR {
 
@@ -50,7 +51,7 @@ void VRGazeManager::OnApplicationPause(bool paused)
 {
     if (!paused && !_appFocused && Engine::Runtime::Current().IsFocused()) {
         _appFocused = true;
-        Log::Info("[GAZE] resumed with focus but no focus callback — gaze back on");
+        Log::Info(Logs::GAZE, "resumed with focus but no focus callback — gaze back on");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/Text/TypeName.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR::ControllerPresence {
 namespace {
@@ -25,7 +26,7 @@ void SetOverride(std::shared_ptr<const IControllerPresence> presence)
 {
     replacement = std::move(presence);
     const auto& current = Current();
-    Log::Info("[ControllerPresence] Using {}", ShortTypeName(typeid(current)));
+    Log::Info(Logs::ControllerPresence, "Using {}", ShortTypeName(typeid(current)));
 }
 
 } // namespace ViviruZI::XR::ControllerPresence

@@ -5,6 +5,7 @@
 #include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Runtime/Time.h"
+#include "XR/LogCategories.h"
 #include "XR/Models/ModelBuilder.h"
 
 namespace ViviruZI::XR::MetaXR {
@@ -29,9 +30,9 @@ void MetaControllerBattery::Awake()
     _indicator->GetMaterial()->SetMainTexture(Texture::FromAsset("images/controller-battery.png"));
 
     if (const auto level = Poll())
-        Log::Info("[MetaControllerBattery] {} battery: {:.0f} %", SideName(_hand), *level * 100);
+        Log::Info(Logs::MetaControllerBattery, "{} battery: {:.0f} %", SideName(_hand), *level * 100);
     else
-        Log::Info("[MetaControllerBattery] {} battery: NOT AVAILABLE, hiding indicator", SideName(_hand));
+        Log::Info(Logs::MetaControllerBattery, "{} battery: NOT AVAILABLE, hiding indicator", SideName(_hand));
 }
 
 void MetaControllerBattery::Update()

@@ -1,6 +1,7 @@
 #include "XR/MetaXR/MetaXRControllers.h"
 
 #include "Core/Log.h"
+#include "XR/LogCategories.h"
 #include "XR/MetaXR/MetaControllerBattery.h"
 #include "XR/MetaXR/MetaXRDeviceDetect.h"
 #include "XR/Rig/XRRig.h"
@@ -35,18 +36,19 @@ void SwapModel(Engine::Node& visual, const ControllerLook& look, ControllerHand 
 void MetaXRControllers::Init()
 {
     const auto model = MetaXRDeviceDetect::GetDeviceModel();
-    Log::Info("[MetaXRControllers] Device: {}", model);
+    Log::Info(Logs::MetaXRControllers, "Device: {}", model);
     const auto look = LookOf(model);
     if (!look)
-        return Log::Info("[MetaXRControllers] No device-specific models for '{}', keeping UniversalController", model);
+        return Log::Info(Logs::MetaXRControllers, "No device-specific models for '{}', keeping UniversalController",
+                         model);
     const XRRig* rig = XRRig::Current();
     if (!rig)
-        return Log::Warning("[MetaXRControllers] XROrigin not found");
+        return Log::Warning(Logs::MetaXRControllers, "XROrigin not found");
 
     for (const auto hand : BothHands)
         if (auto* visual = rig->ControllerVisual(hand))
             SwapModel(*visual, *look, hand);
-    Log::Info("[MetaXRControllers] Initialized — model: {}, swapped: True, scale: 1", model);
+    Log::Info(Logs::MetaXRControllers, "Initialized — model: {}, swapped: True, scale: 1", model);
 }
 
 void MetaControllerInputDriver::Update()

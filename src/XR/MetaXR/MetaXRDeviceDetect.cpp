@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
+#include "XR/LogCategories.h"
 
 #include <algorithm>
 
@@ -44,7 +45,8 @@ std::string GetDeviceModel()
     for (const auto& [fragment, model] : NameFragments)
         if (name.find(fragment) != std::string::npos)
             return model;
-    Log::Warning("[MetaXRDeviceDetect] Unknown device — SystemInfo.deviceModel='{}' Build.DEVICE='{}'", name, codename);
+    Log::Warning(Logs::MetaXRDeviceDetect, "Unknown device — SystemInfo.deviceModel='{}' Build.DEVICE='{}'", name,
+                 codename);
     return name;
 }
 
@@ -53,7 +55,7 @@ std::string GetAndroidBuildDevice()
     try {
         return Device::Current().Android().Activity->Build().Device;
     } catch (const std::exception& error) {
-        Log::Warning("[MetaXRDeviceDetect] Build.DEVICE lookup failed: {}", error.what());
+        Log::Warning(Logs::MetaXRDeviceDetect, "Build.DEVICE lookup failed: {}", error.what());
         return {};
     }
 }

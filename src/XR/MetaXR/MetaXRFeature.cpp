@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Engine/Headset/Headset.h"
+#include "XR/LogCategories.h"
 #include "XR/MetaXR/MetaXRControllers.h"
 #include "XR/MetaXR/MetaXRPlatform.h"
 #include "XR/Platform/XRPlatformRegistry.h"
@@ -17,9 +18,9 @@ void EaseLoadOnQuest2()
 {
     if (auto* headset = Headset::Current()) {
         headset->SetFoveationLevel(0.5f);
-        Log::Info("[MetaXRFeature] Fixed Foveated Rendering set to 0.5 on Quest 2 (1 display subsystem)");
+        Log::Info(Logs::MetaXRFeature, "Fixed Foveated Rendering set to 0.5 on Quest 2 (1 display subsystem)");
     } else {
-        Log::Info("[MetaXRFeature] Quest 2 detected but no XRDisplaySubsystem found — FFR not applied");
+        Log::Info(Logs::MetaXRFeature, "Quest 2 detected but no XRDisplaySubsystem found — FFR not applied");
     }
 }
 
@@ -38,7 +39,7 @@ void MetaXRFeature::Init()
     MetaXRPassthroughBridge::Activator = SwitchPassthroughLayer;
 
     const auto device = platform->GetCapabilities();
-    Log::Info("[MetaXRFeature] Device: {}, 6DoF: {}, HandTracking: {}, StereoPassthrough: {}", device.DeviceModel,
+    Log::Info(Logs::MetaXRFeature, "Device: {}, 6DoF: {}, HandTracking: {}, StereoPassthrough: {}", device.DeviceModel,
               BoolText(device.Is6DoF), BoolText(device.HasHandTracking), BoolText(device.HasStereoPassthrough));
     if (device.DeviceModel == "Quest 2")
         EaseLoadOnQuest2();

@@ -1,5 +1,6 @@
 #include "XR/MetaXR/MetaXRPlatform.h"
 
+#include "XR/LogCategories.h"
 #include "XR/MetaXR/MetaXRDeviceDetect.h"
 #include "XR/Platform/Recenter.h"
 
@@ -7,7 +8,7 @@ namespace ViviruZI::XR::MetaXR {
 
 void MetaXRPlatform::Recenter()
 {
-    RecenterHeadset("MetaXRPlatform");
+    RecenterHeadset(Logs::MetaXRPlatform);
 }
 
 bool MetaXRPlatform::IsPassthroughSupported() const

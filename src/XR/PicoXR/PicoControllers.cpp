@@ -3,6 +3,7 @@
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "XR/Input/ControllerPresence.h"
+#include "XR/LogCategories.h"
 #include "XR/Models/ControllerModel.h"
 #include "XR/PicoXR/PicoDeviceDetect.h"
 #include "XR/Rig/XRRig.h"
@@ -40,7 +41,7 @@ void KeepControllers(std::optional<ControllerHand> only)
 void ResolveHand(ControllerHand hand, std::string_view remark = "")
 {
     KeepControllers(hand);
-    Log::Info("[PicoControllers] G3 active hand resolved: {}{}", SideName(hand), remark);
+    Log::Info(Logs::PicoControllers, "G3 active hand resolved: {}{}", SideName(hand), remark);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ void PicoControllers::Init()
 {
     const XRRig* rig = XRRig::Current();
     if (!rig)
-        return Log::Warning("[PicoControllers] XROrigin not found");
+        return Log::Warning(Logs::PicoControllers, "XROrigin not found");
     const auto model = PicoDeviceDetect::GetDeviceModel();
     const auto look = LookOf(model);
     for (const auto hand : BothHands)
@@ -59,9 +60,9 @@ void PicoControllers::Init()
     _isG3 = model == PicoDeviceDetect::G3;
     if (_isG3) {
         StartHandPick();
-        Log::Info("[PicoControllers] {} — both controllers loaded, polling for tracked hand", model);
+        Log::Info(Logs::PicoControllers, "{} — both controllers loaded, polling for tracked hand", model);
     } else {
-        Log::Info("[PicoControllers] {0} — both controllers swapped (Controller/{1} L / Controller/{1} R)", model,
+        Log::Info(Logs::PicoControllers, "{0} — both controllers swapped (Controller/{1} L / Controller/{1} R)", model,
                   look.Name);
     }
 }
@@ -88,7 +89,7 @@ Task<> PicoControllers::PickHandAsync(CancellationToken token)
             co_return ResolveHand(left ? ControllerHand::Left : ControllerHand::Right);
         co_await Delay(HandPickInterval, token);
     }
-    Log::Warning("[PicoControllers] G3 handedness detection timed out, falling back to right");
+    Log::Warning(Logs::PicoControllers, "G3 handedness detection timed out, falling back to right");
     ResolveHand(ControllerHand::Right, " (fallback)");
 }
 

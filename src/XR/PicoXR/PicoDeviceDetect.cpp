@@ -5,6 +5,7 @@
 #include "Core/Text/Strings.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Headset/Headset.h"
+#include "XR/LogCategories.h"
 
 #include <optional>
 
@@ -44,7 +45,7 @@ bool Probe6DoF(const std::string& model)
 {
     if (!probed6DoF) {
         probed6DoF = Engine::Headset::Current() && Engine::Headset::Current()->Features().PositionTracking;
-        Log::Warning("[PicoDeviceDetect] Unknown model='{}' — runtime DoF probe → 6DoF={}", model,
+        Log::Warning(Logs::PicoDeviceDetect, "Unknown model='{}' — runtime DoF probe → 6DoF={}", model,
                      BoolText(*probed6DoF));
     }
     return *probed6DoF;
@@ -58,7 +59,8 @@ std::string GetDeviceModel()
         return model;
     const auto& info = Device::Current().Info();
     if (!std::exchange(wasReported, true))
-        Log::Error("[PicoDeviceDetect] UNRECOGNIZED Pico device — add a match string. deviceModel='{}' os='{}' "
+        Log::Error(Logs::PicoDeviceDetect,
+                   "UNRECOGNIZED Pico device — add a match string. deviceModel='{}' os='{}' "
                    "Build.DEVICE='{}' {}",
                    info.Model, info.OperatingSystem, GetAndroidBuildDevice(), GetAndroidBuildSummary());
     return info.Model;
@@ -68,7 +70,7 @@ bool Is6DoF()
 {
     const auto model = GetDeviceModel();
     const bool is6DoF = Recognize() ? model != G3 : Probe6DoF(model);
-    Log::Info("[PicoDeviceDetect] Model='{}', Is6DoF={}", model, BoolText(is6DoF));
+    Log::Info(Logs::PicoDeviceDetect, "Model='{}', Is6DoF={}", model, BoolText(is6DoF));
     return is6DoF;
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Device/Device.h"
 #include "XR/Input/TrackedPoseDriver.h"
+#include "XR/LogCategories.h"
 #include "XR/PicoXR/PicoControllers.h"
 #include "XR/PicoXR/PicoDeviceDetect.h"
 #include "XR/PicoXR/PicoG3ArmModel.h"
@@ -25,23 +26,23 @@ void TryEnterprise(std::string_view what, Action action)
     try {
         action(*Device::Current().Android().PicoEnterprise);
     } catch (const std::exception& error) {
-        Log::Warning("[PicoFeature] {} threw: {}", what, error.what());
+        Log::Warning(Logs::PicoFeature, "{} threw: {}", what, error.what());
     }
 }
 
 void OnEnterpriseBound(bool bound)
 {
-    Log::Info("[PicoFeature] PXR_Enterprise.BindEnterpriseService callback bound={}", BoolText(bound));
+    Log::Info(Logs::PicoFeature, "PXR_Enterprise.BindEnterpriseService callback bound={}", BoolText(bound));
     if (!bound)
         return;
     TryEnterprise("SwitchSystemFunction", [](IPicoEnterprise& service) {
         service.SwitchSystemFunction(PicoSystemFunction::GestureRecognition, false);
-        Log::Info("[PicoFeature] SwitchSystemFunction(SFS_GESTURE_RECOGNITION, S_OFF) called");
+        Log::Info(Logs::PicoFeature, "SwitchSystemFunction(SFS_GESTURE_RECOGNITION, S_OFF) called");
     });
     if (!PicoDeviceDetect::WasUnrecognized())
         return;
     TryEnterprise("StateGetDeviceInfo", [](const IPicoEnterprise& service) {
-        Log::Error("[PicoDeviceDetect] UNRECOGNIZED device — official ToB EQUIPMENT_MODEL='{}' PUI_VERSION='{}'",
+        Log::Error(Logs::PicoDeviceDetect, "UNRECOGNIZED device — official ToB EQUIPMENT_MODEL='{}' PUI_VERSION='{}'",
                    service.StateGetDeviceInfo(PicoDeviceInfo::EquipmentModel),
                    service.StateGetDeviceInfo(PicoDeviceInfo::PuiVersion));
     });
@@ -51,7 +52,7 @@ void TryDisableSystemHandTracking()
 {
     TryEnterprise("TryDisableSystemHandTracking", [](IPicoEnterprise& service) {
         const bool isReady = service.InitEnterpriseService();
-        Log::Info("[PicoFeature] PXR_Enterprise.InitEnterpriseService={}", BoolText(isReady));
+        Log::Info(Logs::PicoFeature, "PXR_Enterprise.InitEnterpriseService={}", BoolText(isReady));
         if (isReady)
             service.BindEnterpriseService(OnEnterpriseBound);
     });
@@ -61,23 +62,23 @@ void AttachArmModel(Node& controller, ControllerHand hand)
 {
     if (!controller.Get<PicoG3ArmModel>()) {
         controller.Add<PicoG3ArmModel>(hand);
-        Log::Info("[PicoFeature] PicoG3ArmModel attached to {}", controller.Name());
+        Log::Info(Logs::PicoFeature, "PicoG3ArmModel attached to {}", controller.Name());
     }
     for (auto* driver : controller.AllInChildren<TrackedPoseDriver>(Search::IncludeInactive))
         if (!std::exchange(driver->IsRotationOnly, true))
-            Log::Info("[PicoFeature] Set TrackedPoseDriver on '{}' to RotationOnly", driver->GetNode().Name());
+            Log::Info(Logs::PicoFeature, "Set TrackedPoseDriver on '{}' to RotationOnly", driver->GetNode().Name());
 }
 
 void AttachArmModels()
 {
     const XRRig* rig = XRRig::Current();
     if (!rig)
-        return Log::Warning("[PicoFeature] XROrigin not found, skipping G3 arm model");
+        return Log::Warning(Logs::PicoFeature, "XROrigin not found, skipping G3 arm model");
     for (const auto hand : BothHands) {
         if (Node* controller = rig->Controller(hand))
             AttachArmModel(*controller, hand);
         else
-            Log::Warning("[PicoFeature] {} Controller not found, skipping G3 setup for it", SideName(hand));
+            Log::Warning(Logs::PicoFeature, "{} Controller not found, skipping G3 setup for it", SideName(hand));
     }
 }
 
@@ -88,7 +89,7 @@ void PicoFeature::Init()
     const auto platform = std::make_shared<PicoPlatform>();
     XRPlatformRegistry::Register(platform);
     const auto device = platform->GetCapabilities();
-    Log::Info("[PicoFeature] Device: {}, 6DoF: {}, Controllers: {}, HandTracking: {}", device.DeviceModel,
+    Log::Info(Logs::PicoFeature, "Device: {}, 6DoF: {}, Controllers: {}, HandTracking: {}", device.DeviceModel,
               BoolText(device.Is6DoF), device.ControllerCount, BoolText(device.HasHandTracking));
 
     TryDisableSystemHandTracking();

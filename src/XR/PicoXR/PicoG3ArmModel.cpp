@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Engine/Graphics/Rendering/Camera.h"
 #include "Engine/Math/Scalars.h"
+#include "XR/LogCategories.h"
 #include "XR/PicoXR/PicoDeviceDetect.h"
 #include "XR/Platform/XRPlatformRegistry.h"
 
@@ -25,9 +26,9 @@ void PicoG3ArmModel::Start()
     if (const auto* camera = Camera::Main())
         _head = camera->GetNode();
     else
-        Log::Warning("[PicoG3ArmModel] No XR camera found — arm model inactive");
+        Log::Warning(Logs::PicoG3ArmModel, "No XR camera found — arm model inactive");
     if (_hand == ControllerHand::Left)
-        Log::Info("[PicoG3ArmModel] Detected left-hand controller on '{}', mirroring X offsets", GetNode().Name());
+        Log::Info(Logs::PicoG3ArmModel, "Detected left-hand controller on '{}', mirroring X offsets", GetNode().Name());
 }
 
 void PicoG3ArmModel::LateUpdate()

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Engine/Scene/Scene.h"
 #include "XR/Input/TrackedPoseDriver.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR::PicoXR {
 
@@ -17,7 +18,7 @@ void PicoG3InputFix::ApplyPosePathSwap()
             ++swapped;
         }
     }
-    Log::Info("[PicoG3InputFix] Swapped pointer↔device pose paths on {} XRController bindings", swapped);
+    Log::Info(Logs::PicoG3InputFix, "Swapped pointer↔device pose paths on {} XRController bindings", swapped);
 }
 
 } // namespace ViviruZI::XR::PicoXR

@@ -1,6 +1,7 @@
 #include "XR/PicoXR/PicoPlatform.h"
 
 #include "Core/Text/Numbers.h"
+#include "XR/LogCategories.h"
 #include "XR/PicoXR/PicoDeviceDetect.h"
 #include "XR/Platform/Recenter.h"
 
@@ -8,7 +9,7 @@ namespace ViviruZI::XR::PicoXR {
 
 void PicoPlatform::Recenter()
 {
-    RecenterHeadset("PicoPlatform");
+    RecenterHeadset(Logs::PicoPlatform);
 }
 
 bool PicoPlatform::IsPassthroughSupported() const
@@ -21,7 +22,7 @@ void PicoPlatform::SetPassthrough(bool enabled)
     if (auto* headset = Engine::Headset::Current(); headset && headset->Features().Passthrough)
         headset->SetPassthrough(enabled);
     else
-        Log::Info("[PicoPlatform] SetPassthrough({}): this headset offers no passthrough", BoolText(enabled));
+        Log::Info(Logs::PicoPlatform, "SetPassthrough({}): this headset offers no passthrough", BoolText(enabled));
 }
 
 DeviceCapabilities PicoPlatform::GetCapabilities() const

@@ -6,13 +6,13 @@
 namespace ViviruZI::XR {
 
 /// Every maker recentres alike, under its own name in the log.
-inline void RecenterHeadset(std::string_view platform)
+inline void RecenterHeadset(const Log::Category& platform)
 {
     if (auto* headset = Engine::Headset::Current()) {
         headset->Recenter();
-        Log::Info("[{}] Recentered", platform);
+        Log::Info(platform, "Recentered");
     } else {
-        Log::Warning("[{}] No running XRInputSubsystem found for recenter", platform);
+        Log::Warning(platform, "No running XRInputSubsystem found for recenter");
     }
 }
 

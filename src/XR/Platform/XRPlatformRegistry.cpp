@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/Text/TypeName.h"
+#include "XR/LogCategories.h"
 
 namespace ViviruZI::XR::XRPlatformRegistry {
 namespace {
@@ -19,7 +20,7 @@ void Register(std::shared_ptr<IXRPlatform> platform)
 {
     current = std::move(platform);
     if (const auto* registered = current.get())
-        Log::Info("[XRPlatformRegistry] Registered: {}", ShortTypeName(typeid(*registered)));
+        Log::Info(Logs::XRPlatformRegistry, "Registered: {}", ShortTypeName(typeid(*registered)));
 }
 
 void Unregister()

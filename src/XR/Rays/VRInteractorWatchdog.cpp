@@ -6,6 +6,7 @@
 #include "XR/Elapsed.h"
 #include "XR/Grab/GrabInteractable.h"
 #include "XR/Input/InputModeService.h"
+#include "XR/LogCategories.h"
 #include "XR/Rays/InteractionManager.h"
 #include "XR/Rays/RayLine.h"
 
@@ -67,7 +68,7 @@ void VRInteractorWatchdog::FindRays()
         _entries.push_back({ray, ray->GetNode().GetInChildren<RayLine>(Search::IncludeInactive),
                             PathBelow(GetNode(), ray->GetNode())});
     if (!_entries.empty())
-        Log::Info("[XRWatchdog] watching {} rays", _entries.size());
+        Log::Info(Logs::XRWatchdog, "watching {} rays", _entries.size());
 }
 
 std::optional<std::string> VRInteractorWatchdog::Diagnose(const Entry& entry, bool controllerHeld)
@@ -101,28 +102,28 @@ void VRInteractorWatchdog::Escalate(Entry& entry, const std::string& reason)
     RayInteractor& ray = *entry.Interactor;
     switch (entry.Stage++) {
     case 0:
-        Log::Error("[XRWatchdog] ray stopped: {} — {} for {:.1f}s. {}", entry.Label, reason,
+        Log::Error(Logs::XRWatchdog, "ray stopped: {} — {} for {:.1f}s. {}", entry.Label, reason,
                    SecondsSince(*entry.StuckSince), StateLine(entry));
         ray.CancelSelection();
         ray.CancelHover();
         break;
     case 1:
-        Log::Error(
-            "[XRWatchdog] ray still stopped after cancelling its interactions: {} — {}; re-enabling the interactor. {}",
-            entry.Label, reason, StateLine(entry));
+        Log::Error(Logs::XRWatchdog,
+                   "ray still stopped after cancelling its interactions: {} — {}; re-enabling the interactor. {}",
+                   entry.Label, reason, StateLine(entry));
         ray.SetEnabled(false);
         ray.SetEnabled(true);
         break;
     default:
-        Log::Error("[XRWatchdog] ray still stopped after re-enabling the interactor: {} — {}. {}", entry.Label, reason,
-                   StateLine(entry));
+        Log::Error(Logs::XRWatchdog, "ray still stopped after re-enabling the interactor: {} — {}. {}", entry.Label,
+                   reason, StateLine(entry));
     }
 }
 
 void VRInteractorWatchdog::Recover(Entry& entry)
 {
     if (entry.Stage > 0)
-        Log::Info("[XRWatchdog] {}: working again {:.1f}s after it stopped (recovery step {})", entry.Label,
+        Log::Info(Logs::XRWatchdog, "{}: working again {:.1f}s after it stopped (recovery step {})", entry.Label,
                   SecondsSince(*entry.StuckSince), entry.Stage);
     entry.StuckSince.reset();
     entry.Stage = 0;

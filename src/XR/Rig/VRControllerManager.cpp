@@ -4,6 +4,7 @@
 #include "XR/Feedback/XRHapticService.h"
 #include "XR/Gaze/VRGazeManager.h"
 #include "XR/Input/InputModeService.h"
+#include "XR/LogCategories.h"
 #include "XR/Rays/RayInteractor.h"
 #include "XR/Rays/RayLine.h"
 #include "XR/Rig/XRRig.h"
@@ -57,7 +58,7 @@ void VRControllerManager::Start()
 {
     OnModeChanged(!InputModeService::EffectiveUseController());
     _modeChanged = VRGazeManager::ModeChanged.Subscribe([this](bool gazeActive) { OnModeChanged(gazeActive); });
-    Log::Info("[VRControllerManager] Initialized — right controller active");
+    Log::Info(Logs::VRControllerManager, "Initialized — right controller active");
 }
 
 void VRControllerManager::Update()
@@ -91,7 +92,7 @@ void VRControllerManager::ApplyState()
     for (const auto hand : BothHands)
         SwitchRay(hand, useController && !_hiddenForVoice && hand == _activeHand);
     SetHapticService(_hapticService);
-    Log::Info("[VRControllerManager] Active: {}", useController ? SideName(_activeHand) : "(gaze mode — none)");
+    Log::Info(Logs::VRControllerManager, "Active: {}", useController ? SideName(_activeHand) : "(gaze mode — none)");
 }
 
 void VRControllerManager::ApplyModelVisibility()

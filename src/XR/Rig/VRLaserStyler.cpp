@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
+#include "XR/LogCategories.h"
 #include "XR/Models/HandModel.h"
 #include "XR/Rays/LaserTube.h"
 #include "XR/Rig/XRRig.h"
@@ -17,12 +18,12 @@ VRLaserStyler::~VRLaserStyler() = default;
 
 void VRLaserStyler::SetPassthroughMode(bool passthrough)
 {
-    Log::Info("[VRLaserStyler] SetPassthroughMode({}) — was {}, tubes={}", BoolText(passthrough),
+    Log::Info(Logs::VRLaserStyler, "SetPassthroughMode({}) — was {}, tubes={}", BoolText(passthrough),
               BoolText(_passthroughMode), _tubes.size());
     _passthroughMode = passthrough;
     for (const auto& tube : _tubes) {
         tube->SetOpaque(passthrough);
-        Log::Info("[VRLaserStyler]   tube on {} → material = {}", tube->LineName(),
+        Log::Info(Logs::VRLaserStyler, "  tube on {} → material = {}", tube->LineName(),
                   passthrough ? "Opaque" : "Transparent");
     }
 }
@@ -57,7 +58,7 @@ void VRLaserStyler::TryInitialize()
         const Node* bare = rig ? rig->BareHand(hand) : nullptr;
         _pinchVisuals.emplace_back(bare ? bare->Find(HandModel::PinchMarkerName) : nullptr);
     }
-    Log::Info("[VRLaserStyler] Initialized {} tubes — passthroughMode={}, pinchVisuals: L={}, R={}", _tubes.size(),
+    Log::Info(Logs::VRLaserStyler, "Initialized {} tubes — passthroughMode={}, pinchVisuals: L={}, R={}", _tubes.size(),
               BoolText(_passthroughMode), BoolText(_pinchVisuals[0].Get()), BoolText(_pinchVisuals[1].Get()));
 }
 

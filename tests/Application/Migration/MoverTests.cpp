@@ -11,6 +11,8 @@ namespace {
 using namespace Testing;
 namespace Store = VrLegacyMigrationService;
 
+constexpr Log::Category TestLines{"Test"};
+
 struct Movers : MigrationFixture {
     const ScenarioKey key{"7", true};
 
@@ -126,10 +128,10 @@ TEST_F(Movers, NothingIsMovedOrWipedWhenTheInternalFolderIsOrHoldsTheDataRoot)
         Runtime.Loop().Await(LegacyVRDataMover::MoveLightDataAsync());
         EXPECT_FALSE(Migrate().Success);
         Store::WipeInternalStore();
-        InternalStorage::DeleteAllInternalData("Test");
+        InternalStorage::DeleteAllInternalData(TestLines);
         EXPECT_EQ(Read("data"), before) << internal;
     }
-    EXPECT_FALSE(CopyAndDeleteSource({Folder / "link/highscores.json", Folder / "data/highscores.json"}, "Test"));
+    EXPECT_FALSE(CopyAndDeleteSource({Folder / "link/highscores.json", Folder / "data/highscores.json"}, TestLines));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 namespace ViviruZI::Testing {
 
 LogCapture::LogCapture()
-    : _listening(Log::Listen([this](Log::Level level, std::string_view line) {
+    : _listening(Log::Listen([this](Log::Level level, const Log::Category&, std::string_view line) {
           const std::scoped_lock lock(_lock);
           _lines.emplace_back(level, line);
       }))

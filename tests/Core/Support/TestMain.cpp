@@ -24,7 +24,7 @@ public:
 private:
     std::mutex _lock;
     std::string _lines; // guarded by _lock
-    Subscription _listening = Log::Listen([this](Log::Level, std::string_view line) {
+    Subscription _listening = Log::Listen([this](Log::Level, const Log::Category&, std::string_view line) {
         const std::scoped_lock lock(_lock);
         _lines.append(line).push_back('\n');
     });

@@ -1,4 +1,5 @@
 #include "Core/Files/Files.h"
+#include "Platform/Internal/SecretMask.h"
 #include "Platform/Support/PlatformFixture.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,8 @@ namespace {
 
 using namespace Platform;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 struct SignInTest : PlatformFixture {
@@ -33,6 +36,13 @@ TEST_F(SignInTest, ALoginCodeIsExchangedForTheUser)
     EXPECT_TRUE(sam.RequiresTermsAcceptance);
     EXPECT_EQ(Session->AccessMode(), AccessMode::Permanent);
     EXPECT_THAT(changes, ElementsAre(true));
+    // The address is personal: what an operator reads tells users apart by a masked form of it. (Debug lines hold
+    // the answers' bodies.)
+    ASSERT_TRUE(sam.User && !sam.User->Email.empty());
+    EXPECT_TRUE(Logs.Contains("[ViviruZI][INFO] Loaded user: " + MaskEmail(sam.User->Email)));
+    for (const auto level : {Log::Level::Info, Log::Level::Warning, Log::Level::Error})
+        for (const auto& line : Logs.Lines(level))
+            EXPECT_THAT(line, Not(HasSubstr(sam.User->Email)));
 
     EXPECT_TRUE(Await(Auth->AcceptTermsAsync()).IsSuccess);
     EXPECT_TRUE(Await(Auth->UpdateProfileAsync("Samira", "Okafor")).IsSuccess);

@@ -88,5 +88,17 @@ TEST(SecretMask, HidesSecretStringsAndNothingElse)
         EXPECT_EQ(RedactSecrets(body), masked);
 }
 
+TEST(SecretMask, AnAddressKeepsItsFirstCharacterAndItsDomain)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"robin@example.com", "r***@example.com"},
+        {"a.b@c@example.com", "a***@example.com"},
+        {"@example.com", "***@example.com"},
+        {"not an address", "***"},
+    };
+    for (const auto& [address, masked] : cases)
+        EXPECT_EQ(MaskEmail(address), masked) << address;
+}
+
 } // namespace
 } // namespace ViviruZI::Testing

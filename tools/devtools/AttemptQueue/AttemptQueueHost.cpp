@@ -1,5 +1,6 @@
 #include "AttemptQueueHost.h"
 
+#include "../LogCategories.h"
 #include "Application/Bootstrap/AppBootstrap.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
@@ -85,7 +86,7 @@ Task<> AttemptQueueHost::ConnectAsync()
     co_await WaitUntil([bootstrap] { return !bootstrap || bootstrap->GetPlatform() || bootstrap->Failure(); },
                        DestroyToken());
     if (!_bootstrap || !_bootstrap->GetPlatform()) {
-        Log::Error("[AttemptQueue] The platform client did not start, so the queue cannot be read");
+        Log::Error(Logs::AttemptQueue, "The platform client did not start, so the queue cannot be read");
         co_return;
     }
     _events = _bootstrap->GetPlatform()->Events();
@@ -109,7 +110,7 @@ Task<> AttemptQueueHost::RunAsync(Task<> (AttemptQueueHost::*action)())
     } catch (const OperationCanceled&) {
         co_return;
     } catch (const std::exception& error) {
-        Log::Error("[AttemptQueue] {}", error.what());
+        Log::Error(Logs::AttemptQueue, "{}", error.what());
     }
     _isBusy = false;
 }
@@ -121,19 +122,19 @@ Task<> AttemptQueueHost::RefreshAsync()
     for (const auto& attempt : attempts)
         rows.push_back(RowOf(attempt));
     _panel->Show(rows);
-    Log::Info("[AttemptQueue] {} attempts waiting", rows.size());
+    Log::Info(Logs::AttemptQueue, "{} attempts waiting", rows.size());
 }
 
 Task<> AttemptQueueHost::ExpireTokensAsync()
 {
     const int aged = co_await _events->DebugExpireQueuedAccessTokensAsync(DestroyToken());
-    Log::Info("[AttemptQueue] Expired the access tokens of {} attempts", aged);
+    Log::Info(Logs::AttemptQueue, "Expired the access tokens of {} attempts", aged);
     co_await RefreshAsync();
 }
 
 Task<> AttemptQueueHost::FlushAsync()
 {
-    Log::Info("[AttemptQueue] Flushing");
+    Log::Info(Logs::AttemptQueue, "Flushing");
     co_await _events->FlushPendingAttemptsAsync(DestroyToken());
     co_await RefreshAsync();
 }

@@ -1,3 +1,4 @@
+#include "../LogCategories.h"
 #include "../Tool.h"
 #include "TestCard.h"
 
@@ -100,8 +101,9 @@ private:
     {
         const float distance = FlatSceneGeometry::Distance(SphereRadius);
         const Vec2 size = FlatSceneGeometry::WorldSize(distance);
-        Log::Info("[FlatSceneHarness] frame {:.2f}x{:.2f} world units at {:.2f}m → {:.1f}° horizontal, aspect {:.4f}.",
-                  size.x, size.y, distance, 2 * std::atan2(size.x / 2, distance) * RadiansToDegrees, size.x / size.y);
+        Log::Info(Logs::FlatSceneHarness,
+                  "frame {:.2f}x{:.2f} world units at {:.2f}m → {:.1f}° horizontal, aspect {:.4f}.", size.x, size.y,
+                  distance, 2 * std::atan2(size.x / 2, distance) * RadiansToDegrees, size.x / size.y);
     }
 
     PlaybackScene LoadRealScene() const
@@ -112,12 +114,12 @@ private:
 
         const int index = std::clamp(_sceneIndex, 0, static_cast<int>(scenario.SceneOrder.size()) - 1);
         const PlaybackScene& scene = scenario.Scenes.at(scenario.SceneOrder[static_cast<std::size_t>(index)]);
-        Log::Info("[FlatSceneHarness] real scene '{}' projection={} background={} groups={}", scene.Name,
+        Log::Info(Logs::FlatSceneHarness, "real scene '{}' projection={} background={} groups={}", scene.Name,
                   scene.Projection, scene.FlatBackground ? scene.FlatBackground->RelativePath : "none",
                   scene.Groups.size());
         for (const PlaybackGroup& group : scene.Groups) {
             const SphericalPosition pivot = group.Elements.front().Position;
-            Log::Info("[FlatSceneHarness]   group {} pivot=({:.1f}, {:.1f}) deg", group.GroupId, pivot.X, pivot.Y);
+            Log::Info(Logs::FlatSceneHarness, "  group {} pivot=({:.1f}, {:.1f}) deg", group.GroupId, pivot.X, pivot.Y);
         }
         return scene;
     }

@@ -1,5 +1,6 @@
 #include "TestCard.h"
 
+#include "../LogCategories.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Engine/Graphics/Image.h"
@@ -59,7 +60,7 @@ std::filesystem::path GenerateTestCard(const std::filesystem::path& cacheFolder)
     const auto folder = cacheFolder / "FlatHarnessMedia";
     Files::CreateDirectories(folder);
     Files::Replace(folder / FileName, Engine::EncodeJpeg(card, 92));
-    Log::Info("[FlatSceneHarness] test card written to {}", folder.string());
+    Log::Info(Logs::FlatSceneHarness, "test card written to {}", folder.string());
     return folder;
 }
 

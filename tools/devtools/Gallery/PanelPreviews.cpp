@@ -1,5 +1,6 @@
 #include "Previews.h"
 
+#include "../LogCategories.h"
 #include "Localization/L.h"
 #include "UI/Screens/Chrome/OfflineBanner.h"
 #include "UI/Screens/Chrome/VRClassInformBanner.h"
@@ -36,7 +37,7 @@ Panel& Show(Context gallery, ScreenLayout layout, Args... args)
 /// A callback that logs `prefix` and its argument.
 TextCallback LogsText(std::string prefix)
 {
-    return [prefix = std::move(prefix)](const std::string& text) { Log::Info("{}{}", prefix, text); };
+    return [prefix = std::move(prefix)](const std::string& text) { Log::Info(Logs::Plain, "{}{}", prefix, text); };
 }
 
 void Greet(Context gallery)
@@ -48,14 +49,14 @@ void Greet(Context gallery)
 WelcomePanel& ShowWelcome(Context gallery)
 {
     auto& panel = Show<WelcomePanel>(gallery, ScreenLayout::Welcome, gallery.Opens("fill-code"), gallery.Opens("demo"),
-                                     Logs("Settings"));
+                                     LogOnly("Settings"));
     panel.Configure(SampleContent::Cover(), SampleContent::Logo());
     return panel;
 }
 
 FillCodePanel& ShowFillCode(Context gallery)
 {
-    const auto signIn = [](const std::string&) { Log::Info("Code: ***"); };
+    const auto signIn = [](const std::string&) { Log::Info(Logs::Plain, "Code: ***"); };
     auto& panel = Show<FillCodePanel>(gallery, ScreenLayout::FillCode, signIn, gallery.Opens("fill-email"),
                                       gallery.Opens("welcome"));
     panel.Configure(SampleContent::Logo());
@@ -71,20 +72,21 @@ void ShowFillEmail(Context gallery)
 
 void ShowEmailSent(Context gallery)
 {
-    Show<EmailSentPanel>(gallery, ScreenLayout::EmailSent, gallery.Opens("fill-code"), Logs("Retry"),
+    Show<EmailSentPanel>(gallery, ScreenLayout::EmailSent, gallery.Opens("fill-code"), LogOnly("Retry"),
                          gallery.Opens("fill-email"))
         .Configure(SampleContent::Logo(), "ana.ferreira@example.com");
 }
 
 void ShowDemo(Context gallery)
 {
-    Show<DemoPanel>(gallery, ScreenLayout::Demo, Logs("Open demo"), Logs("Go to website"), gallery.Opens("welcome"))
+    Show<DemoPanel>(gallery, ScreenLayout::Demo, LogOnly("Open demo"), LogOnly("Go to website"),
+                    gallery.Opens("welcome"))
         .Configure(SampleContent::Logo());
 }
 
 void ShowAcceptTerms(Context gallery)
 {
-    Show<AcceptTermsPanel>(gallery, ScreenLayout::AcceptTerms, Logs("Agreed")).Configure(SampleContent::Logo());
+    Show<AcceptTermsPanel>(gallery, ScreenLayout::AcceptTerms, LogOnly("Agreed")).Configure(SampleContent::Logo());
 }
 
 void ShowSharedDeviceWaiting(Context gallery)
@@ -111,7 +113,7 @@ SharedDeviceGroupPanel& ShowGroup(Context gallery)
 
 void ShowEditProfile(Context gallery)
 {
-    const auto confirm = [](const std::string&, const std::string&) { Log::Info("Profile confirmed"); };
+    const auto confirm = [](const std::string&, const std::string&) { Log::Info(Logs::Plain, "Profile confirmed"); };
     Show<EditProfilePanel>(gallery, ScreenLayout::EditProfile, gallery.Opens("settings"), confirm)
         .SetData(gallery.Samples.Title("Ana"), "");
 }
@@ -129,9 +131,9 @@ HomePanel& ShowHome(Context gallery)
     auto& panel = Show<HomePanel>(gallery, ScreenLayout::Home,
                                   HomePanel::Actions{.OnTabChanged = showTab,
                                                      .OnCardClicked = LogsText("Card clicked: "),
-                                                     .OnSettings = Logs("Settings"),
-                                                     .OnFilter = Logs("Filter"),
-                                                     .OnDemoClose = Logs("Demo closed")});
+                                                     .OnSettings = LogOnly("Settings"),
+                                                     .OnFilter = LogOnly("Filter"),
+                                                     .OnDemoClose = LogOnly("Demo closed")});
     *shown = &panel;
     panel.Configure(SampleContent::SmallLogo(), gallery.Samples.Title("Ana"));
     panel.ShowDemoBanner(true);
@@ -161,7 +163,7 @@ CourseDetailsPanel& ShowCourseDetails(Context gallery)
     const auto openScenario = [next = gallery.Opens("scenario-details")](const std::string&) { next(); };
     auto& panel = Show<CourseDetailsPanel>(
         gallery, ScreenLayout::CourseDetails,
-        CourseDetailsPanel::Actions{gallery.Opens("home"), openScenario, Logs("Download course")});
+        CourseDetailsPanel::Actions{gallery.Opens("home"), openScenario, LogOnly("Download course")});
     panel.SetCourseData(gallery.Samples.Course());
     Greet(gallery);
     return panel;
@@ -195,9 +197,9 @@ ScenarioDetailsPanel& ShowScenarioDetails(Context gallery)
     auto& panel = Show<ScenarioDetailsPanel>(gallery, ScreenLayout::ScenarioDetails,
                                              ScenarioDetailsPanel::Actions{
                                                  .OnClose = gallery.Opens("home"),
-                                                 .OnDelete = Logs("Delete download"),
-                                                 .OnQualitySettings = Logs("Quality settings"),
-                                                 .OnPlayOnAnotherDevice = Logs("Play on another device"),
+                                                 .OnDelete = LogOnly("Delete download"),
+                                                 .OnQualitySettings = LogOnly("Quality settings"),
+                                                 .OnPlayOnAnotherDevice = LogOnly("Play on another device"),
                                              });
     panel.Root()->Get<Button>("#download-btn")->OnClick([&panel] { SimulateDownload(panel); });
     panel.Root()->Get<Button>("#delete-btn")->OnClick([&panel] {
@@ -236,12 +238,13 @@ SettingsPanel& ShowSettings(Context gallery)
         gallery, ScreenLayout::Settings,
         SettingsActions{
             .OnBack = gallery.Opens("menu"),
-            .OnEdit = Logs("Edit profile"),
-            .OnSignOut = Logs("Sign out"),
-            .OnGetCode = Logs("Get 6-digit code"),
-            .OnVideoQualityChanged = [](bool high) { Log::Info("Video quality: {}", high ? "High" : "Normal"); },
-            .OnDeleteAllDownloads = Logs("Delete all downloads"),
-            .OnGazeChanged = [](bool on) { Log::Info("Gaze: {}", on ? "ON" : "OFF"); },
+            .OnEdit = LogOnly("Edit profile"),
+            .OnSignOut = LogOnly("Sign out"),
+            .OnGetCode = LogOnly("Get 6-digit code"),
+            .OnVideoQualityChanged =
+                [](bool high) { Log::Info(Logs::Plain, "Video quality: {}", high ? "High" : "Normal"); },
+            .OnDeleteAllDownloads = LogOnly("Delete all downloads"),
+            .OnGazeChanged = [](bool on) { Log::Info(Logs::Plain, "Gaze: {}", on ? "ON" : "OFF"); },
             .OnTutorialClicked = LogsText("Tutorial clicked: "),
         });
     panel.SetData(gallery.Samples.Settings());

@@ -1,5 +1,6 @@
 #include "Previews.h"
 
+#include "../LogCategories.h"
 #include "Core/Text/Numbers.h"
 #include "Localization/L.h"
 #include "UI/Popups/AnotherDevicePopup.h"
@@ -27,33 +28,33 @@ std::shared_ptr<Kind> Show(Context gallery, Args... args)
 auto Confirm(const std::string& type, const char* question, const char* action, Color color)
 {
     return [=](Context gallery) {
-        Show<ConfirmPopup>(gallery, ConfirmPopupData{question, "", action, color, "Cancel"}, Logs("Confirmed: " + type),
-                           Logs("Cancelled: " + type));
+        Show<ConfirmPopup>(gallery, ConfirmPopupData{question, "", action, color, "Cancel"},
+                           LogOnly("Confirmed: " + type), LogOnly("Cancelled: " + type));
     };
 }
 
 auto Selector(const std::string& type, const char* title, std::vector<std::string> options)
 {
     return [=](Context gallery) {
-        Show<SelectorPopup>(
-            gallery, SelectorPopupData{title, "", options, 2},
-            SelectorPopup::Actions{[](int index) { Log::Info("Selected: {}", index); }, Logs("Cancelled: " + type)});
+        Show<SelectorPopup>(gallery, SelectorPopupData{title, "", options, 2},
+                            SelectorPopup::Actions{[](int index) { Log::Info(Logs::Plain, "Selected: {}", index); },
+                                                   LogOnly("Cancelled: " + type)});
     };
 }
 
 void ShowAnotherDevice(Context gallery)
 {
-    Show<AnotherDevicePopup>(gallery, Logs("Close another device"), Logs("Refresh code"))->SetCode("482915");
+    Show<AnotherDevicePopup>(gallery, LogOnly("Close another device"), LogOnly("Refresh code"))->SetCode("482915");
 }
 
 std::shared_ptr<VideoQualityPopup> MakeVideoQuality()
 {
     const auto done = [](VideoQuality quality) {
-        Log::Info("Quality selected: {}", quality == VideoQuality::High ? "High" : "Medium");
+        Log::Info(Logs::Plain, "Quality selected: {}", quality == VideoQuality::High ? "High" : "Medium");
     };
-    const auto confirm = [](bool seen) { Log::Info("4K confirm: {}", BoolText(seen)); };
+    const auto confirm = [](bool seen) { Log::Info(Logs::Plain, "4K confirm: {}", BoolText(seen)); };
     const auto popup = std::make_shared<VideoQualityPopup>(
-        SampleContent::VideoQuality(), VideoQualityPopup::Actions{done, Logs("Quality cancelled"), confirm});
+        SampleContent::VideoQuality(), VideoQualityPopup::Actions{done, LogOnly("Quality cancelled"), confirm});
     popup->SetVideoTexture(SampleContent::Thumbnail());
     return popup;
 }
@@ -65,7 +66,7 @@ void ShowExplanation(Context gallery)
                                         .Body = L::RoleplayAboutPopup_Message(),
                                         .ActionText = L::Roleplay_Button_EchoDetected(),
                                         .LeftAlignText = true},
-                       Logs("Explanation read"));
+                       LogOnly("Explanation read"));
 }
 
 void ShowLoading(Context gallery)
@@ -84,7 +85,7 @@ void ShowRemoteStart(Context gallery)
             L::Home_Button_RemoteClassStartScenarioStart(), L::Home_Button_RemoteClassStartScenarioDecline(),
             BrandColors::Primary, gallery.Samples.Title("Scenario title"), SampleContent::Thumbnail(),
             SampleContent::ClientLogo(), 3},
-        Logs("Remote start"), Logs("Remote start declined"));
+        LogOnly("Remote start"), LogOnly("Remote start declined"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../LogCategories.h"
 #include "GalleryStage.h"
 #include "SampleContent.h"
 
@@ -33,9 +34,9 @@ struct Preview {
 };
 
 /// A callback that only writes a line to the log.
-inline UI::Action Logs(std::string line)
+inline UI::Action LogOnly(std::string line)
 {
-    return [line = std::move(line)] { Log::Info("{}", line); };
+    return [line = std::move(line)] { Log::Info(Logs::Plain, "{}", line); };
 }
 
 std::vector<Preview> PanelPreviews();

@@ -1,3 +1,4 @@
+#include "../LogCategories.h"
 #include "../Tool.h"
 #include "GalleryStage.h"
 
@@ -83,7 +84,7 @@ public:
         column->Add(_list->Root());
         _measureLabel = _list->Root()->Add<Label>().WithStyle("position: absolute; opacity: 0; font-size: 14px");
 
-        Log::Info("VirtualScrollGallery enabled");
+        Log::Info(Logs::Plain, "VirtualScrollGallery enabled");
         column->NextTick([this] { PopulateItems(FirstItemCount); });
     }
 
@@ -161,7 +162,7 @@ private:
     float Measure(const std::string& text) const
     {
         const float height = _measureLabel->MeasureText(text, MeasuredWidth).y;
-        Log::Info("MeasureText h={} for: '{}'", height, Utf16Prefix(text, 40));
+        Log::Info(Logs::Plain, "MeasureText h={} for: '{}'", height, Utf16Prefix(text, 40));
         return height;
     }
 

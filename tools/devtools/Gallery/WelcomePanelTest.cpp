@@ -20,8 +20,8 @@ public:
         auto& stage = _stage.emplace();
         stage
             .Show(std::make_unique<UI::WelcomePanel>(*UI::Theme::LoadLayout(UI::ScreenLayout::Welcome),
-                                                     Logs("Sign In clicked"), Logs("Demo clicked"),
-                                                     Logs("Settings clicked")))
+                                                     LogOnly("Sign In clicked"), LogOnly("Demo clicked"),
+                                                     LogOnly("Settings clicked")))
             .Configure(SampleContent::Cover(), SampleContent::Logo());
     }
 

@@ -1,5 +1,6 @@
 #include "../Tool.h"
 
+#include "../LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Scene/Node.h"
 #include "Player/PlayerSceneController.h"
@@ -51,7 +52,7 @@ std::vector<TestGroup> SampleGroups()
 
 void LogSeparator()
 {
-    Log::Info("[MeasureTest] {:═<43}", "");
+    Log::Info(Logs::MeasureTest, "{:═<43}", "");
 }
 
 /// Lays sample texts out in a hidden document and logs the sizes that they take.
@@ -70,7 +71,7 @@ public:
         const auto root = node.Add<Document>(PanelSettings::World(pixelsPerUnit, Vec2(1144, 644))).Root();
 
         LogSeparator();
-        Log::Info("[MeasureTest] Phase 1: Adding measurement elements to hidden doc");
+        Log::Info(Logs::MeasureTest, "Phase 1: Adding measurement elements to hidden doc");
         for (auto& group : _groups)
             AddGroup(group, root);
         _geometry = root->Listen<GeometryChangedEvent>([this] { OnMeasurementReady(); });
@@ -97,27 +98,28 @@ private:
     void OnMeasurementReady() const
     {
         LogSeparator();
-        Log::Info("[MeasureTest] Phase 2: Reading measurements (1 frame after creation)");
+        Log::Info(Logs::MeasureTest, "Phase 2: Reading measurements (1 frame after creation)");
         LogSeparator();
         for (const auto& group : _groups)
             Report(group);
         LogSeparator();
-        Log::Info("[MeasureTest] Done. Measurement doc can be destroyed.");
+        Log::Info(Logs::MeasureTest, "Done. Measurement doc can be destroyed.");
         LogSeparator();
     }
 
     static void Report(const TestGroup& group)
     {
         Vec2 content(0, group.MeasureContainer->Height());
-        Log::Info("[MeasureTest] Group '{}': totalHeight={:.1f}", group.Name, content.y);
+        Log::Info(Logs::MeasureTest, "Group '{}': totalHeight={:.1f}", group.Name, content.y);
         for (const auto& element : group.Elements) {
             const Vec2 box = element.MeasureBox->Layout().Size();
             content.x = std::max(content.x, box.x);
-            Log::Info("[MeasureTest]   {} w={}: measuredBox={:.1f}x{:.1f}", element.Label, element.Width, box.x, box.y);
+            Log::Info(Logs::MeasureTest, "  {} w={}: measuredBox={:.1f}x{:.1f}", element.Label, element.Width, box.x,
+                      box.y);
         }
         const Vec2 panel = Player::PanelSizeFor(content);
-        Log::Info("[MeasureTest]   → contentSize={:.0f}x{:.0f}, panelSize={:.0f}x{:.0f}", content.x, content.y, panel.x,
-                  panel.y);
+        Log::Info(Logs::MeasureTest, "  → contentSize={:.0f}x{:.0f}, panelSize={:.0f}x{:.0f}", content.x, content.y,
+                  panel.x, panel.y);
     }
 
     std::vector<TestGroup> _groups = SampleGroups();

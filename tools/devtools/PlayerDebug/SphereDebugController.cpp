@@ -1,3 +1,4 @@
+#include "../LogCategories.h"
 #include "../Tool.h"
 #include "DebugCameraController.h"
 #include "DebugGroupOverlay.h"
@@ -52,7 +53,7 @@ public:
                [this](const auto& element) { _playerController.HandleElementActivated(element); });
         Listen(_playerController.OnRequestSceneLoad, [this](const auto& scene) { ShowScene(scene); });
         Listen(_playerController.OnScenarioEnded, [this](const auto& result) { OnPlayerScenarioEnded(result); });
-        Listen(_playerController.OnPointsChanged, [](int total) { Log::Info("[SphereDebug] Points: {}", total); });
+        Listen(_playerController.OnPointsChanged, [](int total) { Log::Info(Logs::SphereDebug, "Points: {}", total); });
         Listen(Runtime::Current().OnUpdate, [this] { _elementController.Tick(Time::DeltaTime()); });
 
         Run(CreateTestScenario());
@@ -86,9 +87,9 @@ private:
         try {
             const auto data = Json::Read<ScenarioData>(Files::ReadAll(_scenarioFile));
             Run(ScenarioConverter::Convert(data, MediaSize::Normal, "#FF6B35"));
-            Log::Info("Loaded scenario: {} ({} scenes)", _scenario->Name, _scenario->Scenes.size());
+            Log::Info(Logs::Plain, "Loaded scenario: {} ({} scenes)", _scenario->Name, _scenario->Scenes.size());
         } catch (const std::exception& error) {
-            Log::Error("Failed to load scenario JSON: {}", error.what());
+            Log::Error(Logs::Plain, "Failed to load scenario JSON: {}", error.what());
         }
     }
 
@@ -120,7 +121,7 @@ private:
 
     void OnPlayerScenarioEnded(const PlaybackResult& result)
     {
-        Log::Info("[SphereDebug] Scenario ended — completed={}, points={}, stars={}, ending=\"{}\", events={}",
+        Log::Info(Logs::SphereDebug, "Scenario ended — completed={}, points={}, stars={}, ending=\"{}\", events={}",
                   BoolText(result.Completed), result.TotalPoints, result.Stars, result.EndingDescription,
                   result.Events.size());
         _overlays.clear();

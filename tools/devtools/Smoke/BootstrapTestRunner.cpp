@@ -1,10 +1,12 @@
 #include "BootstrapTestRunner.h"
 
+#include "../LogCategories.h"
 #include "Application/Bootstrap/AppBootstrap.h"
 #include "Core/Async/Waits.h"
 #include "Core/Json/EnumTable.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Platform/Internal/SecretMask.h"
 #include "Platform/PlatformClient.h"
 #include "Platform/Services/IAuthService.h"
 #include "Platform/Services/IContentService.h"
@@ -36,17 +38,17 @@ Task<> BootstrapTestRunner::RunAsync()
                            DestroyToken());
         if (co_await RunStepsAsync()) {
             if (_failedSteps.empty())
-                Log::Info("[TEST] === All tests passed ===");
+                Log::Info(Logs::TEST, "=== All tests passed ===");
             _platform.reset();
         }
     } catch (const OperationCanceled&) {
         co_return;
     } catch (const std::exception& error) {
-        Log::Error("[TEST] {} stopped on an exception: {}", _step.empty() ? "The run" : _step, error.what());
+        Log::Error(Logs::TEST, "{} stopped on an exception: {}", _step.empty() ? "The run" : _step, error.what());
         Fail(_step.empty() ? "Start-up" : _step);
     }
     if (!_failedSteps.empty())
-        Log::Error("[TEST] === Failed: {} ===", fmt::join(_failedSteps, ", "));
+        Log::Error(Logs::TEST, "=== Failed: {} ===", fmt::join(_failedSteps, ", "));
     Finished.Raise(_failedSteps);
 }
 
@@ -54,7 +56,7 @@ Task<bool> BootstrapTestRunner::RunStepsAsync()
 {
     _platform = _bootstrap ? _bootstrap->GetPlatform() : nullptr;
     if (!_platform) {
-        Log::Error("[TEST] PlatformClient not ready");
+        Log::Error(Logs::TEST, "PlatformClient not ready");
         Fail("Start-up");
         co_return false;
     }
@@ -79,41 +81,42 @@ Task<bool> BootstrapTestRunner::RunStepsAsync()
 Task<bool> BootstrapTestRunner::SignInWithDemoAsync()
 {
     _step = "Demo Login";
-    Log::Info("[TEST] === Starting Demo Login ===");
+    Log::Info(Logs::TEST, "=== Starting Demo Login ===");
     const auto signIn = co_await _platform->Auth()->AuthenticateWithDemoAsync();
     DestroyToken().ThrowIfCancellationRequested();
     if (!signIn.IsSuccess) {
-        Log::Error("[TEST] Demo login failed: {}", signIn.Error);
+        Log::Error(Logs::TEST, "Demo login failed: {}", signIn.Error);
         Fail(_step);
         co_return false;
     }
-    Log::Info("[TEST] Demo login OK — AccessMode: {}", signIn.Value.AccessMode);
+    Log::Info(Logs::TEST, "Demo login OK — AccessMode: {}", signIn.Value.AccessMode);
     co_return true;
 }
 
 Task<> BootstrapTestRunner::SignInWithCodeAsync()
 {
     _step = "Code Login";
-    Log::Info("[TEST] === Starting Code Login (***) ===");
+    Log::Info(Logs::TEST, "=== Starting Code Login (***) ===");
     const auto signIn = co_await _platform->Auth()->AuthenticateWithCodeAsync(_loginCode);
     DestroyToken().ThrowIfCancellationRequested();
     if (!signIn.IsSuccess) {
         // The fetches go on, but the run no longer passes.
-        Log::Error("[TEST] Code login failed: {}", signIn.Error);
+        Log::Error(Logs::TEST, "Code login failed: {}", signIn.Error);
         Fail(_step);
         co_return;
     }
     const AuthInfo& info = signIn.Value;
-    Log::Info("[TEST] Code login OK:");
-    Log::Info("  - SessionType: {}", info.SessionType ? EnumName(*info.SessionType) : "");
-    Log::Info("  - AccessMode: {}", info.AccessMode);
+    Log::Info(Logs::TEST, "Code login OK:");
+    Log::Info(Logs::TestDetail, "  - SessionType: {}", info.SessionType ? EnumName(*info.SessionType) : "");
+    Log::Info(Logs::TestDetail, "  - AccessMode: {}", info.AccessMode);
     if (info.User)
-        Log::Info("  - User: {} ({})", Trim(info.User->FirstName + " " + info.User->LastName), info.User->Email);
+        Log::Info(Logs::TestDetail, "  - User: {} ({})", Trim(info.User->FirstName + " " + info.User->LastName),
+                  Platform::MaskEmail(info.User->Email));
     if (info.SessionType == Data::SessionType::DeviceRegistration)
-        Log::Warning("[TEST] Device registration - waiting for admin confirmation");
+        Log::Warning(Logs::TEST, "Device registration - waiting for admin confirmation");
     // The sign-in tolerates a user that did not load, but a smoke test must not.
     if (info.SessionType == Data::SessionType::Login && !info.User) {
-        Log::Error("[TEST] Code login gave no user");
+        Log::Error(Logs::TEST, "Code login gave no user");
         Fail(_step);
     }
 }
@@ -122,18 +125,18 @@ template <class Entry>
 Task<bool> BootstrapTestRunner::FetchAsync(std::string what, Fetch<Entry> fetch, std::string (*describe)(const Entry&))
 {
     _step = "Fetching " + what;
-    Log::Info("[TEST] === Fetching {} ===", what);
+    Log::Info(Logs::TEST, "=== Fetching {} ===", what);
     const auto list = co_await ((*_platform->Content()).*fetch)({});
     DestroyToken().ThrowIfCancellationRequested();
     const std::string noun = ToLower(what);
     if (!list.IsSuccess) {
-        Log::Error("[TEST] Fetch {} failed: {}", noun, list.Error);
+        Log::Error(Logs::TEST, "Fetch {} failed: {}", noun, list.Error);
         Fail(_step);
         co_return false;
     }
-    Log::Info("[TEST] Fetched {} {}:", list.Value.size(), noun);
+    Log::Info(Logs::TEST, "Fetched {} {}:", list.Value.size(), noun);
     for (const auto& entry : list.Value)
-        Log::Info("  - {}", describe(entry));
+        Log::Info(Logs::TestDetail, "  - {}", describe(entry));
     co_return true;
 }
 

@@ -24,7 +24,8 @@ namespace ViviruZI::DevTools {
 
 /// One smoke test of the platform layer, run once when the component starts: a demo sign-in, a sign-in with the
 /// login code when there is one, and the scenario, client and course catalogues. Every step goes to the log as a line
-/// that begins "[TEST] ". The code itself is never logged.
+/// that begins "[TEST] ", and the lists that the steps found under them, in the category "TEST". The code itself is
+/// never logged, and of the user's e-mail address only a masked form.
 class BootstrapTestRunner : public Engine::Component {
 public:
     BootstrapTestRunner(Engine::Handle<Application::AppBootstrap> bootstrap, std::string loginCode);

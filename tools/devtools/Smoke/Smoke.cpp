@@ -1,8 +1,10 @@
 #include "BootstrapTestRunner.h"
 
+#include "../LogCategories.h"
 #include "Application/Bootstrap/AppBootstrap.h"
 #include "Application/MainScene.h"
 #include "Core/Files/Files.h"
+#include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Scene/Node.h"
 #include "Tool.h"
@@ -11,7 +13,8 @@ namespace ViviruZI::DevTools {
 namespace {
 
 /// The start-up of the platform layer and a smoke test of it, without a window. The exit status is the verdict: 0
-/// when every step passed, 1 when one failed or the run did not finish; the log names the step.
+/// when every step passed, 1 when one failed or the run did not finish. The report, the log's lines of the category
+/// "TEST", goes to standard output as well, without the level's prefix; the rest of the log stays on standard error.
 class Smoke : public Tool {
 public:
     void AddOptions(Script::CommandLine& commandLine) override
@@ -30,6 +33,14 @@ public:
         std::string code = ReadLoginCode();
         auto& bootstrap =
             Application::LoadBootstrap({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
+        _reporting = Log::Listen([](Log::Level, const Log::Category& category, std::string_view line) {
+            if (category.Name() != Logs::TEST.Name())
+                return;
+            const size_t afterLevel = line.find("] ");
+            const auto report = afterLevel == std::string_view::npos ? line : line.substr(afterLevel + 2);
+            fmt::print(stdout, "{}\n", report);
+            std::fflush(stdout);
+        });
         auto& runner = bootstrap.GetNode().Add<BootstrapTestRunner>(bootstrap, std::move(code));
         _finished = runner.Finished.Subscribe(
             [this](const std::vector<std::string>& failedSteps) { Finish(failedSteps.empty() ? 0 : 1); });
@@ -47,6 +58,7 @@ private:
     }
 
     std::string _codeFile;
+    Subscription _reporting;
     Subscription _finished;
 };
 

@@ -1,5 +1,6 @@
 #include "Application/Migration/Migrations/Migration001_V4ToV5.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/MigrationRunner.h"
 #include "Application/Migration/Migrations/V4Data.h"
 #include "Application/Migration/ScenarioFolders.h"
@@ -27,10 +28,10 @@ StepResult Cleanup(const Path& basePath, const std::vector<const char*>& folders
             continue;
         try {
             Files::RemoveAll(folder);
-            Log::Info("[Migration001] Deleted: {}", folder.string());
+            Log::Info(Logs::Migration001, "Deleted: {}", folder.string());
             ++result.Converted;
         } catch (const FileError& error) {
-            Log::Warning("[Migration001] Failed to delete {}: {}", folder.string(), error.what());
+            Log::Warning(Logs::Migration001, "Failed to delete {}: {}", folder.string(), error.what());
             result.MustRetry = true;
         }
     }
@@ -67,7 +68,8 @@ Task<> Migration001_V4ToV5::Execute(Path basePath)
     }
     const auto cleanup = Cleanup(basePath, obsolete);
 
-    Log::Info("[Migration001] DONE tokens={} verificationCode={} scenarios(ok/skip/fail)={}/{}/{} highscores={} "
+    Log::Info(Logs::Migration001,
+              "DONE tokens={} verificationCode={} scenarios(ok/skip/fail)={}/{}/{} highscores={} "
               "pendingAttempts={} cleanedDirs={}",
               tokens.Converted, code.Converted, scenarios.Migrated, scenarios.Skipped, scenarios.Failed,
               highscores.Converted, attempts.Converted, cleanup.Converted);

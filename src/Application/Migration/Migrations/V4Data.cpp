@@ -1,5 +1,6 @@
 #include "Application/Migration/Migrations/V4Data.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/ScenarioFolders.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
@@ -22,7 +23,7 @@ JsonValue ReadJson(const std::filesystem::path& file)
 
 StepResult Failure(std::string_view action, const std::exception& error)
 {
-    Log::Warning("[Migration001] Failed to {}: {}", action, error.what());
+    Log::Warning(Logs::Migration001, "Failed to {}: {}", action, error.what());
     return {.MustRetry = dynamic_cast<const JsonError*>(&error) == nullptr};
 }
 
@@ -66,11 +67,11 @@ StepResult V4Data::MigrateTokens() const
         const auto accessToken = FirstOf(tokens["accessToken"], tokens["access_token"]);
         const auto refreshToken = FirstOf(tokens["refreshToken"], tokens["refresh_token"]);
         if (accessToken.empty() || refreshToken.empty()) {
-            Log::Warning("[Migration001] Token file found but tokens are empty, skipping.");
+            Log::Warning(Logs::Migration001, "Token file found but tokens are empty, skipping.");
             return {};
         }
         _adapters.TokenStorage->SaveTokens(accessToken, refreshToken);
-        Log::Info("[Migration001] Tokens migrated (format={}).",
+        Log::Info(Logs::Migration001, "Tokens migrated (format={}).",
                   tokens.Contains("accessToken") ? "v4-camelCase" : "v3-underscore");
         return {.Converted = 1};
     } catch (const std::exception& error) {
@@ -93,7 +94,7 @@ StepResult V4Data::MigrateHighscores() const
         for (const auto& entry : highscores["entries"].AsArray())
             entries.emplace_back(JsonObject{{"key", entry["scenarioKey"]}, {"score", entry["highscore"]}});
         Files::Replace(_highscoreFile, JsonValue(JsonObject{{"entries", entries}}).Dump(JsonFormat::Indented));
-        Log::Info("[Migration001] Highscores migrated ({} entries).", entries.size());
+        Log::Info(Logs::Migration001, "Highscores migrated ({} entries).", entries.size());
         return {.Converted = static_cast<int>(entries.size())};
     } catch (const std::exception& error) {
         return Failure("migrate highscores", error);
@@ -123,14 +124,14 @@ StepResult V4Data::MigrateVerificationCode() const
         }
     }
     if (code.empty()) {
-        Log::Info("[Migration001] no verificationCode to migrate (localJson={}, ppKey=none)",
-                  BoolText(Files::Exists(_localFile)));
+        Log::Debug(Logs::Migration001, "no verificationCode to migrate (localJson={}, ppKey=none)",
+                   BoolText(Files::Exists(_localFile)));
         return {};
     }
 
     try {
         destination.Write(code);
-        Log::Info("[Migration001] Verification code migrated (source={}).", source);
+        Log::Info(Logs::Migration001, "Verification code migrated (source={}).", source);
         return {.Converted = 1};
     } catch (const std::exception& error) {
         return {destination.Exists(), Failure("migrate verification code", error).MustRetry};
@@ -159,7 +160,7 @@ Task<StepResult> V4Data::MigratePendingAttempts(V4Data data)
             std::make_shared<Platform::StorageService>(adapters.FileSystem, data._basePath, adapters.Sealer);
         const auto queue = std::make_shared<Platform::AttemptQueue>(storage);
         result.Converted = co_await queue->ImportAsync(std::move(attempts));
-        Log::Info("[Migration001] Pending attempts migrated ({} of {} files).", result.Converted, files.size());
+        Log::Info(Logs::Migration001, "Pending attempts migrated ({} of {} files).", result.Converted, files.size());
     } catch (const std::exception& error) {
         Failure("migrate pending attempts", error);
         result.MustRetry = true;

@@ -1,5 +1,6 @@
 #include "Application/Migration/Migrations/V4ScenarioFolder.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/ScenarioFolders.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/JsonValue.h"
@@ -54,17 +55,18 @@ FolderCounts ConvertStatusFile(const Path& folder, const std::string& name)
     std::string status = MapStatus(oldStatus);
     if (status.empty()) {
         if (!Files::Exists(folder / DescriptionFile)) {
-            Log::Info("[Migration001] skip {} status='{}' (no scenarioData.json)", name, oldStatus);
+            Log::Info(Logs::Migration001, "skip {} status='{}' (no scenarioData.json)", name, oldStatus);
             return {.Skipped = 1};
         }
-        Log::Warning("[Migration001] {} unmapped status='{}' but scenarioData.json present -> migrating as Completed",
-                     name, oldStatus);
+        Log::Warning(Logs::Migration001,
+                     "{} unmapped status='{}' but scenarioData.json present -> migrating as Completed", name,
+                     oldStatus);
         status = Completed;
     }
 
     WriteManifest(folder / StatusFile, statusData, statusData["scenarioKey"].ToText(), status);
     Files::Remove(folder / StatusFile);
-    Log::Info("[Migration001] migrated {} (status '{}'->{})", name, oldStatus, status);
+    Log::Info(Logs::Migration001, "migrated {} (status '{}'->{})", name, oldStatus, status);
     return {.Migrated = 1};
 }
 
@@ -90,10 +92,10 @@ FolderCounts MigrateOneScenarioDir(const Path& folder)
             return {.Skipped = 1};
 
         WriteManifest(folder / DescriptionFile, {}, KeyValueOf(name), Completed);
-        Log::Info("[Migration001] Sideloaded scenario manifest created: {}", name);
+        Log::Info(Logs::Migration001, "Sideloaded scenario manifest created: {}", name);
         return {.Migrated = 1};
     } catch (const std::exception& error) {
-        Log::Warning("[Migration001] Failed to migrate scenario {}: {}", name, error.what());
+        Log::Warning(Logs::Migration001, "Failed to migrate scenario {}: {}", name, error.what());
         return {.Failed = 1};
     }
 }

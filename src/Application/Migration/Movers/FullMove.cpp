@@ -1,5 +1,6 @@
 #include "Application/Migration/Movers/FullMove.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Movers/InternalStorage.h"
 #include "Application/Migration/Overlays/MigrationCards.h"
 #include "Core/Files/Files.h"
@@ -17,23 +18,23 @@ using namespace InternalStorage;
 bool FullMove::IsApplicable() const
 {
     if (Marker.IsSet()) {
-        Log::Info("[{}] IsApplicable=false (marker already set, migration done on a previous run).", LogTag);
+        Log::Info(LogCategory, "IsApplicable=false (marker already set, migration done on a previous run).");
         return false;
     }
-    const auto internalPath = TryGetAndroidInternalDataPath(LogTag);
+    const auto internalPath = TryGetAndroidInternalDataPath(LogCategory);
     if (!internalPath) {
-        Log::Warning("[{}] IsApplicable=false (JNI getFilesDir returned null — cannot inspect internal storage).",
-                     LogTag);
+        Log::Warning(LogCategory,
+                     "IsApplicable=false (JNI getFilesDir returned null — cannot inspect internal storage).");
         return false;
     }
 
-    Log::Info("[{}] IsApplicable: scanning internal='{}' for legacy paths {}", LogTag, internalPath->string(),
+    Log::Info(LogCategory, "IsApplicable: scanning internal='{}' for legacy paths {}", internalPath->string(),
               fmt::join(LegacyTopLevelPaths, ","));
     const auto entry = FindLegacyEntry(*internalPath);
     if (entry)
-        Log::Info("[{}] IsApplicable=true (found legacy entry: {}).", LogTag, entry->string());
+        Log::Info(LogCategory, "IsApplicable=true (found legacy entry: {}).", entry->string());
     else
-        Log::Info("[{}] IsApplicable=false (no legacy paths present in internal storage).", LogTag);
+        Log::Info(LogCategory, "IsApplicable=false (no legacy paths present in internal storage).");
     return entry.has_value();
 }
 
@@ -41,30 +42,29 @@ Task<bool> FullMove::RunAsync(FullMove move, std::shared_ptr<MigrationCards> ove
                               std::function<Task<>(Items)> moveFiles)
 {
     Required(overlay, "overlay");
-    const char* tag = move.LogTag;
+    const Log::Category tag = move.LogCategory;
     const auto internalPath = TryGetAndroidInternalDataPath(tag);
-    Log::Info("[{}] RunAsync: internal='{}', external='{}'", tag, internalPath.value_or("").string(),
+    Log::Info(tag, "RunAsync: internal='{}', external='{}'", internalPath.value_or("").string(),
               Utils::AppStorage::Root().string());
     if (!internalPath) {
-        Log::Warning("[{}] Internal path not available, skipping.", tag);
+        Log::Warning(tag, "Internal path not available, skipping.");
         move.Marker.Set();
         co_return true;
     }
 
     const auto files = move.EnumerateLegacyFiles(*internalPath);
     if (files.Items.empty()) {
-        Log::Info("[{}] No legacy files to move.", tag);
+        Log::Info(tag, "No legacy files to move.");
         move.Marker.Set();
         co_return true;
     }
     if (move.Describe)
         move.Describe(files.Items, *internalPath);
-    Log::Info("[{}] Found {} legacy files, total={} bytes, max={} bytes.", tag, files.Items.size(), files.TotalBytes,
+    Log::Info(tag, "Found {} legacy files, total={} bytes, max={} bytes.", files.Items.size(), files.TotalBytes,
               files.LargestBytes);
 
     const int64_t free = GetExternalFreeBytes(tag);
-    Log::Info("[{}] EXTERNAL free={} bytes, required={} bytes (max file + 1 GB buffer).", tag, free,
-              files.RequiredBytes());
+    Log::Info(tag, "EXTERNAL free={} bytes, required={} bytes (max file + 1 GB buffer).", free, files.RequiredBytes());
     if (free < files.RequiredBytes()) {
         constexpr int64_t Mebibyte = 1 << 20;
         const auto neededMB = static_cast<int>((files.RequiredBytes() + Mebibyte - 1) / Mebibyte);
@@ -85,13 +85,13 @@ FileMoveList FullMove::EnumerateLegacyFiles(const Path& internalPath) const
         try {
             const size_t count = files.Append(source, Utils::AppStorage::Root() / entry);
             if (Files::DirectoryExists(source))
-                Log::Info("[{}] Enumerated '{}/' (dir): {} files.", LogTag, entry, count);
+                Log::Info(LogCategory, "Enumerated '{}/' (dir): {} files.", entry, count);
             else if (count > 0)
-                Log::Info("[{}] Enumerated '{}' (file): 1 file.", LogTag, entry);
+                Log::Info(LogCategory, "Enumerated '{}' (file): 1 file.", entry);
             else
-                Log::Info("[{}] Skipped '{}': not present on internal.", LogTag, entry);
+                Log::Info(LogCategory, "Skipped '{}': not present on internal.", entry);
         } catch (const FileError& error) {
-            Log::Warning("[{}] Failed to enumerate {}: {}", LogTag, source.string(), error.what());
+            Log::Warning(LogCategory, "Failed to enumerate {}: {}", source.string(), error.what());
         }
     }
     return files;
@@ -100,11 +100,11 @@ FileMoveList FullMove::EnumerateLegacyFiles(const Path& internalPath) const
 bool FullMove::GiveUp(bool startFresh) const
 {
     if (startFresh) {
-        Log::Info("[{}] User chose Start Fresh — wiping internal data.", LogTag);
-        DeleteAllInternalData(LogTag);
+        Log::Info(LogCategory, "User chose Start Fresh — wiping internal data.");
+        DeleteAllInternalData(LogCategory);
         Marker.Set();
     } else {
-        Log::Info("[{}] User chose Close — quitting app, no marker saved.", LogTag);
+        Log::Info(LogCategory, "User chose Close — quitting app, no marker saved.");
         Engine::Runtime::Current().Quit();
     }
     return startFresh;

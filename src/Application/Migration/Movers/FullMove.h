@@ -15,7 +15,8 @@ struct FullMove {
     using Path = std::filesystem::path;
     using Items = std::vector<FileMoveItem>;
 
-    const char* LogTag;
+    /// What its lines are logged under.
+    Log::Category LogCategory;
     /// Set once the move is not to be offered again.
     PreferenceFlag Marker;
     /// Writes more about the files that were found to the log; optional.

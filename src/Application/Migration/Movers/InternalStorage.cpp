@@ -1,5 +1,6 @@
 #include "Application/Migration/Movers/InternalStorage.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
@@ -29,7 +30,7 @@ bool IsOrHolds(const fs::path& folder, const fs::path& other)
 
 } // namespace
 
-std::optional<fs::path> TryGetAndroidInternalDataPath(std::string_view logTag)
+std::optional<fs::path> TryGetAndroidInternalDataPath(const Log::Category& category)
 {
     try {
         const auto folder = Storage().FilesDir();
@@ -37,10 +38,9 @@ std::optional<fs::path> TryGetAndroidInternalDataPath(std::string_view logTag)
             return std::nullopt;
         if (!IsOrHolds(folder, Utils::AppStorage::Root()))
             return fs::weakly_canonical(folder);
-        Log::Warning("[{}] The internal folder '{}' holds the data root, so it is left alone.", logTag,
-                     folder.string());
+        Log::Warning(category, "The internal folder '{}' holds the data root, so it is left alone.", folder.string());
     } catch (const std::exception& error) {
-        Log::Warning("[{}] getFilesDir failed: {}", logTag, error.what());
+        Log::Warning(category, "getFilesDir failed: {}", error.what());
     }
     return std::nullopt;
 }
@@ -54,19 +54,19 @@ std::optional<fs::path> FindLegacyEntry(const fs::path& internalPath)
     return std::nullopt;
 }
 
-int64_t GetExternalFreeBytes(std::string_view logTag)
+int64_t GetExternalFreeBytes(const Log::Category& category)
 {
     try {
         return Storage().AvailableBytes(Utils::AppStorage::Root());
     } catch (const std::exception& error) {
-        Log::Warning("[{}] StatFs query failed: {}", logTag, error.what());
+        Log::Warning(category, "StatFs query failed: {}", error.what());
         return std::numeric_limits<int64_t>::max();
     }
 }
 
-void DeleteAllInternalData(std::string_view logTag)
+void DeleteAllInternalData(const Log::Category& category)
 {
-    const auto internalPath = TryGetAndroidInternalDataPath(logTag);
+    const auto internalPath = TryGetAndroidInternalDataPath(category);
     if (!internalPath)
         return;
 
@@ -76,12 +76,12 @@ void DeleteAllInternalData(std::string_view logTag)
                 try {
                     Files::RemoveAll(entry);
                 } catch (const FileError& error) {
-                    Log::Warning("[{}] Failed to delete {}: {}", logTag, entry.string(), error.what());
+                    Log::Warning(category, "Failed to delete {}: {}", entry.string(), error.what());
                 }
             }
         }
     } catch (const FileError& error) {
-        Log::Warning("[{}] DeleteAllInternalData failed: {}", logTag, error.what());
+        Log::Warning(category, "DeleteAllInternalData failed: {}", error.what());
     }
 }
 

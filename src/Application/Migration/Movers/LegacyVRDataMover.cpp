@@ -1,5 +1,6 @@
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/FileMove.h"
 #include "Application/Migration/Movers/InternalStorage.h"
 #include "Application/Migration/PreferenceFlag.h"
@@ -21,7 +22,7 @@ constexpr std::array LightTopLevelPaths{"Context", "Attempts", "highscores.json"
 
 std::optional<Path> InternalPath()
 {
-    return InternalStorage::TryGetAndroidInternalDataPath(LogTag);
+    return InternalStorage::TryGetAndroidInternalDataPath(Logs::LegacyVRDataMover);
 }
 
 std::optional<Path> InternalScenarios()
@@ -43,7 +44,7 @@ int64_t SizeOf(const std::optional<Path>& folder, std::string_view operation)
         if (folder)
             files.Append(*folder, {});
     } catch (const FileError& error) {
-        Log::Warning("[{}] {} failed: {}", LogTag, operation, error.what());
+        Log::Warning(Logs::LegacyVRDataMover, "{} failed: {}", operation, error.what());
     }
     return files.TotalBytes;
 }
@@ -56,7 +57,7 @@ bool Delete(const std::optional<Path>& folder, std::string_view operation)
         Files::RemoveAll(*folder);
         return true;
     } catch (const FileError& error) {
-        Log::Warning("[{}] {} failed: {}", LogTag, operation, error.what());
+        Log::Warning(Logs::LegacyVRDataMover, "{} failed: {}", operation, error.what());
         return false;
     }
 }
@@ -83,7 +84,7 @@ Task<> MoveLightDataAsync(CancellationToken token)
 {
     const auto internalPath = InternalPath();
     if (!internalPath) {
-        Log::Warning("[{}] MoveLightDataAsync: internal path unavailable, skipping.", LogTag);
+        Log::Warning(Logs::LegacyVRDataMover, "MoveLightDataAsync: internal path unavailable, skipping.");
         co_return;
     }
 
@@ -92,11 +93,12 @@ Task<> MoveLightDataAsync(CancellationToken token)
         try {
             files.Append(*internalPath / entry, Utils::AppStorage::Root() / entry);
         } catch (const FileError& error) {
-            Log::Warning("[{}] light enumerate {} failed: {}", LogTag, (*internalPath / entry).string(), error.what());
+            Log::Warning(Logs::LegacyVRDataMover, "light enumerate {} failed: {}", (*internalPath / entry).string(),
+                         error.what());
         }
     }
-    co_await MoveFilesAsync(files.Items, LogTag, {}, token);
-    Log::Info("[{}] Light move done: {} file(s).", LogTag, files.Items.size());
+    co_await MoveFilesAsync(files.Items, Logs::LegacyVRDataMover, {}, token);
+    Log::Info(Logs::LegacyVRDataMover, "Light move done: {} file(s).", files.Items.size());
 }
 
 void SaveLightMarker()
@@ -113,7 +115,7 @@ std::vector<std::string> EnumerateInternalScenarioFolders()
                 names.push_back(folder.filename().string());
         }
     } catch (const FileError& error) {
-        Log::Warning("[{}] EnumerateInternalScenarioFolders failed: {}", LogTag, error.what());
+        Log::Warning(Logs::LegacyVRDataMover, "EnumerateInternalScenarioFolders failed: {}", error.what());
     }
     return names;
 }
@@ -129,15 +131,16 @@ Task<ScenarioMoveResult> MoveScenarioAsync(std::string folderName, std::function
     try {
         files.Append(*source, Utils::AppStorage::Root() / ScenarioFolders::Parent / folderName);
     } catch (const FileError& error) {
-        Log::Warning("[{}] MoveScenarioAsync enumerate {} failed: {}", LogTag, folderName, error.what());
+        Log::Warning(Logs::LegacyVRDataMover, "MoveScenarioAsync enumerate {} failed: {}", folderName, error.what());
         co_return ScenarioMoveResult{};
     }
     if (files.Items.empty())
         co_return ScenarioMoveResult{.Success = true};
 
-    if (const int64_t free = InternalStorage::GetExternalFreeBytes(LogTag); free < files.RequiredBytes()) {
-        Log::Warning("[{}] MoveScenarioAsync {}: not enough space (free={}, required={}).", LogTag, folderName, free,
-                     files.RequiredBytes());
+    if (const int64_t free = InternalStorage::GetExternalFreeBytes(Logs::LegacyVRDataMover);
+        free < files.RequiredBytes()) {
+        Log::Warning(Logs::LegacyVRDataMover, "MoveScenarioAsync {}: not enough space (free={}, required={}).",
+                     folderName, free, files.RequiredBytes());
         co_return ScenarioMoveResult{.NotEnoughSpace = true, .RequiredBytes = files.RequiredBytes()};
     }
 
@@ -147,11 +150,11 @@ Task<ScenarioMoveResult> MoveScenarioAsync(std::string folderName, std::function
             progress(static_cast<float>(done) / static_cast<float>(total));
         return true;
     };
-    const auto moved = co_await MoveFilesAsync(files.Items, LogTag, report, token);
+    const auto moved = co_await MoveFilesAsync(files.Items, Logs::LegacyVRDataMover, report, token);
     if (!moved.HadErrors)
         Delete(source, "Removing the emptied " + folderName);
 
-    Log::Info("[{}] MoveScenarioAsync {}: moved={}, errors={}.", LogTag, folderName, moved.FilesMoved,
+    Log::Info(Logs::LegacyVRDataMover, "MoveScenarioAsync {}: moved={}, errors={}.", folderName, moved.FilesMoved,
               moved.FilesFailed);
     co_return ScenarioMoveResult{
         .Success = !moved.HadErrors, .FilesMoved = moved.FilesMoved, .FilesFailed = moved.FilesFailed};
@@ -170,13 +173,13 @@ int64_t GetInternalScenarioSize(const std::string& folderName)
 void DeleteInternalScenario(const std::string& folderName)
 {
     if (Delete(InternalScenario(folderName), fmt::format("DeleteInternalScenario({})", folderName)))
-        Log::Info("[{}] Deleted internal scenario {}.", LogTag, folderName);
+        Log::Info(Logs::LegacyVRDataMover, "Deleted internal scenario {}.", folderName);
 }
 
 void DeleteInternalScenarios()
 {
     if (Delete(InternalScenarios(), "DeleteInternalScenarios"))
-        Log::Info("[{}] Deleted internal Scenarios/ (delete-all).", LogTag);
+        Log::Info(Logs::LegacyVRDataMover, "Deleted internal Scenarios/ (delete-all).");
 }
 
 } // namespace ViviruZI::Application::LegacyVRDataMover

@@ -15,7 +15,6 @@ class MigrationOverlay;
 /// Carries an older version's data from the internal files folder to the data root. It converts nothing.
 namespace LegacyVRDataMover {
 
-constexpr const char* LogTag = "LegacyVRDataMover";
 constexpr const char* MarkerKey = "ViviruZI_LegacyVRMigrationDone";
 constexpr const char* LightMarkerKey = "ViviruZI_VRLightMigrationDone";
 

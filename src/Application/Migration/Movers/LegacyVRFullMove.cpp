@@ -1,3 +1,4 @@
+#include "Application/LogCategories.h"
 #include "Application/Migration/Movers/FullMove.h"
 #include "Application/Migration/Movers/LegacyVRDataMover.h"
 #include "Application/Migration/Overlays/MigrationOverlay.h"
@@ -25,28 +26,29 @@ void LogEnumerationBreakdown(const FullMove::Items& files, const FullMove::Path&
     std::vector<std::string> counts;
     for (const auto& [extension, count] : countsByExtension)
         counts.push_back(fmt::format("{}={}", extension, count));
-    Log::Info("[{}] Files by extension: {}", LogTag, fmt::join(counts, ", "));
+    Log::Info(Logs::LegacyVRDataMover, "Files by extension: {}", fmt::join(counts, ", "));
 
     try {
         for (const auto& folder : Files::ListDirectories(internalPath / ScenarioFolders::Parent)) {
             std::vector<std::string> topLevel;
             for (const auto& file : Files::ListFiles(folder))
                 topLevel.push_back(file.filename().string());
-            Log::Info("[{}]   {}: total={}, topLevel=[{}]", LogTag, folder.filename().string(),
+            Log::Info(Logs::LegacyVRDataMover, "  {}: total={}, topLevel=[{}]", folder.filename().string(),
                       Files::ListFilesRecursively(folder).size(), fmt::join(topLevel, ", "));
         }
     } catch (const FileError& error) {
-        Log::Warning("[{}] Per-scenario listing failed: {}", LogTag, error.what());
+        Log::Warning(Logs::LegacyVRDataMover, "Per-scenario listing failed: {}", error.what());
     }
 }
 
-constexpr FullMove Move{LogTag, {MarkerKey}, LogEnumerationBreakdown};
+constexpr FullMove Move{Logs::LegacyVRDataMover, {MarkerKey}, LogEnumerationBreakdown};
 
 Task<MigrationResult> RunWithAutoRetriesAsync(std::shared_ptr<MigrationOverlay> overlay, FullMove::Items files)
 {
     auto result = co_await overlay->RunMigrationWithProgressAsync(files);
     for (int retry = 1; result.HadErrors && retry <= AutoRetries; ++retry) {
-        Log::Info("[{}] Auto-retry {}/{} — {} file(s) still failing.", LogTag, retry, AutoRetries, result.FilesFailed);
+        Log::Info(Logs::LegacyVRDataMover, "Auto-retry {}/{} — {} file(s) still failing.", retry, AutoRetries,
+                  result.FilesFailed);
         co_await Delay(AutoRetryDelay);
         result = co_await overlay->RunMigrationWithProgressAsync(files);
     }
@@ -57,16 +59,17 @@ Task<> MoveUntilDoneOrSkippedAsync(std::shared_ptr<MigrationOverlay> overlay, Fu
 {
     auto result = co_await RunWithAutoRetriesAsync(overlay, files);
     while (result.HadErrors && co_await overlay->ShowErrorAsync() == MigrationOverlay::ErrorChoice::Retry) {
-        Log::Info("[{}] User chose Retry after migration errors.", LogTag);
+        Log::Info(Logs::LegacyVRDataMover, "User chose Retry after migration errors.");
         result = co_await RunWithAutoRetriesAsync(overlay, files);
     }
 
     if (result.HadErrors) {
-        Log::Warning("[{}] User skipped after errors — {} file(s) left unmigrated. Marker saved; will not retry.",
-                     LogTag, result.FilesFailed);
+        Log::Warning(Logs::LegacyVRDataMover,
+                     "User skipped after errors — {} file(s) left unmigrated. Marker saved; will not retry.",
+                     result.FilesFailed);
     }
-    Log::Info("[{0}] RunAsync DONE: moved={1}, errors={2}, hadErrors={3}, userSkipped={3}.", LogTag, result.FilesMoved,
-              result.FilesFailed, BoolText(result.HadErrors));
+    Log::Info(Logs::LegacyVRDataMover, "RunAsync DONE: moved={0}, errors={1}, hadErrors={2}, userSkipped={2}.",
+              result.FilesMoved, result.FilesFailed, BoolText(result.HadErrors));
     Move.Marker.Set();
 }
 

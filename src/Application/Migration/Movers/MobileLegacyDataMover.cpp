@@ -1,5 +1,6 @@
 #include "Application/Migration/Movers/MobileLegacyDataMover.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Movers/FullMove.h"
 #include "Application/Migration/Overlays/MobileMigrationOverlay.h"
 #include "Core/Log.h"
@@ -8,12 +9,12 @@
 namespace ViviruZI::Application::MobileLegacyDataMover {
 namespace {
 
-constexpr FullMove Move{"MobileLegacyDataMover", {MarkerKey}};
+constexpr FullMove Move{Logs::MobileLegacyDataMover, {MarkerKey}};
 
 Task<> MoveOnceAsync(std::shared_ptr<MobileMigrationOverlay> overlay, FullMove::Items files)
 {
     const auto result = co_await overlay->RunMigrationWithProgressAsync(files);
-    Log::Info("[{}] RunAsync DONE: moved={}, errors={}, skippedByUser={}, hadErrors={}.", Move.LogTag,
+    Log::Info(Move.LogCategory, "RunAsync DONE: moved={}, errors={}, skippedByUser={}, hadErrors={}.",
               result.FilesMoved, result.FilesFailed, result.FilesSkipped, BoolText(result.HadErrors));
     Move.Marker.Set();
     if (result.HadErrors)

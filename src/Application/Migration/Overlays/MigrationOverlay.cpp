@@ -1,5 +1,7 @@
 #include "Application/Migration/Overlays/MigrationOverlay.h"
 
+#include "Application/LogCategories.h"
+
 #include "Core/Text/Strings.h"
 #include "Localization/L.h"
 
@@ -58,10 +60,11 @@ MigrationOverlay::MigrationOverlay()
 Task<MigrationResult> MigrationOverlay::RunMigrationWithProgressAsync(std::vector<FileMoveItem> files)
 {
     ShowProgressCard();
-    return MoveFilesAsync(std::move(files), "MigrationOverlay", [self = shared_from_this()](size_t done, size_t total) {
-        self->SetProgress(done, total);
-        return true;
-    });
+    return MoveFilesAsync(std::move(files), Logs::MigrationOverlay,
+                          [self = shared_from_this()](size_t done, size_t total) {
+                              self->SetProgress(done, total);
+                              return true;
+                          });
 }
 
 Task<MigrationOverlay::ErrorChoice> MigrationOverlay::ShowErrorAsync()

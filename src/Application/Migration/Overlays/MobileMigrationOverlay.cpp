@@ -1,5 +1,6 @@
 #include "Application/Migration/Overlays/MobileMigrationOverlay.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Localization/L.h"
 
@@ -32,7 +33,7 @@ Task<MigrationResult> MobileMigrationOverlay::RunMigrationWithProgressAsync(std:
     ShowProgressCard();
     OfferSkip(false);
     _isSkipRequested = false;
-    return MoveFilesAsync(std::move(files), "MobileMigrationOverlay",
+    return MoveFilesAsync(std::move(files), Logs::MobileMigrationOverlay,
                           [self = shared_from_this(), start = Clock::Now()](size_t done, size_t total) {
                               return self->OnFileDone(done, total, Clock::Now() - start);
                           });
@@ -51,7 +52,7 @@ bool MobileMigrationOverlay::OnFileDone(size_t done, size_t total, Duration elap
     OfferSkip(elapsed >= SkipTimeout);
     if (!_isSkipRequested || done == total)
         return true;
-    Log::Warning("[MobileMigrationOverlay] User pressed Skip at {}/{} — {} files left unprocessed.", done, total,
+    Log::Warning(Logs::MobileMigrationOverlay, "User pressed Skip at {}/{} — {} files left unprocessed.", done, total,
                  total - done);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "Application/Migration/Startup/InternalStorageLeftovers.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/Movers/InternalStorage.h"
 #include "Application/Migration/ScenarioFolders.h"
 #include "Core/Files/Files.h"
@@ -51,7 +52,7 @@ bool TryDelete(const Path& path)
         Files::RemoveAll(path);
         return true;
     } catch (const FileError& error) {
-        Log::Warning("[Storage] could not delete '{}': {}", path.string(), error.what());
+        Log::Warning(Logs::Storage, "could not delete '{}': {}", path.string(), error.what());
         return false;
     }
 }
@@ -115,7 +116,8 @@ Task<> RecoverInternal(Platform::PlatformAdapters adapters, Path internalRoot, P
     const int removed = RemoveV5ScenarioFolders(internalRoot);
 
     // An error, so that it reaches crash reporting.
-    Log::Error("[Storage] recovered the data of an internal-fallback launch: kept={} (internal {}, external {}), "
+    Log::Error(Logs::Storage,
+               "recovered the data of an internal-fallback launch: kept={} (internal {}, external {}), "
                "copied={}, scenarioFoldersRemoved={}, pendingAttempts={}",
                keepsInternal ? "internal" : "external", internal.Stamp(), external.Stamp(),
                keepsInternal ? internal.Names.size() : 0, removed, attempts);
@@ -126,7 +128,7 @@ Task<> RecoverInternal(Platform::PlatformAdapters adapters, Path internalRoot, P
 Task<> RecoverAsync(Platform::PlatformAdapters adapters)
 {
     try {
-        const auto internalRoot = InternalStorage::TryGetAndroidInternalDataPath("Storage");
+        const auto internalRoot = InternalStorage::TryGetAndroidInternalDataPath(Logs::Storage);
         if (!internalRoot)
             co_return;
         // A queue by itself is what a recovery left behind before queues were merged.
@@ -135,7 +137,7 @@ Task<> RecoverAsync(Platform::PlatformAdapters adapters)
         else
             co_await MergeAttemptsAsync(adapters, *internalRoot, Utils::AppStorage::Root());
     } catch (const std::exception& error) {
-        Log::Error("[Storage] recovering the internal leftovers failed: {}", error.what());
+        Log::Error(Logs::Storage, "recovering the internal leftovers failed: {}", error.what());
     }
 }
 

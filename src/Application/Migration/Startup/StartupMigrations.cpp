@@ -1,5 +1,6 @@
 #include "Application/Migration/Startup/StartupMigrations.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/MigrationRunner.h"
 #include "Application/Migration/Migrations/Migration001_V4ToV5.h"
 #include "Application/Migration/Migrations/V4Data.h"
@@ -19,8 +20,8 @@ void BackfillManifests()
 {
     const auto counts = Migration001_V4ToV5::MigrateScenarioManifests(Utils::AppStorage::Root());
     if (counts.Migrated > 0 || counts.Failed > 0) {
-        Log::Info("ScenarioManifest backfill: migrated={} skipped={} failed={}", counts.Migrated, counts.Skipped,
-                  counts.Failed);
+        Log::Info(Logs::Plain, "ScenarioManifest backfill: migrated={} skipped={} failed={}", counts.Migrated,
+                  counts.Skipped, counts.Failed);
     }
 }
 
@@ -43,7 +44,8 @@ void RecoverSharedDeviceVerificationCode(const Platform::PlatformAdapters& adapt
         for (const char* legacyKey : V4Data::LegacyVerificationCodePrefsKeys)
             preferences.DeleteKey(legacyKey);
         preferences.Flush();
-        Log::Info("Recovered the shared-device verification code from the preference '{}' (one-shot)", key);
+        Log::Info(Logs::Plain, "Recovered the shared-device verification code from the preference '{}' (one-shot)",
+                  key);
         return;
     }
 }

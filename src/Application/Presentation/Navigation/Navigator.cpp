@@ -1,5 +1,6 @@
 #include "Application/Presentation/Navigation/Navigator.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/PlayerMode.h"
 #include "Application/Presentation/Shell/MenuSurface.h"
 #include "Application/Presentation/Transitions/FrameAnimation.h"
@@ -54,7 +55,7 @@ void Navigator::Push(AppScreen screen, NavigationParam param)
 {
     if (IsNavigating() || (screen == _current.Screen && param == _currentParam))
         return;
-    Log::Info("[nav] Push: {} → {}", _current.Screen, screen);
+    Log::Info(Logs::Nav, "Push: {} → {}", _current.Screen, screen);
     Entry next{screen, _createPresenter(screen, param)};
     PushAsync(std::move(next), std::move(param), _turn.TryAcquire()).Forget();
 }
@@ -81,7 +82,7 @@ void Navigator::Reset(AppScreen screen, NavigationParam param)
         HideCurrent();
     _shell->CloseOverlay();
     if (_playerMode->IsActive()) {
-        Log::Info("[nav] Reset({}) while in player mode — leaving player mode first", screen);
+        Log::Info(Logs::Nav, "Reset({}) while in player mode — leaving player mode first", screen);
         _playerMode->ExitPlayerMode();
     }
     _playerMode->RestoreOrientationAsync().Forget();
@@ -116,13 +117,13 @@ Task<> Navigator::WhenIdleAsync()
 
 void Navigator::SuspendCurrentScreen()
 {
-    Log::Info("[screen] suspending {} (presenter #{})", _current.Screen, fmt::ptr(_current.Presenter));
+    Log::Info(Logs::Screen, "suspending {} (presenter #{})", _current.Screen, fmt::ptr(_current.Presenter));
     HideCurrent();
 }
 
 void Navigator::ResumeCurrentScreen()
 {
-    Log::Info("[screen] resuming {} (presenter #{}, overlay {})", _current.Screen, fmt::ptr(_current.Presenter),
+    Log::Info(Logs::Screen, "resuming {} (presenter #{}, overlay {})", _current.Screen, fmt::ptr(_current.Presenter),
               IsVR() && IsTabletOverlay(_current.Screen) ? "yes" : "no");
     if (!_current.Presenter)
         return;
@@ -188,9 +189,9 @@ Task<> Navigator::PopWhenIdleAsync(std::shared_ptr<IScreenPresenter> leaving)
 
 Task<> Navigator::PopAsync([[maybe_unused]] Turn turn)
 {
-    Log::Info("[nav] Pop from: {}", _current.Screen);
+    Log::Info(Logs::Nav, "Pop from: {}", _current.Screen);
     if (_navStack.empty())
-        Log::Warning("AppPresenter: Cannot pop — navigation stack is empty.");
+        Log::Warning(Logs::AppPresenter, "Cannot pop — navigation stack is empty.");
     else if (IsTabletOverlay(_current.Screen))
         co_await PopOverlayAsync(_sinceReset.Token());
     else if (_current.Screen == AppScreen::Player)

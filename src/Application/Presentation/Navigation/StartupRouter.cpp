@@ -1,6 +1,7 @@
 #include "Application/Presentation/Navigation/StartupRouter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/INavigator.h"
 #include "Core/Log.h"
 #include "Data/Services/INetworkChecker.h"
@@ -22,7 +23,7 @@ Task<DeviceStartupResult> SignInAnonymouslyAsync(std::shared_ptr<Platform::Platf
     const auto signIn = co_await platform->Auth()->AuthenticateWithAppCredentialAsync(token);
     if (signIn.IsSuccess)
         co_return DeviceStartupResult{.Action = StartupAction::ShowContent};
-    Log::Warning("Anonymous app-credential authentication failed: {}", signIn.Error);
+    Log::Warning(Logs::Plain, "Anonymous app-credential authentication failed: {}", signIn.Error);
     co_return DeviceStartupResult::Login();
 }
 
@@ -38,7 +39,7 @@ Task<> PerformStartupAsync(PresenterDependencies deps, CancellationToken token)
         result = co_await check;
     } catch (const std::exception& error) {
         token.ThrowIfCancellationRequested();
-        Log::Error("{} failed, falling back to Welcome: {}", isAnonymous ? "Anonymous startup" : "Startup",
+        Log::Error(Logs::Plain, "{} failed, falling back to Welcome: {}", isAnonymous ? "Anonymous startup" : "Startup",
                    error.what());
     }
     token.ThrowIfCancellationRequested();

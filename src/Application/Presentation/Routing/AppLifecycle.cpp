@@ -1,5 +1,6 @@
 #include "Application/Presentation/Routing/AppLifecycle.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Platform/PlatformClient.h"
@@ -19,13 +20,13 @@ void AppLifecycle::Pause()
         _platform->Device()->StopPolling();
     if (_contentWasPolling)
         _platform->Content()->StopPolling();
-    Log::Info("AppPresenter: App paused — stopped polling (device={}, content={})", BoolText(_deviceWasPolling),
+    Log::Info(Logs::AppPresenter, "App paused — stopped polling (device={}, content={})", BoolText(_deviceWasPolling),
               BoolText(_contentWasPolling));
 }
 
 void AppLifecycle::Resume()
 {
-    Log::Info("AppPresenter: App resumed");
+    Log::Info(Logs::AppPresenter, "App resumed");
     auto& device = *_platform->Device();
     _platform->Remote()->NotifyActivityStateAsync(true).Forget();
     _platform->Remote()->NotifyAppResumed();

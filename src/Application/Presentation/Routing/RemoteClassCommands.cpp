@@ -1,6 +1,7 @@
 #include "Application/Presentation/Routing/RemoteClassCommands.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigator.h"
 #include "Application/Presentation/Screens/Player/PlayerPresenter.h"
 #include "Application/Presentation/Screens/Scenario/ScenarioDetailsPresenter.h"
@@ -70,12 +71,12 @@ void RemoteClassCommands::OnRemoteCommandReceived(const RemoteCommand& command)
     std::visit(
         [this]<typename Command>(const Command& received) {
             if constexpr (std::is_same_v<Command, StartScenarioCommand>) {
-                Log::Info("[Remote] AppPresenter: StartScenario received for scenarioId={}", received.ScenarioId);
+                Log::Info(Logs::RemoteAppPresenter, "StartScenario received for scenarioId={}", received.ScenarioId);
                 ShowRemoteStartScenarioPopup(received.ScenarioId).Forget();
             } else if constexpr (std::is_same_v<Command, StopScenarioCommand>) {
-                Log::Info("[Remote] AppPresenter: StopScenario received (no handler wired)");
+                Log::Info(Logs::RemoteAppPresenter, "StopScenario received (no handler wired)");
             } else {
-                Log::Info("[Remote] AppPresenter: Ping received");
+                Log::Info(Logs::RemoteAppPresenter, "Ping received");
             }
         },
         command);
@@ -94,7 +95,7 @@ Task<> RemoteClassCommands::ShowRemoteStartScenarioPopup(std::string scenarioId)
             found = &*match;
     }
     if (!found) {
-        Log::Warning("[Remote] StartScenario: scenario not found in CurrentContent for id={}", scenarioId);
+        Log::Warning(Logs::RemoteStartScenario, "scenario not found in CurrentContent for id={}", scenarioId);
         co_return;
     }
     const ScenarioSummary scenario = *found;

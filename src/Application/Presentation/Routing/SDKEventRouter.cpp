@@ -1,6 +1,7 @@
 #include "Application/Presentation/Routing/SDKEventRouter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/INavigator.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/SignIn/EndSessionFlow.h"
@@ -69,7 +70,7 @@ void SDKEventRouter::Subscribe()
 void SDKEventRouter::OnRegistrationChanged(DeviceRegistration oldMode, DeviceRegistration newMode,
                                            const DeviceData& device)
 {
-    Log::Info("SDKEventRouter: Registration changed {} → {}", oldMode, newMode);
+    Log::Info(Logs::SDKEventRouter, "Registration changed {} → {}", oldMode, newMode);
     _deps.Platform->Content()->StopPolling();
     _deps.Platform->Content()->ClearContent();
     const auto navigator = _deps.Navigator.lock();
@@ -86,11 +87,11 @@ void SDKEventRouter::OnDeviceDeregistered(const DeviceData&)
     auto& content = *_deps.Platform->Content();
     content.StopPolling();
     if (const auto& user = _deps.Platform->Session()->User(); user && !user->IsAnonymous) {
-        Log::Info("SDKEventRouter: Device deregistered — user still logged in, navigating to Home");
+        Log::Info(Logs::SDKEventRouter, "Device deregistered — user still logged in, navigating to Home");
         content.ClearCatalogue();
         ResetTo(_deps, AppScreen::Home);
     } else {
-        Log::Info("SDKEventRouter: Device deregistered — navigating to Welcome");
+        Log::Info(Logs::SDKEventRouter, "Device deregistered — navigating to Welcome");
         content.ClearContent();
         ClearUserData();
         ResetTo(_deps, AppScreen::Welcome);
@@ -99,14 +100,14 @@ void SDKEventRouter::OnDeviceDeregistered(const DeviceData&)
 
 void SDKEventRouter::OnPollingFailed(const std::string& error)
 {
-    Log::Warning("SDKEventRouter: Polling failed — signing out: {}", error);
+    Log::Warning(Logs::SDKEventRouter, "Polling failed — signing out: {}", error);
     _deps.Platform->SignOut();
     ResetTo(_deps, AppScreen::Welcome);
 }
 
 void SDKEventRouter::OnSignOutRequired(const std::string& reason)
 {
-    Log::Info("SDKEventRouter: Sign out required — {}", reason);
+    Log::Info(Logs::SDKEventRouter, "Sign out required — {}", reason);
     SignOutAsync().Forget();
 }
 
@@ -117,13 +118,13 @@ void SDKEventRouter::OnAnonymousAccessEnded()
 
 void SDKEventRouter::OnAnonymousLoginCompleted()
 {
-    Log::Info("SDKEventRouter: Anonymous login completed — navigating to Home");
+    Log::Info(Logs::SDKEventRouter, "Anonymous login completed — navigating to Home");
     ResetTo(_deps, AppScreen::Home);
 }
 
 void SDKEventRouter::OnAnonymousLoginFailed(const std::string& error)
 {
-    Log::Warning("SDKEventRouter: Anonymous login failed — {}", error);
+    Log::Warning(Logs::SDKEventRouter, "Anonymous login failed — {}", error);
     ResetTo(_deps, AppScreen::Welcome);
 }
 
@@ -140,7 +141,7 @@ void SDKEventRouter::OnCohortChanged(const std::optional<CohortDeviceData>&, con
 
 void SDKEventRouter::OnNetworkChanged(bool isConnected)
 {
-    Log::Info("SDKEventRouter: Network {}", isConnected ? "restored" : "lost");
+    Log::Info(Logs::SDKEventRouter, "Network {}", isConnected ? "restored" : "lost");
     _menu->SetOnline(isConnected, ConnectionWords::Banner(_deps.Platform->Network()->Problem()));
 }
 

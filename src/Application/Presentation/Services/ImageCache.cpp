@@ -1,5 +1,6 @@
 #include "Application/Presentation/Services/ImageCache.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Async/WorkerPool.h"
 #include "Core/Crypto/Hashes.h"
@@ -81,7 +82,7 @@ Task<ImageCache::Picture> ImageCache::LoadImageAsync(std::string url, std::strin
         co_return picture;
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Warning("ImageCache: Failed to load image from {}: {}", url, error.what());
+        Log::Warning(Logs::ImageCache, "Failed to load image from {}: {}", url, error.what());
     }
     co_return nullptr;
 }

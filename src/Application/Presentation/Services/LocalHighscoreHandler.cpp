@@ -1,5 +1,6 @@
 #include "Application/Presentation/Services/LocalHighscoreHandler.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
@@ -48,9 +49,9 @@ public:
                 Best[key] = Best.contains(key) ? std::max(Best[key], score) : score;
         } catch (const JsonError&) {
             if (!std::exchange(HasWarned, true))
-                Log::Warning("[LocalHighscoreHandler] Failed to load highscores, starting fresh.");
+                Log::Warning(Logs::LocalHighscoreHandler, "Failed to load highscores, starting fresh.");
         } catch (const FileError& error) {
-            Log::Warning("[LocalHighscoreHandler] {}", error.what());
+            Log::Warning(Logs::LocalHighscoreHandler, "{}", error.what());
             return false;
         }
         return true;
@@ -66,7 +67,7 @@ public:
         try {
             Files::Replace(File, Json::Write(data, JsonFormat::Indented));
         } catch (const FileError& error) {
-            Log::Warning("[LocalHighscoreHandler] Failed to save {}: {}", File.string(), error.what());
+            Log::Warning(Logs::LocalHighscoreHandler, "Failed to save {}: {}", File.string(), error.what());
         }
     }
 
@@ -100,7 +101,7 @@ void Clear()
     try {
         Files::Remove(table.File);
     } catch (const FileError& error) {
-        Log::Warning("[LocalHighscoreHandler] Failed to clear highscores file: {}", error.what());
+        Log::Warning(Logs::LocalHighscoreHandler, "Failed to clear highscores file: {}", error.what());
     }
 }
 

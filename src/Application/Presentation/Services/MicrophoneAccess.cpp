@@ -1,5 +1,6 @@
 #include "Application/Presentation/Services/MicrophoneAccess.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Async/Combinators.h"
 #include "Core/Log.h"
 #include "Engine/Audio/Microphone.h"
@@ -39,7 +40,7 @@ Task<bool> RequestAsync()
     if (State() == MicrophoneState::Granted)
         co_return true;
     if (!IsPresent()) {
-        Log::Info("[Microphone] no capture device — nothing to ask for");
+        Log::Info(Logs::Microphone, "no capture device — nothing to ask for");
         co_return false;
     }
     HasAsked.Set(true);
@@ -50,17 +51,17 @@ Task<bool> RequestAsync()
     co_await CompletesWithin(answered.GetTask(), AnswerTimeout);
 
     const bool isGranted = State() == MicrophoneState::Granted;
-    Log::Info("[Microphone] {}", isGranted ? "granted" : "refused");
+    Log::Info(Logs::Microphone, "{}", isGranted ? "granted" : "refused");
     co_return isGranted;
 }
 
 void OpenSettings()
 {
-    Log::Info("[Microphone] opening the app's settings");
+    Log::Info(Logs::Microphone, "opening the app's settings");
     try {
         Engine::Device::Current().Android().Activity->OpenApplicationSettings();
     } catch (const std::exception& error) {
-        Log::Warning("[Microphone] could not open the app's settings: {}", error.what());
+        Log::Warning(Logs::Microphone, "could not open the app's settings: {}", error.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Services/ScenarioLanguagePrefs.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Services/ScenarioLanguages.h"
 #include "Core/Files/Files.h"
 #include "Core/Json/Json.h"
@@ -74,7 +75,8 @@ struct Store {
             Choices.erase("");
             Texts.erase("");
         } catch (const std::exception& error) {
-            Log::Warning("[ScenarioLanguagePrefs] could not read {} — starting fresh: {}", File.string(), error.what());
+            Log::Warning(Logs::ScenarioLanguagePrefs, "could not read {} — starting fresh: {}", File.string(),
+                         error.what());
         }
     }
 
@@ -88,7 +90,7 @@ struct Store {
         try {
             Files::Replace(File, Json::Write(data, JsonFormat::Indented));
         } catch (const FileError& error) {
-            Log::Warning("[ScenarioLanguagePrefs] could not write {}: {}", File.string(), error.what());
+            Log::Warning(Logs::ScenarioLanguagePrefs, "could not write {}: {}", File.string(), error.what());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Transitions/FadeOverlay.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Transitions/FrameAnimation.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
@@ -31,8 +32,8 @@ Task<> FadeOverlay::FadeFromBlackAsync(float seconds, CancellationToken token)
     const long firstFrame = Engine::Time::FrameCount();
     const auto start = Clock::Now();
     co_await AnimateAsync(seconds, LongestStep, [this](float done) { _blackout->Style().SetOpacity(1 - done); }, token);
-    Log::Info("[FadeOverlay] FadeFromBlack completed: {} frames, {:.2f}s", Engine::Time::FrameCount() - firstFrame,
-              ToSeconds(Clock::Now() - start));
+    Log::Debug(Logs::FadeOverlay, "FadeFromBlack completed: {} frames, {:.2f}s",
+               Engine::Time::FrameCount() - firstFrame, ToSeconds(Clock::Now() - start));
 }
 
 } // namespace ViviruZI::Application

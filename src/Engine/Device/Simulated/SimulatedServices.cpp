@@ -8,6 +8,7 @@
 #include "Core/Text/Strings.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Simulated/HostMachine.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
 #include <algorithm>
@@ -39,17 +40,17 @@ void SimulatedActivity::OpenUrl(const std::string& url)
 {
     const auto hasScheme = [&](std::string_view scheme) { return StartsWithIgnoreCase(url, scheme); };
     if (!hasScheme("https://") && !hasScheme("http://") && !hasScheme("mailto:")) {
-        Log::Warning("[Device] Not opening an address that is not a web address");
+        Log::Warning(Logs::Device, "Not opening an address that is not a web address");
         return;
     }
     OpenedUrls.push_back(url);
     // The query may carry a sign-in code.
-    Log::Info("[Device] Opening {} in the browser", url.substr(0, url.find_first_of("?#")));
+    Log::Info(Logs::Device, "Opening {} in the browser", url.substr(0, url.find_first_of("?#")));
     try {
         if (_opensBrowser)
             HostMachine::OpenInBrowser(url);
     } catch (const std::exception& error) {
-        Log::Warning("[Device] The browser did not open: {}", error.what());
+        Log::Warning(Logs::Device, "The browser did not open: {}", error.what());
     }
 }
 
@@ -85,7 +86,7 @@ SimulatedPermissions::SimulatedPermissions(std::filesystem::path file) : _file(s
             _history = Json::Read<std::map<std::string, History>>(*text);
     } catch (const std::exception& error) {
         // As a reinstalled application, which has been granted nothing yet.
-        Log::Warning("[Device] The permissions that were given cannot be read, so none are: {}", error.what());
+        Log::Warning(Logs::Device, "The permissions that were given cannot be read, so none are: {}", error.what());
     }
 }
 
@@ -97,7 +98,8 @@ void SimulatedPermissions::Save() const
         Files::CreateDirectories(_file.parent_path());
         Files::Replace(_file, Json::Write(_history));
     } catch (const std::exception& error) {
-        Log::Warning("[Device] The permissions that were given cannot be kept for the next start: {}", error.what());
+        Log::Warning(Logs::Device, "The permissions that were given cannot be kept for the next start: {}",
+                     error.what());
     }
 }
 
@@ -116,7 +118,7 @@ void SimulatedPermissions::Request(const std::string& permission, std::function<
     // The dialog of a desktop is the capture device itself: without one there is nothing to grant, and the user has
     // refused nothing.
     if (permission == RecordAudioPermission && !IsGranted(permission) && Microphone::DeviceNames().empty()) {
-        Log::Info("[Microphone] no capture device — the permission is refused");
+        Log::Info(Logs::Microphone, "no capture device — the permission is refused");
         onAnswer(PermissionAnswer::Denied);
         return;
     }

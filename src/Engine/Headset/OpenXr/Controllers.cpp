@@ -1,6 +1,7 @@
 #include "Engine/Headset/OpenXr/Controllers.h"
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Math/Scalars.h"
 
 #include <cstring>
@@ -116,7 +117,7 @@ void Controllers::SuggestBindings() const
                                                               static_cast<std::uint32_t>(bindings.size()),
                                                               bindings.data()};
         if (XR_FAILED(xrSuggestInteractionProfileBindings(_session.Instance(), &suggestion)))
-            Log::Warning("[OpenXR] The runtime does not take our bindings for {}", profile.Name);
+            Log::Warning(Logs::OpenXR, "The runtime does not take our bindings for {}", profile.Name);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Engine/Headset/OpenXr/EyeSwapchain.h"
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Math/Scalars.h"
 
 #include <epoxy/egl.h>
@@ -24,7 +25,7 @@ std::int64_t ChooseFormat(const Session& session)
         glDisable(GL_FRAMEBUFFER_SRGB_EXT);
         return GL_SRGB8_ALPHA8;
     }
-    Log::Warning("[OpenXR] There are no sRGB pictures here, so colours will look pale");
+    Log::Warning(Logs::OpenXR, "There are no sRGB pictures here, so colours will look pale");
     return GL_RGBA8;
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/Headset/OpenXr/Hands.h"
 #include "Engine/Headset/OpenXr/Passthrough.h"
 #include "Engine/Headset/OpenXr/TrackingSpace.h"
+#include "Engine/LogCategories.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ void TryTo(const std::function<void()>& action)
     try {
         action();
     } catch (const std::runtime_error& error) {
-        Log::Warning("[OpenXR] {}", error.what());
+        Log::Warning(Logs::OpenXR, "{}", error.what());
     }
 }
 
@@ -128,7 +129,7 @@ void OpenXrHeadset::EnterState(XrSessionState state)
 {
     const bool isFocused = state == XR_SESSION_STATE_FOCUSED;
     if (isFocused != std::exchange(_isFocused, isFocused)) {
-        Log::Info("[OpenXR] The session {} the focus", isFocused ? "has" : "lost");
+        Log::Info(Logs::OpenXR, "The session {} the focus", isFocused ? "has" : "lost");
         OnFocusChanged.Raise(isFocused);
     }
 

@@ -1,6 +1,7 @@
 #include "Engine/Headset/OpenXr/Session.h"
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Window/Drivers.h"
 
 #include <epoxy/egl.h>
@@ -90,7 +91,7 @@ void Session::FindHeadset()
     Check(xrGetSystemProperties(Instance(), _system, &properties), "describe the headset");
     _tracksPosition = properties.trackingProperties.positionTracking;
     _tracksHands = hands.supportsHandTracking;
-    Log::Info("[OpenXR] Headset: {}", properties.systemName);
+    Log::Info(Logs::OpenXR, "Headset: {}", properties.systemName);
 }
 
 void Session::CreateSession()

@@ -1,6 +1,7 @@
 #include "Engine/Media/Encoding/H264Encoder.h"
 
 #include "Core/Log.h"
+#include "Engine/LogCategories.h"
 #include "Engine/Media/Decoding/Ffmpeg.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ void H264Encoder::Run()
         frame.pict_type = _keyRequested.exchange(false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
 
         if (avcodec_send_frame(&context, &frame) < 0) {
-            Log::Error("[Remote] The H.264 encoder refused a picture");
+            Log::Error(Logs::Remote, "The H.264 encoder refused a picture");
             continue;
         }
         while (avcodec_receive_packet(&context, _codec->Packet.get()) == 0) {

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/Audio/AudioMixer.h"
+#include "Engine/LogCategories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void Playback::BecomeReady(const TrackStatus& picture, const TrackStatus& sound)
         return;
     }
     if (hasPicture && (sound.Now == State::Unreadable || sound.Now == State::Broken))
-        Log::Warning("[VideoPlayer] Playing without sound: {}", sound.Error);
+        Log::Warning(Logs::VideoPlayer, "Playing without sound: {}", sound.Error);
     _info = hasPicture ? _picture.Info() : _sound.Info();
 }
 

@@ -6,6 +6,7 @@
 #include "Core/Text/Strings.h"
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/Registration/RegistrationProtocol.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -21,10 +22,10 @@ Task<Result<DeviceData>> DeviceCheck::Run(CancellationToken ct)
 
     const std::string code = co_await _context->Storage->LoadVerificationCodeAsync(ct);
     if (code.empty()) {
-        Log::Info("No stored verificationCode, device not previously registered");
+        Log::Info(Logs::Plain, "No stored verificationCode, device not previously registered");
         co_return Result<DeviceData>::Failure("No stored verification code");
     }
-    Log::Info("Found stored verificationCode, attempting device check");
+    Log::Info(Logs::Plain, "Found stored verificationCode, attempting device check");
     _context->Device->VerificationCode = code;
 
     const TokenData prior{tokens.GetAccessToken(), tokens.GetRefreshToken()};
@@ -38,19 +39,19 @@ Task<Result<DeviceData>> DeviceCheck::Run(CancellationToken ct)
     const auto& [granted, device] = signedIn.Value;
     if (device.Registration == DeviceRegistration::RegisteredTrainee && hadRestorableUser) {
         tokens.SetTokens(prior.AccessToken, prior.RefreshToken, "restore-kept-user");
-        Log::Info("Shared-device restore: TRAINEE with refreshable login — kept user token");
+        Log::Info(Logs::Plain, "Shared-device restore: TRAINEE with refreshable login — kept user token");
     } else {
         tokens.SetTokens(granted.AccessToken, granted.RefreshToken, "restore-device");
-        Log::Info("Shared-device restore: adopted v5 DEVICE token (mode={})", device.Registration);
+        Log::Info(Logs::Plain, "Shared-device restore: adopted v5 DEVICE token (mode={})", device.Registration);
     }
     co_await _context->Storage->SaveCachedDataAsync("device", Json::Write(device), ct);
-    Log::Info("Device check successful: {}, mode: {}", device.Name, device.Registration);
+    Log::Info(Logs::Plain, "Device check successful: {}, mode: {}", device.Name, device.Registration);
     co_return Result<DeviceData>::Success(device);
 }
 
 Task<void> DeviceCheck::ClearRegistration(CancellationToken ct)
 {
-    Log::Info("Clearing device registration (verificationCode + device-id override)");
+    Log::Info(Logs::Plain, "Clearing device registration (verificationCode + device-id override)");
     _context->Device->VerificationCode.clear();
     _context->Storage->DeleteVerificationCode();
     _context->Storage->DeleteEffectiveDeviceId();
@@ -61,7 +62,7 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::AttemptDeviceGrantAndQuer
 {
     using Outcome = Result<SignedInDevice>;
     const auto failed = [&](const std::string& error) {
-        Log::Warning("Device check failed — keeping verificationCode for retry: {}", error);
+        Log::Warning(Logs::Plain, "Device check failed — keeping verificationCode for retry: {}", error);
         return Outcome::Failure(error);
     };
 
@@ -70,11 +71,11 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::AttemptDeviceGrantAndQuer
         co_return failed(grant.Error);
     const auto query = co_await QueryDevice(grant.Value.CreateToken, ct);
     if (!query.IsSuccess) {
-        Log::Warning("currentDevice query failed: {}", query.Error);
+        Log::Warning(Logs::Plain, "currentDevice query failed: {}", query.Error);
         co_return failed(query.Error);
     }
     if (!query.Value.Current) {
-        Log::Warning("currentDevice returned null after grant — keeping verificationCode");
+        Log::Warning(Logs::Plain, "currentDevice returned null after grant — keeping verificationCode");
         co_return Outcome::Failure("Device data is null");
     }
     co_return Outcome::Success({grant.Value.CreateToken, *query.Value.Current});
@@ -85,7 +86,7 @@ Task<Result<TokenResponse>> DeviceCheck::GrantWithRetries(CancellationToken ct)
     for (int attempt = 1;; ++attempt) {
         const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
         if (!grant.IsSuccess)
-            Log::Warning("Device grant attempt {}/{} failed: {}", attempt, GrantAttempts, grant.Error);
+            Log::Warning(Logs::Plain, "Device grant attempt {}/{} failed: {}", attempt, GrantAttempts, grant.Error);
         if (grant.IsSuccess || attempt == GrantAttempts)
             co_return grant;
         co_await Delay(attempt * GrantRetryStep, ct);
@@ -97,7 +98,7 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
     using Outcome = Result<SignedInDevice>;
 
     if (std::exchange(_recoveryAttempted, true)) {
-        Log::Info("Device unregistered; recovery already attempted this session — showing login");
+        Log::Info(Logs::Plain, "Device unregistered; recovery already attempted this session — showing login");
         co_return Outcome::Failure("Device unregistered; recovery already attempted this session");
     }
     const Recovery recovery = co_await TryRecoverDeviceAsync(verificationCode, ct);
@@ -106,6 +107,7 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
 
     if (IsDefinitiveRecoveryRejection(recovery.GrantSucceeded, recovery.Error)) {
         Log::Info(
+            Logs::Plain,
             "Shared-device recovery: backend rejected the rebind as unrecoverable ({}) — clearing stored registration",
             recovery.Error);
         co_await ClearRegistration(ct);
@@ -114,7 +116,8 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
 
     _recoveryAttempted = false;
     if (ContainsIgnoreCase(_context->Device->Os, "iOS") && !std::exchange(_recoveryErrorLogged, true))
-        Log::Error("Shared-device recovery failed (transient) — device unregistered and rebind did not bind ({})",
+        Log::Error(Logs::Plain,
+                   "Shared-device recovery failed (transient) — device unregistered and rebind did not bind ({})",
                    recovery.Error);
     co_return Outcome::Failure(recovery.Error.empty() ? "Device unregistered; recovery unavailable" : recovery.Error);
 }
@@ -129,7 +132,7 @@ Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verif
     const auto grant =
         co_await _context->Api->ExecuteAsync<TokenResponse>(Queries::CreateTokenWithRecovery, variables, {}, ct);
     if (!grant.IsSuccess) {
-        Log::Warning("Recovery grant failed: {}", grant.Error);
+        Log::Warning(Logs::Plain, "Recovery grant failed: {}", grant.Error);
         co_return Recovery{.Error = grant.Error};
     }
     _context->Device->Id = rebound.Id;
@@ -137,12 +140,13 @@ Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verif
 
     const auto query = co_await QueryDevice(grant.Value.CreateToken, ct);
     if (!query.Value.Current) {
-        Log::Warning("Recovery grant succeeded but currentDevice query failed ({}) — will resolve next launch",
+        Log::Warning(Logs::Plain,
+                     "Recovery grant succeeded but currentDevice query failed ({}) — will resolve next launch",
                      query.Error);
         co_return Recovery{.GrantSucceeded = true,
                            .Error = query.Error.empty() ? "currentDevice failed after recovery" : query.Error};
     }
-    Log::Info("Recovery succeeded, device rebound (mode: {})", query.Value.Current->Registration);
+    Log::Info(Logs::Plain, "Recovery succeeded, device rebound (mode: {})", query.Value.Current->Registration);
     co_return Recovery{.GrantSucceeded = true, .Device = SignedInDevice{grant.Value.CreateToken, *query.Value.Current}};
 }
 
@@ -152,7 +156,7 @@ Task<std::string> DeviceCheck::StableDeviceId(CancellationToken ct)
     if (id.empty()) {
         id = NewGuid();
         co_await _context->Storage->SaveEffectiveDeviceIdAsync(id, ct);
-        Log::Info("Recovery: generated new stable device id");
+        Log::Info(Logs::Recovery, "generated new stable device id");
     }
     co_return id;
 }

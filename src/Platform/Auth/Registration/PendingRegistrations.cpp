@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/Registration/RegistrationProtocol.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -45,7 +46,7 @@ Task<void> PendingRegistrations::Settle(CancellationToken ct)
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Warning("Settling pending registrations failed, retrying later: {}", error.what());
+        Log::Warning(Logs::Plain, "Settling pending registrations failed, retrying later: {}", error.what());
     }
 }
 
@@ -78,7 +79,7 @@ Task<void> PendingRegistrations::SettleEntries(CancellationToken ct)
 
     // The code is saved first: until then, its entry is the only record of it.
     if (!confirmedCode.empty()) {
-        Log::Info("A registration was confirmed after the app stopped waiting: taking its code");
+        Log::Info(Logs::Plain, "A registration was confirmed after the app stopped waiting: taking its code");
         co_await TakeCode(confirmedCode, ct);
     }
     co_await _context->Storage->SavePendingRegistrationsAsync(std::move(kept), ct);
@@ -111,14 +112,14 @@ bool PendingRegistrations::IsWorthKeeping(const Reading& reading) const
     if (!state) {
         if (now <= entry.ExpiresAt + PendingUnreadableGiveUp)
             return true;
-        Log::Error("Pending registration unreadable for a week past its deadline, given up: if an "
-                   "admin confirmed it, this headset still sends its old code");
+        Log::Error(Logs::Plain, "Pending registration unreadable for a week past its deadline, given up: if an "
+                                "admin confirmed it, this headset still sends its old code");
     } else if (state == RegistrationState::Expired || state == RegistrationState::Closed) {
-        Log::Info("Pending registration {}, dropped", *state);
+        Log::Info(Logs::Plain, "Pending registration {}, dropped", *state);
     } else {
         if (now <= entry.ExpiresAt + PendingExpiryGrace)
             return true;
-        Log::Info("Pending registration past its deadline ({}), dropped", *state);
+        Log::Info(Logs::Plain, "Pending registration past its deadline ({}), dropped", *state);
     }
     return false;
 }

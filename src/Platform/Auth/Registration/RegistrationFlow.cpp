@@ -7,6 +7,7 @@
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/Registration/PendingRegistrations.h"
 #include "Platform/Auth/Registration/RegistrationProtocol.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -20,7 +21,7 @@ Task<Result<AuthInfo>> RegistrationFlow::HandleDeviceRegistrationAsync(SessionDa
                                                                        std::function<void()> onWaitingForConfirmation,
                                                                        TokenData prior, CancellationToken ct)
 {
-    Log::Info("Handling DEVICE_REGISTRATION");
+    Log::Info(Logs::Plain, "Handling DEVICE_REGISTRATION");
     _registeringDevice = true;
     const ScopeExit finish([this] {
         _registeringDevice = false;
@@ -44,7 +45,7 @@ Task<Result<AuthInfo>> RegistrationFlow::HandleDeviceRegistrationAsync(SessionDa
     if (session.State == RegistrationState::ConfirmationRequired) {
         if (isReRegistration)
             co_await _pending->Add(entry, ct);
-        Log::Info("Device registration requires confirmation, polling...");
+        Log::Info(Logs::Plain, "Device registration requires confirmation, polling...");
         _waitingRegistrationToken = entry.AccessToken;
         if (onWaitingForConfirmation)
             onWaitingForConfirmation();
@@ -54,7 +55,7 @@ Task<Result<AuthInfo>> RegistrationFlow::HandleDeviceRegistrationAsync(SessionDa
             co_await Abandon(entry.VerificationCode, session.State, isReRegistration, ct);
             co_return Result<AuthInfo>::Failure("Device registration confirmation timeout");
         }
-        Log::Info("Device registration confirmed");
+        Log::Info(Logs::Plain, "Device registration confirmed");
     }
 
     if (isReRegistration)
@@ -71,9 +72,9 @@ Task<Result<>> RegistrationFlow::Cancel(CancellationToken ct)
     const auto answer = co_await _context->Api->ExecuteAsync<JsonValue>(Queries::UpdateSession, variables,
                                                                         _waitingRegistrationToken, ct);
     if (answer.IsSuccess)
-        Log::Info("Device registration closed");
+        Log::Info(Logs::Plain, "Device registration closed");
     else
-        Log::Warning("Failed to close the device registration: {}", answer.Error);
+        Log::Warning(Logs::Plain, "Failed to close the device registration: {}", answer.Error);
     co_return Result<>{answer.IsSuccess, answer.Error};
 }
 
@@ -87,7 +88,8 @@ Task<void> RegistrationFlow::BeginFirstRegistration(std::string code, Cancellati
 
 void RegistrationFlow::KeepCurrentRegistration(const TokenData& prior)
 {
-    Log::Info("Device already registered: keeping its code and tokens until the new registration is confirmed");
+    Log::Info(Logs::Plain,
+              "Device already registered: keeping its code and tokens until the new registration is confirmed");
     if (prior.AccessToken.empty())
         _context->Tokens->Clear();
     else
@@ -102,12 +104,12 @@ Task<SessionData> RegistrationFlow::AwaitConfirmation(SessionData session, DateT
         const auto answer =
             co_await _context->Api->ExecuteAsync<SessionResponse>(Queries::CurrentSession, {}, token, ct);
         if (!answer.Value.Current) {
-            Log::Warning("Failed to poll session: {}", answer.Error);
+            Log::Warning(Logs::Plain, "Failed to poll session: {}", answer.Error);
             continue;
         }
         session = *answer.Value.Current;
         deadline = session.ExpiresAt.value_or(deadline);
-        Log::Debug("Waiting for confirmation, state: {}", session.State);
+        Log::Debug(Logs::Plain, "Waiting for confirmation, state: {}", session.State);
     }
     co_return session;
 }
@@ -120,14 +122,14 @@ Task<void> RegistrationFlow::Abandon(std::string code, std::string state, bool i
         _context->Device->VerificationCode.clear();
         _context->Storage->DeleteVerificationCode();
     }
-    Log::Error("Device registration not confirmed (state: {})", state);
+    Log::Error(Logs::Plain, "Device registration not confirmed (state: {})", state);
 }
 
 Task<Result<AuthInfo>> RegistrationFlow::SignInAsDevice(SessionData session, CancellationToken ct)
 {
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
     if (!grant.IsSuccess) {
-        Log::Error("Failed to exchange DEVICE token: {}", grant.Error);
+        Log::Error(Logs::Plain, "Failed to exchange DEVICE token: {}", grant.Error);
         co_return Result<AuthInfo>::Failure(grant.Error);
     }
     _context->SetTokens(grant.Value, "device-registration");
@@ -139,7 +141,7 @@ Task<Result<AuthInfo>> RegistrationFlow::SignInAsDevice(SessionData session, Can
         .Device = device.IsSuccess ? std::optional(device.Value) : std::nullopt,
         .Session = std::move(session),
     });
-    Log::Info("DEVICE registration completed successfully");
+    Log::Info(Logs::Plain, "DEVICE registration completed successfully");
     co_return signedIn;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Waits.h"
 #include "Core/Text/TypeName.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -22,26 +23,28 @@ Task<std::string> ClassroomSession::OpenProviderSessionAsync(CohortData cohort, 
     const Result<std::string> token = co_await Cohorts->CreateCohortTokenAsync(ct);
     ct.ThrowIfCancellationRequested();
     if (!token.IsSuccess) {
-        Log.Warning("token fetch failed: {}", token.Error);
+        Log::Warning(Logs::Coordinator, "token fetch failed: {}", token.Error);
         co_return "";
     }
 
-    Log.Info("token acquired, initialising provider={}", ProviderName());
+    Log::Info(Logs::Coordinator, "token acquired, initialising provider={}", ProviderName());
     co_await Provider->InitializeAsync(token.Value, cohort.Uuid, ct);
-    Log.Info("calling StartSessionAsync on {}", ProviderName());
+    Log::Info(Logs::Coordinator, "calling StartSessionAsync on {}", ProviderName());
     const std::string sessionId = co_await Provider->StartSessionAsync(ct);
     ct.ThrowIfCancellationRequested();
     if (sessionId.empty()) {
-        Log.Warning("provider {} returned an empty sessionId (this almost always means the NullStreamingProvider is "
-                    "active — the streaming kit was not installed at boot)",
-                    ProviderName());
+        Log::Warning(Logs::Coordinator,
+                     "provider {} returned an empty sessionId (this almost always means the "
+                     "NullStreamingProvider is "
+                     "active — the streaming kit was not installed at boot)",
+                     ProviderName());
         co_return "";
     }
 
     const Result<> connected = co_await Cohorts->ConnectCohortAsync(sessionId, ct);
     ct.ThrowIfCancellationRequested();
     if (!connected.IsSuccess)
-        Log.Warning("connectCohort failed: {}", connected.Error);
+        Log::Warning(Logs::Coordinator, "connectCohort failed: {}", connected.Error);
     co_return sessionId;
 }
 
@@ -71,7 +74,7 @@ Task<void> ClassroomSession::Attempt(std::function<Task<void>()> step, std::stri
         co_await step();
     } catch (const std::exception& error) {
         if (!ct.IsCancellationRequested())
-            Log.Warning("{}: {}", warning, error.what());
+            Log::Warning(Logs::Coordinator, "{}: {}", warning, error.what());
     }
     ct.ThrowIfCancellationRequested();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Core/Log.h"
 #include "Data/Account/DeviceData.h"
 #include "Data/Remote/IRemoteStreamingProvider.h"
-#include "Platform/Classroom/Coordination/CoordinatorLog.h"
 #include "Platform/Classroom/Coordination/DiagnosticTrail.h"
 #include "Platform/Services/ICohortService.h"
 
@@ -23,7 +23,6 @@ public:
 
     const std::shared_ptr<ICohortService> Cohorts;
     const std::shared_ptr<IRemoteStreamingProvider> Provider;
-    const CoordinatorLog Log;
     DiagnosticTrail Trail;
 
     /// The cohort whose session is live.
@@ -53,5 +52,17 @@ public:
     /// Takes a step whose failure does not stop what follows: it is logged after `warning`, unless `ct` has fired.
     Task<void> Attempt(std::function<Task<void>()> step, std::string warning, CancellationToken ct);
 };
+
+/// An id as the log shows it.
+inline std::string IdOr(const std::string& id, const char* absent = "(none)")
+{
+    return id.empty() ? absent : id;
+}
+
+/// A session's id as the log shows it: cut short, since whoever holds it can join the session.
+inline std::string SessionIdOr(const std::string& id, const char* absent)
+{
+    return id.empty() ? absent : Log::ShortId(id);
+}
 
 } // namespace ViviruZI::Platform

@@ -2,6 +2,7 @@
 
 #include "Core/Text/Numbers.h"
 #include "Platform/Classroom/Coordination/WakeRecovery.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -20,12 +21,13 @@ void CohortEnrolment::OnCohortChanged(const std::optional<CohortData>& cohort)
     _cohortEndPending = false;
     if (_session->CurrentCohort && _session->CurrentCohort->Uuid == cohort->Uuid) {
         if (_session->HasKitSession()) {
-            _session->Log.Info("cohort '{}' re-asserted, ignoring duplicate", cohort->Uuid);
+            Log::Info(Logs::Coordinator, "cohort '{}' re-asserted, ignoring duplicate", cohort->Uuid);
             return;
         }
-        _session->Log.Info(
-            "cohort '{}' re-asserted with NO live session — re-enrolling rather than treating it as a duplicate",
-            cohort->Uuid);
+        Log::Info(Logs::Coordinator,
+                  "cohort '{}' re-asserted with NO live session — re-enrolling rather than treating it as "
+                  "a duplicate",
+                  cohort->Uuid);
     }
     HandleEnrolmentAsync(*cohort, _setupCts.Renew()).Forget();
 }
@@ -33,10 +35,12 @@ void CohortEnrolment::OnCohortChanged(const std::optional<CohortData>& cohort)
 void CohortEnrolment::OnUserContextChanged(bool hasUser)
 {
     if (!_session->CurrentCohort || !_session->HasKitSession()) {
-        _session->Log.Info("user context changed (hasUser={}) but no live session — ignoring", BoolText(hasUser));
+        Log::Info(Logs::Coordinator, "user context changed (hasUser={}) but no live session — ignoring",
+                  BoolText(hasUser));
         return;
     }
-    _session->Log.Info("user context changed (hasUser={}) — re-connecting cohort to refresh status", BoolText(hasUser));
+    Log::Info(Logs::Coordinator, "user context changed (hasUser={}) — re-connecting cohort to refresh status",
+              BoolText(hasUser));
     ReconnectCohortAsync().Forget();
 }
 
@@ -58,32 +62,34 @@ void CohortEnrolment::OnCohortLeft()
     _setupCts.Cancel();
     const auto& current = _session->CurrentCohort;
     if (!current) {
-        _session->Log.Info("no active cohort, nothing to do");
+        Log::Info(Logs::Coordinator, "no active cohort, nothing to do");
     } else if (_session->Provider->IsStreaming()) {
         _cohortEndPending = true;
-        _session->Log.Info("cohort '{}' ended while streaming — deferring session teardown until the scenario finishes",
-                           current->Name);
+        Log::Info(Logs::Coordinator,
+                  "cohort '{}' ended while streaming — deferring session teardown until the scenario finishes",
+                  current->Name);
     } else {
-        _session->Log.Info("cohort '{}' ended (idle) — tearing down session now", current->Name);
+        Log::Info(Logs::Coordinator, "cohort '{}' ended (idle) — tearing down session now", current->Name);
         _tearDown = TearDownCohortAsync();
     }
 }
 
 Task<void> CohortEnrolment::HandleEnrolmentAsync(CohortData cohort, CancellationToken ct)
 {
-    _session->Log.Info("enrolling in cohort '{}' ({})", cohort.Name, cohort.Uuid);
+    Log::Info(Logs::Coordinator, "enrolling in cohort '{}' ({})", cohort.Name, cohort.Uuid);
     try {
         co_await _tearDown;
         ct.ThrowIfCancellationRequested();
         const std::string sessionId = co_await _session->OpenProviderSessionAsync(cohort, ct);
         if (!sessionId.empty()) {
             _session->CurrentCohort = cohort;
-            _session->Log.Info("cohort session live, sessionId={}", sessionId);
+            Log::Info(Logs::Coordinator, "cohort session live, sessionId={}", Log::ShortId(sessionId));
         }
     } catch (const OperationCanceled&) {
-        _session->Log.Info("enrolment cancelled (cohort changed)");
+        Log::Info(Logs::Coordinator, "enrolment cancelled (cohort changed)");
     } catch (const std::exception& error) {
-        _session->Log.Error("enrolment failed", error);
+        Log::Error(Logs::Coordinator, "enrolment failed");
+        Log::Exception(Logs::Plain, error);
     }
 
     // With no enrolment to take its place, the session that this one may have opened belongs to nobody.
@@ -98,12 +104,13 @@ Task<void> CohortEnrolment::ReconnectCohortAsync()
         const Result<> connected =
             co_await _session->Cohorts->ConnectCohortAsync(_session->Provider->CurrentSessionId());
         if (connected.IsSuccess)
-            _session->Log.Info("re-connected cohort (backend re-derives connected/ready from current token)");
+            Log::Info(Logs::Coordinator, "re-connected cohort (backend re-derives connected/ready from current token)");
         else
-            _session->Log.Warning("re-connect failed: {}", connected.Error);
+            Log::Warning(Logs::Coordinator, "re-connect failed: {}", connected.Error);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        _session->Log.Error("re-connect failed", error);
+        Log::Error(Logs::Coordinator, "re-connect failed");
+        Log::Exception(Logs::Plain, error);
     }
 }
 
@@ -117,7 +124,7 @@ Task<void> CohortEnrolment::TearDownCohortAsync()
     if (provider.IsStreaming())
         co_await TearDownStep([&] { return provider.StopStreamingAsync({}); });
     co_await TearDownStep([&] { return provider.EndSessionAsync({}); });
-    _session->Log.Info("cohort session torn down, listening for future cohorts");
+    Log::Info(Logs::Coordinator, "cohort session torn down, listening for future cohorts");
 }
 
 Task<void> CohortEnrolment::TearDownStep(std::function<Task<void>()> step)
@@ -125,7 +132,8 @@ Task<void> CohortEnrolment::TearDownStep(std::function<Task<void>()> step)
     try {
         co_await step();
     } catch (const std::exception& error) {
-        _session->Log.Error("cohort teardown failed (continuing)", error);
+        Log::Error(Logs::Coordinator, "cohort teardown failed (continuing)");
+        Log::Exception(Logs::Plain, error);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -34,15 +35,17 @@ void DiagnosticTrail::FlushDiag(std::string_view outcome, bool concerning)
 {
     if (_entries.empty())
         return;
-    Log::Warning("[RemoteWakeDiag] {} -- {}", outcome, WithoutMiddle(Join({_entries.begin(), _entries.end()}, " | ")));
+    Log::Warning(Logs::RemoteWakeDiag, "{} -- {}", outcome,
+                 WithoutMiddle(Join({_entries.begin(), _entries.end()}, " | ")));
     Clear();
 
     if (!concerning || _diagEventsRaised >= MaxDiagEventsPerRun)
         return;
-    Log::Error("[RemoteWakeDiag] wake sequence recorded — read the [RemoteWakeDiag] breadcrumb above for the trail");
+    Log::Error(Logs::RemoteWakeDiag,
+               "wake sequence recorded — read the [RemoteWakeDiag] breadcrumb above for the trail");
     if (++_diagEventsRaised == MaxDiagEventsPerRun)
-        Log::Warning(
-            "[RemoteWakeDiag] reporting cap reached for this run — further trails are recorded as breadcrumbs only");
+        Log::Warning(Logs::RemoteWakeDiag,
+                     "reporting cap reached for this run — further trails are recorded as breadcrumbs only");
 }
 
 } // namespace ViviruZI::Platform

@@ -4,6 +4,7 @@
 #include "Core/Text/Numbers.h"
 #include "Platform/Classroom/Coordination/CohortEnrolment.h"
 #include "Platform/Classroom/Coordination/WakeRecovery.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -16,7 +17,8 @@ ScenarioStreamer::ScenarioStreamer(std::shared_ptr<ClassroomSession> session,
 Task<void> ScenarioStreamer::StartRun(std::string scenarioId, CancellationToken ct)
 {
     if (_session->CurrentCohort && _session->ScenarioActive) {
-        _session->Log.Warning("previous scenario never signalled its end — closing it before starting the new one");
+        Log::Warning(Logs::Coordinator,
+                     "previous scenario never signalled its end — closing it before starting the new one");
         EndRun(ct).Forget();
     }
     // Also outside a cohort, or the run's events would name the recording of an earlier lesson.
@@ -30,7 +32,8 @@ Task<void> ScenarioStreamer::StartRun(std::string scenarioId, CancellationToken 
         co_await StreamAndRecord(run, scenarioId, ct);
     } catch (const std::exception& error) {
         if (_session->ScenarioActive && run == _latestRun)
-            _session->Log.Error("failed to start streaming for scenario", error);
+            Log::Error(Logs::Coordinator, "failed to start streaming for scenario");
+        Log::Exception(Logs::Plain, error);
     }
     co_await StopWhatOutlivedItsRun();
 }
@@ -56,12 +59,12 @@ Task<void> ScenarioStreamer::StreamAndRecord(Run run, std::string scenarioId, Ca
         co_await _session->Provider->StartRecordingAsync(ct);
         if (IsCurrent(run)) {
             _session->PreviousRecordingId = _session->Provider->CurrentRecordingId();
-            _session->Log.Info("recording started for scenario {} (recordingId={})", scenarioId,
-                               IdOr(_session->PreviousRecordingId));
+            Log::Info(Logs::Coordinator, "recording started for scenario {} (recordingId={})", scenarioId,
+                      IdOr(_session->PreviousRecordingId));
         }
     }
     if (IsCurrent(run))
-        _session->Log.Info("scenario {} started, streaming on", scenarioId);
+        Log::Info(Logs::Coordinator, "scenario {} started, streaming on", scenarioId);
 }
 
 Task<void> ScenarioStreamer::StartStreamingWithRecoveryAsync(Run run, CancellationToken ct)
@@ -77,8 +80,9 @@ Task<void> ScenarioStreamer::StartStreamingWithRecoveryAsync(Run run, Cancellati
     } catch (const std::exception& error) {
         if (!_session->ScenarioActive || run != _latestRun)
             throw;
-        _session->Log.Warning(
-            "StartStreaming failed ({}) — re-establishing the streaming kit session and retrying once", error.what());
+        Log::Warning(Logs::Coordinator,
+                     "StartStreaming failed ({}) — re-establishing the streaming kit session and retrying once",
+                     error.what());
     }
 
     co_await ReopenSession(ct);
@@ -106,7 +110,8 @@ Task<void> ScenarioStreamer::ReopenSession(CancellationToken ct)
     if (!_session->CurrentCohort)
         co_await provider.EndSessionAsync({});
     requireCohort();
-    _session->Log.Info("streaming kit session re-established (sessionId={}), retrying stream", sessionId);
+    Log::Info(Logs::Coordinator, "streaming kit session re-established (sessionId={}), retrying stream",
+              Log::ShortId(sessionId));
 }
 
 // The end of a run cannot stop what the kit had not finished starting by then.
@@ -129,17 +134,19 @@ Task<std::string> ScenarioStreamer::StopRecordingAndStream(std::string startedRe
     const bool isRecordingLost = recordingId.empty() && !startedRecordingId.empty();
     if (isRecordingLost) {
         recordingId = startedRecordingId;
-        _session->Log.Warning("the live recording was gone at scenario end — reporting the id it started with ({})",
-                              recordingId);
+        Log::Warning(Logs::Coordinator,
+                     "the live recording was gone at scenario end — reporting the id it started with ({})",
+                     recordingId);
         _session->Trail.Diag("SCENARIO-END falling back to the id from scenario start: " + recordingId);
     }
 
     try {
         co_await _session->Provider->StopStreamingAsync(ct);
     } catch (const std::exception& error) {
-        _session->Log.Error("failed to stop the STREAM for scenario", error);
+        Log::Error(Logs::Coordinator, "failed to stop the STREAM for scenario");
+        Log::Exception(Logs::Plain, error);
     }
-    _session->Log.Info("scenario ended, recordingId={}", IdOr(recordingId));
+    Log::Info(Logs::Coordinator, "scenario ended, recordingId={}", IdOr(recordingId));
     _session->Trail.FlushDiag(fmt::format("SCENARIO ENDED — recordingId={} [{}]", IdOr(recordingId),
                                           _session->Provider->DiagnosticSnapshot()),
                               isRecordingLost);
@@ -158,7 +165,8 @@ Task<std::string> ScenarioStreamer::StopRecording(CancellationToken ct)
             recordingId = co_await provider.StopRecordingAsync(ct);
         _session->Trail.Diag("SCENARIO-END recording stopped, id=" + IdOr(recordingId));
     } catch (const std::exception& error) {
-        _session->Log.Error("failed to stop the RECORDING for scenario (continuing to stop the stream)", error);
+        Log::Error(Logs::Coordinator, "failed to stop the RECORDING for scenario (continuing to stop the stream)");
+        Log::Exception(Logs::Plain, error);
         _session->Trail.Diag(fmt::format("SCENARIO-END recording stop FAILED — {}", error.what()));
     }
     co_return recordingId;

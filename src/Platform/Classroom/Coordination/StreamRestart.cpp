@@ -1,6 +1,7 @@
 #include "Platform/Classroom/Coordination/StreamRestart.h"
 
 #include "Core/Text/Numbers.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -10,14 +11,14 @@ Task<void> StreamRestart::RestartStreamInSessionAsync(CancellationToken ct)
         co_return;
     if (_provider->State() != NetState::Connected || !_session->HasKitSession()) {
         _session->Trail.Diag("FALLBACK full rebuild (session gone)");
-        _session->Log.Warning(
-            "the session did not survive the wake — full rebuild (the recording cannot be carried across it)");
+        Log::Warning(Logs::Coordinator, "the session did not survive the wake — full rebuild (the recording "
+                                        "cannot be carried across it)");
         co_await RebuildEverythingAfterResumeAsync(ct);
         co_return;
     }
 
     _session->Trail.Diag(fmt::format("FALLBACK restart stream in session [{}]", _provider->DiagnosticSnapshot()));
-    _session->Log.Info("restarting the stream inside the live session");
+    Log::Info(Logs::Coordinator, "restarting the stream inside the live session");
     const bool shouldRecord = _session->CohortRecords() && !_session->PreviousRecordingId.empty();
     if (shouldRecord && _provider->IsRecording())
         co_await _session->Attempt([&] { return PauseRecording(ct); },
@@ -29,13 +30,13 @@ Task<void> StreamRestart::RestartStreamInSessionAsync(CancellationToken ct)
 
     if (shouldRecord) {
         if (!co_await ClassroomSession::WaitFor([this] { return !_provider->IsRecording(); }, RecordingIdleTimeout, ct))
-            _session->Log.Warning(
-                "the recording had not left Capturing by the time the stream was back — resuming anyway");
+            Log::Warning(Logs::Coordinator,
+                         "the recording had not left Capturing by the time the stream was back — resuming anyway");
         _session->Trail.Diag("FALLBACK resume rec " + _session->PreviousRecordingId.substr(0, 8));
         co_await ResumeRecording("after the stream restart", ct);
     }
-    _session->Log.Info("stream restarted — IsProducingVideo={}, recording={}", BoolText(isProducing),
-                       _provider->IsRecording() ? _provider->CurrentRecordingId() : "(none)");
+    Log::Info(Logs::Coordinator, "stream restarted — IsProducingVideo={}, recording={}", BoolText(isProducing),
+              _provider->IsRecording() ? _provider->CurrentRecordingId() : "(none)");
     _session->Trail.FlushDiag(
         fmt::format("WAKE FALLBACK DONE — producing={} [{}]", BoolText(isProducing), _provider->DiagnosticSnapshot()),
         true);
@@ -80,10 +81,11 @@ Task<void> StreamRestart::RebuildEverythingAfterResumeAsync(CancellationToken ct
         WarnIfOrphaned("the rebuild");
     }
 
-    _session->Log.Info("post-resume rebuild done in {}ms (pauseRec={} stopStream={} endSession={} openSession={} "
-                       "startStream={} resumeRec={}) sessionId={} recordingId={} previousRecordingId={}",
-                       (Clock::Now() - start) / 1ms, pauseMs, stopMs, endMs, openMs, startMs, lapMs(), sessionId,
-                       IdOr(_provider->CurrentRecordingId()), IdOr(_session->PreviousRecordingId));
+    Log::Info(Logs::Coordinator,
+              "post-resume rebuild done in {}ms (pauseRec={} stopStream={} endSession={} openSession={} "
+              "startStream={} resumeRec={}) sessionId={} recordingId={} previousRecordingId={}",
+              (Clock::Now() - start) / 1ms, pauseMs, stopMs, endMs, openMs, startMs, lapMs(), sessionId,
+              IdOr(_provider->CurrentRecordingId()), IdOr(_session->PreviousRecordingId));
 }
 
 Task<void> StreamRestart::PauseRecording(CancellationToken ct)
@@ -105,9 +107,10 @@ Task<void> StreamRestart::ResumeRecording(std::string_view occasion, Cancellatio
 void StreamRestart::WarnIfOrphaned(std::string_view occasion) const
 {
     if (_provider->IsRecordingOrphaned())
-        _session->Log.Warning("recording reports ORPHANED after {} — it is attached to a stream that no longer exists "
-                              "and will write black",
-                              occasion);
+        Log::Warning(Logs::Coordinator,
+                     "recording reports ORPHANED after {} — it is attached to a stream that no longer exists "
+                     "and will write black",
+                     occasion);
 }
 
 } // namespace ViviruZI::Platform

@@ -1,6 +1,7 @@
 #include "Platform/Classroom/Coordination/StreamStateReporter.h"
 
 #include "Core/Async/Waits.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -24,10 +25,10 @@ Task<void> StreamStateReporter::PumpStreamReportAsync()
         } else if (++failures < StreamReportMaxAttempts) {
             co_await Delay(StreamReportRetryDelay);
         } else {
-            _session->Log.Error(
-                fmt::format("gave up reporting the stream state after {} attempts — the dashboard may show "
-                            "this device as {} until the next transition",
-                            failures, _reported && _reported->Streaming ? "streaming" : "idle"));
+            Log::Error(Logs::Coordinator, "{}",
+                       fmt::format("gave up reporting the stream state after {} attempts — the dashboard may show "
+                                   "this device as {} until the next transition",
+                                   failures, _reported && _reported->Streaming ? "streaming" : "idle"));
             break;
         }
     }
@@ -39,13 +40,15 @@ Task<bool> StreamStateReporter::Deliver(StreamState state)
         const Result<> report = co_await _session->Cohorts->UpdateStreamStateAsync(state.Streaming, state.Id);
         if (report.IsSuccess) {
             _reported = state;
-            _session->Log.Info("reported stream {} to the backend (streamingId={})", state.Word(), IdOr(state.Id));
+            Log::Info(Logs::Coordinator, "reported stream {} to the backend (streamingId={})", state.Word(),
+                      IdOr(state.Id));
         } else {
-            _session->Log.Warning("could not report the stream state: {}", report.Error);
+            Log::Warning(Logs::Coordinator, "could not report the stream state: {}", report.Error);
         }
         co_return report.IsSuccess;
     } catch (const std::exception& error) {
-        _session->Log.Error("exception while reporting the stream state", error);
+        Log::Error(Logs::Coordinator, "exception while reporting the stream state");
+        Log::Exception(Logs::Plain, error);
         co_return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "Core/Text/Numbers.h"
 #include "Core/Text/TypeName.h"
 #include "Platform/Classroom/Coordination/StreamRestart.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -22,15 +23,16 @@ void WakeRecovery::NotifyAppResumed()
 
     const IRemoteStreamingProvider& provider = *_session->Provider;
     const std::string_view scenarioActive = BoolText(_session->ScenarioActive);
-    _session->Log.Info(
-        "app resumed — sessionId={}, scenarioActive={}, streaming={}, recording={}, pipeline='{}', producingVideo={}",
-        IdOr(provider.CurrentSessionId(), "EMPTY"), scenarioActive, BoolText(provider.IsStreaming()),
-        BoolText(provider.IsRecording()), provider.PipelineState(), BoolText(provider.IsProducingVideo()));
+    Log::Info(Logs::Coordinator,
+              "app resumed — sessionId={}, scenarioActive={}, streaming={}, recording={}, pipeline='{}', "
+              "producingVideo={}",
+              SessionIdOr(provider.CurrentSessionId(), "EMPTY"), scenarioActive, BoolText(provider.IsStreaming()),
+              BoolText(provider.IsRecording()), provider.PipelineState(), BoolText(provider.IsProducingVideo()));
     _session->Trail.Diag(fmt::format("WAKE gate(session={}, scenarioActive={}) [{}]",
                                      _session->HasKitSession() ? "ok" : "EMPTY", scenarioActive,
                                      provider.DiagnosticSnapshot()));
     if (!_session->HasKitSession()) {
-        _session->Log.Warning("app resumed in a cohort but with no session — no recovery will run");
+        Log::Warning(Logs::Coordinator, "app resumed in a cohort but with no session — no recovery will run");
         _session->Trail.FlushDiag("WAKE REJECTED — cohort active but no streaming kit session", true);
         return;
     }
@@ -39,19 +41,19 @@ void WakeRecovery::NotifyAppResumed()
     const CancellationToken ct = _resumeRecoveryCts.Renew();
     if (_session->ScenarioActive) {
         _session->Trail.Diag("branch=MID-SCENARIO (waiting for the SDK verdict)");
-        _session->Log.Info("app resumed mid-scenario — waiting for the SDK's recovery verdict");
+        Log::Info(Logs::Coordinator, "app resumed mid-scenario — waiting for the SDK's recovery verdict");
         _vendorRecoveryTcs = TaskCompletionSource<bool>();
         _resumeRefreshTask = AwaitVendorRecoveryAsync(_vendorRecoveryTcs->GetTask(), ct);
     } else {
         _session->Trail.Diag("branch=MENU (eager session refresh)");
-        _session->Log.Info("app resumed at menu — eagerly refreshing the session");
+        Log::Info(Logs::Coordinator, "app resumed at menu — eagerly refreshing the session");
         _resumeRefreshTask = RefreshSessionEagerlyAfterResumeAsync(*_session->CurrentCohort, ct);
     }
 }
 
 void WakeRecovery::OnProviderStreamRecoveryCompleted(bool succeeded)
 {
-    _session->Log.Info("SDK stream recovery reported {}", succeeded ? "SUCCEEDED" : "FAILED");
+    Log::Info(Logs::Coordinator, "SDK stream recovery reported {}", succeeded ? "SUCCEEDED" : "FAILED");
     if (_vendorRecoveryTcs)
         _vendorRecoveryTcs->TrySetResult(succeeded);
 }
@@ -84,38 +86,39 @@ Task<bool> WakeRecovery::JudgeVerdict(bool succeeded, CancellationToken ct)
 {
     if (!succeeded) {
         _session->Trail.Diag("verdict=FAILED (SDK gave up)");
-        _session->Log.Warning("the SDK gave up on the stream after its own retries");
+        Log::Warning(Logs::Coordinator, "the SDK gave up on the stream after its own retries");
         co_return true;
     }
     if (co_await _restart->WaitForVideoProducingAsync(ct, StreamRestart::PostRebuildProduceGrace)) {
-        _session->Log.Info("the SDK recovered the stream and video is flowing — session and recording kept");
+        Log::Info(Logs::Coordinator, "the SDK recovered the stream and video is flowing — session and recording kept");
         Conclude("WAKE OK — SDK recovered, video flowing", false);
         co_return false;
     }
     _session->Trail.Diag("verdict=SUCCEEDED but no video within the grace window");
-    _session->Log.Warning(
-        "the SDK reported recovery but no video is flowing — MsSinceLastVideoFrame={}, PipelineState='{}'",
-        _session->Provider->MsSinceLastVideoFrame(), _session->Provider->PipelineState());
+    Log::Warning(Logs::Coordinator,
+                 "the SDK reported recovery but no video is flowing — MsSinceLastVideoFrame={}, PipelineState='{}'",
+                 _session->Provider->MsSinceLastVideoFrame(), _session->Provider->PipelineState());
     co_return true;
 }
 
 Task<bool> WakeRecovery::JudgeSilence(CancellationToken ct)
 {
     if (!co_await _session->WaitForPipelineSettledAsync(ct)) {
-        _session->Log.Warning("pipeline still busy after resume — leaving it to the SDK");
+        Log::Warning(Logs::Coordinator, "pipeline still busy after resume — leaving it to the SDK");
         Conclude("WAKE UNRESOLVED — pipeline still busy", false);
         co_return false;
     }
     if (co_await _restart->WaitForVideoProducingAsync(ct, VideoLivenessGrace)) {
-        _session->Log.Info("resume needed no recovery — video is flowing");
+        Log::Info(Logs::Coordinator, "resume needed no recovery — video is flowing");
         Conclude("WAKE OK — no recovery needed, video flowing", false);
         co_return false;
     }
     const IRemoteStreamingProvider& provider = *_session->Provider;
     _session->Trail.Diag("verdict=NONE within timeout, and no video");
-    _session->Log.Warning(
-        "no recovery verdict and no video after resume — MsSinceLastVideoFrame={}, IsStreaming={}, PipelineState='{}'",
-        provider.MsSinceLastVideoFrame(), BoolText(provider.IsStreaming()), provider.PipelineState());
+    Log::Warning(Logs::Coordinator,
+                 "no recovery verdict and no video after resume — MsSinceLastVideoFrame={}, "
+                 "IsStreaming={}, PipelineState='{}'",
+                 provider.MsSinceLastVideoFrame(), BoolText(provider.IsStreaming()), provider.PipelineState());
     co_return true;
 }
 
@@ -130,10 +133,11 @@ Task<void> WakeRecovery::RefreshSessionEagerlyAfterResumeAsync(CohortData cohort
 
         const std::string sessionId = co_await ReopenSessionWithRetryAsync(cohort, ct);
         if (sessionId.empty())
-            _session->Log.Warning("eager post-resume reopen did not succeed within the retry window");
+            Log::Warning(Logs::Coordinator, "eager post-resume reopen did not succeed within the retry window");
         else
-            _session->Log.Info("streaming kit session refreshed after resume (sessionId={})", sessionId);
-        Conclude("MENU REFRESH DONE — sessionId=" + IdOr(sessionId, "FAILED"), sessionId.empty());
+            Log::Info(Logs::Coordinator, "streaming kit session refreshed after resume (sessionId={})",
+                      Log::ShortId(sessionId));
+        Conclude("MENU REFRESH DONE — sessionId=" + SessionIdOr(sessionId, "FAILED"), sessionId.empty());
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
@@ -145,12 +149,14 @@ Task<void> WakeRecovery::StopRecordingAtMenu(CancellationToken ct)
 {
     try {
         _session->PreviousRecordingId = co_await _session->Provider->StopRecordingAsync(ct);
-        _session->Log.Warning("a recording was still live at the menu — stopped it on its own session before the "
-                              "refresh (recordingId={})",
-                              IdOr(_session->PreviousRecordingId));
+        Log::Warning(Logs::Coordinator,
+                     "a recording was still live at the menu — stopped it on its own session before the "
+                     "refresh (recordingId={})",
+                     IdOr(_session->PreviousRecordingId));
     } catch (const std::exception& error) {
         ct.ThrowIfCancellationRequested();
-        _session->Log.Error("could not stop the live recording before the session refresh — it will be lost", error);
+        Log::Error(Logs::Coordinator, "could not stop the live recording before the session refresh — it will be lost");
+        Log::Exception(Logs::Plain, error);
     }
 }
 
@@ -162,7 +168,7 @@ Task<std::string> WakeRecovery::ReopenSessionWithRetryAsync(CohortData cohort, C
             sessionId = co_await _session->OpenProviderSessionAsync(cohort, ct);
         } catch (const std::exception& error) {
             ct.ThrowIfCancellationRequested();
-            _session->Log.Warning("post-resume reopen attempt failed ({}) — retrying", error.what());
+            Log::Warning(Logs::Coordinator, "post-resume reopen attempt failed ({}) — retrying", error.what());
         }
         if (!sessionId.empty() || waited >= ResumeReopenTimeout)
             co_return sessionId;
@@ -177,7 +183,8 @@ void WakeRecovery::Conclude(std::string_view outcome, bool concerning)
 
 void WakeRecovery::ConcludeWithError(std::string_view logLine, std::string_view outcome, const std::exception& error)
 {
-    _session->Log.Error(logLine, error);
+    Log::Error(Logs::Coordinator, "{}", logLine);
+    Log::Exception(Logs::Plain, error);
     _session->Trail.FlushDiag(fmt::format("{} — {}: {}", outcome, ShortTypeName(typeid(error)), error.what()), true);
 }
 

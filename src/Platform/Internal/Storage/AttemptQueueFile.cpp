@@ -6,6 +6,7 @@
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
 #include "Platform/Internal/StorageService.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -107,12 +108,13 @@ std::optional<StoredAttempts> AttemptQueueFile::Interpret(std::optional<std::str
         _current.CopyAside(_current.Path().parent_path());
         const size_t failed = opened.FailedCount();
         if (failed < opened.Pieces.size()) {
-            Log::Warning("pending_attempts.json fails its seal check in {} of its {} part(s), which are kept aside "
+            Log::Warning(Logs::Plain,
+                         "pending_attempts.json fails its seal check in {} of its {} part(s), which are kept aside "
                          "unread; the attempts in the other parts are read",
                          failed, opened.Pieces.size());
             return StoredAttempts{.Json = ReadableAttempts(opened), .Recovered = true};
         }
-        Log::Warning("pending_attempts.json fails its seal check and is kept aside unread");
+        Log::Warning(Logs::Plain, "pending_attempts.json fails its seal check and is kept aside unread");
         _current.Delete();
     }
     if (std::optional<std::string> json = MoveLegacyFile())
@@ -138,7 +140,8 @@ Task<bool> AttemptQueueFile::NoteDelivered(std::string id)
         co_await RunOnWorker([journal = _journal, line = id + "\n"] { Files::Append(journal, line); });
         co_return true;
     } catch (const std::exception& error) {
-        Log::Warning("Could not note the delivery of attempt {}; it may be sent again: {}", id, error.what());
+        Log::Warning(Logs::Plain, "Could not note the delivery of attempt {}; it may be sent again: {}", id,
+                     error.what());
         co_return false;
     }
 }
@@ -158,7 +161,8 @@ std::set<std::string> AttemptQueueFile::LoadDeliveredNow() const
                 ids.insert(Trim(line));
         }
     } catch (const std::exception& error) {
-        Log::Warning("The journal of delivered attempts cannot be read; some may be sent again: {}", error.what());
+        Log::Warning(Logs::Plain, "The journal of delivered attempts cannot be read; some may be sent again: {}",
+                     error.what());
     }
     return ids;
 }
@@ -180,7 +184,7 @@ std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
         return std::nullopt;
     if (!json->empty()) {
         _current.WritePieces(AttemptPieces(*json));
-        Log::Info("Migrated pending attempts from Cache/ to PendingEvents/");
+        Log::Info(Logs::Plain, "Migrated pending attempts from Cache/ to PendingEvents/");
     }
     _legacy.Delete();
     return json;
@@ -197,7 +201,7 @@ void AttemptQueueFile::ForgetDeliveredNow() const
     try {
         Files::Remove(_journal);
     } catch (const std::exception& error) {
-        Log::Debug("The journal of delivered attempts stays for now: {}", error.what());
+        Log::Debug(Logs::Plain, "The journal of delivered attempts stays for now: {}", error.what());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Files/SafeName.h"
 #include "Core/Log.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -20,7 +21,7 @@ Task<void> CacheStore::Save(std::string key, std::string json, CancellationToken
     const auto turn = co_await _fileLocks[key].AcquireAsync(ct);
     _fileSystem->CreateDirectory(_folder);
     co_await _fileSystem->WriteTextAsync(path, std::move(json), ct);
-    Log::Debug("Saved cached data: {}", key);
+    Log::Debug(Logs::Plain, "Saved cached data: {}", key);
 }
 
 Task<std::optional<std::string>> CacheStore::Load(std::string key, CancellationToken ct)
@@ -28,7 +29,7 @@ Task<std::optional<std::string>> CacheStore::Load(std::string key, CancellationT
     const auto path = EntryPath(key);
     const auto turn = co_await _fileLocks[key].AcquireAsync(ct);
     if (!_fileSystem->FileExists(path)) {
-        Log::Debug("Cached data not found: {}", key);
+        Log::Debug(Logs::Plain, "Cached data not found: {}", key);
         co_return std::nullopt;
     }
     co_return co_await _fileSystem->ReadTextAsync(path, ct);
@@ -38,12 +39,12 @@ Task<void> CacheStore::Delete(std::string key, CancellationToken ct)
 {
     const auto path = EntryPath(key);
     if (!_fileSystem->FileExists(path)) {
-        Log::Debug("Cached data not found for deletion: {}", key);
+        Log::Debug(Logs::Plain, "Cached data not found for deletion: {}", key);
         co_return;
     }
     ct.ThrowIfCancellationRequested();
     co_await RunOnWorker([fileSystem = _fileSystem, path] { fileSystem->DeleteFile(path); });
-    Log::Debug("Deleted cached data: {}", key);
+    Log::Debug(Logs::Plain, "Deleted cached data: {}", key);
 }
 
 std::filesystem::path CacheStore::ImagePath(const std::string& hash) const
@@ -65,9 +66,9 @@ Task<void> CacheStore::SaveImage(std::string hash, std::vector<std::uint8_t> dat
     try {
         const std::size_t size = data.size();
         co_await _fileSystem->WriteBytesAsync(path, std::move(data), ct);
-        Log::Debug("Saved cached image: {} ({} bytes)", hash, size);
+        Log::Debug(Logs::Plain, "Saved cached image: {} ({} bytes)", hash, size);
     } catch (const FileError& error) {
-        Log::Debug("File locked by another task, skipping write: {} - {}", hash, error.what());
+        Log::Debug(Logs::Plain, "File locked by another task, skipping write: {} - {}", hash, error.what());
     }
 }
 
@@ -81,7 +82,7 @@ void CacheStore::Clear(const std::set<std::filesystem::path>& spared) const
     }
     for (const auto& subfolder : Files::ListDirectories(_folder))
         _fileSystem->DeleteDirectory(subfolder, true);
-    Log::Info("Cache cleared");
+    Log::Info(Logs::Plain, "Cache cleared");
 }
 
 std::filesystem::path CacheStore::EntryPath(const std::string& key) const

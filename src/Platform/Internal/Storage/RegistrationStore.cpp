@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
+#include "Platform/LogCategories.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ Task<void> RegistrationStore::SaveCode(std::string code, CancellationToken ct)
 {
     RequireNotEmpty(code, "Verification code");
     co_await _code.WriteAsync(code, ct);
-    Log::Debug("Saved verification code to DeviceRegistration");
+    Log::Debug(Logs::Plain, "Saved verification code to DeviceRegistration");
 }
 
 Task<std::string> RegistrationStore::LoadCode(CancellationToken ct)
@@ -36,11 +37,11 @@ void RegistrationStore::DeleteCode() const
 {
     if (_code.Exists()) {
         _code.Delete();
-        Log::Info("Deleted verification code from DeviceRegistration");
+        Log::Info(Logs::Plain, "Deleted verification code from DeviceRegistration");
     }
     if (_legacyCode.Exists()) {
         _legacyCode.Delete();
-        Log::Debug("Deleted legacy verification code from Cache/");
+        Log::Debug(Logs::Plain, "Deleted legacy verification code from Cache/");
     }
 }
 
@@ -72,7 +73,7 @@ Task<std::vector<PendingRegistration>> RegistrationStore::LoadPending(Cancellati
         if (!IsBlank(json))
             pending = Json::Read<std::optional<List>>(json).value_or(List());
     } catch (const JsonError& error) {
-        Log::Warning("Pending registrations unreadable, ignoring them: {}", error.what());
+        Log::Warning(Logs::Plain, "Pending registrations unreadable, ignoring them: {}", error.what());
     }
     std::erase_if(pending, [](const PendingRegistration& entry) { return entry.VerificationCode.empty(); });
     std::ranges::stable_sort(pending, {}, &PendingRegistration::EnteredAt);
@@ -85,7 +86,7 @@ Task<void> RegistrationStore::SaveDeviceId(std::string deviceId, CancellationTok
         co_return;
     _fileSystem->CreateDirectory(_deviceIdPath.parent_path());
     co_await _fileSystem->WriteTextAsync(_deviceIdPath, deviceId, ct);
-    Log::Info("Saved effective device id override to DeviceRegistration");
+    Log::Info(Logs::Plain, "Saved effective device id override to DeviceRegistration");
 }
 
 Task<std::string> RegistrationStore::LoadDeviceId(CancellationToken ct)
@@ -99,7 +100,7 @@ void RegistrationStore::DeleteDeviceId() const
 {
     if (_fileSystem->FileExists(_deviceIdPath)) {
         _fileSystem->DeleteFile(_deviceIdPath);
-        Log::Info("Deleted effective device id override from DeviceRegistration");
+        Log::Info(Logs::Plain, "Deleted effective device id override from DeviceRegistration");
     }
 }
 
@@ -108,7 +109,7 @@ std::string RegistrationStore::NormalizeVerificationCode(const std::optional<std
     const std::string code = Trim(raw.value_or(""));
     if (code.size() < 2 || !code.starts_with('"') || !code.ends_with('"'))
         return code;
-    Log::Warning("verificationCode had legacy JSON quoting — normalised to bare code");
+    Log::Warning(Logs::Plain, "verificationCode had legacy JSON quoting — normalised to bare code");
     return Trim(std::string_view(code).substr(1, code.size() - 2));
 }
 
@@ -116,7 +117,7 @@ std::string RegistrationStore::MoveLegacyCode() const
 {
     const std::string code = NormalizeVerificationCode(_legacyCode.Read());
     if (!code.empty()) {
-        Log::Info("Migrating verification code from Cache/ to DeviceRegistration/");
+        Log::Info(Logs::Plain, "Migrating verification code from Cache/ to DeviceRegistration/");
         _code.Write(code);
         _legacyCode.Delete();
     }

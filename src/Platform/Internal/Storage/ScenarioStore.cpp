@@ -6,6 +6,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Platform/Internal/Storage/StoreArguments.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
@@ -52,17 +53,17 @@ Task<void> ScenarioStore::SaveDescription(ScenarioKey key, std::string json, Can
     RequireNotEmpty(json, "JSON");
     _fileSystem->CreateDirectory(Folder(key));
     co_await _fileSystem->WriteTextAsync(DescriptionPath(key), std::move(json), ct);
-    Log::Info("Saved scenario JSON: {}", key.Value);
+    Log::Info(Logs::Plain, "Saved scenario JSON: {}", key.Value);
 }
 
 Task<std::optional<std::string>> ScenarioStore::LoadDescription(ScenarioKey key, CancellationToken ct)
 {
     if (!HasDescription(key)) {
-        Log::Warning("Scenario JSON not found: {}", key.Value);
+        Log::Warning(Logs::Plain, "Scenario JSON not found: {}", key.Value);
         co_return std::nullopt;
     }
     std::string json = co_await _fileSystem->ReadTextAsync(DescriptionPath(key), ct);
-    Log::Debug("Loaded scenario JSON: {}", key.Value);
+    Log::Debug(Logs::Plain, "Loaded scenario JSON: {}", key.Value);
     co_return json;
 }
 
@@ -70,27 +71,27 @@ Task<void> ScenarioStore::SaveManifest(ScenarioKey key, ScenarioManifest manifes
 {
     _fileSystem->CreateDirectory(Folder(key));
     co_await _fileSystem->WriteTextAsync(ManifestPath(key), Json::Write(manifest, JsonFormat::Indented), ct);
-    Log::Debug("Saved manifest for scenario: {}, status: {}", key.Value, manifest.Status);
+    Log::Debug(Logs::Plain, "Saved manifest for scenario: {}, status: {}", key.Value, manifest.Status);
 }
 
 Task<std::optional<ScenarioManifest>> ScenarioStore::LoadManifest(ScenarioKey key)
 {
     if (!HasManifest(key)) {
-        Log::Debug("Manifest not found: {}", key.Value);
+        Log::Debug(Logs::Plain, "Manifest not found: {}", key.Value);
         co_return std::nullopt;
     }
 
     const auto report = [&](std::string_view problem, const std::exception& error) {
-        Log::Warning("{}: {}", problem, key.Value);
-        Log::Exception(error);
+        Log::Warning(Logs::Plain, "{}: {}", problem, key.Value);
+        Log::Exception(Logs::Plain, error);
     };
     std::optional<ScenarioManifest> manifest;
     try {
         const std::string json = co_await _fileSystem->ReadTextAsync(ManifestPath(key), {});
         if (json.empty())
-            Log::Warning("Manifest file is empty: {}", key.Value);
+            Log::Warning(Logs::Plain, "Manifest file is empty: {}", key.Value);
         else if (manifest = Json::Read<std::optional<ScenarioManifest>>(json); !manifest)
-            Log::Warning("Manifest deserialization returned null: {}", key.Value);
+            Log::Warning(Logs::Plain, "Manifest deserialization returned null: {}", key.Value);
     } catch (const FileError& error) {
         report("Failed to read manifest file (locked or in use)", error);
     } catch (const JsonError& error) {
@@ -107,7 +108,7 @@ std::optional<ScenarioManifest> ScenarioStore::LoadManifestSync(const ScenarioKe
         const std::string json = HasManifest(key) ? _fileSystem->ReadAllText(ManifestPath(key)) : "";
         return json.empty() ? std::nullopt : Json::Read<std::optional<ScenarioManifest>>(json);
     } catch (const std::exception& error) {
-        Log::Warning("Failed to read manifest synchronously: {} - {}", key.Value, error.what());
+        Log::Warning(Logs::Plain, "Failed to read manifest synchronously: {} - {}", key.Value, error.what());
         return std::nullopt;
     }
 }
@@ -135,7 +136,7 @@ std::int64_t ScenarioStore::DiskSize(const ScenarioKey& key) const
         }
         return total;
     } catch (const FileError& error) {
-        Log::Warning("Failed to measure scenario disk size for {}: {}", key.Value, error.what());
+        Log::Warning(Logs::Plain, "Failed to measure scenario disk size for {}: {}", key.Value, error.what());
         return 0;
     }
 }
@@ -143,20 +144,20 @@ std::int64_t ScenarioStore::DiskSize(const ScenarioKey& key) const
 Task<void> ScenarioStore::Delete(ScenarioKey key, CancellationToken ct)
 {
     if (!HasFolder(key)) {
-        Log::Warning("Scenario directory not found for deletion: {}", key.Value);
+        Log::Warning(Logs::Plain, "Scenario directory not found for deletion: {}", key.Value);
         co_return;
     }
     ct.ThrowIfCancellationRequested();
     co_await RunOnWorker(
         [fileSystem = _fileSystem, folder = Folder(key)] { fileSystem->DeleteDirectory(folder, true); });
-    Log::Info("Deleted scenario: {}", key.Value);
+    Log::Info(Logs::Plain, "Deleted scenario: {}", key.Value);
 }
 
 std::vector<ScenarioKey> ScenarioStore::KeysByDescription() const
 {
     std::vector<ScenarioKey> keys;
     if (!_fileSystem->DirectoryExists(_root)) {
-        Log::Warning("Scenarios directory does not exist");
+        Log::Warning(Logs::Plain, "Scenarios directory does not exist");
         return keys;
     }
     try {
@@ -167,9 +168,9 @@ std::vector<ScenarioKey> ScenarioStore::KeysByDescription() const
                 keys.push_back(std::move(*key));
         }
     } catch (const FileError& error) {
-        Log::Warning("Failed to scan scenarios directory: {}", error.what());
+        Log::Warning(Logs::Plain, "Failed to scan scenarios directory: {}", error.what());
     }
-    Log::Info("Found {} downloaded scenarios", keys.size());
+    Log::Debug(Logs::Plain, "Found {} downloaded scenarios", keys.size());
     return keys;
 }
 
@@ -182,7 +183,7 @@ std::vector<ScenarioKey> ScenarioStore::KeysByFolderName() const
                 keys.push_back(std::move(*key));
         }
     } catch (const FileError& error) {
-        Log::Warning("Fast scenario key scan failed: {}", error.what());
+        Log::Warning(Logs::Plain, "Fast scenario key scan failed: {}", error.what());
     }
     return keys;
 }

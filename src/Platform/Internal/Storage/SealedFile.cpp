@@ -3,6 +3,7 @@
 #include "Core/Async/WorkerPool.h"
 #include "Core/Crypto/SecureRandom.h"
 #include "Core/Log.h"
+#include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 
@@ -81,7 +82,8 @@ void SealedFile::Store(const std::filesystem::path& folder, std::string_view sto
     const auto aside = folder / fmt::format("{}.{}.unreadable", _path.filename().string(), NewGuidDigits());
     _fileSystem->CreateDirectory(folder);
     _fileSystem->WriteAllText(aside, Sealer::IsSealed(stored) ? std::string(stored) : _sealer->Seal(stored));
-    Log::Warning("Set the unreadable {} aside as {}", _path.filename().string(), aside.filename().string());
+    Log::Warning(Logs::Plain, "Set the unreadable {} aside as {}", _path.filename().string(),
+                 aside.filename().string());
 }
 
 Task<std::optional<std::string>> SealedFile::ReadOnWorker(SealedFile file, CancellationToken ct)
@@ -101,7 +103,7 @@ std::optional<std::string> SealedFile::Unseal(std::string_view stored) const
 {
     std::optional<std::string> content = _sealer->Unseal(stored);
     if (!content) {
-        Log::Warning("{} cannot be unsealed and counts as missing", _path.filename().string());
+        Log::Warning(Logs::Plain, "{} cannot be unsealed and counts as missing", _path.filename().string());
         SetAside();
     }
     return content;

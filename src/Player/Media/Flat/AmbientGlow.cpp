@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
+#include "Player/LogCategories.h"
 
 #include <utility>
 
@@ -37,7 +38,7 @@ std::shared_ptr<RenderTexture> CreateTarget(PixelSize size)
 } // namespace
 
 std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name, PixelSize size,
-                                                 std::string_view logTag, AmbientGlowLook look)
+                                                 const Log::Category& category, AmbientGlowLook look)
 {
     const auto material = Material::Create("ViviruZI/FlatAmbilight", Behind(BlendMode::Additive));
     if (!material)
@@ -45,10 +46,9 @@ std::unique_ptr<AmbientGlow> AmbientGlow::Create(Node& parent, std::string name,
 
     std::unique_ptr<AmbientGlow> glow(new AmbientGlow(material, size, look));
     if (!glow->_blurMaterial)
-        Log::Warning("[{}] Ambilight blur shader not found — the glow will show banding.", logTag);
+        Log::Warning(category, "Ambilight blur shader not found — the glow will show banding.");
     if (!glow->_accumulateMaterial)
-        Log::Warning("[{}] Ambilight smoothing shader not found — the glow will track the video frame by frame.",
-                     logTag);
+        Log::Warning(category, "Ambilight smoothing shader not found — the glow will track the video frame by frame.");
 
     glow->_node = parent.CreateChild(std::move(name));
     glow->_node->SetLocalScale(2 * SphereRadius);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Log.h"
 #include "Engine/Math/Vectors.h"
 #include "Engine/Scene/Node.h"
 
@@ -41,9 +42,9 @@ public:
     static constexpr float UpdateInterval = 0.05f;
 
     /// Adds the sphere below a node whose +z points at the screen. `size` is that of the tiny copy. Null when the
-    /// glow's shader is missing; without the other two it only blurs or smooths less, and says so under `logTag`.
+    /// glow's shader is missing; without the other two it only blurs or smooths less, and says so under `category`.
     static std::unique_ptr<AmbientGlow> Create(Engine::Node& parent, std::string name, Engine::PixelSize size,
-                                               std::string_view logTag, AmbientGlowLook look = {});
+                                               const Log::Category& category, AmbientGlowLook look = {});
     ~AmbientGlow();
 
     Engine::Node& GetNode() const { return *_node; }

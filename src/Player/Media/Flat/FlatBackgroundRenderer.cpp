@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Runtime/Time.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/PlayerMediaFiles.h"
 
 namespace ViviruZI::Player {
@@ -32,10 +33,10 @@ void FlatBackgroundRenderer::LoadScene(const std::optional<FlatBackground>& back
     Stop();
     if (!background) {
         Clear();
-        Log::Warning(
-            "[FlatBackground] scene is FLAT but has no usable background. Either the media is still processing "
-            "server-side, or this scenario was downloaded by a build that did not know about flatBackground — "
-            "delete and re-download it.");
+        Log::Warning(Logs::FlatBackground,
+                     "scene is FLAT but has no usable background. Either the media is still processing "
+                     "server-side, or this scenario was downloaded by a build that did not know about flatBackground — "
+                     "delete and re-download it.");
         return AnnounceReady(onReady, false);
     }
 
@@ -44,12 +45,13 @@ void FlatBackgroundRenderer::LoadScene(const std::optional<FlatBackground>& back
     const auto path = PlayerMediaFiles::ResolvePath(_mediaFolderPath, background->RelativePath);
     std::error_code missing;
     const auto size = std::filesystem::file_size(path, missing);
-    Log::Info("[FlatBackground] kind={} rel='{}' folder='{}' exists={} size={} shader={}",
+    Log::Info(Logs::FlatBackground, "kind={} rel='{}' folder='{}' exists={} size={} shader={}",
               background->IsVideo ? "VIDEO" : "IMAGE", background->RelativePath, _mediaFolderPath.string(),
               BoolText(!missing), missing ? 0 : size, _screen->ShaderName());
 
     if (missing) {
-        Log::Warning("[FlatBackground] file not on disk: '{}'. If the scenario was downloaded by an older build, its "
+        Log::Warning(Logs::FlatBackground,
+                     "file not on disk: '{}'. If the scenario was downloaded by an older build, its "
                      "cached payload has no flatBackground at all — delete and re-download it.",
                      path.string());
         _screen->ShowImage(nullptr);
@@ -105,7 +107,7 @@ void FlatBackgroundRenderer::Awake()
             OnVideoEnded.Raise();
     });
     _subscriptions += _video.OnError.Subscribe([&player] {
-        Log::Warning("[FlatBackgroundRenderer] Video error: {} ({})", NameOf(player.Error()), player.ErrorText());
+        Log::Warning(Logs::FlatBackgroundRenderer, "Video error: {} ({})", NameOf(player.Error()), player.ErrorText());
     });
     _subscriptions +=
         _video.OnSubtitleTextChanged.Subscribe([this](const std::string& text) { OnSubtitleTextChanged.Raise(text); });
@@ -149,9 +151,9 @@ void FlatBackgroundRenderer::LoadImage(const std::filesystem::path& path)
     try {
         image = ReadPicture(path);
         if (!image)
-            Log::Warning("[FlatBackgroundRenderer] Could not decode image: {}", path.string());
+            Log::Warning(Logs::FlatBackgroundRenderer, "Could not decode image: {}", path.string());
     } catch (const FileError& error) {
-        Log::Warning("[FlatBackgroundRenderer] Failed to read image '{}': {}", path.string(), error.what());
+        Log::Warning(Logs::FlatBackgroundRenderer, "Failed to read image '{}': {}", path.string(), error.what());
     }
     _screen->ShowImage(std::move(image));
 }
@@ -165,7 +167,7 @@ void FlatBackgroundRenderer::ShowPoster(const std::filesystem::path& path)
             _screen->SetVisible(true);
         }
     } catch (const FileError& error) {
-        Log::Warning("[FlatBackgroundRenderer] Could not read poster '{}': {}", path.string(), error.what());
+        Log::Warning(Logs::FlatBackgroundRenderer, "Could not read poster '{}': {}", path.string(), error.what());
     }
 }
 
@@ -175,11 +177,12 @@ void FlatBackgroundRenderer::AwaitFirstFrame(float deltaTime)
     case SceneVideo::FirstFrame::Awaited: return;
     case SceneVideo::FirstFrame::Failed: break;
     case SceneVideo::FirstFrame::Ready:
-        Log::Info("[FlatBackground] first frame after {:.2f}s (the poster was on screen meanwhile)",
+        Log::Info(Logs::FlatBackground, "first frame after {:.2f}s (the poster was on screen meanwhile)",
                   _video.SecondsWaited());
         break;
     case SceneVideo::FirstFrame::TimedOut:
-        Log::Warning("[FlatBackground] no first frame after {:.0f}s — showing the scene anyway. The video file is most "
+        Log::Warning(Logs::FlatBackground,
+                     "no first frame after {:.0f}s — showing the scene anyway. The video file is most "
                      "likely corrupt or in an unsupported format.",
                      SceneVideo::FirstFrameTimeout);
         break;

@@ -5,6 +5,7 @@
 #include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Scene/Node.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 
 #include <cmath>
@@ -104,9 +105,10 @@ void FlatScreen::RefreshGlow()
 
     const bool wanted = _glowEnabled && _node->IsActiveSelf();
     if (wanted && !_glow) {
-        _glow = AmbientGlow::Create(*_node->Parent(), "FlatBackgroundGlow", AmbilightSize, "FlatBackgroundRenderer");
+        _glow =
+            AmbientGlow::Create(*_node->Parent(), "FlatBackgroundGlow", AmbilightSize, Logs::FlatBackgroundRenderer);
         if (!_glow) {
-            Log::Warning("[FlatBackgroundRenderer] Ambilight shader not found — surround stays black.");
+            Log::Warning(Logs::FlatBackgroundRenderer, "Ambilight shader not found — surround stays black.");
             _glowEnabled = false;
         }
     }

@@ -4,6 +4,7 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/SceneVolume.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ void ElementAudioController::ApplyVolumes()
 
 void ElementAudioController::Report(Log::Level level, std::string_view message) const
 {
-    Log::Write(level, fmt::format("[ElementAudio:{}] {}", _lane, message));
+    Log::Write(level, Logs::Plain, fmt::format("[ElementAudio:{}] {}", _lane, message));
 }
 
 } // namespace ViviruZI::Player

@@ -4,6 +4,7 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/AndroidVideoTexture.h"
 
 #include <algorithm>
@@ -32,8 +33,8 @@ FlatMediaController::FlatMediaController()
 {
     AndroidVideoTexture::CapBuffering(_player);
     AndroidVideoTexture::Configure(_player);
-    Log::Info("[FlatMediaController] Android buffer capped: min=3s max=6s, texture={}",
-              NameOf(_player.AndroidOptions.TextureFormat));
+    Log::Debug(Logs::FlatMediaController, "Android buffer capped: min=3s max=6s, texture={}",
+               NameOf(_player.AndroidOptions.TextureFormat));
 
     _subscriptions += _player.Events.Subscribe([this](VideoEvent event) { OnPlayerEvent(event); });
     _subscriptions += Runtime::Current().OnUpdate.Subscribe([this] { UpdateProgress(); });
@@ -85,7 +86,7 @@ void FlatMediaController::OnPlayerEvent(VideoEvent event)
     switch (event) {
     case VideoEvent::FirstFrameReady: Reveal(); break;
     case VideoEvent::Error:
-        Log::Warning("[FlatMediaController] Video error: {} for {}", NameOf(_player.Error()),
+        Log::Warning(Logs::FlatMediaController, "Video error: {} for {}", NameOf(_player.Error()),
                      _player.MediaPath().string());
         [[fallthrough]];
     case VideoEvent::FinishedPlaying: StopCurrentVideo(); break;

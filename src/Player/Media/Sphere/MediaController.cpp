@@ -8,6 +8,7 @@
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Runtime/Time.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/AndroidVideoTexture.h"
 #include "Player/Media/PlayerMediaFiles.h"
 
@@ -68,8 +69,9 @@ void MediaController::LoadScene(const std::optional<SceneMedia>& media, std::opt
     } else {
         _swap = Swap{*media, std::move(onReady)};
         Next().Open(_mediaFolderPath, media->RelativePath, media->Subtitles, loopTime);
-        Log::Info("{}", Diagnose(Next().GetPlayer(),
-                                 fmt::format("open type={} stereo={}", media->Type, BoolText(media->Stereoscopic))));
+        Log::Info(Logs::Plain, "{}",
+                  Diagnose(Next().GetPlayer(),
+                           fmt::format("open type={} stereo={}", media->Type, BoolText(media->Stereoscopic))));
     }
 }
 
@@ -120,8 +122,8 @@ void MediaController::SetUp(SceneVideo& video, std::string_view name)
 {
     VideoPlayer& player = video.GetPlayer();
     AndroidVideoTexture::Configure(player);
-    Log::Info("[MediaController] Android buffer capped for {}: min=3s max=6s, texture={}", name,
-              NameOf(player.AndroidOptions.TextureFormat));
+    Log::Debug(Logs::MediaController, "Android buffer capped for {}: min=3s max=6s, texture={}", name,
+               NameOf(player.AndroidOptions.TextureFormat));
 
     // Once the next scene is on its way, the end of the old video means nothing.
     _subscriptions += video.OnEnded.Subscribe([this, &video] {
@@ -133,7 +135,7 @@ void MediaController::SetUp(SceneVideo& video, std::string_view name)
             OnSubtitleTextChanged.Raise(text);
     });
     _subscriptions += video.OnError.Subscribe([this, &video, &player] {
-        Log::Error("[MediaController] The video player reported an error on {}: {} ({}) {}",
+        Log::Error(Logs::MediaController, "The video player reported an error on {}: {} ({}) {}",
                    &video == &Current() ? "CurrentMP" : "NextMP", NameOf(player.Error()), player.ErrorText(),
                    Diagnose(player, "error"));
     });
@@ -163,9 +165,9 @@ Task<> MediaController::LoadImage(SceneMedia media, std::function<void()> onRead
     if (image)
         _screen.ShowImage(Texture::FromImage(*image), media);
     else if (Files::Exists(path))
-        Log::Error("[MediaController] Could not decode image: {}", path.string());
+        Log::Error(Logs::MediaController, "Could not decode image: {}", path.string());
     else
-        Log::Error("[MediaController] Image file not found: {}", path.string());
+        Log::Error(Logs::MediaController, "Image file not found: {}", path.string());
     onReady();
 }
 
@@ -182,7 +184,7 @@ void MediaController::AdvanceSwap(float deltaTime)
     if (firstFrame == SceneVideo::FirstFrame::Awaited)
         return;
     if (firstFrame == SceneVideo::FirstFrame::TimedOut)
-        Log::Warning("[MediaController] no first frame after {:.0f}s — showing the scene anyway.",
+        Log::Warning(Logs::MediaController, "no first frame after {:.0f}s — showing the scene anyway.",
                      SceneVideo::FirstFrameTimeout);
     Next().GetPlayer().Play();
     _swap->Running = 0;

@@ -10,6 +10,7 @@
 #include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
+#include "Player/LogCategories.h"
 
 namespace ViviruZI::Player {
 
@@ -83,11 +84,11 @@ NadirDisc::~NadirDisc()
 void NadirDisc::LoadLogoFromFile(const std::filesystem::path& filePath)
 {
     if (!Files::Exists(filePath))
-        Log::Warning("[NadirDisc] Logo file not found: {}", filePath.string());
+        Log::Warning(Logs::NadirDisc, "Logo file not found: {}", filePath.string());
     else if (auto logo = Texture::Load(filePath, {.MipMaps = true, .Filter = TextureFilter::Trilinear}))
         SetLogo(std::move(logo));
     else
-        Log::Warning("[NadirDisc] Failed to load logo texture");
+        Log::Warning(Logs::NadirDisc, "Failed to load logo texture");
 }
 
 void NadirDisc::SetLogo(std::shared_ptr<Texture> texture)

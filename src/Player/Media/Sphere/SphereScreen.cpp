@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Engine/Scene/Node.h"
+#include "Player/LogCategories.h"
 
 namespace ViviruZI::Player {
 
@@ -94,7 +95,7 @@ void SphereScreen::Resolve(const VideoPlayer& player)
     _resolver.emplace(player, std::make_shared<RenderTexture>(width, height, options));
     _material->SetMainTexture(_resolver->Target());
     SetPictureSize({width, height});
-    Log::Info("[MediaController] sphere resolve target {}x{} ({} MB)", width, height,
+    Log::Info(Logs::MediaController, "sphere resolve target {}x{} ({} MB)", width, height,
               std::int64_t{width} * height * 4 >> 20);
 }
 

@@ -10,6 +10,7 @@
 #include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Math/Scalars.h"
 #include "Engine/Scene/Node.h"
+#include "Player/LogCategories.h"
 #include "XR/Cursor/VRCursor.h"
 
 #include <cmath>
@@ -58,8 +59,8 @@ void BuildBackdrop(Node& card)
 {
     const auto material = Material::Create("ViviruZI/ScorePanelScrim", RenderState::Transparent());
     if (!material) {
-        Log::Warning(
-            "[score] ViviruZI-ScorePanelScrim is missing from Resources — the passthrough backdrop is skipped");
+        Log::Warning(Logs::Score,
+                     "ViviruZI-ScorePanelScrim is missing from Resources — the passthrough backdrop is skipped");
         return;
     }
     material->SetMainTexture(NewBackdropTexture());

@@ -5,6 +5,7 @@
 #include "Data/Lookup/MediaNaming.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/Lanes/FlatMediaLetterbox.h"
 #include "Player/Rendering/Elements/HitAreas.h"
 
@@ -25,7 +26,8 @@ Ref<> MakeEllipse(Color color)
 Ref<> MakePolygon(const std::string& id, const HotspotPolygon& polygon, Color color)
 {
     if (polygon.MaxVertexAngleDegrees > PolygonWideShapeWarningDegrees)
-        Log::Warning("[HotspotRenderer] polygon hotspot {} spans {:.0f} degrees. One flat plane holds it, but it sits "
+        Log::Warning(Logs::HotspotRenderer,
+                     "polygon hotspot {} spans {:.0f} degrees. One flat plane holds it, but it sits "
                      "measurably off the sphere at the edges — worth knowing if it looks detached from what it traces.",
                      id, 2 * polygon.MaxVertexAngleDegrees);
     return Make<PolygonHitArea>(polygon, color.WithAlpha(FillAlpha), color, OutlineWidth)
@@ -36,19 +38,21 @@ std::optional<Engine::Image> LoadPicture(const std::string& id, const HotspotDat
                                          const std::filesystem::path& folder)
 {
     if (hotspot.ImageAttachmentId.empty() || folder.empty()) {
-        Log::Warning("[HotspotRenderer] hotspot {} is IMAGE but has no picture to draw (attachment='{}', folder='{}'). "
+        Log::Warning(Logs::HotspotRenderer,
+                     "hotspot {} is IMAGE but has no picture to draw (attachment='{}', folder='{}'). "
                      "Staying rectangular and invisible.",
                      id, hotspot.ImageAttachmentId, folder.string());
         return {};
     }
     const auto path = folder / MediaNaming::FlatMediaFileName(hotspot.ImageAttachmentId, false);
     if (!Files::Exists(path)) {
-        Log::Warning("[HotspotRenderer] image hotspot picture not found: {}", path.string());
+        Log::Warning(Logs::HotspotRenderer, "image hotspot picture not found: {}", path.string());
         return {};
     }
     auto picture = Engine::Image::Load(path);
     if (!picture) {
-        Log::Warning("[HotspotRenderer] could not load image hotspot picture {}: it is not a picture", path.string());
+        Log::Warning(Logs::HotspotRenderer, "could not load image hotspot picture {}: it is not a picture",
+                     path.string());
         return {};
     }
     return FlatMediaLetterbox::Trim(std::move(*picture), hotspot.ImageWidth, hotspot.ImageHeight);
@@ -60,7 +64,8 @@ Ref<> MakeImage(const std::string& id, const HotspotData& hotspot, const std::fi
     if (const auto picture = LoadPicture(id, hotspot, folder)) {
         auto mask = Utils::AlphaHitMask::Build(*picture);
         if (mask && mask->IsEmpty())
-            Log::Warning("[HotspotRenderer] hotspot {} uses an image that is transparent everywhere, so nothing in it "
+            Log::Warning(Logs::HotspotRenderer,
+                         "hotspot {} uses an image that is transparent everywhere, so nothing in it "
                          "can be clicked. Most likely not what the author meant.",
                          id);
         area->SetMask(std::move(mask));

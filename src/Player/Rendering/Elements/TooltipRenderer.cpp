@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Runtime/Time.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/Lanes/AudioWaveform.h"
 #include "Player/Media/Lanes/ElementAudioController.h"
 #include "Player/Media/Lanes/FlatMediaController.h"
@@ -40,9 +41,9 @@ TooltipRenderer::TooltipRenderer(std::shared_ptr<const PlaybackElement> element,
     const auto& media = element->FlatMedia;
     const bool hasMedia = media && !context.MediaFolderPath.empty();
     const bool hasCaption = element->Label && !element->Label->Text.empty();
-    Log::Info("[TooltipRenderer] {}: FlatMedia={}, mediaFolder={}, hasMedia={}", element->Id,
-              media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null",
-              context.MediaFolderPath.empty() ? "null" : context.MediaFolderPath.string(), BoolText(hasMedia));
+    Log::Debug(Logs::TooltipRenderer, "{}: FlatMedia={}, mediaFolder={}, hasMedia={}", element->Id,
+               media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null",
+               context.MediaFolderPath.empty() ? "null" : context.MediaFolderPath.string(), BoolText(hasMedia));
 
     _root.WithClass("player-tooltip")->Style().SetWidth(width);
     const auto body = _root->Add().WithClass("player-tooltip__body");
@@ -82,9 +83,9 @@ void TooltipRenderer::LoadImage()
         return ShowPicture(FlatMediaLetterbox::Trim(std::move(*picture), media.Width, media.Height));
 
     if (Files::Exists(path))
-        Log::Warning("[TooltipRenderer] Failed to load image {}: it is not a picture", path.string());
+        Log::Warning(Logs::TooltipRenderer, "Failed to load image {}: it is not a picture", path.string());
     else
-        Log::Warning("[TooltipRenderer] Flat image not found: {}", path.string());
+        Log::Warning(Logs::TooltipRenderer, "Flat image not found: {}", path.string());
     _mediaContainer->Style().SetBackgroundColor(MissingImageColor);
 }
 
@@ -92,13 +93,14 @@ void TooltipRenderer::LoadVideoThumbnail()
 {
     const auto& media = *_element->FlatMedia;
     const auto path = _context.MediaFolderPath / MediaNaming::FlatThumbnailFileName(media.AttachmentId);
-    Log::Info("[TooltipRenderer] Loading video thumbnail: {} exists={}", path.string(), BoolText(Files::Exists(path)));
+    Log::Info(Logs::TooltipRenderer, "Loading video thumbnail: {} exists={}", path.string(),
+              BoolText(Files::Exists(path)));
     _mediaContainer->Style().SetBackgroundColor(MissingThumbnailColor);
     if (const auto picture = Engine::Image::Load(path)) {
         ShowPicture(*picture);
-        Log::Info("[TooltipRenderer] Thumbnail loaded: {}x{}", picture->Width(), picture->Height());
+        Log::Info(Logs::TooltipRenderer, "Thumbnail loaded: {}x{}", picture->Width(), picture->Height());
     } else if (Files::Exists(path)) {
-        Log::Warning("[TooltipRenderer] Failed to load thumbnail: it is not a picture");
+        Log::Warning(Logs::TooltipRenderer, "Failed to load thumbnail: it is not a picture");
     }
 
     const auto overlay = AddPlayOverlay();
@@ -122,12 +124,12 @@ void TooltipRenderer::LoadAudioStrip()
 
     const auto path = _context.MediaFolderPath / MediaNaming::FlatAudioFileName(media.AttachmentId);
     if (!Files::Exists(path))
-        return Log::Warning("[TooltipRenderer] audio not found: {}", path.string());
+        return Log::Warning(Logs::TooltipRenderer, "audio not found: {}", path.string());
     const auto lane = _context.InteractiveAudio.lock();
     if (!lane)
         return;
     _audioOverlay->On<ClickEvent>([this, weak = _context.InteractiveAudio, path, volume = media.Volume] {
-        Log::Info("[ElementAudio] click element={} frame={}", _element->Id, Engine::Time::FrameCount());
+        Log::Info(Logs::ElementAudio, "click element={} frame={}", _element->Id, Engine::Time::FrameCount());
         if (const auto shared = weak.lock())
             ShowAudioPlaying(shared->Toggle(path, volume, false, this));
     });

@@ -77,8 +77,8 @@ VRRemoteDebugPanel::VRRemoteDebugPanel()
     _logView->Style().SetBackgroundColor({0, 0, 0, 0.35f}).Parse("flex-grow: 1; border-radius: 8px; padding: 4px 8px");
 
     // Even a line written on the main thread waits for the next pass of the loop, so that lines keep their order.
-    _listening = Log::Listen([mainThread = MainLoop::Current().GetPoster(),
-                              inbox = std::weak_ptr(_inbox)](Log::Level level, std::string_view line) {
+    _listening = Log::Listen([mainThread = MainLoop::Current().GetPoster(), inbox = std::weak_ptr(_inbox)](
+                                 Log::Level level, const Log::Category&, std::string_view line) {
         const auto message = MessageOf(line);
         if (!IsShown(message))
             return;

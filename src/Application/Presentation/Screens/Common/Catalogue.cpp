@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Async/Combinators.h"
 #include "Core/Log.h"
 #include "Data/Lookup/ScenarioExtensions.h"
@@ -34,7 +35,7 @@ Task<Result<ScenarioData>> FetchScenarioAsync(std::shared_ptr<Platform::Platform
 
     const auto asked = GetKey(summary);
     if (const auto answered = GetKey(fetched.Value); answered != asked) {
-        Log::Warning("[Catalogue] Asked for scenario {} of {}, the platform answered with {} of {}", summary.Id,
+        Log::Warning(Logs::Catalogue, "Asked for scenario {} of {}, the platform answered with {} of {}", summary.Id,
                      asked.Value, fetched.Value.Id, answered.Value);
         co_return Result<ScenarioData>::Failure("The platform answered with another scenario");
     }

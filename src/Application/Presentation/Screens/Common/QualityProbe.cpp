@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Common/QualityProbe.h"
 
 #include "Application/ErrorReporting/VideoPlayerDiagnostics.h"
+#include "Application/LogCategories.h"
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
@@ -57,7 +58,7 @@ void QualityProbe::Start()
     Stop();
     const auto clip = AssetPath(fmt::format("videos/{}.mp4", ClipName));
     if (!Files::Exists(clip)) {
-        Log::Warning("{}: the 4K test clip was not found", _setup.PresenterName);
+        Log::Warning(Logs::Plain, "{}: the 4K test clip was not found", _setup.PresenterName);
         return Fail();
     }
     try {
@@ -70,7 +71,8 @@ void QualityProbe::Start()
                 _player->Play();
                 _popup->SetVideoTexture(_resolver->Target());
             } else if (event == Engine::VideoEvent::Error) {
-                Log::Error("{}: 4K video playback error — {} {}", _setup.PresenterName, NameOf(_player->Error()),
+                Log::Error(Logs::Plain, "{}: 4K video playback error — {} {}", _setup.PresenterName,
+                           NameOf(_player->Error()),
                            VideoPlayerDiagnostics::Describe(_player.get(), _setup.Context, ClipName));
                 Fail();
             }
@@ -79,7 +81,7 @@ void QualityProbe::Start()
         _player->Open(clip, false);
         _player->SetLooping(true);
     } catch (const std::exception& error) {
-        Log::Error("{}: 4K video setup failed — {}", _setup.PresenterName, error.what());
+        Log::Error(Logs::Plain, "{}: 4K video setup failed — {}", _setup.PresenterName, error.what());
         Fail();
     }
 }

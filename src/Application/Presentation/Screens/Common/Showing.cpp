@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Common/Showing.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Data/Services/INetworkChecker.h"
 #include "Localization/L.h"
@@ -28,7 +29,7 @@ Task<> Showing::Run(Task<> task, std::string failurePrefix)
         co_await task;
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Error("{}{}", failurePrefix, error.what());
+        Log::Error(Logs::Plain, "{}{}", failurePrefix, error.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Course/CourseDetailsPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Common/Catalogue.h"
@@ -148,9 +149,9 @@ Task<> CourseDetailsPresenter::DownloadCourseAsync()
     const auto token = _queueing.Renew();
     for (const auto& scenario : _courseScenarios) {
         if (!IsSupported(scenario)) {
-            Log::Warning(
-                "CourseDetailsPresenter: skipping scenario {} — needs app scenario version {}, this build supports {}",
-                scenario.Id, scenario.MinimalVersion, AppConfig::RuntimeSettings::ScenarioVersionSupported);
+            Log::Warning(Logs::CourseDetailsPresenter,
+                         "skipping scenario {} — needs app scenario version {}, this build supports {}", scenario.Id,
+                         scenario.MinimalVersion, AppConfig::RuntimeSettings::ScenarioVersionSupported);
         }
     }
     for (const auto& scenario : MissingScenarios(LocalScenarios(_deps.Platform->Downloads()))) {

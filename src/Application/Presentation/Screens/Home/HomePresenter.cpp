@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Home/HomePresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Home/HomeContent.h"
@@ -106,7 +107,7 @@ Task<> HomePresenter::FetchCardTitlesAsync(std::shared_ptr<const Platform::Conte
         const auto fetched = co_await showing->Await(
             _deps.Platform->Content()->GetScenarioLocalizedAsync(summary.Id, locale, showing->Token()));
         if (!fetched.IsSuccess) {
-            Log::Info("HomePresenter: no title of {} in {}: {}", key, locale, fetched.Error);
+            Log::Info(Logs::HomePresenter, "no title of {} in {}: {}", key, locale, fetched.Error);
             continue;
         }
         ScenarioLanguagePrefs::SetText(key, locale, summary.Id, {fetched.Value.Name, fetched.Value.Description});

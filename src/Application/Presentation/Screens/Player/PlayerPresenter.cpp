@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Player/PlayerPresenter.h"
 
 #include "Application/ErrorReporting/CrashReportingConfig.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Screens/Player/PlayerControls.h"
@@ -68,14 +69,14 @@ void PlayerPresenter::OnShow()
 {
     const auto& scenario = *_launch.Scenario;
     _placeholder = _showing->Container->Add().WithStyle("display: none");
-    Log::Info("[player] Playing scenario: {} (draftId={}, scenes={})", scenario.Name, scenario.DraftId,
+    Log::Info(Logs::Player, "Playing scenario: {} (draftId={}, scenes={})", scenario.Name, scenario.DraftId,
               scenario.Scenes.size());
     SetCrashReportTags(true);
     try {
         LoadScene();
         StartRun();
     } catch (const std::exception& error) {
-        Log::Error("[PlayerPresenter] The player could not be started: {}", error.what());
+        Log::Error(Logs::PlayerPresenter, "The player could not be started: {}", error.what());
         return PopWhenIdle(_deps);
     }
     if (IsSessionOfType(*_deps.Platform, SessionType::Lms))
@@ -126,7 +127,7 @@ void PlayerPresenter::StartVoiceControl()
         return;
     rig->SetVoiceControl(true);
     voice->SetGazeFallbackHandler([](bool on) {
-        Log::Info("[Voice] gaze selection {}", on ? "takes over" : "steps back");
+        Log::Info(Logs::Voice, "gaze selection {}", on ? "takes over" : "steps back");
         if (auto* current = XR::XRRig::Current())
             current->SetGazeOverride(on);
     });
@@ -154,8 +155,8 @@ void PlayerPresenter::StartRun(bool again)
 
 void PlayerPresenter::OnScenarioEnded(const PlaybackResult& result)
 {
-    Log::Info("[player] Scenario ended: completed={}, stars={}, events={}", BoolText(result.Completed), result.Stars,
-              result.Events.size());
+    Log::Info(Logs::Player, "Scenario ended: completed={}, stars={}, events={}", BoolText(result.Completed),
+              result.Stars, result.Events.size());
     SubmitResult(result);
     if (result.Stars >= 0)
         LocalHighscoreHandler::SetHighScore(_scenarioKey, result.Stars);

@@ -3,6 +3,7 @@
 #include "AiConversation/AiConversationStage.h"
 #include "AiConversation/AnamPreview.h"
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayRoomOverlays.h"
 #include "Core/Log.h"
@@ -112,8 +113,8 @@ void ReportConversationAudio(const AiConversationStage* stage)
     if (!stage || stage->AudioReport().empty())
         return;
     const auto& info = Engine::Device::Current().Info();
-    Log::Error("[Anam] reason=roleplay-audio {} | {} | {} / {}", stage->AudioReport(), stage->AwayReport(), info.Model,
-               info.OperatingSystem);
+    Log::Error(Logs::Anam, "reason=roleplay-audio {} | {} | {} / {}", stage->AudioReport(), stage->AwayReport(),
+               info.Model, info.OperatingSystem);
 }
 
 void DestroyIntroduction()
@@ -203,7 +204,7 @@ void ShowEndNotice(ConversationEnding ending)
         .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; font-size: 26px"
                           : "padding: 8px 24px; border-radius: 22px; font-size: 20px")
         .WithStyle("background-color: rgba(20, 21, 24, 0.86); color: #ffffff; font-weight: 600; text-align: center");
-    Log::Info("[roleplay] the room says why the conversation ended: {}", AiConversation::NameOf(ending));
+    Log::Info(Logs::Roleplay, "the room says why the conversation ended: {}", AiConversation::NameOf(ending));
     auto* node = room.EndNotice->GetNode();
     if (!IsVR() || !node)
         return;
@@ -245,7 +246,7 @@ void Restore(ConversationEnding ending)
         try {
             onEnded(AiConversationExperiment::ToEndReason(ending));
         } catch (const std::exception& error) {
-            Log::Error("[roleplay] the end of the conversation could not be reported: {}", error.what());
+            Log::Error(Logs::Roleplay, "the end of the conversation could not be reported: {}", error.what());
             room.LeaveRequested = true;
         }
         room.Restoring = false;
@@ -331,7 +332,7 @@ void SurroundStage(AiConversationStage& stage, const AppConfig::RuntimeSettings*
     if (room.App)
         room.Overlays->BuildTranscript(room.ShowServerEvents);
     else
-        Log::Warning("[Anam] no application around the room — the transcript and the clock are skipped");
+        Log::Warning(Logs::Anam, "no application around the room — the transcript and the clock are skipped");
     room.Overlays->BuildStartingNotice();
     stage.Reveal();
 }

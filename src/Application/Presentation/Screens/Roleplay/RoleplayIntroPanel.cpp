@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Roleplay/RoleplayIntroPanel.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayScrim.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
@@ -45,7 +46,7 @@ RoleplayIntroPanel::RoleplayIntroPanel(const Data& data, std::shared_ptr<IHaptic
     if (auto sheet = StyleSheet::Find("styles/roleplay-intro.css"))
         _root->AddStyleSheet(std::move(sheet));
     else
-        Log::Warning("[roleplay] roleplay-intro.uss is not in Resources — the introduction is unstyled");
+        Log::Warning(Logs::Roleplay, "roleplay-intro.uss is not in Resources — the introduction is unstyled");
     if (data.ShowClose)
         if (auto sheet = StyleSheet::Find("styles/player/player-overlay.css"))
             _root->AddStyleSheet(std::move(sheet));

@@ -3,6 +3,7 @@
 #include "AiConversation/AiConversationStage.h"
 #include "AiConversation/AnamSession.h"
 #include "AiConversation/AnamTranscriptPanel.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationDebugPanel.h"
 #include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayTimerPanel.h"
@@ -169,7 +170,7 @@ void RoleplayRoomOverlays::EndStartingNotice()
     // Not from inside the handler that is running: the subscriptions go at the frame's end with the document.
     if (!_startingNotice)
         return;
-    Log::Info("[roleplay] the conversation has begun");
+    Log::Info(Logs::Roleplay, "the conversation has begun");
     MainLoop::Current().Post([notice = std::shared_ptr<OverlayDocument>(std::move(_startingNotice))] {});
     _startingText = {};
 }
@@ -231,7 +232,7 @@ void RoleplayRoomOverlays::BuildCloseButton(std::shared_ptr<IHapticService> hapt
     if (auto sheet = StyleSheet::Find("styles/player/player-overlay.css"))
         root->AddStyleSheet(std::move(sheet));
     else
-        Log::Warning("[Anam] player-overlay.uss not in Resources — the close button has no style");
+        Log::Warning(Logs::Anam, "player-overlay.uss not in Resources — the close button has no style");
     auto overlay = root->Add<Element>().WithClass("player-overlay").Unpickable();
     _closeBar = overlay->Add<Element>().WithClass("player-overlay__bar").Unpickable();
     _closeBar->On<GeometryChangedEvent>([this](GeometryChangedEvent&) { OnCloseBarLaidOut(); });

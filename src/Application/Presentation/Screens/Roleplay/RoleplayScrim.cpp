@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Roleplay/RoleplayScrim.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
@@ -37,8 +38,8 @@ Backdrop Attach(Node* panel, float cardWidthCss, float cardHeightCss, float pixe
         return {};
     auto material = Material::Create("ViviruZI/ScorePanelScrim", RenderState::Transparent());
     if (!material) {
-        Log::Warning("[roleplay] ViviruZI-ScorePanelScrim is missing from Resources — the passthrough backdrop is "
-                     "skipped");
+        Log::Warning(Logs::Roleplay, "ViviruZI-ScorePanelScrim is missing from Resources — the passthrough backdrop is "
+                                     "skipped");
         return {};
     }
     auto texture = NewTexture();

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Roleplay/RoleplayTimerPanel.h"
 
+#include "Application/LogCategories.h"
 #include "Core/Log.h"
 #include "Toolkit/Text/Icons.h"
 
@@ -16,7 +17,7 @@ RoleplayTimerPanel::RoleplayTimerPanel() : _root(Make<Element>())
     if (auto sheet = StyleSheet::Find("styles/roleplay-timer.css"))
         _root->AddStyleSheet(std::move(sheet));
     else
-        Log::Warning("[roleplay] roleplay-timer.uss is not in Resources — the clock is unstyled");
+        Log::Warning(Logs::Roleplay, "roleplay-timer.uss is not in Resources — the clock is unstyled");
     _root->Add<Label>(Icons::Clock).WithClass("roleplay-timer__icon").Unpickable();
     _time = _root->Add<Label>("—").WithClass("roleplay-timer__time").Unpickable();
     _time->SetName("roleplay-time");

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioDetailsPresenter.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/AnotherDeviceHandOff.h"
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
@@ -168,7 +169,7 @@ Task<> ScenarioDetailsPresenter::PerformPrimaryActionAsync()
     const ScopeExit unlock([&] { scenario->Panel->SetInteractionLocked(false); });
 
     if (!scenario->IsVersionSupported) {
-        Log::Warning("[ScenarioDetails] launch refused — the scenario needs a newer app version");
+        Log::Warning(Logs::ScenarioDetails, "launch refused — the scenario needs a newer app version");
     } else if (download->NeedsMigration()) {
         co_await Showing::Run(download->MigrateAsync(), "ScenarioDetailsPresenter: migration failed — ");
     } else if (!scenario->IsDownloaded()) {

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioDownload.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Core/Log.h"
@@ -79,7 +80,7 @@ Task<> ScenarioDownload::DownloadAsync()
     const auto quality = _scenario->GetEffectiveQuality();
     if (!_scenario->HasEnoughDownloadSpace(quality))
         co_return ShowFailure(quality);
-    Log::Info("[download] User tapped download for scenario: {}", _scenario->Key.Value);
+    Log::Info(Logs::Download, "User tapped download for scenario: {}", _scenario->Key.Value);
     _panel->SetNotification({});
     ShowActive(DownloadStatus::Queued, 0);
     _scenario->Deps().Haptics->PlayLight();
@@ -139,7 +140,7 @@ Task<> ScenarioDownload::RedownloadAsync(MediaSize quality)
 
     // From here on it must be seen through, whatever becomes of the screen.
     if (const auto deleted = co_await _scenario->Downloads().DeleteScenarioAsync(_scenario->Key); !deleted.IsSuccess)
-        Log::Warning("ScenarioDetailsPresenter: Delete for re-download failed — {}", deleted.Error);
+        Log::Warning(Logs::ScenarioDetailsPresenter, "Delete for re-download failed — {}", deleted.Error);
     else
         _scenario->Downloads().EnqueueDownload(std::move(*data), quality);
     Refresh();
@@ -152,7 +153,7 @@ Task<> ScenarioDownload::DeleteAsync()
         co_return;
     _panel->SetDownloadState(DownloadState::NotDownloaded);
     if (const auto deleted = co_await _scenario->Downloads().DeleteScenarioAsync(_scenario->Key); !deleted.IsSuccess)
-        Log::Warning("ScenarioDetailsPresenter: Delete failed — {}", deleted.Error);
+        Log::Warning(Logs::ScenarioDetailsPresenter, "Delete failed — {}", deleted.Error);
     Refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioLanguageChoice.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Services/ScenarioLanguages.h"
 #include "Core/Log.h"
 #include "Localization/L.h"
@@ -53,7 +54,7 @@ void ScenarioLanguageChoice::Select(const std::string& locale)
         return;
     _localizedBriefing.reset();
     ScenarioLanguagePrefs::SetChoice(_scenario->Key.Value, _locale);
-    Log::Info("[roleplay] {} will be held in {}", _scenario->Key.Value, _locale);
+    Log::Info(Logs::Roleplay, "{} will be held in {}", _scenario->Key.Value, _locale);
     TextsChanged.Raise();
     Apply();
 }
@@ -70,7 +71,7 @@ Task<> ScenarioLanguageChoice::FetchLocalizedTextAsync(std::string scenarioId, s
     const auto fetched = co_await showing.Await(
         showing.Deps.Platform->Content()->GetScenarioLocalizedAsync(scenarioId, locale, showing.Token()));
     if (!fetched.IsSuccess) {
-        Log::Info("[roleplay] could not fetch {} in {}: {}", scenarioId, locale, fetched.Error);
+        Log::Info(Logs::Roleplay, "could not fetch {} in {}: {}", scenarioId, locale, fetched.Error);
         co_return;
     }
     ScenarioLanguagePrefs::SetText(_scenario->Key.Value, locale, scenarioId,

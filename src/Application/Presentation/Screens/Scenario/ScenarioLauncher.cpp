@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioLauncher.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Player/PlayerLaunchParams.h"
 #include "Application/Presentation/Services/ImageCache.h"
@@ -60,7 +61,8 @@ bool CheckVersion(ScenarioOnScreen& scenario, const ScenarioData& authored)
     constexpr int Supported = AppConfig::RuntimeSettings::ScenarioVersionSupported;
     scenario.IsVersionSupported = ScenarioCompatibility::IsSupported(authored.MinimalVersion, Supported);
     if (!scenario.IsVersionSupported) {
-        Log::Warning("[ScenarioDetails] launch refused after loading the full scenario — needs version {}, this build "
+        Log::Warning(Logs::ScenarioDetails,
+                     "launch refused after loading the full scenario — needs version {}, this build "
                      "supports {}",
                      authored.MinimalVersion, Supported);
     }
@@ -99,7 +101,7 @@ Task<> DownloadVoiceModelAsync(Scenario scenario, std::string locale)
         co_await showing.Await(showing.Deps.Platform->VoiceModels()->EnsureModelAsync(locale, showing.Token()));
     } catch (const std::exception& error) {
         showing.Token().ThrowIfCancellationRequested();
-        Log::Warning("[Voice] model download at play failed: {}", error.what());
+        Log::Warning(Logs::Voice, "model download at play failed: {}", error.what());
     }
     popup->Remove();
     if (const auto navigator = showing.Deps.Navigator.lock())
@@ -162,7 +164,8 @@ Task<std::string> LaunchPlayerAsync(Scenario scenario)
         *authored, scenario->GetEffectiveQuality(), ThemeColor(client, *deps.RuntimeSettings)));
     // A run that reaches a scene which is not there would show nothing but the control bar.
     if (const auto missing = Player::FindMissingScene(*playback)) {
-        Log::Warning("[ScenarioDetails] launch refused — scenario {} cannot be played: {}", authored->Id, *missing);
+        Log::Warning(Logs::ScenarioDetails, "launch refused — scenario {} cannot be played: {}", authored->Id,
+                     *missing);
         co_return L::ScenarioDetails_Message_NotificationNotPlayable();
     }
     playback->MediaFolderPath = scenario->Downloads().GetScenarioMediaPath(scenario->Key);

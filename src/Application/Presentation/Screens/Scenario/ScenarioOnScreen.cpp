@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioOnScreen.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Common/DownloadSizes.h"
 #include "Application/Presentation/Screens/Common/LocalScenarios.h"
@@ -22,10 +23,10 @@ ScenarioOnScreen::ScenarioOnScreen(std::shared_ptr<Application::Showing> showing
     constexpr int Supported = AppConfig::RuntimeSettings::ScenarioVersionSupported;
     IsVersionSupported = ScenarioCompatibility::IsSupported(Summary.MinimalVersion, Supported);
     if (!IsVersionSupported) {
-        Log::Warning(
-            "[ScenarioDetails] scenario {} needs app scenario version {}, this build supports {} — download and "
-            "play refused",
-            Summary.Id, Summary.MinimalVersion, Supported);
+        Log::Warning(Logs::ScenarioDetails,
+                     "scenario {} needs app scenario version {}, this build supports {} — download and "
+                     "play refused",
+                     Summary.Id, Summary.MinimalVersion, Supported);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioRoleplay.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/Catalogue.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 #include "Application/Presentation/Screens/Scenario/ScenarioOnScreen.h"
@@ -107,7 +108,7 @@ Task<bool> ScenarioRoleplay::EnsureMicrophoneAsync()
     if (!_scenario || MicrophoneAccess::State() == MicrophoneState::Granted)
         co_return true;
     if (!MicrophoneAccess::IsPresent()) {
-        Log::Info("[Microphone] no capture device — the trainee is told so");
+        Log::Info(Logs::Microphone, "no capture device — the trainee is told so");
         co_await _scenario->Showing->AskAsync({.Title = L::ScenarioDetails_Message_NoMicrophone(),
                                                .ActionText = L::ScenarioDetails_Button_CloseNoMicrophone(),
                                                .ActionColor = ActionColor});
@@ -134,7 +135,7 @@ Task<bool> ScenarioRoleplay::EnsureMicrophoneAsync()
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error("[Microphone] asking threw: {}", error.what());
+        Log::Error(Logs::Microphone, "asking threw: {}", error.what());
         co_return false;
     }
 }
@@ -159,15 +160,16 @@ Task<> ScenarioRoleplay::StartRoleplayAsync(bool skipBriefing)
         co_await StartRoleplayCoreAsync(skipBriefing);
     } catch (const OperationCanceled& cancelled) {
         if (_cts && _cts->IsCancellationRequested()) {
-            Log::Info("[roleplay] the start was abandoned - the trainee left the screen");
+            Log::Info(Logs::Roleplay, "the start was abandoned - the trainee left the screen");
             co_return;
         }
-        Log::Error("[roleplay] the start never answered: {} - nothing was cancelled here, so this is the transport (a "
+        Log::Error(Logs::Roleplay,
+                   "the start never answered: {} - nothing was cancelled here, so this is the transport (a "
                    "timeout, a dropped connection or an aborted request)",
                    cancelled.what());
         ReportRoleplayRefusal(L::Roleplay_Notification_NoConnection(), false);
     } catch (const std::exception& error) {
-        Log::Error("[roleplay] starting threw: {}", error.what());
+        Log::Error(Logs::Roleplay, "starting threw: {}", error.what());
         ReportRoleplayRefusal(L::Roleplay_Notification_StartFault(), false);
     }
 }
@@ -176,7 +178,7 @@ Task<> ScenarioRoleplay::StartRoleplayCoreAsync(bool skipBriefing)
 {
     const std::string id = ScenarioId();
     if (id.empty()) {
-        Log::Warning("[roleplay] no scenario id — cannot start");
+        Log::Warning(Logs::Roleplay, "no scenario id — cannot start");
         ReportRoleplayRefusal(L::Roleplay_Notification_CouldNotStart(), false);
         co_return;
     }
@@ -209,7 +211,7 @@ Task<ScenarioRoleplay::RoleplayGate> ScenarioRoleplay::CheckRoleplayGateAsync(st
     if (!answer.IsSuccess || answer.Value.Available)
         co_return RoleplayGate::Open;
     const auto reason = answer.Value.Reason;
-    Log::Info("[roleplay] not available: {}", reason ? WireName(*reason) : std::string());
+    Log::Info(Logs::Roleplay, "not available: {}", reason ? WireName(*reason) : std::string());
     co_return reason == RoleplayUnavailableReason::Concurrency ? RoleplayGate::Busy : RoleplayGate::Refused;
 }
 
@@ -247,10 +249,10 @@ void ScenarioRoleplay::ShowRoleplayIntroduction(std::string scenarioId, bool sta
         [weak] {
             if (const auto self = weak.lock())
                 self->CancelSlotWait();
-            Log::Info("[roleplay] the trainee left the introduction — no attempt was filed");
+            Log::Info(Logs::Roleplay, "the trainee left the introduction — no attempt was filed");
         });
     if (!entered) {
-        Log::Warning("[roleplay] the introduction refused to open");
+        Log::Warning(Logs::Roleplay, "the introduction refused to open");
         if (_scenario && !_scenario->Showing->HasEnded())
             _scenario->Panel->SetNotification(L::Roleplay_Notification_CouldNotStart());
         return;
@@ -265,12 +267,13 @@ Task<> ScenarioRoleplay::StartFromIntroductionAsync(std::string scenarioId)
     try {
         co_await BeginRoleplayAsync(scenarioId, true);
     } catch (const OperationCanceled& cancelled) {
-        Log::Error("[roleplay] the start never answered: {} — no token was cancelled here, so this is the transport (a "
+        Log::Error(Logs::Roleplay,
+                   "the start never answered: {} — no token was cancelled here, so this is the transport (a "
                    "timeout, a dropped connection or an aborted request)",
                    cancelled.what());
         AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_NoConnection(), true);
     } catch (const std::exception& error) {
-        Log::Error("[roleplay] starting from the introduction threw: {}", error.what());
+        Log::Error(Logs::Roleplay, "starting from the introduction threw: {}", error.what());
         AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_StartFault(), true);
     }
 }
@@ -303,13 +306,13 @@ Task<> ScenarioRoleplay::WaitForSlotAsync(std::string scenarioId)
                 AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_NotAvailable(), true);
                 break;
             }
-            Log::Info("[roleplay] a slot opened — starting the conversation");
+            Log::Info(Logs::Roleplay, "a slot opened — starting the conversation");
             co_await BeginRoleplayAsync(scenarioId, true);
             break;
         }
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Warning("[roleplay] the wait for a slot stopped: {}", error.what());
+        Log::Warning(Logs::Roleplay, "the wait for a slot stopped: {}", error.what());
         AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_StartFault(), true);
     }
     if (_slotWaitCts == source)
@@ -343,7 +346,7 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
         !_locale.empty() ? _locale : ChooseRoleplayLocale(summary ? &*summary : nullptr).value_or("");
     const auto start = co_await _deps.Platform->Roleplay()->StartAttemptAsync(scenarioId, language, token);
     if (!start.IsSuccess) {
-        Log::Warning("[roleplay] start failed: {}", start.Error);
+        Log::Warning(Logs::Roleplay, "start failed: {}", start.Error);
         const auto refusal = RoleplayErrors::Classify(start.Error);
         if (refusal == RoleplayRefusal::Busy && fromIntroduction) {
             WaitForSlotAsync(scenarioId).Forget();
@@ -359,7 +362,7 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
     const std::string attemptId = start.Value.AttemptId();
     const int cap = start.Value.MaxDurationSeconds.value_or(0);
     const std::string& openingLine = start.Value.OpeningLine;
-    Log::Info("[roleplay] attempt {} started for scenario {}, cap {}s, {}", attemptId, scenarioId, cap,
+    Log::Info(Logs::Roleplay, "attempt {} started for scenario {}, cap {}s, {}", attemptId, scenarioId, cap,
               openingLine.empty() ? "the persona opens by itself" : "we open the conversation");
     const std::weak_ptr<ScenarioRoleplay> weak = self;
     auto onEnded = [weak, attemptId](RoleplayEndReason reason) {
@@ -378,7 +381,7 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
             : AiConversationExperiment::OpenRoleplay(_deps.RuntimeSettings.get(), _deps.Haptics,
                                                      start.Value.SessionToken, cap, onEnded, openingLine, onSettled);
     if (!opened) {
-        Log::Warning("[roleplay] the stage refused to open — ending the attempt");
+        Log::Warning(Logs::Roleplay, "the stage refused to open — ending the attempt");
         ReportRoleplayEnded(attemptId, RoleplayEndReason::TraineeLeft).Forget();
         ReportRoleplayRefusal(L::Roleplay_Notification_CouldNotStart(), fromIntroduction);
     }
@@ -410,8 +413,8 @@ std::optional<std::string> ScenarioRoleplay::ChooseRoleplayLocale(const Scenario
         if (!trimmed.empty() && EqualsIgnoreCase(trimmed, *code))
             return code;
     }
-    Log::Info("[roleplay] {} is not one of this scenario's languages ({}) — letting the backend use the primary", *code,
-              fmt::join(summary->Locales, ","));
+    Log::Info(Logs::Roleplay, "{} is not one of this scenario's languages ({}) — letting the backend use the primary",
+              *code, fmt::join(summary->Locales, ","));
     return std::nullopt;
 }
 
@@ -423,7 +426,7 @@ std::optional<std::string> ScenarioRoleplay::CurrentLocaleCode()
         const std::string locale = ToUpper(Trim(item.Locale));
         return locale.empty() ? std::nullopt : std::optional(locale);
     } catch (const std::exception& error) {
-        Log::Warning("[roleplay] could not read the UI language: {}", error.what());
+        Log::Warning(Logs::Roleplay, "could not read the UI language: {}", error.what());
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioRoleplay.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 #include "Application/Presentation/Screens/Scenario/ScenarioOnScreen.h"
@@ -55,7 +56,7 @@ Task<> ScenarioRoleplay::ReportRoleplayEnded(std::string attemptId, RoleplayEndR
     try {
         co_await _deps.Platform->Events()->SubmitOrQueueRoleplayEndAsync(attemptId, reason, {});
     } catch (const std::exception& error) {
-        Log::Warning("[roleplay] could not end attempt {}: {}", attemptId, error.what());
+        Log::Warning(Logs::Roleplay, "could not end attempt {}: {}", attemptId, error.what());
     }
 }
 
@@ -73,7 +74,7 @@ Task<> ScenarioRoleplay::ShowRoleplayScore(std::string attemptId)
             ApplyRoleplayVerdict(attemptId, verdict);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Error("[roleplay] the score panel failed: {}", error.what());
+        Log::Error(Logs::Roleplay, "the score panel failed: {}", error.what());
         DisposeRoleplayScore();
         AiConversationExperiment::LeaveRoom();
     }
@@ -111,7 +112,7 @@ void ScenarioRoleplay::BuildRoleplayScorePanel()
     _scoreButtons += _roleplayScore->OnClose.Subscribe([this] { OnRoleplayScoreClose(); });
     _roleplayScore->SetOpacity(0);
     _roleplayScore->FadeInAsync(inHeadset ? 0.3f : 0.2f).Forget();
-    Log::Info("[roleplay] score panel up ({})", inHeadset ? "VR" : "2D");
+    Log::Info(Logs::Roleplay, "score panel up ({})", inHeadset ? "VR" : "2D");
 }
 
 Task<std::optional<RoleplayResult>> ScenarioRoleplay::PollRoleplayResultAsync(std::string attemptId,
@@ -130,18 +131,18 @@ Task<std::optional<RoleplayResult>> ScenarioRoleplay::PollRoleplayResultAsync(st
         try {
             answer = co_await _deps.Platform->Roleplay()->GetResultAsync(attemptId, {});
         } catch (const std::exception& error) {
-            Log::Warning("[roleplay] result poll failed: {}", error.what());
+            Log::Warning(Logs::Roleplay, "result poll failed: {}", error.what());
             continue;
         }
         if (ct.IsCancellationRequested())
             co_return std::nullopt;
         if (!answer->IsSuccess || answer->Value.State == RoleplayResultState::Pending)
             continue;
-        Log::Info("[roleplay] the judge answered after {:.1f}s and {} polls (we ask every {:.1f}s)",
+        Log::Info(Logs::Roleplay, "the judge answered after {:.1f}s and {} polls (we ask every {:.1f}s)",
                   Engine::Time::RealtimeSinceStartup() - start, polls, ResultPollMilliseconds / 1000.0);
         co_return answer->Value;
     }
-    Log::Warning("[roleplay] no verdict for {} after {:.0f}s and {} polls - still PENDING", attemptId,
+    Log::Warning(Logs::Roleplay, "no verdict for {} after {:.0f}s and {} polls - still PENDING", attemptId,
                  ResultPollSeconds, polls);
     co_return std::nullopt;
 }
@@ -175,7 +176,7 @@ void ScenarioRoleplay::ApplyRoleplayVerdict(const std::string& attemptId, const 
         LocalHighscoreHandler::SetHighScore(_scenarioKeyValue, stars);
     }
     const auto outcome = verdict ? verdict->Outcome : std::nullopt;
-    Log::Info("[roleplay] verdict for {}: {}, stars={}, outcome={} ({}), recommendations={}", attemptId,
+    Log::Info(Logs::Roleplay, "verdict for {}: {}, stars={}, outcome={} ({}), recommendations={}", attemptId,
               verdict ? EnumName(verdict->State) : std::string("nothing by the deadline"),
               verdict && verdict->Stars ? std::to_string(*verdict->Stars) : std::string("-"),
               outcome && !outcome->Label.empty() ? outcome->Label : "-",
@@ -252,8 +253,8 @@ void ScenarioRoleplay::CloseRoleplayScore()
 void ScenarioRoleplay::DropVerdictWait()
 {
     if (const auto source = std::exchange(_verdictCts, nullptr)) {
-        Log::Info("[roleplay] the trainee moved on - dropping the wait for the verdict (the backend finishes the "
-                  "judging either way)");
+        Log::Info(Logs::Roleplay, "the trainee moved on - dropping the wait for the verdict (the backend finishes the "
+                                  "judging either way)");
         source->Cancel();
     }
 }

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Settings/EditProfilePresenter.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
@@ -28,7 +29,7 @@ Task<> EditProfilePresenter::ConfirmAsync(std::string firstName, std::string las
         unlock.Dismiss();
         PopWhenIdle(_deps);
     } else {
-        Log::Warning("EditProfilePresenter: Update failed — {}", result.Error);
+        Log::Warning(Logs::EditProfilePresenter, "Update failed — {}", result.Error);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Settings/SettingsPresenter.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Migration/VrLegacyMigrationService.h"
 #include "Application/Presentation/Screens/Common/AnotherDeviceHandOff.h"
 #include "Application/Presentation/Screens/Common/QualityProbe.h"
@@ -124,7 +125,7 @@ void SettingsPresenter::OnGazeChanged(bool controllerSelected)
 {
     _deps.Haptics->PlayRigid();
     Prefs::UseController.Set(controllerSelected ? 1 : 0);
-    Log::Info("SettingsPresenter: InputMode {}", controllerSelected ? "Controller" : "Gaze");
+    Log::Info(Logs::SettingsPresenter, "InputMode {}", controllerSelected ? "Controller" : "Gaze");
 }
 
 void SettingsPresenter::OnPassthroughChanged(bool enabled)
@@ -133,7 +134,7 @@ void SettingsPresenter::OnPassthroughChanged(bool enabled)
         navigator->SwitchPassthrough(enabled);
     _deps.Haptics->PlayRigid();
     Prefs::PassthroughIsActive.Set(enabled);
-    Log::Info("SettingsPresenter: Passthrough {}", enabled ? "ON" : "OFF");
+    Log::Info(Logs::SettingsPresenter, "Passthrough {}", enabled ? "ON" : "OFF");
 }
 
 Task<> SettingsPresenter::DeleteAllDownloadsAsync()

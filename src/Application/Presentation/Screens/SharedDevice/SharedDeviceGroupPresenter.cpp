@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SharedDevice/SharedDeviceGroupPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Screens/Common/SessionFacts.h"
 #include "Application/Presentation/Services/UserPreferences.h"
@@ -75,7 +76,7 @@ Task<> SharedDeviceGroupPresenter::SignInAsync(std::string userId)
         co_await _showing->Await(_deps.Platform->Device()->LoginWithGroupUserAsync(userId, _showing->Token()));
     if (signIn.IsSuccess)
         co_return ResetTo(_deps, AppScreen::Home);
-    Log::Warning("SharedDeviceGroupPresenter: Login failed — {}", signIn.Error);
+    Log::Warning(Logs::SharedDeviceGroupPresenter, "Login failed — {}", signIn.Error);
     _panel->SetLoading(false);
     _isProcessing = false;
 }

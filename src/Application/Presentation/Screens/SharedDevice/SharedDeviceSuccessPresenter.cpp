@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SharedDevice/SharedDeviceSuccessPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Platform/Services/IAuthService.h"
@@ -34,7 +35,7 @@ Task<> SharedDeviceSuccessPresenter::ContinueAsync()
     } else if (mode == DeviceRegistration::RegisteredAnonymous) {
         const auto signIn = co_await _showing->Await(platform.Device()->LoginWithGroupUserAsync({}, _showing->Token()));
         if (!signIn.IsSuccess)
-            Log::Error("SharedDeviceSuccessPresenter: Anonymous login failed: {}", signIn.Error);
+            Log::Error(Logs::SharedDeviceSuccessPresenter, "Anonymous login failed: {}", signIn.Error);
         ResetTo(_deps, signIn.IsSuccess ? AppScreen::Home : AppScreen::Welcome);
     } else {
         ResetTo(_deps, AppScreen::Welcome);

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/AcceptTermsPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Platform/Services/IAuthService.h"
@@ -20,7 +21,7 @@ Task<> AcceptTermsPresenter::AgreeAsync()
     if (result.IsSuccess)
         ResetTo(_deps, AppScreen::Home);
     else
-        Log::Warning("AcceptTermsPresenter: Accept terms failed — {}", result.Error);
+        Log::Warning(Logs::AcceptTermsPresenter, "Accept terms failed — {}", result.Error);
 }
 
 } // namespace ViviruZI::Application

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/DemoPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Engine/Device/Device.h"
@@ -23,7 +24,7 @@ Task<> DemoPresenter::OpenDemoAsync()
     if (signIn.IsSuccess) {
         ResetTo(_deps, AppScreen::Home, "demo");
     } else {
-        Log::Warning("DemoPresenter: Demo auth failed — {}", signIn.Error);
+        Log::Warning(Logs::DemoPresenter, "Demo auth failed — {}", signIn.Error);
         _panel->ReleaseOpenDemoButton();
     }
 }

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/FillCodePresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
@@ -36,7 +37,7 @@ void FillCodePresenter::OnHide()
 Task<> FillCodePresenter::SignInAsync(std::string code)
 {
     if (Utf16Length(code) != CodeLength) {
-        Log::Warning("FillCodePresenter: Invalid code length");
+        Log::Warning(Logs::FillCodePresenter, "Invalid code length");
         co_return;
     }
     // A code can be used once, so a second tap would fail and wipe the first one's success off the screen.
@@ -55,7 +56,7 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
             _deps.Platform->Auth()->AuthenticateWithCodeAsync(code, token, onWaitingForConfirmation), token);
         if (!signIn.IsSuccess) {
             _deps.Haptics->PlayError();
-            Log::Warning("FillCodePresenter: Auth failed — {}", signIn.Error);
+            Log::Warning(Logs::FillCodePresenter, "Auth failed — {}", signIn.Error);
             Refuse(Contains(signIn.Error, "[RATE_LIMIT_EXCEEDED]") ? L::FillCode_Notification_TooManyAttempts()
                                                                    : L::FillCode_Notification_WrongCode());
             co_return;
@@ -67,7 +68,7 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
             ResetTo(_deps, signIn.Value.RequiresTermsAcceptance ? AppScreen::AcceptTerms : AppScreen::Home);
     } catch (const std::exception& error) {
         token.ThrowIfCancellationRequested();
-        Log::Error("FillCodePresenter: Exception — {}", error.what());
+        Log::Error(Logs::FillCodePresenter, "Exception — {}", error.what());
         Refuse(L::FillCode_Notification_SomethingWentWrong());
     }
 }

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/FillEmailPresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
@@ -33,7 +34,7 @@ void FillEmailPresenter::OnShow()
 Task<> FillEmailPresenter::SubmitAsync(std::string email)
 {
     if (email.empty()) {
-        Log::Warning("FillEmailPresenter: Empty email");
+        Log::Warning(Logs::FillEmailPresenter, "Empty email");
         _panel->ShowError(L::FillEmail_Notification_InvalidEmail());
         co_return;
     }
@@ -44,7 +45,7 @@ Task<> FillEmailPresenter::SubmitAsync(std::string email)
         PushScreen(_deps, AppScreen::EmailSent, email);
         co_return;
     }
-    Log::Warning("FillEmailPresenter: Request failed — {}", result.Error);
+    Log::Warning(Logs::FillEmailPresenter, "Request failed — {}", result.Error);
     _panel->ShowError(Contains(result.Error, "[VALIDATION_FAILED]") ? L::FillEmail_Notification_InvalidEmail()
                                                                     : L::FillCode_Notification_SomethingWentWrong());
 }

@@ -1,6 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/WelcomePresenter.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
 #include "Application/Presentation/Services/ConnectionWords.h"
 #include "Core/Log.h"
@@ -68,7 +69,7 @@ Task<> WelcomePresenter::TryAnonymousLoginAsync()
     if (signIn.IsSuccess)
         ResetTo(_deps, AppScreen::Home);
     else
-        Log::Warning("WelcomePresenter: Anonymous app login failed: {}", signIn.Error);
+        Log::Warning(Logs::WelcomePresenter, "Anonymous app login failed: {}", signIn.Error);
 }
 
 } // namespace ViviruZI::Application

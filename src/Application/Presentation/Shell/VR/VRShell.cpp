@@ -1,6 +1,7 @@
 #include "Application/Presentation/Shell/VR/VRShell.h"
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Shell/MenuSurface.h"
 #include "Application/Presentation/Shell/VR/HoverFeedback.h"
 #include "Application/Presentation/Shell/VR/VRSurroundings.h"
@@ -194,13 +195,13 @@ Task<> VRShell::PositionVRPanelInFrontOfCameraAsync()
     PlacePanelInFrontOfCamera();
 
     _subscriptions += Headset::Current()->OnRecentered.Subscribe([this] { DelayedRecenterAsync().Forget(); });
-    Log::Info("[AppPresenter] Subscribed to trackingOriginUpdated");
+    Log::Info(Logs::AppPresenter, "Subscribed to trackingOriginUpdated");
     co_await fade->FadeFromBlackAsync(1, token);
 }
 
 Task<> VRShell::DelayedRecenterAsync()
 {
-    Log::Info("[AppPresenter] System recenter detected — repositioning panel after delay");
+    Log::Info(Logs::AppPresenter, "System recenter detected — repositioning panel after delay");
     co_await WaitFramesAsync(TrackingSettleFrames, _transition->DestroyToken());
     PlacePanelInFrontOfCamera();
     ViewRecentred.Raise();
@@ -214,8 +215,8 @@ void VRShell::PlacePanelInFrontOfCamera()
     const Vec3 position = head.Position() + facing * PanelDistance + Axis::Up * PanelHeightOffset;
     _menu->GetNode().SetLocalPose({position, LookRotation(facing)});
     PlaceSidePanel();
-    Log::Info("[AppPresenter] VR panel at ({:.2f}, {:.2f}, {:.2f}) (eye height {:.2f}m + offset {:.2f})", position.x,
-              position.y, position.z, head.Position().y, PanelHeightOffset);
+    Log::Info(Logs::AppPresenter, "VR panel at ({:.2f}, {:.2f}, {:.2f}) (eye height {:.2f}m + offset {:.2f})",
+              position.x, position.y, position.z, head.Position().y, PanelHeightOffset);
 }
 
 void VRShell::MakeInteractive(const Toolkit::Ref<>& root)

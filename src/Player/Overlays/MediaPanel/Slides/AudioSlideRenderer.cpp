@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
+#include "Player/LogCategories.h"
 #include "Player/Media/Lanes/ElementAudioController.h"
 #include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
 #include "Toolkit/Events/Clickable.h"
@@ -49,7 +50,7 @@ void AudioSlideRenderer::FindSound(const PlaybackSlide& slide)
     if (file.empty() || Files::Exists(file))
         _audioPath = file;
     else
-        Log::Warning("[AudioSlideRenderer] audio not found: {}", file.string());
+        Log::Warning(Logs::AudioSlideRenderer, "audio not found: {}", file.string());
 }
 
 void AudioSlideRenderer::AddWaveform(const PlaybackSlide& slide)

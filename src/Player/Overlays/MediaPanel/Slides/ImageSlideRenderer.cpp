@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
+#include "Player/LogCategories.h"
 #include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
 
 namespace ViviruZI::Player::MediaPanel {
@@ -26,12 +27,12 @@ void ImageSlideRenderer::Build(const PlaybackSlide& slide)
 void ImageSlideRenderer::Load(const std::filesystem::path& file)
 {
     if (!Files::Exists(file)) {
-        Log::Warning("[MediaPanel] Image not found: {}", file.string());
+        Log::Warning(Logs::MediaPanel, "Image not found: {}", file.string());
         _root->Style().SetBackgroundColor(MissingPictureColor);
         return;
     }
     _picture.emplace(_root, file, [this](std::string_view reason) {
-        Log::Warning("[MediaPanel] Failed to load image: {}", reason);
+        Log::Warning(Logs::MediaPanel, "Failed to load image: {}", reason);
         _root->Style().SetBackgroundColor(MissingPictureColor);
     });
 }

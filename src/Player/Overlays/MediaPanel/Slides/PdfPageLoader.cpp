@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
+#include "Player/LogCategories.h"
 
 namespace ViviruZI::Player::MediaPanel {
 
@@ -55,12 +56,12 @@ void PdfPageLoader::Load(Page& page)
     const auto file = _mediaFolderPath / MediaNaming::PdfImageFileName(page.Number);
     if (!Files::Exists(file)) {
         if (!std::exchange(page.HasFailed, true))
-            Log::Warning("[PdfPageLoader] Page image not found: {}", file.string());
+            Log::Warning(Logs::PdfPageLoader, "Page image not found: {}", file.string());
         return;
     }
     page.Picture = std::make_unique<SlidePicture>(page.Placeholder, file, [&page](std::string_view reason) {
         if (!std::exchange(page.HasFailed, true))
-            Log::Warning("[PdfPageLoader] Failed to load page {}: {}", page.Number, reason);
+            Log::Warning(Logs::PdfPageLoader, "Failed to load page {}: {}", page.Number, reason);
         page.Picture.reset();
     });
 }

@@ -1,6 +1,7 @@
 #include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
 
 #include "Core/Log.h"
+#include "Player/LogCategories.h"
 #include "UI/Utils/TextDirection.h"
 
 #include <stdexcept>
@@ -18,7 +19,7 @@ std::filesystem::path AttachmentFile(const std::filesystem::path& mediaFolderPat
     try {
         return mediaFolderPath / fileName(slide.Attachment->Id);
     } catch (const std::invalid_argument& error) {
-        Log::Warning("[MediaPanel] Unusable attachment: {}", error.what());
+        Log::Warning(Logs::MediaPanel, "Unusable attachment: {}", error.what());
         return {};
     }
 }
