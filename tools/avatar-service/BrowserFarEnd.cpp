@@ -83,7 +83,7 @@ void BrowserFarEnd::OnEvent(const JsonValue& event)
         _clickedAt = event["at"].AsInt64();
     } else if (kind == "error") {
         auto message = event["message"].ToText();
-        Log::Warning(Logs::Plain, "avatar-service: the browser peer: {}", message);
+        Log::Warning(Logs::AvatarService, "the browser peer: {}", message);
         _errors.push_back(message);
         if (_answer)
             _answer->TrySetException(std::make_exception_ptr(Engine::RtcError(message)));

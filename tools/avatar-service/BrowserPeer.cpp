@@ -110,7 +110,7 @@ void BrowserPeer::Send(const std::string& id, JsonObject message)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
-            Log::Warning(Logs::Plain, "avatar-service: the browser peer is gone");
+            Log::Warning(Logs::AvatarService, "the browser peer is gone");
             return;
         }
         written += static_cast<size_t>(count);

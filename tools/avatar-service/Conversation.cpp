@@ -170,7 +170,7 @@ void Conversation::TakeCandidate(const JsonValue& payload)
     try {
         _far->AddRemoteCandidate(candidate);
     } catch (const Engine::RtcError& error) {
-        Log::Warning(Logs::Plain, "avatar-service: a candidate was refused: {}", error.what());
+        Log::Warning(Logs::AvatarService, "a candidate was refused: {}", error.what());
     }
 }
 
@@ -193,7 +193,7 @@ Task<> Conversation::Answer(std::string offer)
     try {
         answer = co_await _far->Answer(offer);
     } catch (const std::exception& error) {
-        Log::Error(Logs::Plain, "avatar-service: the offer could not be answered: {}", error.what());
+        Log::Error(Logs::AvatarService, "the offer could not be answered: {}", error.what());
         co_return;
     }
     if (_ended)
@@ -240,7 +240,7 @@ Task<> Conversation::Speak(std::string line)
     try {
         samples = co_await Speech::Render(line);
     } catch (const std::exception& error) {
-        Log::Error(Logs::Plain, "avatar-service: the persona could not speak: {}", error.what());
+        Log::Error(Logs::AvatarService, "the persona could not speak: {}", error.what());
     }
     --_rendering;
     if (_ended || samples.empty())
@@ -446,7 +446,7 @@ void Conversation::Finish()
         try {
             Engine::WavFile::WriteMono(*home, _recording, Speech::SampleRate);
         } catch (const std::exception& error) {
-            Log::Error(Logs::Plain, "avatar-service: the recording could not be written: {}", error.what());
+            Log::Error(Logs::AvatarService, "the recording could not be written: {}", error.what());
         }
     }
     Ended.Raise();

@@ -5,7 +5,6 @@
 /// The categories that this part of the program writes its log lines under, each once.
 namespace ViviruZI::AvatarService::Logs {
 
-/// Lines that read as they stand, with no tag before them.
-inline constexpr Log::Category Plain{"AvatarService", Log::Category::Tag::Hidden};
+inline constexpr Log::Category AvatarService{"avatar-service", Log::Category::Tag::Labelled};
 
 } // namespace ViviruZI::AvatarService::Logs
