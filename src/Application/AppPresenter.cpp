@@ -106,7 +106,7 @@ void AppPresenter::OnApplicationPause(bool paused)
 void AppPresenter::OnDestroy()
 {
     _subscriptions.Clear();
-    AiConversationExperiment::SetShell(nullptr);
+    _room.reset();
     if (const auto panel = std::exchange(_vrRemoteDebugPanel, nullptr)) {
         panel->Dispose();
         _shell->CloseSidePanel();
@@ -183,13 +183,15 @@ void AppPresenter::BuildNavigation()
         return ScreenAssetsConfig::CreatePresenter(screen, param, _deps);
     });
     _deps.Navigator = _navigator;
-    AiConversationExperiment::SetShell(std::make_shared<RoleplayRoomShell>(_navigator, playerMode));
+    _room = std::make_shared<AiConversationExperiment>(std::make_shared<RoleplayRoomShell>(_navigator, playerMode),
+                                                       _bootstrap->AvatarApiBase());
+    _deps.Room = _room;
     _menu->BuildChrome(_deps.Platform->Session(), _deps.RuntimeSettings->Logo,
                        [this] { _navigator->Push(AppScreen::Settings); });
 
     _subscriptions += _shell->ViewRecentred.Subscribe([this] {
         _navigator->NotifyViewRecentred();
-        AiConversationExperiment::OnViewRecentred();
+        _room->OnViewRecentred();
         if (auto* stage = AiConversation::AiConversationStage::Current())
             stage->OnViewRecentred();
     });

@@ -14,6 +14,7 @@ class VRRemoteDebugPanel;
 
 namespace ViviruZI::Application {
 
+class AiConversationExperiment;
 class AppBootstrap;
 class AppLifecycle;
 class DeepLinkHandler;
@@ -34,6 +35,8 @@ public:
     /// For the developer tools, as no shipped flow has it: beside a headset's menu, once the platform has started, a
     /// panel that shows the classroom stream's session and recording and whose buttons start and stop the stream.
     void HostRemoteDebugPanel(std::shared_ptr<UI::VRRemoteDebugPanel> panel);
+    /// The role-play room, made with the navigation once the platform has started; empty before.
+    const std::shared_ptr<AiConversationExperiment>& RoleplayRoom() const { return _room; }
 
 private:
     void Awake() override;
@@ -59,6 +62,7 @@ private:
 
     PresenterDependencies _deps;
     std::shared_ptr<Navigator> _navigator;
+    std::shared_ptr<AiConversationExperiment> _room;
     std::shared_ptr<SDKEventRouter> _eventRouter;
     std::shared_ptr<RemoteClassCommands> _classCommands;
     std::unique_ptr<AppLifecycle> _lifecycle;

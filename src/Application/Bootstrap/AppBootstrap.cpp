@@ -1,7 +1,6 @@
 #include "Application/Bootstrap/AppBootstrap.h"
 
 #include "Application/LogCategories.h"
-#include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 
 #include "AppConfig/FeaturesInitializer.h"
 #include "Application/Bootstrap/DeviceIdentity.h"
@@ -102,11 +101,11 @@ std::string AppBootstrap::StreamingServiceBeside(const std::string& apiUrl) cons
     return OriginOf(apiUrl) + "/stream";
 }
 
-std::string AppBootstrap::AvatarServiceBeside(const std::string& apiUrl) const
+std::string AppBootstrap::AvatarApiBase() const
 {
     if (!_runtimeSettings->AnamApiBase.empty())
         return _runtimeSettings->AnamApiBase;
-    return OriginOf(apiUrl) + "/avatar/v1";
+    return OriginOf(_runtimeSettings->ServerURL) + "/avatar/v1";
 }
 
 void AppBootstrap::StartFeatures()
@@ -134,7 +133,6 @@ void AppBootstrap::InstallRemoteStreaming()
 #if NUVARO_REMOTE_ENABLED
     _streamingKit = std::make_shared<Remote::StreamingKitBootstrap>();
     _streamingKit->SetServiceUrlFallback(StreamingServiceBeside(_runtimeSettings->ServerURL));
-    AiConversationExperiment::SetApiBase(AvatarServiceBeside(_runtimeSettings->ServerURL));
     try {
         _adapters.RemoteStreamingProvider =
             Remote::RemoteFeatureInstaller::Install(_streamingKit, _runtimeSettings->StreamKitEnterpriseAppId);

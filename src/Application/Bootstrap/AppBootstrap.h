@@ -32,6 +32,8 @@ public:
 
     const std::shared_ptr<const AppConfig::RuntimeSettings>& RuntimeSettings() const { return _runtimeSettings; }
     const Platform::PlatformAdapters& Adapters() const { return _adapters; }
+    /// The avatar service's REST API that the role-play room talks to: the settings' own, or the one beside the API.
+    std::string AvatarApiBase() const;
 
 private:
     void Start() override;
@@ -42,7 +44,6 @@ private:
     void BuildAdapters();
     void InstallRemoteStreaming();
     std::string StreamingServiceBeside(const std::string& apiUrl) const;
-    std::string AvatarServiceBeside(const std::string& apiUrl) const;
     Platform::PlatformConfig BuildConfig() const;
     Task<> InitializePlatformAsync(Platform::PlatformConfig config);
 

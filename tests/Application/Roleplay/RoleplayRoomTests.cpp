@@ -38,10 +38,9 @@ struct RecordingShell : Application::IRoleplayShell {
 
 /// A role-play opened through the room against the stand-ins, with the end callback that the test gives.
 struct RoomCall {
-    explicit RoomCall(const std::string& script) : Call(script), Attempt(Call.Start())
+    explicit RoomCall(const std::string& script)
+        : Call(script), Attempt(Call.Start()), Room(std::make_shared<AiConversationExperiment>(Shell, Call.ApiBase()))
     {
-        AiConversationExperiment::SetShell(Shell);
-        AiConversationExperiment::SetApiBase(Call.ApiBase());
     }
 
     ~RoomCall()
@@ -49,21 +48,20 @@ struct RoomCall {
         if (auto* stage = AiConversationStage::Current())
             stage->Close();
         Call.RunFor(std::chrono::milliseconds(50));
-        AiConversationExperiment::LeaveRoom();
-        AiConversationExperiment::SetShell(nullptr);
+        Room->LeaveRoom();
     }
 
     bool Open(AiConversationExperiment::EndedCallback onEnded, AiConversationExperiment::EndedCallback onSettled = {})
     {
-        return AiConversationExperiment::OpenRoleplay(nullptr, nullptr, Attempt.SessionToken,
-                                                      Attempt.MaxDurationSeconds, std::move(onEnded), "",
-                                                      std::move(onSettled));
+        return Room->OpenRoleplay(nullptr, nullptr, Attempt.SessionToken, Attempt.MaxDurationSeconds,
+                                  std::move(onEnded), "", std::move(onSettled));
     }
 
     LogCapture Logs;
     ConversationCall Call;
     ConversationCall::Attempt Attempt;
     std::shared_ptr<RecordingShell> Shell = std::make_shared<RecordingShell>();
+    std::shared_ptr<AiConversationExperiment> Room;
 };
 
 TEST(RoleplayRoomTests, APersonaWhoHangsUpIsReportedAsSuchAndTheRoomIsHeldForTheVerdict)
@@ -73,20 +71,20 @@ TEST(RoleplayRoomTests, APersonaWhoHangsUpIsReportedAsSuchAndTheRoomIsHeldForThe
     ASSERT_TRUE(room.Open([&](RoleplayEndReason reason) {
         endings.push_back(reason);
         // The stage is gone by now, and no other is open: the callback may start the next attempt.
-        EXPECT_FALSE(AiConversationExperiment::IsOpen());
+        EXPECT_FALSE(room.Room->IsOpen());
     }));
-    EXPECT_TRUE(AiConversationExperiment::Busy());
+    EXPECT_TRUE(room.Room->Busy());
     EXPECT_FALSE(room.Open([](RoleplayEndReason) {})) << "a second conversation while one is open";
 
     room.Call.RunUntil([&] { return !endings.empty(); });
     room.Call.RunFor(std::chrono::milliseconds(100));
     EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::PersonaEnded));
-    EXPECT_TRUE(AiConversationExperiment::RoomHeld());
-    EXPECT_FALSE(AiConversationExperiment::Busy());
+    EXPECT_TRUE(room.Room->RoomHeld());
+    EXPECT_FALSE(room.Room->Busy());
     EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode"));
 
-    AiConversationExperiment::LeaveRoom();
-    EXPECT_FALSE(AiConversationExperiment::RoomHeld());
+    room.Room->LeaveRoom();
+    EXPECT_FALSE(room.Room->RoomHeld());
     EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
 }
 
@@ -97,7 +95,7 @@ TEST(RoleplayRoomTests, AHangUpIsHeardBeforeTheGoodbyeAndTheEndFollowsWithTheSam
     ASSERT_TRUE(room.Open([&](RoleplayEndReason reason) { heard.emplace_back("ended", reason); },
                           [&](RoleplayEndReason reason) {
                               heard.emplace_back("settled", reason);
-                              EXPECT_TRUE(AiConversationExperiment::IsOpen());
+                              EXPECT_TRUE(room.Room->IsOpen());
                               EXPECT_FALSE(room.Logs.Contains("[Anam] hanging up")) << "the goodbye is to come";
                           }));
     room.Call.RunUntil([&] { return heard.size() == 2; });
@@ -115,20 +113,61 @@ TEST(RoleplayRoomTests, ALeaveAskedForByTheEndCallbackGivesTheMenuBack)
         [&](RoleplayEndReason reason) {
             endings.push_back(reason);
             // What the details screen does when it cannot show the verdict: the room must not keep the trainee.
-            AiConversationExperiment::LeaveRoom();
+            room.Room->LeaveRoom();
         },
         [&](RoleplayEndReason reason) { settled.push_back(reason); }));
     room.Call.RunUntil([] { return AiConversationStage::Current() && AiConversationStage::Current()->Session(); });
     room.Call.RunFor(std::chrono::seconds(2));
     AiConversationStage::Current()->Close();
-    EXPECT_FALSE(AiConversationExperiment::IsOpen()) << "closing takes the stage away at once";
+    EXPECT_FALSE(room.Room->IsOpen()) << "closing takes the stage away at once";
     EXPECT_TRUE(endings.empty()) << "the teardown, and with it the callback, waits for the frame's end";
 
     room.Call.RunUntil([&] { return !endings.empty(); });
     EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::TraineeLeft));
     EXPECT_THAT(settled, ElementsAre(RoleplayEndReason::TraineeLeft));
-    EXPECT_FALSE(AiConversationExperiment::RoomHeld());
+    EXPECT_FALSE(room.Room->RoomHeld());
     EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
+}
+
+TEST(RoleplayRoomTests, TheNextConversationRunsInTheHeldRoomAndLeavingItResumesTheScreenOnce)
+{
+    RoomCall room(R"({"waitForTraineeSeconds": 1})");
+    std::vector<RoleplayEndReason> endings;
+    const auto onEnded = [&](RoleplayEndReason reason) { endings.push_back(reason); };
+    ASSERT_TRUE(room.Open(onEnded));
+    room.Call.RunUntil([&] { return endings.size() == 1; });
+    ASSERT_TRUE(room.Room->RoomHeld());
+
+    // Play again: a new attempt in the room as it stands, with no second fade, suspension or player mode.
+    const auto again = room.Call.Start();
+    ASSERT_TRUE(room.Room->OpenRoleplay(nullptr, nullptr, again.SessionToken, again.MaxDurationSeconds, onEnded, ""));
+    EXPECT_TRUE(room.Room->IsOpen());
+    EXPECT_TRUE(room.Room->RoomHeld());
+    room.Call.RunUntil([&] { return endings.size() == 2; });
+    EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::PersonaEnded, RoleplayEndReason::PersonaEnded));
+    EXPECT_TRUE(room.Room->RoomHeld());
+    EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode"));
+
+    room.Room->LeaveRoom();
+    room.Room->LeaveRoom();
+    EXPECT_FALSE(room.Room->RoomHeld());
+    EXPECT_THAT(room.Shell->Calls, ElementsAre("menu out", "suspend", "player mode", "menu in", "resume"));
+}
+
+TEST(RoleplayRoomTests, ARoomWithoutAShellEndsTheConversationButIsNotHeld)
+{
+    ConversationCall call(R"({"waitForTraineeSeconds": 1})");
+    const auto attempt = call.Start();
+    const auto room = std::make_shared<AiConversationExperiment>(nullptr, call.ApiBase());
+    std::vector<RoleplayEndReason> endings;
+    ASSERT_TRUE(room->OpenRoleplay(
+        nullptr, nullptr, attempt.SessionToken, attempt.MaxDurationSeconds,
+        [&](RoleplayEndReason reason) { endings.push_back(reason); }, ""));
+    EXPECT_TRUE(room->IsOpen()) << "without a shell the stage opens at once";
+    call.RunUntil([&] { return !endings.empty(); });
+    EXPECT_THAT(endings, ElementsAre(RoleplayEndReason::PersonaEnded));
+    EXPECT_FALSE(room->RoomHeld());
+    EXPECT_FALSE(room->Busy());
 }
 
 } // namespace

@@ -8,13 +8,19 @@
 namespace ViviruZI::DevTools {
 namespace {
 
-using Application::AiConversationExperiment;
+using Application::AppPresenter;
 
-/// Once the menu stands, the room opens its dry run.
-Task<> OpenPreviewAsync(std::chrono::milliseconds after)
+/// Once the menu stands and the application has made its room, the room opens its dry run.
+Task<> OpenPreviewAsync(Engine::Handle<AppPresenter> presenter, bool showServerEvents, std::chrono::milliseconds after)
 {
     co_await Delay(after);
-    AiConversationExperiment::TogglePreview(nullptr, nullptr);
+    while (presenter.Get() && !presenter->RoleplayRoom())
+        co_await NextFrame();
+    if (!presenter.Get())
+        co_return;
+    const auto& room = presenter->RoleplayRoom();
+    room->SetShowServerEvents(showServerEvents);
+    room->TogglePreview(nullptr, nullptr);
 }
 
 /// The role-play room without a conversation: the stage with a still picture, its band, veil, scrim or glow, the
@@ -30,9 +36,9 @@ public:
 
     void Start(const Script::LaunchOptions& options) override
     {
-        Application::LoadMainScene({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
-        AiConversationExperiment::SetShowServerEvents(!_hideServerEvents);
-        OpenPreviewAsync(std::chrono::milliseconds(1500)).Forget();
+        auto& presenter =
+            Application::LoadMainScene({options.SettingsFile, options.ServerUrl, options.ConfigDirectory});
+        OpenPreviewAsync(presenter, !_hideServerEvents, std::chrono::milliseconds(1500)).Forget();
     }
 
 private:

@@ -17,6 +17,7 @@ class PlatformClient;
 
 namespace ViviruZI::Application {
 
+class AiConversationExperiment;
 class ImageCache;
 class INavigator;
 class IUserPreferences;
@@ -27,6 +28,9 @@ struct PresenterDependencies {
     /// Owns the presenters. A task of theirs may end after it, while the application closes: there is then nowhere
     /// to go, and what would have navigated does nothing.
     std::weak_ptr<INavigator> Navigator;
+    /// The role-play room, which the application's presenter owns beside the navigator, and empty where a test
+    /// builds presenters without one.
+    std::weak_ptr<AiConversationExperiment> Room;
     std::shared_ptr<Application::ImageCache> ImageCache;
     std::shared_ptr<const AppConfig::RuntimeSettings> RuntimeSettings;
     std::shared_ptr<IUserPreferences> UserPreferences;

@@ -68,7 +68,8 @@ void ScenarioRoleplay::SetTexts(std::string title, std::string locale,
 void ScenarioRoleplay::Detach()
 {
     _cts.reset();
-    if (!AiConversationExperiment::RoomHeld() && !AiConversationExperiment::Busy()) {
+    const auto room = Room();
+    if (!room || (!room->RoomHeld() && !room->Busy())) {
         DropVerdictWait();
         DisposeRoleplayScore();
     }
@@ -77,6 +78,17 @@ void ScenarioRoleplay::Detach()
 std::optional<std::string> ScenarioRoleplay::TakePendingNotification()
 {
     return std::exchange(_pendingNotification, std::nullopt);
+}
+
+std::shared_ptr<AiConversationExperiment> ScenarioRoleplay::Room() const
+{
+    return _deps.Room.lock();
+}
+
+void ScenarioRoleplay::IntroductionFailed(const std::string& message, bool canRetry) const
+{
+    if (const auto room = Room())
+        room->IntroductionFailed(message, canRetry);
 }
 
 CancellationToken ScenarioRoleplay::StartToken() const
@@ -217,7 +229,8 @@ Task<ScenarioRoleplay::RoleplayGate> ScenarioRoleplay::CheckRoleplayGateAsync(st
 
 void ScenarioRoleplay::ShowRoleplayIntroduction(std::string scenarioId, bool startBusy)
 {
-    if (AiConversationExperiment::Busy())
+    const auto room = Room();
+    if (room && room->Busy())
         return;
     const auto* listed = GetSummaryFromList();
     const ScenarioSummary* summary = listed ? listed : (_summary ? &*_summary : nullptr);
@@ -240,17 +253,18 @@ void ScenarioRoleplay::ShowRoleplayIntroduction(std::string scenarioId, bool sta
     data.ShowClose = !Utils::DeviceDetect::IsVR();
 
     const std::weak_ptr<ScenarioRoleplay> weak = shared_from_this();
-    const bool entered = AiConversationExperiment::EnterIntroduction(
-        _deps.RuntimeSettings.get(), _deps.Haptics, &data,
-        [weak, scenarioId] {
-            if (const auto self = weak.lock())
-                self->StartFromIntroductionAsync(scenarioId).Forget();
-        },
-        [weak] {
-            if (const auto self = weak.lock())
-                self->CancelSlotWait();
-            Log::Info(Logs::Roleplay, "the trainee left the introduction — no attempt was filed");
-        });
+    const bool entered =
+        room && room->EnterIntroduction(
+                    _deps.RuntimeSettings.get(), _deps.Haptics, &data,
+                    [weak, scenarioId] {
+                        if (const auto self = weak.lock())
+                            self->StartFromIntroductionAsync(scenarioId).Forget();
+                    },
+                    [weak] {
+                        if (const auto self = weak.lock())
+                            self->CancelSlotWait();
+                        Log::Info(Logs::Roleplay, "the trainee left the introduction — no attempt was filed");
+                    });
     if (!entered) {
         Log::Warning(Logs::Roleplay, "the introduction refused to open");
         if (_scenario && !_scenario->Showing->HasEnded())
@@ -271,10 +285,10 @@ Task<> ScenarioRoleplay::StartFromIntroductionAsync(std::string scenarioId)
                    "the start never answered: {} — no token was cancelled here, so this is the transport (a "
                    "timeout, a dropped connection or an aborted request)",
                    cancelled.what());
-        AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_NoConnection(), true);
+        IntroductionFailed(L::Roleplay_Notification_NoConnection(), true);
     } catch (const std::exception& error) {
         Log::Error(Logs::Roleplay, "starting from the introduction threw: {}", error.what());
-        AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_StartFault(), true);
+        IntroductionFailed(L::Roleplay_Notification_StartFault(), true);
     }
 }
 
@@ -291,11 +305,12 @@ Task<> ScenarioRoleplay::WaitForSlotAsync(std::string scenarioId)
     const auto source = std::make_shared<CancellationTokenSource>();
     _slotWaitCts = source;
     const auto token = source->Token();
-    AiConversationExperiment::IntroductionFailed(L::RoleplayIntro_Notification_WaitingForSlot(), false);
+    IntroductionFailed(L::RoleplayIntro_Notification_WaitingForSlot(), false);
     try {
         while (!token.IsCancellationRequested()) {
             co_await Delay(std::chrono::seconds(SlotPollSeconds), token);
-            if (token.IsCancellationRequested() || !AiConversationExperiment::IntroductionUp())
+            const auto room = Room();
+            if (token.IsCancellationRequested() || !room || !room->IntroductionUp())
                 break;
             const auto gate = co_await CheckRoleplayGateAsync(scenarioId, token);
             if (token.IsCancellationRequested())
@@ -303,7 +318,7 @@ Task<> ScenarioRoleplay::WaitForSlotAsync(std::string scenarioId)
             if (gate == RoleplayGate::Busy)
                 continue;
             if (gate == RoleplayGate::Refused) {
-                AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_NotAvailable(), true);
+                IntroductionFailed(L::Roleplay_Notification_NotAvailable(), true);
                 break;
             }
             Log::Info(Logs::Roleplay, "a slot opened — starting the conversation");
@@ -313,7 +328,7 @@ Task<> ScenarioRoleplay::WaitForSlotAsync(std::string scenarioId)
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
         Log::Warning(Logs::Roleplay, "the wait for a slot stopped: {}", error.what());
-        AiConversationExperiment::IntroductionFailed(L::Roleplay_Notification_StartFault(), true);
+        IntroductionFailed(L::Roleplay_Notification_StartFault(), true);
     }
     if (_slotWaitCts == source)
         _slotWaitCts.reset();
@@ -323,8 +338,8 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
 {
     auto self = shared_from_this();
     const auto token = fromIntroduction ? CancellationToken() : StartToken();
-    if (fromIntroduction)
-        AiConversationExperiment::IntroductionBusy();
+    if (const auto room = Room(); fromIntroduction && room)
+        room->IntroductionBusy();
     const auto* listed = GetSummaryFromList();
     const std::optional<ScenarioSummary> summary = listed ? std::optional(*listed) : _summary;
     const auto gate = co_await CheckRoleplayGateAsync(scenarioId, token);
@@ -373,13 +388,13 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
         if (const auto owner = weak.lock())
             owner->OnRoleplayEndSettled(attemptId, reason);
     };
+    const auto room = Room();
     const bool opened =
-        fromIntroduction
-            ? AiConversationExperiment::OpenRoleplayInRoom(_deps.RuntimeSettings.get(), _deps.Haptics,
-                                                           start.Value.SessionToken, cap, onEnded, openingLine,
-                                                           onSettled)
-            : AiConversationExperiment::OpenRoleplay(_deps.RuntimeSettings.get(), _deps.Haptics,
-                                                     start.Value.SessionToken, cap, onEnded, openingLine, onSettled);
+        room &&
+        (fromIntroduction ? room->OpenRoleplayInRoom(_deps.RuntimeSettings.get(), _deps.Haptics,
+                                                     start.Value.SessionToken, cap, onEnded, openingLine, onSettled)
+                          : room->OpenRoleplay(_deps.RuntimeSettings.get(), _deps.Haptics, start.Value.SessionToken,
+                                               cap, onEnded, openingLine, onSettled));
     if (!opened) {
         Log::Warning(Logs::Roleplay, "the stage refused to open — ending the attempt");
         ReportRoleplayEnded(attemptId, RoleplayEndReason::TraineeLeft).Forget();
@@ -389,11 +404,12 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
 
 void ScenarioRoleplay::ReportRoleplayRefusal(const std::string& message, bool fromIntroduction)
 {
+    const auto room = Room();
     if (fromIntroduction) {
-        AiConversationExperiment::IntroductionFailed(message, true);
-    } else if (AiConversationExperiment::RoomHeld()) {
+        IntroductionFailed(message, true);
+    } else if (room && room->RoomHeld()) {
         _pendingNotification = message;
-        AiConversationExperiment::LeaveRoom();
+        room->LeaveRoom();
     } else if (_scenario && !_scenario->Showing->HasEnded()) {
         _scenario->Panel->SetNotification(message);
     } else {

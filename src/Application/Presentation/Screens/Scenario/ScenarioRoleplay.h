@@ -21,6 +21,7 @@ class ScenarioDetailsPanel;
 
 namespace ViviruZI::Application {
 
+class AiConversationExperiment;
 class ScenarioOnScreen;
 
 /// A role-play from the details screen: its start (microphone, availability, the introduction card, the wait for a
@@ -73,6 +74,10 @@ private:
     const ScenarioSummary* GetSummaryFromList() const;
     std::string ScenarioId() const;
     CancellationToken StartToken() const;
+    std::shared_ptr<AiConversationExperiment> Room() const;
+    /// Shows a notice on the introduction card, when one is up.
+    void IntroductionFailed(const std::string& message, bool canRetry) const;
+    void LeaveRoom() const;
 
     // The end and the verdict.
     /// The reason is known, maybe seconds before the stage closes: the end is queued at once.

@@ -76,7 +76,7 @@ Task<> ScenarioRoleplay::ShowRoleplayScore(std::string attemptId)
     } catch (const std::exception& error) {
         Log::Error(Logs::Roleplay, "the score panel failed: {}", error.what());
         DisposeRoleplayScore();
-        AiConversationExperiment::LeaveRoom();
+        LeaveRoom();
     }
     if (_verdictCts == source)
         _verdictCts.reset();
@@ -247,7 +247,13 @@ void ScenarioRoleplay::CloseRoleplayScore()
 {
     DropVerdictWait();
     DisposeRoleplayScore();
-    AiConversationExperiment::LeaveRoom();
+    LeaveRoom();
+}
+
+void ScenarioRoleplay::LeaveRoom() const
+{
+    if (const auto room = Room())
+        room->LeaveRoom();
 }
 
 void ScenarioRoleplay::DropVerdictWait()
