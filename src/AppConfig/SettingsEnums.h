@@ -4,6 +4,8 @@
 
 namespace ViviruZI::AppConfig {
 
+/// The family of the build, which start-up sets from the engine's `DeviceType` (a headset is `VR`). It stays apart from
+/// that for its settings name and for the families (desktop, immersive room) that no device kind has.
 enum class PlatformFamily { Mobile, VR, Desktop, ImmersiveRoom };
 EnumTable DescribeEnum(PlatformFamily);
 
@@ -18,6 +20,9 @@ EnumTable DescribeEnum(BrandingType);
 enum class Theme { NA, QOMR, VIVIRUZI };
 EnumTable DescribeEnum(Theme);
 
+/// The headset family and the forced device family of the build (the settings' `vrType` and `forcedDeviceFamily`)
+/// describe the build to its tooling and are kept so that a settings file reads and writes whole; the player decides by
+/// the engine's `DeviceType` instead.
 enum class VRType { None, Cardboard, Meta, Pico };
 EnumTable DescribeEnum(VRType);
 

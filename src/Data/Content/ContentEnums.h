@@ -50,7 +50,10 @@ EnumTable DescribeEnum(ScoringSystemKind);
 enum class MediaKind { Video360, Video180, Image360, Image180 };
 EnumTable DescribeEnum(MediaKind);
 
-/// The quality that the user downloads. Stored files and preferences hold these numbers.
+/// The quality that the user downloads, as the scenario manifest and the preferences store it ("Normal", "High",
+/// "VeryHigh", or these numbers). The content and the run's events name the renditions otherwise and one step lower
+/// (`EventQuality`: a "High" download is the "MEDIUM" rendition), so each wire keeps its own enumeration and
+/// `ToEventQuality` is the one mapping between them.
 enum class MediaSize { Normal = 2, High = 4, VeryHigh = 8 };
 EnumTable DescribeEnum(MediaSize);
 

@@ -4,7 +4,9 @@
 
 namespace ViviruZI::UI {
 
-/// Users know `Medium` as normal quality.
+/// The popup's choice between its two rows; users know `Medium` as normal quality. It is not a `MediaSize`, as the
+/// popup offers two of the three sizes and knows nothing of downloads: its caller maps `High` to `MediaSize::High` and
+/// `Medium` to `MediaSize::Normal`.
 enum class VideoQuality { High, Medium };
 
 /// Everything but the title is left out when empty.
