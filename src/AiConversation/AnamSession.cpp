@@ -517,18 +517,14 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 
 void AnamSession::TickFirstSound()
 {
-    if (_firstSound || !_speakerMeter || !_connectionTime)
+    if (_firstSound.WasAudible() || !_speakerMeter || !_connectionTime)
         return;
-    float level = _speakerMeter->Level();
-    double sinceConnection = ToSeconds(FrameTime() - *_connectionTime) * 1000;
-    if (level > 0 && !_speakerStirred) {
-        _speakerStirred = true;
+    const auto heard = _firstSound.Listen(_speakerMeter->Level(), GateSpeechFloor);
+    const double sinceConnection = ToSeconds(FrameTime() - *_connectionTime) * 1000;
+    if (heard.Stirred)
         Log::Info(Logs::Anam, "the speaker stirred {:.0f} ms after the connection", sinceConnection);
-    }
-    if (level > GateSpeechFloor) {
-        _firstSound = true;
+    if (heard.Audible)
         Log::Info(Logs::Anam, "first audible sound {:.0f} ms after the connection", sinceConnection);
-    }
 }
 
 void AnamSession::Update()

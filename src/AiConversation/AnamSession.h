@@ -4,6 +4,7 @@
 #include "AiConversation/ConversationCountdown.h"
 #include "AiConversation/ConversationEnding.h"
 #include "AiConversation/ConversationTranscript.h"
+#include "AiConversation/FirstSound.h"
 #include "AiConversation/MicrophoneGate.h"
 #include "AiConversation/MicrophoneReport.h"
 #include "AiConversation/PersonaHangUp.h"
@@ -218,8 +219,7 @@ private:
     std::shared_ptr<Engine::IAudioStream> _warmUp;
     int _videoTextures = 0;
     std::string _personaSpeech;
-    bool _speakerStirred = false;
-    bool _firstSound = false;
+    FirstSound _firstSound;
 
     // Transcript and ending (the events of the conversation).
     ConversationEnding _ending = ConversationEnding::TraineeLeft;
@@ -229,7 +229,6 @@ private:
     bool _openingSpoken = false;
     bool _microphoneHold = false;
     int _personaFragments = 0;
-    bool _openingMeasured = false;
     PersonaHangUp _hangUp;
     ConversationCountdown _countdown;
     int _channelMessagesLogged = 0;

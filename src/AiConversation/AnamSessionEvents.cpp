@@ -153,16 +153,17 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     bool endOfSpeech = body["end_of_speech"].IsBool() && body["end_of_speech"].AsBool();
     if (!trainee) {
         CloseGate();
-        if (_mediaUpUtc && !_openingMeasured) {
-            _openingMeasured = true;
-            if (auto began =
-                    body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt) {
-                double lost = (DateTime::FromSystemTime(*_mediaUpUtc) - *began).count() * 1000;
-                if (lost > 0)
+        if (_mediaUpUtc) {
+            const auto began =
+                body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt;
+            if (const auto lost = _firstSound.WordsBeforeTheMedia(began, DateTime::FromSystemTime(*_mediaUpUtc))) {
+                const double milliseconds = std::chrono::duration<double, std::milli>(*lost).count();
+                if (milliseconds > 0)
                     Log::Info(Logs::Anam, "the persona began {:.0f} ms BEFORE the media was up — that much was lost",
-                              lost);
+                              milliseconds);
                 else
-                    Log::Info(Logs::Anam, "the persona began {:.0f} ms after the media was up — nothing lost", -lost);
+                    Log::Info(Logs::Anam, "the persona began {:.0f} ms after the media was up — nothing lost",
+                              -milliseconds);
             }
         }
         _personaSpeech += content;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Core/Time/Clock.h"
+#include "Core/Time/DateTime.h"
+
+#include <optional>
+
+namespace ViviruZI::AiConversation {
+
+/// The first moments of the persona's voice, each measured once for the log: the speaker's first stir and its first
+/// audible sound after the connection, and when the persona's first words began against the moment the media came up,
+/// before which they are lost.
+class FirstSound {
+public:
+    struct Heard {
+        bool Stirred = false;
+        bool Audible = false;
+    };
+    /// Each frame until the voice was audible: what was heard for the first time now.
+    Heard Listen(float level, float audibleFloor);
+    bool WasAudible() const { return _audible; }
+
+    /// The persona's first fragment once the media is up: how long before that moment its words began (negative when
+    /// after). Absent after the first fragment, and when the fragment carried no time.
+    std::optional<Duration> WordsBeforeTheMedia(std::optional<DateTime> began, DateTime mediaUp);
+
+private:
+    bool _stirred = false;
+    bool _audible = false;
+    bool _wordsMeasured = false;
+};
+
+} // namespace ViviruZI::AiConversation
