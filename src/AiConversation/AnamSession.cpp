@@ -80,8 +80,7 @@ void AnamSession::ConfigureSession(std::string sessionToken, int maxDurationSeco
     _sessionToken = std::move(sessionToken);
     if (maxDurationSeconds > 0)
         _countdown.SetCap(std::chrono::seconds(maxDurationSeconds));
-    _openingLine = std::move(openingLine);
-    _microphoneHold = !_openingLine.empty();
+    _openingLine.Set(std::move(openingLine));
 }
 
 void AnamSession::Begin()

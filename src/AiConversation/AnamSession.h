@@ -7,6 +7,7 @@
 #include "AiConversation/FirstSound.h"
 #include "AiConversation/MicrophoneGate.h"
 #include "AiConversation/MicrophoneReport.h"
+#include "AiConversation/OpeningLine.h"
 #include "AiConversation/PersonaHangUp.h"
 #include "AiConversation/ServerNotice.h"
 #include "Core/Async/Task.h"
@@ -180,7 +181,7 @@ private:
 
     // Configuration.
     std::string _sessionToken;
-    std::string _openingLine;
+    OpeningLine _openingLine;
 
     // The call.
     std::shared_ptr<HttpTransport> _http;
@@ -225,9 +226,6 @@ private:
     ConversationEnding _ending = ConversationEnding::TraineeLeft;
     std::optional<ConversationEnding> _settledEnding;
     ConversationTranscript _transcript;
-    bool _openingAsked = false;
-    bool _openingSpoken = false;
-    bool _microphoneHold = false;
     int _personaFragments = 0;
     PersonaHangUp _hangUp;
     ConversationCountdown _countdown;

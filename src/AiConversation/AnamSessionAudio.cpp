@@ -28,7 +28,8 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
         return;
     const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
     const bool wasShut = _gate.IsShut();
-    auto frame = _gate.Process(samples, audible, EchoGateOn(), _microphoneHold, FromSeconds(UnscaledDeltaTime()));
+    auto frame =
+        _gate.Process(samples, audible, EchoGateOn(), _openingLine.HoldsMicrophone(), FromSeconds(UnscaledDeltaTime()));
     _report.Count(frame.Level, audible, frame.Vetoed && !wasShut, frame.Clipped);
     const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {

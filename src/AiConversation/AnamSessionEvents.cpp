@@ -263,10 +263,8 @@ void AnamSession::SettleEnding(ConversationEnding ending)
 
 void AnamSession::SpeakOpeningLine()
 {
-    if (_openingAsked || _openingLine.empty())
-        return;
-    _openingAsked = true;
-    RunOpeningLine().Forget();
+    if (_openingLine.Ask())
+        RunOpeningLine().Forget();
 }
 
 Task<> AnamSession::RunOpeningLine()
@@ -287,17 +285,16 @@ Task<> AnamSession::RunOpeningLine()
         const auto sent = RealTime();
         std::string failure;
         try {
-            co_await AnamEndpoint::Talk(_http, ApiBase, *_engine, _openingLine);
+            co_await AnamEndpoint::Talk(_http, ApiBase, *_engine, _openingLine.Text());
         } catch (const AnamError& error) {
             failure = error.what();
         }
         if (!_running)
             co_return;
         if (failure.empty()) {
-            _openingSpoken = true;
             Log::Info(Logs::Anam, "we opened the conversation ourselves in {:.0f} ms",
                       ToSeconds(RealTime() - sent) * 1000);
-            Log::Debug(Logs::Anam, "the opening line: \"{}\"", _openingLine);
+            Log::Debug(Logs::Anam, "the opening line: \"{}\"", _openingLine.Text());
             ReleaseMicrophoneHold();
             CheckOpeningReachedTheTranscript().Forget();
             co_return;
@@ -313,7 +310,7 @@ Task<> AnamSession::OpeningHoldTimeout()
 {
     auto self = shared_from_this();
     co_await Delay(8s, DestroyToken());
-    if (_microphoneHold && _running) {
+    if (_openingLine.HoldsMicrophone() && _running) {
         Log::Warning(Logs::Anam, "the opening line never went out 8 s after the media came up — opening the microphone "
                                  "anyway so the trainee can talk");
         ReleaseMicrophoneHold();
@@ -322,10 +319,8 @@ Task<> AnamSession::OpeningHoldTimeout()
 
 void AnamSession::ReleaseMicrophoneHold()
 {
-    if (!_microphoneHold)
-        return;
-    _microphoneHold = false;
-    Log::Info(Logs::Anam, "the microphone is live");
+    if (_openingLine.ReleaseMicrophone())
+        Log::Info(Logs::Anam, "the microphone is live");
 }
 
 Task<> AnamSession::CheckOpeningReachedTheTranscript()
@@ -343,8 +338,8 @@ Task<> AnamSession::CheckOpeningReachedTheTranscript()
     Log::Info(Logs::Anam, "NO caption for the opening line — Anam does not transcribe a /talk line, so the judged "
                           "transcript will not carry it. Putting it on our own transcript only.");
     auto key = _transcript.KeyFor("persona", "client::opening_line");
-    SaidTurn.Raise({key, "persona", _openingLine});
-    Said.Raise({"persona", _openingLine});
+    SaidTurn.Raise({key, "persona", _openingLine.Text()});
+    Said.Raise({"persona", _openingLine.Text()});
     _transcript.Close(key);
 }
 
