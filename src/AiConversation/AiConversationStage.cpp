@@ -172,7 +172,7 @@ std::string AiConversationStage::AwayReport() const
 {
     if (_parts->AwayTimes == 0)
         return "never away";
-    return fmt::format("away {}x, {:.0f} s total", _parts->AwayTimes, _parts->AwaySeconds);
+    return fmt::format("away {}x, {:.0f} s total", _parts->AwayTimes, ToSeconds(_parts->Away));
 }
 
 void AiConversationStage::PlaceInFrontOfCamera()
@@ -446,16 +446,17 @@ void AiConversationStage::NoteAway(bool away, const char* what)
     if (current.Get() != this)
         return;
     if (away) {
-        if (parts.AwaySince < 0)
-            parts.AwaySince = RealtimeSinceStartup();
+        if (!parts.AwaySince)
+            parts.AwaySince = FromSeconds(RealtimeSinceStartup());
         Log::Info(Logs::Anam, "the app {} — the conversation stays up", what);
         return;
     }
-    if (parts.AwaySince < 0)
+    if (!parts.AwaySince)
         return;
-    const double seconds = RealtimeSinceStartup() - std::exchange(parts.AwaySince, -1);
+    const Duration gone = FromSeconds(RealtimeSinceStartup()) - *std::exchange(parts.AwaySince, std::nullopt);
+    const double seconds = ToSeconds(gone);
     ++parts.AwayTimes;
-    parts.AwaySeconds += seconds;
+    parts.Away += gone;
     Log::Info(Logs::Anam, "back after {:.1f} s away — the conversation is still up", seconds);
     ServerEvent.Raise({"background", fmt::format("{:.1f} s away, kept", seconds)});
 }

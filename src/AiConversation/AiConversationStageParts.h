@@ -45,9 +45,10 @@ struct AiConversationStage::Parts {
     ClosedCallback OnClosed;
     float DistanceMetres = 0;
     Engine::Vec2 FrameMetres{0, 0};
-    double AwaySince = -1;
+    /// Real time since start-up, while the app is away.
+    std::optional<Duration> AwaySince;
     int AwayTimes = 0;
-    double AwaySeconds = 0;
+    Duration Away{};
     bool Paused = false;
     bool Unfocused = false;
     /// The whole seconds of the countdown last raised, once it was raised.
