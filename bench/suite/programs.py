@@ -115,8 +115,9 @@ def conversation(_):
               numbers(r"trainee to service ([\d.]+) ms, service", output)[-1], plain, "ms")
     yield Row("Role-play click, service to trainee, against a plain peer pair",
               numbers(r"service to trainee ([\d.]+) ms, plain", output)[-1], plain, "ms")
-    browser_pair = numbers(r"browser pair ([\d.]+) ms\n", output)[-1]
-    yield Row("Role-play click, trainee to browser, against a browser peer pair",
-              numbers(r"trainee to browser ([\d.]+) ms, browser", output)[-1], browser_pair, "ms")
-    yield Row("Role-play click, browser to trainee, against a browser peer pair",
-              numbers(r"browser to trainee ([\d.]+) ms, browser pair", output)[-1], browser_pair, "ms")
+    # The medians over the rounds; one is -1 when no round's click was heard at all.
+    medians = re.search(r"(?m)^mouth to ear with a browser: trainee to browser (-?[\d.]+) ms, "
+                        r"browser to trainee (-?[\d.]+) ms, browser pair ([\d.]+) ms$", output)
+    to_browser, from_browser, browser_pair = map(float, medians.groups())
+    yield Row("Role-play click, trainee to browser, against a browser peer pair", to_browser, browser_pair, "ms")
+    yield Row("Role-play click, browser to trainee, against a browser peer pair", from_browser, browser_pair, "ms")
