@@ -20,7 +20,8 @@ class Downloader : public IDownloader, public std::enable_shared_from_this<Downl
 public:
     /// Transfers the files within this process.
     Downloader();
-    /// Transfers the files through the given helper, such as a `DownloaderHelperAndroid`.
+    /// Transfers the files through the given helper, such as a `DownloaderHelperAndroid`. Only the tests do so: on a
+    /// desktop the application transfers within the process.
     explicit Downloader(std::shared_ptr<IDownloadHelper> helper);
 
     Task<bool> DownloadFileAsync(std::string url, std::filesystem::path destinationPath,

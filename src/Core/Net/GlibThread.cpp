@@ -41,9 +41,4 @@ void Invoke(std::function<void()> action)
         held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-void* Context()
-{
-    return TheRunner().ContextHandle;
-}
-
 } // namespace ViviruZI::inline Core::Detail::GlibThread

@@ -11,9 +11,6 @@ namespace GlibThread {
 /// Runs the action on that thread, soon, in the order given.
 void Invoke(std::function<void()> action);
 
-/// The context that the thread runs, as a `GMainContext*`.
-void* Context();
-
 } // namespace GlibThread
 
 } // namespace ViviruZI::inline Core::Detail

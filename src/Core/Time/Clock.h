@@ -34,7 +34,8 @@ namespace Clock {
 TimePoint Now();
 std::chrono::system_clock::time_point WallTime();
 
-/// Replaces the system's clock, or restores it when given null. Returns the clock that was in use.
+/// Replaces the system's clock, or restores it when given null. Returns the clock that was in use. The tests' manual
+/// clock goes in through it.
 const IClock* Use(const IClock* clock);
 
 } // namespace Clock

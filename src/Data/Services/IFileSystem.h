@@ -55,6 +55,7 @@ public:
         return (first / ... / parts);
     }
 
+    /// One of the file system's operations; our callers ask the path for its `parent_path` themselves.
     static std::filesystem::path GetDirectoryName(const std::filesystem::path& path) { return path.parent_path(); }
 };
 

@@ -53,7 +53,8 @@ public:
     void FadeOut();
     void Update(float deltaTime);
 
-    /// While a media panel, the scene graph or the search holds the run; a paused sphere lets go of its idle video.
+    /// While a media panel, the scene graph or the search holds the run. A paused sphere keeps no idle video but the
+    /// next scene's on its way.
     void SetPaused(bool paused);
     void SetVolume(float volume);
     void SetDucked(bool ducked);

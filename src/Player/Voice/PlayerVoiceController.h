@@ -71,9 +71,7 @@ public:
 
     void Dispose();
 
-    bool IsModelReady() const { return _modelReady; }
     bool IsListening() const { return _listening; }
-    bool IsGazeFallbackActive() const { return _gazeFallbackActive; }
 
     /// 0 when either is empty, 1 when equal, else one less the edit distance over the longer length, in characters.
     static double Similarity(std::string_view a, std::string_view b);

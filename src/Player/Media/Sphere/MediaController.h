@@ -45,7 +45,8 @@ public:
     void Pause();
     void Resume();
 
-    /// The idle player gives its memory back as soon as it is replaced, so pausing is all that is left to do.
+    /// Pausing is all there is to do: the idle player gives its memory back as soon as it is replaced, and holds a
+    /// video only while the next scene's is on its way, which closing it would lose.
     void PauseAndFreeMemory() { Pause(); }
 
     /// Closes both players and frees the picture, leaving the sphere black.

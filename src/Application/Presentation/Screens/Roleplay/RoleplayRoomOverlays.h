@@ -63,7 +63,6 @@ public:
 
     AiConversation::AnamTranscriptPanel* Transcript() const { return _transcript.get(); }
     RoleplayTimerPanel* Timer() const { return _timer.get(); }
-    bool EchoNoticeShown() const { return _echoNotice != nullptr; }
 
 private:
     void PlaceTranscript(const AiConversation::SidePanelPlacement& placement);
