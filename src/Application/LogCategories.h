@@ -14,6 +14,7 @@ using Core::Logs::Remote;
 inline constexpr Log::Category RemoteAppPresenter{"Remote", "AppPresenter"};
 inline constexpr Log::Category RemoteStartScenario{"Remote", "StartScenario"};
 using Core::Logs::Roleplay;
+using Core::Logs::VideoDiag;
 using Core::Logs::Voice;
 inline constexpr Log::Category AcceptTermsPresenter{"AcceptTermsPresenter", Log::Category::Tag::Labelled};
 inline constexpr Log::Category AppPresenter{"AppPresenter"};

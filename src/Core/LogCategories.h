@@ -15,6 +15,9 @@ inline constexpr Log::Category Remote{"Remote"};
 /// The remote feature's installer, which the start-up of the program and the remote library both speak for.
 inline constexpr Log::Category Installer{"Remote", "Installer"};
 inline constexpr Log::Category Roleplay{"roleplay"};
+/// What a video player was given and runs on, for support. The description begins with its own tag, because error
+/// lines carry it too.
+inline constexpr Log::Category VideoDiag{"VideoDiag", Log::Category::Tag::Hidden};
 inline constexpr Log::Category Voice{"Voice"};
 inline constexpr Log::Category Vosk{"Vosk"};
 /// Lines that read as they stand, with no tag before them.

@@ -19,6 +19,7 @@ inline constexpr Log::Category AttemptStateReporter{"AttemptStateReporter", Log:
 inline constexpr Log::Category CohortService{"CohortService", Log::Category::Tag::Labelled};
 inline constexpr Log::Category ContentService{"ContentService", Log::Category::Tag::Labelled};
 inline constexpr Log::Category DeviceService{"DeviceService", Log::Category::Tag::Labelled};
+inline constexpr Log::Category EventService{"EventService", Log::Category::Tag::Labelled};
 inline constexpr Log::Category FileTokenStorage{"FileTokenStorage"};
 inline constexpr Log::Category GetScenariosWithStatusAsync{"GetScenariosWithStatusAsync", Log::Category::Tag::Labelled};
 inline constexpr Log::Category LocalFileSystem{"LocalFileSystem"};

@@ -110,7 +110,7 @@ Task<bool> PlatformClient::ReloadSessionAsync(CancellationToken ct)
         co_await _downloadService->ReconcileInterruptedDownloadsAsync(ct);
         co_await _downloadService->CleanupTempFilesAsync(ct);
     } catch (const std::exception& error) {
-        LogFailure("Exception during post-migration download reconciliation", error);
+        LogFailure(Logs::Plain, "Exception during post-migration download reconciliation", error);
     }
     co_return restored;
 }
@@ -123,7 +123,7 @@ void PlatformClient::SignOut()
     try {
         _contentService->ClearContent();
     } catch (const std::exception& error) {
-        LogFailure("Could not clear the content; signing out all the same", error);
+        LogFailure(Logs::Plain, "Could not clear the content; signing out all the same", error);
     }
     _tokenManager->Clear();
     _sessionState->Clear();

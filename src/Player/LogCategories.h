@@ -6,6 +6,7 @@
 namespace ViviruZI::Player::Logs {
 
 using Core::Logs::Player;
+using Core::Logs::VideoDiag;
 using Core::Logs::Voice;
 inline constexpr Log::Category AndroidVideoTexture{"AndroidVideoTexture"};
 inline constexpr Log::Category AudioSlideRenderer{"AudioSlideRenderer"};

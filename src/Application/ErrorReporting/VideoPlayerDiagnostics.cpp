@@ -31,7 +31,7 @@ std::string Describe(const Engine::VideoPlayer* player, std::string_view context
 
 void LogBreadcrumb(const Engine::VideoPlayer* player, std::string_view context, std::string_view reference)
 {
-    Log::Info(Logs::Plain, "{}", Describe(player, context, reference));
+    Log::Info(Logs::VideoDiag, "{}", Describe(player, context, reference));
 }
 
 } // namespace ViviruZI::Application::VideoPlayerDiagnostics

@@ -52,7 +52,8 @@ Task<bool> TryRestoreAsync(MigrationHooks hooks)
         co_return true;
     } catch (const std::exception& error) {
         hooks.Token.ThrowIfCancellationRequested();
-        Platform::LogFailure(fmt::format("iOS shared-device restore attempt failed: {}", error.what()), error);
+        Platform::LogFailure(Logs::Plain, fmt::format("iOS shared-device restore attempt failed: {}", error.what()),
+                             error);
         co_return false;
     }
 }

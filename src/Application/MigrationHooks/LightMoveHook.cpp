@@ -32,7 +32,7 @@ Task<> EnsureLightDataMovedAsync(MigrationHooks hooks)
         MigrationRunner::ForgetVersion();
         co_await MigrationRunner::RunPendingMigrations(hooks.Adapters);
     } catch (const std::exception& error) {
-        LogFailure("[Migration] MigrationRunner.RunPendingMigrations threw.", error);
+        LogFailure(Logs::Migration, "MigrationRunner.RunPendingMigrations threw.", error);
     }
     LocalHighscoreHandler::Reload();
 
@@ -40,7 +40,7 @@ Task<> EnsureLightDataMovedAsync(MigrationHooks hooks)
     try {
         co_await hooks.Client->ReloadSessionAsync();
     } catch (const std::exception& error) {
-        LogFailure("[Migration] PlatformClient.ReloadSessionAsync threw.", error);
+        LogFailure(Logs::Migration, "PlatformClient.ReloadSessionAsync threw.", error);
     }
 }
 
@@ -63,7 +63,7 @@ Task<bool> TryRestoreReachedContentAsync(MigrationHooks hooks)
         co_return true;
     } catch (const std::exception& error) {
         hooks.Token.ThrowIfCancellationRequested();
-        LogFailure(fmt::format("[Migration] restore attempt failed (will retry): {}", error.what()), error);
+        LogFailure(Logs::Migration, fmt::format("restore attempt failed (will retry): {}", error.what()), error);
         co_return false;
     }
 }

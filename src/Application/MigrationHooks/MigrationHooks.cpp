@@ -29,7 +29,8 @@ Task<> RunLightMoveSafe(MigrationHooks hooks)
             co_await MoveLightDataAndRestoreAsync(hooks);
     } catch (const std::exception& error) {
         hooks.Token.ThrowIfCancellationRequested();
-        Platform::LogFailure(fmt::format("[Migration] {} threw (would have been swallowed by fire-and-forget).",
+        Platform::LogFailure(Logs::Migration,
+                             fmt::format("{} threw (would have been swallowed by fire-and-forget).",
                                          isVR ? "ShowMigrationPopupIfNeededAsync" : "ShowMobileMigrationIfNeededAsync"),
                              error);
     }

@@ -65,7 +65,7 @@ Task<> AttemptDelivery::RunFlushAsync(CancellationToken token)
         co_await FlushRoundsAsync(token);
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        LogFailure("Error during pending attempts flush", error);
+        LogFailure(Logs::Plain, "Error during pending attempts flush", error);
     }
 }
 

@@ -62,7 +62,7 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt, Sealing sealing)
             WriteUnsavedNow();
             ++_sealedAtOnce;
         } catch (const std::exception& error) {
-            LogFailure("[AttemptQueueDiag] could not write an attempt at once; it waits for the next save", error);
+            LogFailure(Logs::AttemptQueueDiag, "could not write an attempt at once; it waits for the next save", error);
         }
     }
     try {
@@ -75,7 +75,7 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt, Sealing sealing)
             Log::Info(Logs::AttemptQueueDiag, "queued attempt ({} events); queue size now {}", attempt.Events.size(),
                       queueSize);
     } catch (const std::exception& error) {
-        LogFailure("Failed to queue attempt", error);
+        LogFailure(Logs::Plain, "Failed to queue attempt", error);
     }
 }
 
@@ -125,8 +125,8 @@ void AttemptQueue::SaveUnsavedNow()
         Log::Info(Logs::AttemptQueueDiag, "saved {} attempt(s) that had lived in memory only", _unsaved.size());
         ChangeUnsaved([](Attempts& unsaved) { unsaved.clear(); });
     } catch (const std::exception& error) {
-        LogFailure(fmt::format("[AttemptQueueDiag] {} attempt(s) that could not be saved are lost", _unsaved.size()),
-                   error);
+        LogFailure(Logs::AttemptQueueDiag,
+                   fmt::format("{} attempt(s) that could not be saved are lost", _unsaved.size()), error);
     }
 }
 
@@ -244,7 +244,7 @@ Task<Attempts> AttemptQueue::LoadPendingAttemptsAsync(bool mayRepair)
     try {
         stored = co_await _storageService->LoadPendingAttemptsJsonAsync();
     } catch (const std::exception& error) {
-        LogFailure("[AttemptQueueDiag] FAILED to load pending_attempts; the queue is left as it is", error);
+        LogFailure(Logs::AttemptQueueDiag, "FAILED to load pending_attempts; the queue is left as it is", error);
         throw;
     }
     auto [attempts, mustReplace] = Interpret(stored, co_await _storageService->LoadDeliveredAttemptsAsync());
@@ -313,7 +313,7 @@ Task<> AttemptQueue::SavePendingAttemptsAsync(Attempts attempts)
         try {
             _storageService->SavePendingAttemptsJsonNow(Json::Write(attempts, JsonFormat::Indented));
         } catch (const std::exception& error) {
-            LogFailure("[AttemptQueueDiag] could not write again what was written at once", error);
+            LogFailure(Logs::AttemptQueueDiag, "could not write again what was written at once", error);
         }
     }
 }

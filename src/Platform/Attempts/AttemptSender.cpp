@@ -58,7 +58,7 @@ Task<bool> AttemptSender::TrySubmitPendingAttemptAsync(PendingAttempt attempt, C
     try {
         co_return co_await SubmitAsync(std::move(attempt), limit.Token());
     } catch (const std::exception& error) {
-        LogFailure("Exception submitting pending attempt (kept for retry)", error);
+        LogFailure(Logs::Plain, "Exception submitting pending attempt (kept for retry)", error);
         co_return false;
     }
 }

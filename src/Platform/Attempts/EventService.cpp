@@ -68,7 +68,7 @@ void EventService::NotifyEventRecorded(const EventInputData& ev)
     try {
         EventRecorded.Raise(ev);
     } catch (const std::exception& error) {
-        LogFailure("EventService: EventRecorded subscriber threw", error);
+        LogFailure(Logs::EventService, "EventRecorded subscriber threw", error);
     }
 }
 

@@ -63,30 +63,31 @@ std::function<Task<bool>()> AuthService::RefreshCallback()
 
 Task<Result<AuthInfo>> AuthService::AuthenticateWithDemoAsync(CancellationToken ct)
 {
-    return Guarded(_signIn->WithDemo(ct), "Exception during DEMO authentication", AuthenticationFailed);
+    return Guarded(_signIn->WithDemo(ct), Logs::Plain, "Exception during DEMO authentication", AuthenticationFailed);
 }
 
 Task<Result<AuthInfo>> AuthService::AuthenticateWithCodeAsync(std::string code, CancellationToken ct,
                                                               std::function<void()> onWaitingForConfirmation)
 {
-    return Guarded(_signIn->WithCode(std::move(code), std::move(onWaitingForConfirmation), ct),
+    return Guarded(_signIn->WithCode(std::move(code), std::move(onWaitingForConfirmation), ct), Logs::Plain,
                    "Exception during CODE authentication", AuthenticationFailed);
 }
 
 Task<Result<AuthInfo>> AuthService::AuthenticateWithAppCredentialAsync(CancellationToken ct)
 {
-    return Guarded(_signIn->WithAppCredential(ct), "Exception during APP authentication", AuthenticationFailed);
+    return Guarded(_signIn->WithAppCredential(ct), Logs::Plain, "Exception during APP authentication",
+                   AuthenticationFailed);
 }
 
 Task<Result<AuthInfo>> AuthService::CreateGroupTokenAsync(std::string userId, CancellationToken ct)
 {
-    return Guarded(_signIn->WithGroup(std::move(userId), ct), "Exception while creating GROUP token",
+    return Guarded(_signIn->WithGroup(std::move(userId), ct), Logs::Plain, "Exception while creating GROUP token",
                    "Failed to create GROUP token: ");
 }
 
 Task<Result<>> AuthService::RefreshTokenAsync(CancellationToken ct)
 {
-    return Guarded(_refresher->Refresh(ct), "Exception during token refresh", "Token refresh failed: ");
+    return Guarded(_refresher->Refresh(ct), Logs::Plain, "Exception during token refresh", "Token refresh failed: ");
 }
 
 void AuthService::RetireUserSession()
@@ -97,12 +98,13 @@ void AuthService::RetireUserSession()
 
 Task<Result<>> AuthService::AcceptTermsAsync(CancellationToken ct)
 {
-    return Guarded(_account->AcceptTerms(ct), "Exception while accepting terms", "Failed to accept terms: ");
+    return Guarded(_account->AcceptTerms(ct), Logs::Plain, "Exception while accepting terms",
+                   "Failed to accept terms: ");
 }
 
 Task<Result<>> AuthService::UpdateProfileAsync(std::string firstName, std::string lastName, CancellationToken ct)
 {
-    return Guarded(_account->UpdateProfile(std::move(firstName), std::move(lastName), ct),
+    return Guarded(_account->UpdateProfile(std::move(firstName), std::move(lastName), ct), Logs::Plain,
                    "Exception while updating profile", "Failed to update profile: ");
 }
 
@@ -135,18 +137,19 @@ Task<Result<>> AuthService::RequestLoginByEmailAsync(std::string email, std::str
                                                      CancellationToken ct)
 {
     return Guarded(_account->RequestLoginByEmail(std::move(email), std::move(locale), std::move(theme), ct),
-                   "Exception while requesting login email", "Failed to request login email: ");
+                   Logs::Plain, "Exception while requesting login email", "Failed to request login email: ");
 }
 
 Task<Result<>> AuthService::UpdateSessionAsync(SessionEvent ev, CancellationToken ct)
 {
-    return Guarded(_account->UpdateSession(ev, ct), fmt::format("Exception while updating session ({})", ev),
-                   "Failed to update session: ");
+    return Guarded(_account->UpdateSession(ev, ct), Logs::Plain,
+                   fmt::format("Exception while updating session ({})", ev), "Failed to update session: ");
 }
 
 Task<Result<DeviceData>> AuthService::CheckDeviceRegistrationAsync(CancellationToken ct)
 {
-    return Guarded(SettleAndCheckDevice(ct), "Exception during device registration check", "Device check failed: ");
+    return Guarded(SettleAndCheckDevice(ct), Logs::Plain, "Exception during device registration check",
+                   "Device check failed: ");
 }
 
 Task<void> AuthService::ClearDeviceRegistrationAsync(CancellationToken ct)

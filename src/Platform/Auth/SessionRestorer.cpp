@@ -24,7 +24,7 @@ Task<bool> SessionRestorer::Restore(CancellationToken ct)
             co_return true;
         Log::Info(Logs::Plain, "No valid session found, authentication required");
     } catch (const std::exception& error) {
-        LogFailure("Exception during Platform SDK initialization", error);
+        LogFailure(Logs::Plain, "Exception during Platform SDK initialization", error);
     }
     _sessionState->Clear();
     co_return false;

@@ -70,8 +70,8 @@ Task<Result<>> CohortService::UpdateStreamStateAsync(bool streaming, std::string
 Task<Result<JsonValue>> CohortService::Call(const char* method, std::string field, const char* document,
                                             JsonValue variables, CancellationToken ct)
 {
-    return Guarded(Send(field, document, std::move(variables), ct),
-                   fmt::format("CohortService: exception in {}", method), field + " failed: ");
+    return Guarded(Send(field, document, std::move(variables), ct), Logs::CohortService,
+                   fmt::format("exception in {}", method), field + " failed: ");
 }
 
 Task<Result<JsonValue>> CohortService::Send(std::string field, const char* document, JsonValue variables,

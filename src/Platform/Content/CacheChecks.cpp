@@ -155,7 +155,7 @@ Task<Result<ContentChanges>> CheckForChangesAsync(std::shared_ptr<Catalogue> cat
                   BoolText(changes.ScenariosChanged));
         co_return Result<ContentChanges>::Success(changes);
     } catch (const std::exception& error) {
-        LogFailure("Exception while checking for content changes", error);
+        LogFailure(Logs::Plain, "Exception while checking for content changes", error);
         co_return Result<ContentChanges>::Failure(fmt::format("Failed to check for changes: {}", error.what()));
     }
 }

@@ -79,7 +79,7 @@ Task<DeviceStartupResult> DeviceService::CheckAndRestoreAsync(CancellationToken 
     try {
         co_return co_await _startup->Decide(ct);
     } catch (const std::exception& error) {
-        LogFailure("DeviceService: Exception during device check", error);
+        LogFailure(Logs::DeviceService, "Exception during device check", error);
         co_return DeviceStartupResult::Login(error.what());
     }
 }
@@ -127,7 +127,7 @@ Task<SignOutResult> DeviceService::HandleSignOutAsync(CancellationToken ct)
             }
             Log::Warning(Logs::DeviceService, "Failed to reload device: {}", device.Error);
         } catch (const std::exception& error) {
-            LogFailure("DeviceService: Exception during GROUP soft sign-out", error);
+            LogFailure(Logs::DeviceService, "Exception during GROUP soft sign-out", error);
         }
     }
     Log::Info(Logs::DeviceService, "Soft sign-out (keep DEVICE token, keep polling)");
@@ -145,7 +145,7 @@ void DeviceService::NotifyAppResumed()
 
 Task<Result<UserData>> DeviceService::LoginWithGroupUserAsync(std::string userId, CancellationToken ct)
 {
-    return Guarded(SignInGroupUser(std::move(userId), ct), "DeviceService: Exception during group user login",
+    return Guarded(SignInGroupUser(std::move(userId), ct), Logs::DeviceService, "Exception during group user login",
                    "Group login failed: ");
 }
 
@@ -241,7 +241,7 @@ Task<void> DeviceService::HandleAnonymousAutoLoginAsync(CancellationToken ct)
             AnonymousLoginCompleted.Raise();
         }
     } catch (const std::exception& error) {
-        LogFailure("DeviceService: Exception during ANONYMOUS auto-login", error);
+        LogFailure(Logs::DeviceService, "Exception during ANONYMOUS auto-login", error);
         AnonymousLoginFailed.Raise(error.what());
     }
 }

@@ -58,7 +58,7 @@ Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken toke
     } catch (const OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        LogFailure("Exception during interrupted download reconciliation", error);
+        LogFailure(Logs::Plain, "Exception during interrupted download reconciliation", error);
     }
 }
 
@@ -124,7 +124,7 @@ Task<> ScenarioRepair::CleanupTempFilesAsync(CancellationToken token)
         Log::Warning(Logs::Plain, "Temp file cleanup cancelled");
         throw;
     } catch (const std::exception& error) {
-        LogFailure("Exception during temp file cleanup", error);
+        LogFailure(Logs::Plain, "Exception during temp file cleanup", error);
     }
     co_return;
 }

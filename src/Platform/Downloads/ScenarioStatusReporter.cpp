@@ -86,7 +86,7 @@ Task<> ScenarioStatusReporter::LoopAsync(CancellationToken token)
         try {
             firstSent |= co_await EmitOnceAsync();
         } catch (const std::exception& error) {
-            LogFailure("[Remote] ScenarioStatusReporter: EmitOnce failed (continuing)", error);
+            LogFailure(Logs::ScenarioStatusReporter, "EmitOnce failed (continuing)", error);
         }
         co_await Delay(IsCohortActive() && !firstSent ? FastRetry : Interval, token);
     }

@@ -10,19 +10,19 @@
 
 namespace ViviruZI::Platform {
 
-/// An error line that says what was going on, followed by the exception itself.
-inline void LogFailure(std::string_view line, const std::exception& error)
+/// An error line in the category that says what was going on, followed by the exception itself.
+inline void LogFailure(const Log::Category& category, std::string_view line, const std::exception& error)
 {
-    Log::Error(Logs::Plain, "{}", line);
+    Log::Error(category, "{}", line);
     Log::Exception(Logs::Plain, error);
 }
 
 enum class OnCancellation { Fail, PassOn };
 
-/// The boundary of a service: an exception in `work` is logged under `logLine` and becomes a failure, whose text is
-/// `failurePrefix` and the exception's message.
+/// The boundary of a service: an exception in `work` is logged as `logLine` in the category and becomes a failure,
+/// whose text is `failurePrefix` and the exception's message.
 template <class T>
-Task<Result<T>> Guarded(Task<Result<T>> work, std::string logLine, std::string failurePrefix,
+Task<Result<T>> Guarded(Task<Result<T>> work, Log::Category category, std::string logLine, std::string failurePrefix,
                         OnCancellation onCancellation = OnCancellation::Fail)
 {
     try {
@@ -30,7 +30,7 @@ Task<Result<T>> Guarded(Task<Result<T>> work, std::string logLine, std::string f
     } catch (const std::exception& error) {
         if (onCancellation == OnCancellation::PassOn && work.IsCanceled())
             throw;
-        LogFailure(logLine, error);
+        LogFailure(category, logLine, error);
         co_return Result<T>::Failure(failurePrefix + error.what());
     }
 }

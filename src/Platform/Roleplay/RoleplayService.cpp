@@ -51,7 +51,7 @@ JsonValue RoleplayService::EndVariables(const std::string& attemptId, RoleplayEn
 template <class T>
 Task<Result<T>> RoleplayService::Guard(Task<Result<T>> work, std::string_view method, std::string_view field) const
 {
-    return Guarded(std::move(work), fmt::format("RoleplayService: exception in {}", method),
+    return Guarded(std::move(work), Logs::RoleplayService, fmt::format("exception in {}", method),
                    fmt::format("{} failed: ", field), OnCancellation::PassOn);
 }
 

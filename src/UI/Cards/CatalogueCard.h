@@ -14,8 +14,8 @@ struct CardPictureSource {
     PictureLoader ImageLoader;
     /// By client id.
     PictureLoader ClientLogoLoader;
-    /// The panel's name, for warnings.
-    const char* Owner = "";
+    /// The panel, whose category its warnings go under.
+    Log::Category Owner = Logs::Plain;
     Callback<Picture> KeepThumbnail;
     Callback<Picture> KeepClientLogo;
 };

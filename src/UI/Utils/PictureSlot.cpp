@@ -20,7 +20,7 @@ Task<> LazyLoadImage(Ref<> element, PictureSlot::Request request, CancellationTo
     } catch (const OperationCanceled&) {
         // The card has scrolled away.
     } catch (const std::exception& error) {
-        Log::Warning(Logs::Plain, "{}: LazyLoadImage failed for {}: {}", request.Owner, request.Key, error.what());
+        Log::Warning(request.Owner, "LazyLoadImage failed for {}: {}", request.Key, error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
+#include "UI/LogCategories.h"
 #include "UI/ViewTypes.h"
 
 #include <string_view>
@@ -26,8 +27,8 @@ public:
         Picture Known;
         /// Takes the picture for later. With it, the load runs on even when the slot no longer wants it.
         Callback<Picture> Keep;
-        /// Who asks, for the warning when the load fails.
-        const char* Owner = "";
+        /// Who asks: the warning when the load fails goes under its category.
+        Log::Category Owner = Logs::Plain;
     };
 
     explicit PictureSlot(Ref<> element = {}) : _element(std::move(element)) {}

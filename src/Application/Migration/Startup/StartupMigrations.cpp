@@ -55,7 +55,7 @@ void Guard(const char* failure, const std::function<void()>& step)
     try {
         step();
     } catch (const std::exception& error) {
-        Platform::LogFailure(failure, error);
+        Platform::LogFailure(Logs::Plain, failure, error);
     }
 }
 
@@ -67,7 +67,7 @@ Task<> RunStartupMigrationsAsync(Platform::PlatformAdapters adapters)
     try {
         co_await MigrationRunner::RunPendingMigrations(adapters);
     } catch (const std::exception& error) {
-        Platform::LogFailure("Exception during boot-time MigrationRunner.RunPendingMigrations", error);
+        Platform::LogFailure(Logs::Plain, "Exception during boot-time MigrationRunner.RunPendingMigrations", error);
     }
     Guard("Exception during scenario-manifest backfill", BackfillManifests);
     Guard("Exception during VrLegacyMigrationService.Initialize", VrLegacyMigrationService::Initialize);

@@ -69,7 +69,7 @@ void MediaController::LoadScene(const std::optional<SceneMedia>& media, std::opt
     } else {
         _swap = Swap{*media, std::move(onReady)};
         Next().Open(_mediaFolderPath, media->RelativePath, media->Subtitles, loopTime);
-        Log::Info(Logs::Plain, "{}",
+        Log::Info(Logs::VideoDiag, "{}",
                   Diagnose(Next().GetPlayer(),
                            fmt::format("open type={} stereo={}", media->Type, BoolText(media->Stereoscopic))));
     }

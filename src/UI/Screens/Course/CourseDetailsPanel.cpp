@@ -14,7 +14,7 @@ namespace ViviruZI::UI {
 
 namespace {
 
-constexpr const char* Owner = "CourseDetailsPanel";
+constexpr Log::Category Owner = Logs::CourseDetailsPanel;
 constexpr float ClientRowHeight = 60;
 constexpr float TitleHeight = 46;
 constexpr float SubtitleHeight = 33;

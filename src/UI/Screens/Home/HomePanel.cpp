@@ -107,7 +107,7 @@ Ref<> HomePanel::MakeTabsRow()
 
 void HomePanel::RegisterCards()
 {
-    const auto pictures = [this] { return CardPictureSource{ImageLoader, ClientLogoLoader, "HomePanel"}; };
+    const auto pictures = [this] { return CardPictureSource{ImageLoader, ClientLogoLoader, Logs::HomePanel}; };
     CardRows::RegisterSkeletons(_list, _form);
     CardRows::Register(
         _list, CardKind::Scenario, _form, [this] { return Make<ScenarioCard>(_form, _actions.OnCardClicked); },

@@ -29,13 +29,12 @@ Task<> FetchAndSetCodeAsync(std::shared_ptr<Showing> showing, WatchedPopup popup
 
 } // namespace
 
-void ShowAnotherDeviceCode(const std::shared_ptr<Showing>& showing, const std::string& presenterName,
+void ShowAnotherDeviceCode(const std::shared_ptr<Showing>& showing, Log::Category presenter,
                            const std::string& scenarioId)
 {
     const auto watched = std::make_shared<WatchedPopup>();
     const auto fetch = [=] {
-        Showing::Run(FetchAndSetCodeAsync(showing, *watched, scenarioId),
-                     presenterName + ": Failed to create session — ")
+        Showing::Run(FetchAndSetCodeAsync(showing, *watched, scenarioId), presenter, "Failed to create session — ")
             .Forget();
     };
     const auto popup = std::make_shared<UI::AnotherDevicePopup>(nullptr, fetch, showing->Dismissal());

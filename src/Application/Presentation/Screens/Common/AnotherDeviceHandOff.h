@@ -5,8 +5,8 @@
 namespace ViviruZI::Application {
 
 /// Shows a code with which the trainee signs in on another device, there to open the scenario if one is named.
-/// `presenterName` introduces a failure in the log.
-void ShowAnotherDeviceCode(const std::shared_ptr<Showing>& showing, const std::string& presenterName,
+/// A failure is logged in the presenter's category.
+void ShowAnotherDeviceCode(const std::shared_ptr<Showing>& showing, Log::Category presenter,
                            const std::string& scenarioId = {});
 
 } // namespace ViviruZI::Application

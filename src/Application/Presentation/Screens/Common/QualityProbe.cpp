@@ -58,7 +58,7 @@ void QualityProbe::Start()
     Stop();
     const auto clip = AssetPath(fmt::format("videos/{}.mp4", ClipName));
     if (!Files::Exists(clip)) {
-        Log::Warning(Logs::Plain, "{}: the 4K test clip was not found", _setup.PresenterName);
+        Log::Warning(_setup.Presenter, "the 4K test clip was not found");
         return Fail();
     }
     try {
@@ -71,8 +71,7 @@ void QualityProbe::Start()
                 _player->Play();
                 _popup->SetVideoTexture(_resolver->Target());
             } else if (event == Engine::VideoEvent::Error) {
-                Log::Error(Logs::Plain, "{}: 4K video playback error — {} {}", _setup.PresenterName,
-                           NameOf(_player->Error()),
+                Log::Error(_setup.Presenter, "4K video playback error — {} {}", NameOf(_player->Error()),
                            VideoPlayerDiagnostics::Describe(_player.get(), _setup.Context, ClipName));
                 Fail();
             }
@@ -81,7 +80,7 @@ void QualityProbe::Start()
         _player->Open(clip, false);
         _player->SetLooping(true);
     } catch (const std::exception& error) {
-        Log::Error(Logs::Plain, "{}: 4K video setup failed — {}", _setup.PresenterName, error.what());
+        Log::Error(_setup.Presenter, "4K video setup failed — {}", error.what());
         Fail();
     }
 }

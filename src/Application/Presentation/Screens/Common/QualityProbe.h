@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/Showing.h"
 #include "Data/Content/ContentEnums.h"
 #include "UI/Popups/VideoQualityPopup.h"
@@ -16,8 +17,8 @@ namespace ViviruZI::Application {
 class QualityProbe {
 public:
     struct Setup {
-        /// These two say in the log which screen asked.
-        std::string PresenterName;
+        /// These two say in the log which screen asked: its lines go under its category.
+        Log::Category Presenter = Logs::Plain;
         std::string Context;
         /// Skips the choice, and opens at the test.
         bool TestOnly = false;

@@ -23,13 +23,13 @@ void Showing::End()
     }
 }
 
-Task<> Showing::Run(Task<> task, std::string failurePrefix)
+Task<> Showing::Run(Task<> task, Log::Category category, std::string failurePrefix, Log::Level level)
 {
     try {
         co_await task;
     } catch (const OperationCanceled&) {
     } catch (const std::exception& error) {
-        Log::Error(Logs::Plain, "{}{}", failurePrefix, error.what());
+        Log::Write(level, category, failurePrefix + error.what());
     }
 }
 

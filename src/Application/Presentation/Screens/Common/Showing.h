@@ -4,6 +4,7 @@
 #include "Application/Presentation/Navigation/PresenterDependencies.h"
 #include "Core/Async/Combinators.h"
 #include "Core/Event.h"
+#include "Core/Log.h"
 #include "Data/Services/IHapticService.h"
 #include "Platform/PlatformClient.h"
 #include "UI/Popups/ConfirmPopup.h"
@@ -34,8 +35,10 @@ public:
         return WithCancellation(std::move(task), Token());
     }
 
-    /// Lets the task run on, and logs its error after `failurePrefix`.
-    static Task<> Run(Task<> task, std::string failurePrefix);
+    /// Lets the task run on, and logs its error after `failurePrefix` in the category: an error, unless the screen
+    /// takes it for a warning.
+    static Task<> Run(Task<> task, Log::Category category, std::string failurePrefix,
+                      Log::Level level = Log::Level::Error);
 
     /// Handles the event from the main loop, once its sender has finished what it was doing. The handler may leave
     /// out the event's arguments.

@@ -37,7 +37,8 @@ void CourseDetailsPresenter::OnShow()
             .OnScenarioClicked = [this](const std::string& key) { PushScreen(_deps, AppScreen::ScenarioDetails, key); },
             .OnCourseDownload =
                 [this] {
-                    Showing::Run(DownloadCourseAsync(), "CourseDetailsPresenter: Course download failed — ").Forget();
+                    Showing::Run(DownloadCourseAsync(), Logs::CourseDetailsPresenter, "Course download failed — ")
+                        .Forget();
                 },
             .OnCourseCancelDownload = [this] { CancelCourseDownload(); },
             .OnTabChanged = [this](UI::CourseDetailsTab) { _deps.Haptics->PlayLight(); },
@@ -66,7 +67,7 @@ void CourseDetailsPresenter::OnHide()
 
 void CourseDetailsPresenter::Reload()
 {
-    Showing::Run(LoadCourseAsync(), "CourseDetailsPresenter: Failed to load course — ").Forget();
+    Showing::Run(LoadCourseAsync(), Logs::CourseDetailsPresenter, "Failed to load course — ").Forget();
 }
 
 Task<> CourseDetailsPresenter::LoadCourseAsync()

@@ -71,7 +71,7 @@ void HomePresenter::OnHide()
 
 void HomePresenter::Reload()
 {
-    Showing::Run(LoadContentAsync(), "HomePresenter: Failed to load content — ").Forget();
+    Showing::Run(LoadContentAsync(), Logs::HomePresenter, "Failed to load content — ").Forget();
 }
 
 Task<> HomePresenter::LoadContentAsync()
@@ -90,7 +90,8 @@ Task<> HomePresenter::LoadContentAsync()
         _catalogue = catalogue;
         _deps.ImageCache->UpdateClients(catalogue->Clients);
         Fill(*catalogue);
-        Showing::Run(FetchCardTitlesAsync(catalogue), "HomePresenter: a card's title could not be fetched — ").Forget();
+        Showing::Run(FetchCardTitlesAsync(catalogue), Logs::HomePresenter, "a card's title could not be fetched — ")
+            .Forget();
     }
 }
 

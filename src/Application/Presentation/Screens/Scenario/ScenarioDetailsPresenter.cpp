@@ -40,12 +40,13 @@ void ScenarioDetailsPresenter::OnShow()
             .OnDownload = WhenLoaded([this] { OnPrimaryAction(); }),
             .OnCancelDownload = WhenLoaded([this] { _loaded->Download->Cancel(); }),
             .OnDelete = WhenLoaded([this] {
-                Showing::Run(_loaded->Download->DeleteAsync(), "ScenarioDetailsPresenter: Delete failed — ").Forget();
+                Showing::Run(_loaded->Download->DeleteAsync(), Logs::ScenarioDetailsPresenter, "Delete failed — ")
+                    .Forget();
             }),
             .OnQualitySettings = WhenLoaded([this] { ChooseScenarioQuality(_loaded->Scenario, _loaded->Download); }),
             .OnPlayOnAnotherDevice = WhenLoaded([this] {
                 if (_loaded->PrimaryAction.IsCompleted())
-                    ShowAnotherDeviceCode(_showing, "ScenarioDetailsPresenter", _loaded->Scenario->Summary.Id);
+                    ShowAnotherDeviceCode(_showing, Logs::ScenarioDetailsPresenter, _loaded->Scenario->Summary.Id);
             }),
             .OnVoiceToggle =
                 [this](bool enabled) {
@@ -57,7 +58,7 @@ void ScenarioDetailsPresenter::OnShow()
         });
     if (!Utils::DeviceDetect::IsVR())
         Root()->AddManipulator<UI::EdgeSwipeManipulator>(Back());
-    Showing::Run(LoadScenarioAsync(), "ScenarioDetailsPresenter: Failed to load scenario — ").Forget();
+    Showing::Run(LoadScenarioAsync(), Logs::ScenarioDetailsPresenter, "Failed to load scenario — ").Forget();
 }
 
 void ScenarioDetailsPresenter::OnHide()
@@ -150,7 +151,7 @@ void ScenarioDetailsPresenter::OnPrimaryAction()
 {
     if (!_loaded->PrimaryAction.IsCompleted() || _loaded->Download->IsBusy() || _loaded->Download->IsActive())
         return;
-    const auto action = Showing::Run(PerformPrimaryActionAsync(), "ScenarioDetailsPresenter: Download failed — ");
+    const auto action = Showing::Run(PerformPrimaryActionAsync(), Logs::ScenarioDetailsPresenter, "Download failed — ");
     if (_loaded)
         _loaded->PrimaryAction = action;
 }
@@ -171,7 +172,7 @@ Task<> ScenarioDetailsPresenter::PerformPrimaryActionAsync()
     if (!scenario->IsVersionSupported) {
         Log::Warning(Logs::ScenarioDetails, "launch refused — the scenario needs a newer app version");
     } else if (download->NeedsMigration()) {
-        co_await Showing::Run(download->MigrateAsync(), "ScenarioDetailsPresenter: migration failed — ");
+        co_await Showing::Run(download->MigrateAsync(), Logs::ScenarioDetailsPresenter, "migration failed — ");
     } else if (!scenario->IsDownloaded()) {
         co_await download->DownloadAsync();
     } else if (scenario->IsOnline() && scenario->HasUpdate()) {

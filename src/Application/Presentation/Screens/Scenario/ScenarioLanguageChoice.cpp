@@ -33,7 +33,9 @@ void ScenarioLanguageChoice::Apply()
     // A role-play's briefing is kept only for the showing, so it is fetched again with each.
     const bool needsBriefing = summary.Kind == ScenarioKind::Roleplay && !_localizedBriefing;
     if (needsTranslation && (!CachedTexts() || needsBriefing))
-        Showing::Run(FetchLocalizedTextAsync(summary.Id, _locale), "[roleplay] translation fetch failed: ").Forget();
+        Showing::Run(FetchLocalizedTextAsync(summary.Id, _locale), Logs::Roleplay,
+                     "translation fetch failed: ", Log::Level::Warning)
+            .Forget();
 }
 
 void ScenarioLanguageChoice::ShowPopup()

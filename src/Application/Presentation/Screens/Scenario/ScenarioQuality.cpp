@@ -1,5 +1,6 @@
 #include "Application/Presentation/Screens/Scenario/ScenarioQuality.h"
 
+#include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Common/DownloadSizes.h"
 #include "Application/Presentation/Screens/Common/QualityProbe.h"
 #include "Application/Presentation/Services/UserPreferences.h"
@@ -43,7 +44,7 @@ void ChooseScenarioQuality(const std::shared_ptr<ScenarioOnScreen>& scenario,
     if (!scenario->Summary.Sizes || download->IsActive())
         return;
     const auto onChosen = [=](MediaSize quality) {
-        Showing::Run(ApplyAsync(scenario, download, quality), "ScenarioDetailsPresenter: Re-download failed — ")
+        Showing::Run(ApplyAsync(scenario, download, quality), Logs::ScenarioDetailsPresenter, "Re-download failed — ")
             .Forget();
     };
     const auto onNotSeen = [=] {
@@ -52,7 +53,7 @@ void ChooseScenarioQuality(const std::shared_ptr<ScenarioOnScreen>& scenario,
         download->Refresh();
     };
     QualityProbe::ShowPopup(*scenario->Showing, Offer(*scenario),
-                            {.PresenterName = "ScenarioDetailsPresenter",
+                            {.Presenter = Logs::ScenarioDetailsPresenter,
                              .Context = "4k-probe/details",
                              .OnChosen = onChosen,
                              .OnNotSeen = onNotSeen});

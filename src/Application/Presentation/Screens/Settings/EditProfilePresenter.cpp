@@ -13,7 +13,7 @@ void EditProfilePresenter::OnShow()
 {
     BuildPanel(UI::ScreenLayout::EditProfile, Back(),
                [this](const std::string& firstName, const std::string& lastName) {
-                   Showing::Run(ConfirmAsync(firstName, lastName), "EditProfilePresenter: Exception — ").Forget();
+                   Showing::Run(ConfirmAsync(firstName, lastName), Logs::EditProfilePresenter, "Exception — ").Forget();
                });
     const auto user = _deps.Platform->Session()->User().value_or(UserData());
     _panel->SetData(user.FirstName, user.LastName);

@@ -32,17 +32,18 @@ void SettingsPresenter::OnShow()
                    .OnBack = Back(),
                    .OnEdit = Opening(AppScreen::EditProfile),
                    .OnSignOut = [this] { SignOutAsync().Forget(); },
-                   .OnGetCode = [this] { ShowAnotherDeviceCode(_showing, "SettingsPresenter"); },
+                   .OnGetCode = [this] { ShowAnotherDeviceCode(_showing, Logs::SettingsPresenter); },
                    .OnVideoQualityChanged = [this](bool isHigh) { OnVideoQualityChanged(isHigh); },
                    .OnDeleteAllDownloads =
                        [this] {
-                           Showing::Run(DeleteAllDownloadsAsync(), "SettingsPresenter: Delete all downloads failed — ")
+                           Showing::Run(DeleteAllDownloadsAsync(), Logs::SettingsPresenter,
+                                        "Delete all downloads failed — ")
                                .Forget();
                        },
                    .OnDeleteUnavailable =
                        [this] {
-                           Showing::Run(DeleteUnavailableAsync(),
-                                        "SettingsPresenter: Delete unavailable scenarios failed — ")
+                           Showing::Run(DeleteUnavailableAsync(), Logs::SettingsPresenter,
+                                        "Delete unavailable scenarios failed — ")
                                .Forget();
                        },
                    .OnDeleteVoiceModels = [this] { DeleteVoiceModelsAsync().Forget(); },
@@ -91,7 +92,7 @@ void SettingsPresenter::OnVideoQualityChanged(bool isHigh)
     QualityProbe::ShowPopup(*_showing,
                             {.HighOption = {L::VideoQualityPopup_Label_SelectionHighQuality()},
                              .MediumOption = {L::VideoQualityPopup_Label_SelectionNormalQuality()}},
-                            {.PresenterName = "SettingsPresenter",
+                            {.Presenter = Logs::SettingsPresenter,
                              .Context = "4k-probe/settings",
                              .TestOnly = true,
                              .OnChosen = [preferences](MediaSize quality) { preferences->SetQuality(quality); },

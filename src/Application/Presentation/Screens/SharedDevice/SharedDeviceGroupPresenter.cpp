@@ -20,7 +20,8 @@ void SharedDeviceGroupPresenter::OnShow()
 {
     _isProcessing = false;
     const auto signIn = [this](const std::string& userId) {
-        Showing::Run(SignInAsync(userId), "SharedDeviceGroupPresenter: Login error — ").Forget();
+        Showing::Run(SignInAsync(userId), Logs::SharedDeviceGroupPresenter, "Login error — ", Log::Level::Warning)
+            .Forget();
     };
     BuildPanel(UI::ScreenLayout::SharedDeviceGroup, signIn, Opening(AppScreen::Settings),
                [this] { OnGroupSelector(); });

@@ -11,7 +11,7 @@ namespace ViviruZI::Application {
 void AcceptTermsPresenter::OnShow()
 {
     BuildPanel(UI::ScreenLayout::AcceptTerms,
-               [this] { Showing::Run(AgreeAsync(), "AcceptTermsPresenter: Exception — ").Forget(); });
+               [this] { Showing::Run(AgreeAsync(), Logs::AcceptTermsPresenter, "Exception — ").Forget(); });
     _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));
 }
 

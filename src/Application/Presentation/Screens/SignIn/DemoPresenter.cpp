@@ -12,7 +12,7 @@ namespace ViviruZI::Application {
 void DemoPresenter::OnShow()
 {
     BuildPanel(
-        UI::ScreenLayout::Demo, [this] { Showing::Run(OpenDemoAsync(), "DemoPresenter: Exception — ").Forget(); },
+        UI::ScreenLayout::Demo, [this] { Showing::Run(OpenDemoAsync(), Logs::DemoPresenter, "Exception — ").Forget(); },
         [this] { Engine::Device::Current().Android().Activity->OpenUrl(_deps.RuntimeSettings->ProductWebsiteUrl); },
         Back());
     _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));

@@ -24,7 +24,7 @@ std::string EmailLocale()
 void FillEmailPresenter::OnShow()
 {
     const auto submit = [this](const std::string& email) {
-        Showing::Run(SubmitAsync(email), "FillEmailPresenter: Exception — ").Forget();
+        Showing::Run(SubmitAsync(email), Logs::FillEmailPresenter, "Exception — ").Forget();
     };
     BuildPanel(UI::ScreenLayout::FillEmail, submit, Back());
     _panel->Configure(Branding(_deps.RuntimeSettings->LogoWithText));

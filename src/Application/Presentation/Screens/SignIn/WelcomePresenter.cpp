@@ -41,7 +41,7 @@ void WelcomePresenter::SayWhyThePlatformIsAway()
         return _panel->HideConnectionProblem();
     _panel->ShowConnectionProblem(*notice, [this] {
         _deps.Haptics->PlayLight();
-        Showing::Run(TryAgainAsync(), "WelcomePresenter: the new check failed: ").Forget();
+        Showing::Run(TryAgainAsync(), Logs::WelcomePresenter, "the new check failed: ").Forget();
     });
 }
 
