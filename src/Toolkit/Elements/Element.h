@@ -2,11 +2,11 @@
 
 #include "Core/Subscription.h"
 #include "Core/Time/Clock.h"
+#include "Toolkit/ComputedStyle.h"
 #include "Toolkit/Elements/Ref.h"
 #include "Toolkit/Elements/ScheduledItem.h"
 #include "Toolkit/Events/Events.h"
 #include "Toolkit/Geometry.h"
-#include "Toolkit/Style/ComputedStyle.h"
 #include "Toolkit/Style/InlineStyle.h"
 
 #include <any>

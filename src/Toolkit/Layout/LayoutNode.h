@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Toolkit/ComputedStyle.h"
 #include "Toolkit/Elements/Ref.h"
-#include "Toolkit/Style/ComputedStyle.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Toolkit/ComputedStyle.h"
 #include "Toolkit/Paint/UiMesh.h"
-#include "Toolkit/Style/ComputedStyle.h"
 
 namespace ViviruZI::Toolkit {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Toolkit/Style/ComputedStyle.h"
+#include "Toolkit/ComputedStyle.h"
 #include "Toolkit/Style/StyleValue.h"
 
 #include <optional>

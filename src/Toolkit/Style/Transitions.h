@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Time/Clock.h"
-#include "Toolkit/Style/ComputedStyle.h"
+#include "Toolkit/ComputedStyle.h"
 #include "Toolkit/Style/StyleValue.h"
 
 #include <vector>

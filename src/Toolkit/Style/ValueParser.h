@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Toolkit/Style/Values.h"
+#include "Toolkit/Values.h"
 
 #include <optional>
 #include <string>
