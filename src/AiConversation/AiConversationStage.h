@@ -72,8 +72,9 @@ public:
     void Close();
     void OnViewRecentred();
 
-    /// -1 without a session, or before it knows its cap.
+    /// Absent without a session, or before it knows its cap.
     std::optional<Duration> TimeLeft() const;
+    /// The room takes the ending from the closing callback, which carries this same value.
     ConversationEnding Ending() const;
     /// Empty before the first report.
     const std::string& AudioReport() const;

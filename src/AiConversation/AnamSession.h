@@ -60,6 +60,7 @@ public:
     /// off whatever this says (`EchoGateOn`).
     bool EchoGate = true;
 
+    /// Nothing reads it back: the stage sets the volume once, before the call begins.
     float Volume() const;
     void SetVolume(float volume);
 

@@ -18,6 +18,7 @@ class AnamVoiceIO {
 public:
     AnamVoiceIO() = delete;
 
+    /// Whether this program started the unit; the microphone asks `IsRunning`, which also sees a unit that stopped.
     static bool Started() { return _started; }
     /// Starts the device's unit capturing at that rate; false where there is none, or it would not start.
     static bool Start(int sampleRate);

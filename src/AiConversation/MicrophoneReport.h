@@ -31,7 +31,6 @@ public:
     /// True once a period; the first call only starts the period.
     bool IsDue(Duration now);
     const Window& Current() const { return _window; }
-    Duration Period() const { return _period; }
     /// Starts the next window: one that heard something is added to the running figures first.
     void NextWindow();
 

@@ -451,8 +451,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
     ReportConversationAudio(_stage.Get());
     _stage = {};
     _preview.reset();
-    if (_overlays)
-        _overlays->Note("conversation", "ended, waiting for the judge");
+    Note("conversation", "ended, waiting for the judge");
     _overlays.reset();
     if (std::exchange(_viewportFitSet, false))
         Geometry::ClearViewportFit();
