@@ -2,9 +2,9 @@
 
 #include "AiConversation/AnamError.h"
 #include "AiConversation/AnamMicrophone.h"
-#include "AiConversation/AnamSignalling.h"
 #include "AiConversation/AnamSpeakerMeter.h"
 #include "AiConversation/AnamVoiceOutput.h"
+#include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Http/HttpTransport.h"
@@ -12,15 +12,11 @@
 #include "Core/Text/Strings.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Graphics/Gl/Texture.h"
-#include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Node.h"
 
 #include <algorithm>
 
 namespace ViviruZI::AiConversation {
-
-using Engine::Time::RealtimeSinceStartup;
-using Engine::Time::UnscaledTime;
 
 namespace {
 
@@ -37,17 +33,26 @@ bool AnamSession::IsConcurrencyRefusal(const std::string& error)
     return ContainsIgnoreCase(error, "concurrent_limit") || ContainsIgnoreCase(error, "concurrent session limit");
 }
 
-Duration AnamSession::FrameTime()
+AnamSession::AnamSession() : _http(std::make_shared<HttpTransport>()), _connection(std::make_shared<AnamConnection>())
 {
-    return FromSeconds(UnscaledTime());
+    SubscribeToConnection();
 }
 
-Duration AnamSession::RealTime()
+void AnamSession::SubscribeToConnection()
 {
-    return FromSeconds(RealtimeSinceStartup());
+    auto& connection = *_connection;
+    _connectionEvents += connection.Failed.Subscribe([this](const std::string& reason) { Fail(reason); });
+    _connectionEvents += connection.Negotiated.Subscribe([this] { OnNegotiated(); });
+    _connectionEvents += connection.MediaUp.Subscribe([this] { OnMediaUp(); });
+    // Not ended inside the stack's callback: the next frame's pump ends the call.
+    _connectionEvents += connection.Dropped.Subscribe([this] { _pendingFailure = "the connection failed"; });
+    _connectionEvents +=
+        connection.TrackAdded.Subscribe([this](const std::shared_ptr<Engine::RemoteTrack>& track) { OnTrack(track); });
+    _connectionEvents +=
+        connection.ChannelMessage.Subscribe([this](const std::string& message) { OnChannelMessage(message); });
+    _connectionEvents +=
+        connection.Notice.Subscribe([this](const SignallingNotice& notice) { OnSocketNotice(notice); });
 }
-
-AnamSession::AnamSession() : _http(std::make_shared<HttpTransport>()) {}
 
 AnamSession::~AnamSession() = default;
 
@@ -93,9 +98,7 @@ void AnamSession::Begin()
 
 std::string AnamSession::SinceEngine() const
 {
-    if (!_engineArrival)
-        return "?";
-    return fmt::format("{:.0f} ms", ToSeconds(RealTime() - *_engineArrival) * 1000);
+    return _connection->SinceEngine();
 }
 
 std::string AnamSession::ShortSessionId() const
@@ -147,31 +150,16 @@ Task<> AnamSession::RunAsync()
     }
 
     _engine = engine;
-    _heartbeat = FromSeconds(engine->HeartbeatSeconds());
-    _engineArrival = RealTime();
     Log::Info(Logs::Anam, "engine in {}, session {}", engine->Region, ShortSessionId());
 
-    _signalling = std::make_unique<AnamSignalling>();
-    _signalling->Connect(AnamEndpoint::SignallingUrl(*engine, ApiBase));
-    bool negotiated = co_await Negotiate(*engine);
+    if (!_connection->Connect(*engine, ApiBase, {PreferredVideoCodec, ReceiveVideo}))
+        co_return;
+    AttachMicrophone();
+    bool negotiated = co_await _connection->Negotiate();
     if (_finished || !_running || !negotiated)
         co_return;
-
-    for (const auto since = FrameTime();
-         _signalling && !_signalling->IsOpen() && !_signalling->Fault() && FrameTime() - since < SocketOpenLimit;) {
-        co_await NextFrame(token);
-        if (!_running)
-            co_return;
-    }
-    if (!_signalling)
-        co_return;
-    if (_signalling->IsOpen()) {
-        _socketOpened = FrameTime();
-        Log::Info(Logs::Anam, "the socket opened {} after the engine session — the offer was already waiting on it",
-                  SinceEngine());
-        co_return;
-    }
-    Fail("the signalling socket would not open: " + _signalling->Fault().value_or("timed out"));
+    // From here the frame's pump carries the conversation.
+    co_await _connection->AwaitSocket(token);
 }
 
 void AnamSession::OpenMicrophone()
@@ -197,241 +185,34 @@ void AnamSession::WarmUpSpeaker()
               Engine::AudioFormat::BlockFrames);
 }
 
-Task<bool> AnamSession::Negotiate(AnamEndpoint::EngineSession engine)
+void AnamSession::AttachMicrophone()
 {
-    auto self = shared_from_this();
-    std::vector<Engine::IceServer> servers;
-    if (engine.ClientConfig && engine.ClientConfig->IceServers)
-        for (const auto& server : *engine.ClientConfig->IceServers)
-            servers.push_back({server.Urls, server.Username, server.Credential});
-    try {
-        _peer = Engine::PeerConnection::Create(servers);
-    } catch (const Engine::RtcError& error) {
-        Fail(std::string("could not make an offer: ") + error.what());
-        co_return false;
-    }
-    std::weak_ptr<AnamSession> weak = std::static_pointer_cast<AnamSession>(self);
-    _peerSubscriptions += _peer->TrackAdded.Subscribe([weak](std::shared_ptr<Engine::RemoteTrack> track) {
+    if (!_capture)
+        return;
+    std::weak_ptr<AnamSession> weak = std::static_pointer_cast<AnamSession>(shared_from_this());
+    _frameSubscription = _capture->FrameCaptured.Subscribe([weak](std::vector<float>& samples, int rate) {
         if (auto session = weak.lock())
-            session->OnTrack(track);
+            session->OnMicrophoneFrame(samples, rate);
     });
-    _peerSubscriptions += _peer->LocalCandidate.Subscribe([weak](Engine::IceCandidate candidate) {
-        if (auto session = weak.lock())
-            session->OnLocalIceCandidate(candidate);
-    });
-    _peerSubscriptions += _peer->StateChanged.Subscribe([weak](Engine::PeerState state) {
-        if (auto session = weak.lock())
-            session->OnConnectionState(state);
-    });
-
-    _channel = _peer->CreateDataChannel("session", true);
-    _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info(Logs::Anam, "data channel open"); });
-    _peerSubscriptions += _channel->Received.Subscribe([weak](std::string message) {
-        auto session = weak.lock();
-        if (!session)
-            return;
-        try {
-            session->OnChannelMessage(message);
-        } catch (const std::exception& error) {
-            Log::Error(Logs::Anam, "a channel message broke: {}", error.what());
-        }
-    });
-
-    _microphoneTrack = _peer->AddAudioTrack();
-    if (_capture) {
-        _frameSubscription = _capture->FrameCaptured.Subscribe([weak](std::vector<float>& samples, int rate) {
-            if (auto session = weak.lock())
-                session->OnMicrophoneFrame(samples, rate);
-        });
-        _gate.PlatformCancelsEcho = _capture->EchoCancelled();
-        if (EchoGate) {
-            if (_gate.PlatformCancelsEcho) {
-                Log::Info(Logs::Anam,
-                          "the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
-            } else {
-                Log::Info(Logs::Anam, "no platform echo cancellation — the microphone gate is ON, no barge-in");
-            }
-        }
-    }
-    if (ReceiveVideo)
-        PreferVideoCodec();
+    _gate.PlatformCancelsEcho = _capture->EchoCancelled();
+    if (!EchoGate)
+        return;
+    if (_gate.PlatformCancelsEcho)
+        Log::Info(Logs::Anam, "the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
     else
-        Log::Info(Logs::Anam, "no video transceiver — ReceiveVideo is off");
-
-    std::string offer;
-    try {
-        offer = co_await _peer->CreateOffer();
-    } catch (const Engine::RtcError& error) {
-        Fail(std::string("could not make an offer: ") + error.what());
-        co_return false;
-    }
-    if (!_running)
-        co_return false;
-    try {
-        co_await _peer->SetLocalDescription(Engine::SdpType::Offer, offer);
-    } catch (const Engine::RtcError& error) {
-        Fail(std::string("could not apply the offer: ") + error.what());
-        co_return false;
-    }
-    if (!_running)
-        co_return false;
-    Send(AnamSignalling::ActionOffer,
-         JsonObject{{"connectionDescription", JsonObject{{"sdp", offer}, {"type", "offer"}}},
-                    {"userUid", engine.SessionId}});
-    // The stack may hand over candidates before it has told us that the offer is set: a service drops candidates that
-    // come before the offer.
-    _offerQueued = true;
-    for (const auto& candidate : std::exchange(_heldCandidates, {}))
-        OnLocalIceCandidate(candidate);
-    _nextHeartbeat = FrameTime() + _heartbeat;
-    Log::Info(Logs::Anam, "offer queued {} after the engine session — it goes out when the socket opens",
-              SinceEngine());
-    co_return true;
+        Log::Info(Logs::Anam, "no platform echo cancellation — the microphone gate is ON, no barge-in");
 }
 
-void AnamSession::PreferVideoCodec()
+void AnamSession::OnNegotiated()
 {
-    auto codecs = Engine::PeerConnection::VideoReceiveCodecs();
-    if (PreferredVideoCodec.empty() || codecs.empty()) {
-        _peer->AddVideoReceiver();
-        return;
-    }
-    std::vector<std::string> matching;
-    std::vector<std::string> rest;
-    for (const auto& codec : codecs)
-        (ContainsIgnoreCase(codec, PreferredVideoCodec) ? matching : rest).push_back(codec);
-    if (matching.empty()) {
-        Log::Warning(Logs::Anam, "no video codec matches '{}' — leaving the default", PreferredVideoCodec);
-        _peer->AddVideoReceiver();
-        return;
-    }
-    matching.insert(matching.end(), rest.begin(), rest.end());
-    _peer->AddVideoReceiver(matching);
-    Log::Info(Logs::Anam, "video codec preference: {} first of {} (None)", PreferredVideoCodec, codecs.size());
-}
-
-void AnamSession::Send(const std::string& action, JsonValue payload)
-{
-    if (_signalling)
-        _signalling->Send(JsonValue(JsonObject{{"actionType", action},
-                                               {"sessionId", _engine ? _engine->SessionId : std::string()},
-                                               {"payload", std::move(payload)}})
-                              .Dump());
-}
-
-void AnamSession::SendRaw(const std::string& action, const std::string& payload)
-{
-    Send(action, JsonValue(payload));
-}
-
-namespace {
-
-std::string VideoCodecOf(const std::string& sdp)
-{
-    if (sdp.empty())
-        return "unknown";
-    std::string payloadType;
-    for (const auto& raw : Split(sdp, '\n')) {
-        auto line = Trim(raw);
-        if (payloadType.empty()) {
-            auto fields = Split(line, ' ');
-            if (line.starts_with("m=video") && fields.size() > 3)
-                payloadType = fields[3];
-            continue;
-        }
-        auto prefix = "a=rtpmap:" + payloadType + " ";
-        if (line.starts_with(prefix))
-            return line.substr(prefix.size());
-    }
-    return payloadType.empty() ? "no video m-line" : "payload " + payloadType;
-}
-
-} // namespace
-
-Task<> AnamSession::ApplyAnswer(JsonValue payload)
-{
-    auto self = shared_from_this();
-    const auto* description = payload.Find("connectionDescription");
-    auto sdp = (description ? *description : payload)["sdp"].ToText();
-    if (sdp.empty()) {
-        Fail("the answer carried no sdp");
-        co_return;
-    }
-    if (_answerApplying || _negotiated || !_peer)
-        co_return;
-    _answerApplying = true;
-    Log::Info(Logs::Anam, "video codec in use: {}", VideoCodecOf(sdp));
-    try {
-        co_await _peer->SetRemoteDescription(Engine::SdpType::Answer, sdp);
-    } catch (const Engine::RtcError& error) {
-        Fail(std::string("could not apply the answer: ") + error.what());
-        co_return;
-    }
-    if (!_running || !_peer)
-        co_return;
-    _negotiated = true;
-    _connectionTime = FrameTime();
-    _countdown.Start(std::chrono::system_clock::now());
-    // Candidates that came before the answer was applied go in now, in the order they came.
-    for (const auto& candidate : std::exchange(_earlyCandidates, {})) {
-        try {
-            _peer->AddRemoteCandidate(candidate);
-        } catch (const Engine::RtcError& error) {
-            Log::Warning(Logs::Anam, "a remote candidate was refused: {}", error.what());
-        }
-    }
-    Log::Info(Logs::Anam, "negotiated {} after the engine session", SinceEngine());
+    _countdown.Start(Clock::WallTime());
     Connected.Raise();
 }
 
-void AnamSession::ApplyRemoteCandidate(const JsonValue& payload)
+void AnamSession::OnMediaUp()
 {
-    auto text = payload["candidate"].ToText();
-    if (text.empty())
-        return;
-    Engine::IceCandidate candidate{text, std::nullopt, std::nullopt};
-    if (payload["sdpMid"].IsString())
-        candidate.SdpMid = payload["sdpMid"].AsString();
-    if (payload["sdpMLineIndex"].IsInteger())
-        candidate.SdpMLineIndex = payload["sdpMLineIndex"].AsInt();
-    if (!_negotiated) {
-        _earlyCandidates.push_back(candidate);
-        return;
-    }
-    try {
-        _peer->AddRemoteCandidate(candidate);
-    } catch (const Engine::RtcError& error) {
-        Log::Warning(Logs::Anam, "a remote candidate was refused: {}", error.what());
-    }
-}
-
-void AnamSession::OnLocalIceCandidate(const Engine::IceCandidate& candidate)
-{
-    if (candidate.Candidate.empty())
-        return;
-    if (!_offerQueued) {
-        _heldCandidates.push_back(candidate);
-        return;
-    }
-    try {
-        Send(AnamSignalling::ActionIceCandidate, JsonObject{{"candidate", candidate.Candidate},
-                                                            {"sdpMid", candidate.SdpMid},
-                                                            {"sdpMLineIndex", candidate.SdpMLineIndex}});
-    } catch (const std::exception& error) {
-        Log::Error(Logs::Anam, "a local candidate could not be sent: {}", error.what());
-    }
-}
-
-void AnamSession::OnConnectionState(Engine::PeerState state)
-{
-    Log::Info(Logs::Anam, "connection {} ({} after the engine session)", Engine::NameOf(state), SinceEngine());
-    if (state == Engine::PeerState::Connected && !_mediaUpUtc) {
-        _mediaUpUtc = std::chrono::system_clock::now();
-        MeasureFirstAudioPacket().Forget();
-        OpeningHoldTimeout().Forget();
-    } else if (state == Engine::PeerState::Failed) {
-        _pendingFailure = "the connection failed";
-    }
+    MeasureFirstAudioPacket().Forget();
+    OpeningHoldTimeout().Forget();
 }
 
 void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
@@ -487,11 +268,12 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (const auto deadline = FrameTime() + 15s; _running && !_finished && _peer && FrameTime() < deadline;) {
+    for (const auto deadline = FrameTime() + 15s;
+         _running && !_finished && _connection->Peer() && FrameTime() < deadline;) {
         std::vector<Engine::InboundRtpStats> stats;
         bool answered = true;
         try {
-            stats = co_await _peer->InboundStats();
+            stats = co_await _connection->Peer()->InboundStats();
         } catch (const Engine::RtcError&) {
             answered = false;
         }
@@ -505,8 +287,8 @@ Task<> AnamSession::MeasureFirstAudioPacket()
         if (audio != stats.end()) {
             Log::Info(Logs::Anam,
                       "the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
-                      ToSeconds(FrameTime() - _connectionTime.value_or(FrameTime())) * 1000, audio->PacketsReceived,
-                      audio->BytesReceived);
+                      ToSeconds(FrameTime() - _connection->ConnectedAt().value_or(FrameTime())) * 1000,
+                      audio->PacketsReceived, audio->BytesReceived);
             Log::Debug(Logs::Anam, "by then the persona had said \"{}\"", _personaSpeech);
             co_return;
         }
@@ -516,10 +298,11 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 
 void AnamSession::TickFirstSound()
 {
-    if (_firstSound.WasAudible() || !_speakerMeter || !_connectionTime)
+    const auto connected = _connection->ConnectedAt();
+    if (_firstSound.WasAudible() || !_speakerMeter || !connected)
         return;
     const auto heard = _firstSound.Listen(_speakerMeter->Level(), GateSpeechFloor);
-    const double sinceConnection = ToSeconds(FrameTime() - *_connectionTime) * 1000;
+    const double sinceConnection = ToSeconds(FrameTime() - *connected) * 1000;
     if (heard.Stirred)
         Log::Info(Logs::Anam, "the speaker stirred {:.0f} ms after the connection", sinceConnection);
     if (heard.Audible)
@@ -543,37 +326,12 @@ void AnamSession::Update()
         return;
     TickGate();
     TickEchoReport();
-    TickConnectionLimit();
-    if (_finished || !_signalling)
-        return;
-    while (auto message = _signalling ? _signalling->TryReceive() : std::nullopt) {
-        HandleSocketMessage(*message);
-        if (_finished)
-            return;
-    }
-    if (!_signalling)
-        return;
-    if (auto fault = _signalling->Fault(); fault && _running) {
-        // A socket that never opened, such as one whose certificate was refused, did not drop.
-        Fail((_signalling->HasOpened() ? "the signalling socket dropped: " : "the signalling socket would not open: ") +
-             *fault);
-        return;
-    }
-    if (_signalling->IsOpen() && _nextHeartbeat && FrameTime() >= *_nextHeartbeat) {
-        _nextHeartbeat = FrameTime() + _heartbeat;
-        SendRaw(AnamSignalling::ActionHeartbeat, "");
-    }
+    _connection->Pump();
 }
 
-void AnamSession::TickConnectionLimit()
+void AnamSession::HandleSocketMessage(const std::string& envelope)
 {
-    if (_mediaUpUtc || !_running)
-        return;
-    if (!_negotiated && !_answerApplying && _socketOpened && FrameTime() - *_socketOpened >= ConnectLimit)
-        Fail(fmt::format("the avatar service never answered the offer ({:.0f} s)", ToSeconds(ConnectLimit)));
-    else if (_negotiated && _peer && _connectionTime && FrameTime() - *_connectionTime >= ConnectLimit)
-        Fail(fmt::format("the connection never came up: it stayed {} for {:.0f} s", Engine::NameOf(_peer->State()),
-                         ToSeconds(ConnectLimit)));
+    _connection->Handle(envelope);
 }
 
 void AnamSession::Fail(const std::string& reason)
@@ -600,11 +358,6 @@ void AnamSession::EndCall(ConversationEnding ending)
 void AnamSession::Leave()
 {
     _running = false;
-    _negotiated = false;
-    if (auto signalling = std::move(_signalling))
-        signalling->Dispose();
-    if (auto channel = std::move(_channel))
-        channel->Close();
     if (_warmUp && Speaker && !_speakerMeter)
         Speaker->Stop();
     _warmUp.reset();
@@ -615,10 +368,7 @@ void AnamSession::Leave()
     }
     _videoSubscription.Reset();
     _videoTrack.reset();
-    _microphoneTrack.reset();
-    _peerSubscriptions.Clear();
-    if (auto peer = std::move(_peer))
-        peer->Close();
+    _connection->Close();
 }
 
 } // namespace ViviruZI::AiConversation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AiConversation/AnamConnection.h"
 #include "AiConversation/AnamEndpoint.h"
 #include "AiConversation/ConversationCountdown.h"
 #include "AiConversation/ConversationEnding.h"
@@ -12,8 +13,6 @@
 #include "AiConversation/ServerNotice.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
-#include "Core/Json/JsonValue.h"
-#include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Scene/Component.h"
 
 #include <memory>
@@ -34,12 +33,12 @@ class Texture;
 namespace ViviruZI::AiConversation {
 
 class AnamMicrophone;
-class AnamSignalling;
 class AnamSpeakerMeter;
 class AnamVoiceOutput;
 
-/// One spoken conversation with a persona of the avatar service: the engine session, the signalling socket and one
-/// WebRTC peer connection with the trainee's microphone, the persona's voice and picture and the "session" channel.
+/// One spoken conversation with a persona of the avatar service: it starts the engine session, connects to it
+/// (`AnamConnection`: the signalling socket and one WebRTC peer connection with the trainee's microphone, the
+/// persona's voice and picture and the "session" channel), plays the media, builds the transcript and ends the call.
 /// Everything runs on the main thread; the media stack's callbacks are handed over to it.
 ///
 /// Add it to a node, configure it, subscribe, `Begin`, and `Leave` or destroy it when done. It needs no stage: a
@@ -70,11 +69,6 @@ public:
     static constexpr Duration RetryPause = 5s;
     /// Whether a failed session start was refused only because the service is busy.
     static bool IsConcurrencyRefusal(const std::string& error);
-    static constexpr Duration SocketOpenLimit = 15s;
-    /// How long the service has to answer the offer once the socket is open, and the media to come up once the answer
-    /// is applied. A real engine answers within a few seconds of the offer, and ICE through a relay over TCP or TLS
-    /// connects within a few more; past this the trainee would sit before a black stage for nothing.
-    static constexpr Duration ConnectLimit = 20s;
     static constexpr Duration HangUpGoodbyeStart = PersonaHangUp::GoodbyeStart;
     static constexpr Duration HangUpSilence = PersonaHangUp::Silence;
     static constexpr Duration HangUpHardStop = PersonaHangUp::HardStop;
@@ -111,7 +105,7 @@ public:
     /// of its goodbye, or else when the call ends or fails. The ending recorded at the end is the same.
     Event<ConversationEnding> EndingSettled;
 
-    bool IsConnected() const { return _peer && _negotiated; }
+    bool IsConnected() const { return _connection->IsConnected(); }
     /// Absent without a cap, and until the call is negotiated.
     std::optional<Duration> TimeLeft() const;
     ConversationEnding Ending() const { return _ending; }
@@ -129,6 +123,7 @@ public:
     bool EchoGateOn() const { return EchoGate && !_gate.PlatformCancelsEcho; }
 
     // What the frame pump calls, in this order; tests may call them too.
+    /// One message of the signalling socket: the connection takes the negotiation's, the session the notices.
     void HandleSocketMessage(const std::string& envelope);
     void OnChannelMessage(const std::string& bytes);
     void OnMicrophoneFrame(std::vector<float>& samples, int sampleRate);
@@ -139,9 +134,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SubscribeToConnection();
     Task<> RunAsync();
-    Task<bool> Negotiate(AnamEndpoint::EngineSession engine);
-    Task<> ApplyAnswer(JsonValue payload);
     Task<> MeasureFirstAudioPacket();
     Task<> RunOpeningLine();
     Task<> OpeningHoldTimeout();
@@ -149,14 +143,13 @@ private:
 
     void OpenMicrophone();
     void WarmUpSpeaker();
-    void PreferVideoCodec();
-    void ApplyRemoteCandidate(const JsonValue& payload);
-    void OnLocalIceCandidate(const Engine::IceCandidate& candidate);
-    void OnConnectionState(Engine::PeerState state);
+    /// Feeds the capture's frames into the connection's microphone track, and decides the echo gate.
+    void AttachMicrophone();
+    void OnNegotiated();
+    void OnMediaUp();
     void OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track);
     void OnVideoPicture(const Engine::Image& picture);
-    void Send(const std::string& action, JsonValue payload);
-    void SendRaw(const std::string& action, const std::string& payload);
+    void OnSocketNotice(const SignallingNotice& notice);
 
     void Fail(const std::string& reason);
     void EndCall(ConversationEnding ending);
@@ -170,15 +163,10 @@ private:
     void TickTimeLeft();
     void TickGate();
     void TickEchoReport();
-    void TickConnectionLimit();
     void RequestHangUp();
     void CloseGate();
     void ReleaseMicrophoneHold();
     void LogOtherEvent(const std::string& kind, const std::string& text);
-
-    /// The frame's unscaled time, and the real time at this moment, both since start-up.
-    static Duration FrameTime();
-    static Duration RealTime();
 
     // Configuration.
     std::string _sessionToken;
@@ -186,38 +174,19 @@ private:
 
     // The call.
     std::shared_ptr<HttpTransport> _http;
-    std::shared_ptr<Engine::PeerConnection> _peer;
-    std::shared_ptr<Engine::DataChannel> _channel;
-    std::unique_ptr<AnamSignalling> _signalling;
-    std::shared_ptr<Engine::AudioSender> _microphoneTrack;
+    std::shared_ptr<AnamConnection> _connection;
+    Subscriptions _connectionEvents;
     std::shared_ptr<AnamMicrophone> _capture;
     std::shared_ptr<Engine::RemoteTrack> _videoTrack;
     std::shared_ptr<AnamSpeakerMeter> _speakerMeter;
     std::shared_ptr<AnamVoiceOutput> _voiceOutput;
     std::shared_ptr<Engine::Texture> _videoTexture;
-    Subscriptions _peerSubscriptions;
     Subscription _frameSubscription;
     Subscription _videoSubscription;
     std::optional<AnamEndpoint::EngineSession> _engine;
-    std::vector<Engine::IceCandidate> _earlyCandidates;
-    /// Ours, found before the offer was queued: they leave right behind it.
-    std::vector<Engine::IceCandidate> _heldCandidates;
-    bool _offerQueued = false;
-    std::optional<Duration> _socketOpened;
-    bool _answerApplying = false;
-
-    Duration _heartbeat = 5s;
-    /// Once the offer is queued.
-    std::optional<Duration> _nextHeartbeat;
     std::optional<std::string> _pendingFailure;
     bool _running = false;
-    bool _negotiated = false;
     bool _finished = false;
-    /// Real time.
-    std::optional<Duration> _engineArrival;
-    /// When the answer was applied.
-    std::optional<Duration> _connectionTime;
-    std::optional<std::chrono::system_clock::time_point> _mediaUpUtc;
     std::shared_ptr<Engine::IAudioStream> _warmUp;
     int _videoTextures = 0;
     std::string _personaSpeech;

@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamMicrophone.h"
 #include "AiConversation/AnamSpeakerMeter.h"
+#include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Runtime/Time.h"
@@ -24,7 +25,8 @@ double Milliseconds(Duration duration)
 
 void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 {
-    if (samples.empty() || !_microphoneTrack)
+    const auto& track = _connection->MicrophoneTrack();
+    if (samples.empty() || !track)
         return;
     const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
     const bool wasShut = _gate.IsShut();
@@ -33,7 +35,7 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
     _report.Count(frame.Level, audible, frame.Vetoed && !wasShut, frame.Clipped);
     const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {
-        _microphoneTrack->Push(sent, sampleRate);
+        track->Push(sent, sampleRate);
     } catch (const std::exception& error) {
         Log::Error(Logs::Anam, "the microphone frame was refused: {}", error.what());
     }

@@ -3,20 +3,18 @@
 #include "AiConversation/AnamError.h"
 #include "AiConversation/AnamSignalling.h"
 #include "AiConversation/AnamSpeakerMeter.h"
+#include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Core/Time/DateTime.h"
-#include "Engine/Runtime/Time.h"
 
 #include <array>
 
 // What the session does with what the service tells it: transcript turns, notices, the hang-up, the countdown, the
 // opening line and the ending.
 namespace ViviruZI::AiConversation {
-
-using Engine::Time::RealtimeSinceStartup;
 
 namespace {
 
@@ -82,20 +80,10 @@ std::string StripHangUpMarkup(std::string text)
 
 } // namespace
 
-void AnamSession::HandleSocketMessage(const std::string& envelope)
+void AnamSession::OnSocketNotice(const SignallingNotice& notice)
 {
-    auto message = JsonValue::TryParse(envelope);
-    if (!message || !message->IsObject())
-        return;
-    auto action = ToLower((*message)["actionType"].ToText());
-    const auto& payload = (*message)["payload"];
-    if (action == AnamSignalling::ActionHeartbeat)
-        return;
-    if (action == AnamSignalling::ActionAnswer) {
-        ApplyAnswer(payload).Forget();
-    } else if (action == AnamSignalling::ActionIceCandidate) {
-        ApplyRemoteCandidate(payload);
-    } else if (action == AnamSignalling::ActionSessionReady) {
+    const auto& [action, payload, envelope] = notice;
+    if (action == AnamSignalling::ActionSessionReady) {
         Log::Info(Logs::Anam, "session ready");
         ServerEvent.Raise({"sessionReady", ""});
     } else if (action == AnamSignalling::ActionWarning) {
@@ -153,10 +141,10 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     bool endOfSpeech = body["end_of_speech"].IsBool() && body["end_of_speech"].AsBool();
     if (!trainee) {
         CloseGate();
-        if (_mediaUpUtc) {
+        if (const auto mediaUp = _connection->MediaUpAt()) {
             const auto began =
                 body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt;
-            if (const auto lost = _firstSound.WordsBeforeTheMedia(began, DateTime::FromSystemTime(*_mediaUpUtc))) {
+            if (const auto lost = _firstSound.WordsBeforeTheMedia(began, DateTime::FromSystemTime(*mediaUp))) {
                 const double milliseconds = std::chrono::duration<double, std::milli>(*lost).count();
                 if (milliseconds > 0)
                     Log::Info(Logs::Anam, "the persona began {:.0f} ms BEFORE the media was up — that much was lost",
@@ -221,12 +209,12 @@ void AnamSession::TickHangUp()
 
 std::optional<Duration> AnamSession::TimeLeft() const
 {
-    return _countdown.Left(std::chrono::system_clock::now());
+    return _countdown.Left(Clock::WallTime());
 }
 
 void AnamSession::TickTimeLeft()
 {
-    const auto reached = _countdown.Tick(std::chrono::system_clock::now());
+    const auto reached = _countdown.Tick(Clock::WallTime());
     if (reached.MinuteLeft)
         Status.Raise("About a minute left");
     if (reached.AboutToEnd)
@@ -239,7 +227,7 @@ void AnamSession::TickTimeLeft()
 
 ConversationEnding AnamSession::CappedEnding(ConversationEnding ending) const
 {
-    if (_countdown.InGrace(std::chrono::system_clock::now()))
+    if (_countdown.InGrace(Clock::WallTime()))
         return ConversationEnding::TimeUp;
     return ending;
 }
@@ -271,12 +259,12 @@ Task<> AnamSession::RunOpeningLine()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (const auto since = FrameTime(); !(_engine && _mediaUpUtc) && FrameTime() - since < 10s;) {
+    for (const auto since = FrameTime(); !(_engine && _connection->MediaUpAt()) && FrameTime() - since < 10s;) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
     }
-    if (!_engine || !_mediaUpUtc) {
+    if (!_engine || !_connection->MediaUpAt()) {
         Log::Warning(Logs::Anam, "no engine to open the conversation with — the trainee will have to speak first");
         ReleaseMicrophoneHold();
         co_return;
