@@ -122,11 +122,12 @@ public:
     /// Whether the echo gate is at work: asked for, and the platform cancels no echo.
     bool EchoGateOn() const { return EchoGate && !_gate.PlatformCancelsEcho; }
 
-    // What the frame pump calls, in this order; tests may call them too.
-    /// One message of the signalling socket: the connection takes the negotiation's, the session the notices.
-    void HandleSocketMessage(const std::string& envelope);
+    // What the call hands over as it comes; tests may call them too.
     void OnChannelMessage(const std::string& bytes);
     void OnMicrophoneFrame(std::vector<float>& samples, int sampleRate);
+    /// One message as if it came on the signalling socket: the connection keeps the negotiation's, the session takes
+    /// the notices. The connection reads the socket itself, so this is the way in for a test.
+    void HandleSocketMessage(const std::string& envelope);
 
 protected:
     void Awake() override;
