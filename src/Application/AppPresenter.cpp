@@ -29,6 +29,7 @@
 #include "Core/Log.h"
 #include "Core/Preferences.h"
 #include "Engine/Device/Device.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Localization/LocalizationManager.h"
 #include "Platform/Services/IAuthService.h"
@@ -123,14 +124,17 @@ void AppPresenter::OnDestroy()
 
 Task<> AppPresenter::StartUpAsync()
 {
-    if (!co_await WaitForPlatformAsync())
+    if (!co_await WaitForPlatformAsync()) {
+        Engine::Texture::DropPrefetched();
         co_return;
+    }
     BuildServices();
     BuildNavigation();
     _shell->OnPlatformReady();
     PlaceRemoteDebugPanel();
     co_await PerformStartupAsync(_deps, DestroyToken());
     DestroyToken().ThrowIfCancellationRequested();
+    Engine::Texture::DropPrefetched();
     _shell->Reveal();
     const bool isAnonymous = _deps.RuntimeSettings->AccessType == AppConfig::AccessType::Anonymous;
     MigrationHooks{_bootstrap->Adapters(), _deps.Platform, _navigator, _menu, isAnonymous, DestroyToken()}.Start();

@@ -3,7 +3,12 @@
 #include "AppConfig/RuntimeSettingsLoader.h"
 #include "Application/AppPresenter.h"
 #include "Application/Bootstrap/AppBootstrap.h"
+#include "Application/Presentation/Screens/SignIn/WelcomePresenter.h"
+#include "Core/Async/WorkerPool.h"
+#include "Core/Http/TrustedAuthorities.h"
+#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Scene/Node.h"
+#include "Toolkit/Text/TextBlock.h"
 #include "Utils/DeviceDetect.h"
 #include "Utils/MemoryLogger.h"
 
@@ -12,10 +17,15 @@ namespace {
 
 using namespace AppConfig;
 
+auto ReadSettings(const MainSceneOptions& options)
+{
+    return RuntimeSettingsLoader::Load(options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath()
+                                                                    : options.SettingsFile);
+}
+
 std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& options)
 {
-    const auto loaded = RuntimeSettingsLoader::Load(options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath()
-                                                                                 : options.SettingsFile);
+    const auto loaded = ReadSettings(options);
     if (!loaded.IsSuccess)
         throw std::runtime_error(loaded.Error);
 
@@ -27,6 +37,19 @@ std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& opti
 }
 
 } // namespace
+
+void PrepareMainScene(const MainSceneOptions& options)
+{
+    MainLoop::Current().Workers().Run([] { TrustedAuthorities::FromEnvironment(); }).Forget();
+    Toolkit::TextBlock::PrepareFonts();
+    const auto loaded = ReadSettings(options);
+    if (!loaded.IsSuccess)
+        return;
+    // Welcome shows the cover and the logo with the name; Home, the group screen and the menu show the logo.
+    for (const std::string* name :
+         {&WelcomePresenter::CoverImage(loaded.Value), &loaded.Value.LogoWithText, &loaded.Value.Logo})
+        Engine::Texture::PrefetchAsset(*name);
+}
 
 AppPresenter& LoadMainScene(const MainSceneOptions& options)
 {

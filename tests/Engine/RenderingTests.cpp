@@ -1,3 +1,4 @@
+#include "Core/Files/Assets.h"
 #include "Core/Support/LogCapture.h"
 #include "Engine/Graphics/Capture/PictureCapture.h"
 #include "Engine/Graphics/Gl/RenderTexture.h"
@@ -74,6 +75,25 @@ TEST(Rendering, PicturesAreUprightAndUnmirrored)
     EXPECT_THAT(engine.CenterPixel(), IsColor(0, 0, 0)) << "a sphere's inside is its back";
     renderer.GetMaterial()->SetState({.Cull = CullMode::Front});
     ExpectQuadrants(engine.Capture(), 30);
+}
+
+TEST(Rendering, AnAssetDecodedAheadShowsAsALoadedOneAndAMissingOneAsNone)
+{
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
+    const std::string logo = "images/brand/logo.png";
+    const Image loaded = Texture::Load(AssetPath(logo))->Read();
+
+    Texture::PrefetchAsset(logo);
+    Texture::PrefetchAsset("images/brand/none.png");
+    const Image ahead = Texture::FromAsset(logo, false)->Read();
+    ASSERT_EQ(ahead.Size(), loaded.Size());
+    EXPECT_TRUE(std::ranges::equal(ahead.Pixels(), loaded.Pixels()));
+    EXPECT_EQ(Texture::FromAsset("images/brand/none.png", false), nullptr);
+
+    // What was dropped is read from the file, the same.
+    Texture::PrefetchAsset(logo);
+    Texture::DropPrefetched();
+    EXPECT_TRUE(std::ranges::equal(Texture::FromAsset(logo)->Read().Pixels(), loaded.Pixels()));
 }
 
 TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)

@@ -33,7 +33,7 @@ void PrepareSimulator(SimulatedHeadset& simulator, const LaunchOptions& options)
         fmt::print(stderr, "{}", SimulatorControls::Help);
 }
 
-int Run(const LaunchOptions& options, const StartApplication& start)
+int Run(const LaunchOptions& options, const StartApplication& start, const PrepareApplication& prepare)
 {
     const std::string& link = options.Runtime.LaunchUrl;
     if (!link.empty() && options.ScriptFile.empty() && LinkChannel::HandOver(options.Runtime.DataRoot, link)) {
@@ -46,11 +46,13 @@ int Run(const LaunchOptions& options, const StartApplication& start)
     const Preferences preferences(options.ConfigDirectory / "preferences.json");
     const auto script =
         options.ScriptFile.empty() ? nullptr : std::make_shared<ScriptRunner>(ScriptSource::Open(options.ScriptFile));
+    Utils::DeviceDetect::Detect(options.Runtime.Device);
+    if (prepare)
+        prepare(options);
     Runtime runtime(loop, options.Runtime);
     const LinkChannel links(options.Runtime.DataRoot,
                             [](const std::string& url) { Device::Current().ActivateDeepLink(url); });
 
-    Utils::DeviceDetect::Detect(options.Runtime.Device);
     if (SimulatedHeadset* simulator = SimulatedHeadset::Current())
         PrepareSimulator(*simulator, options);
     start(options);
@@ -61,14 +63,15 @@ int Run(const LaunchOptions& options, const StartApplication& start)
 
 } // namespace
 
-int RunProgram(CommandLine& commandLine, std::vector<std::string> arguments, const StartApplication& start)
+int RunProgram(CommandLine& commandLine, std::vector<std::string> arguments, const StartApplication& start,
+               const PrepareApplication& prepare)
 {
     // A reader that goes away, of the log or of a socket, must not end the program before it has saved its state.
     std::signal(SIGPIPE, SIG_IGN);
     try {
         if (const auto options = commandLine.Parse(std::move(arguments))) {
             Log::SetLevels({.Default = options->LogLevel, .ByCategory = options->CategoryLogLevels});
-            return Run(*options, start);
+            return Run(*options, start, prepare);
         }
         fmt::print("{}", commandLine.Reply());
         return 0;

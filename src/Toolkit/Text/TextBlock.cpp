@@ -1,5 +1,6 @@
 #include "Toolkit/Text/TextBlock.h"
 
+#include "Core/Async/WorkerPool.h"
 #include "Core/Files/Assets.h"
 #include "Core/Text/Strings.h"
 
@@ -46,6 +47,16 @@ PangoContext* SharedContext()
     }();
     return context;
 }
+
+} // namespace
+
+void TextBlock::PrepareFonts()
+{
+    // Fontconfig may be set up on any thread; the first text on the main thread then finds it ready.
+    MainLoop::Current().Workers().Run([] { FcInit(); }).Forget();
+}
+
+namespace {
 
 FontHandle Keep(PangoFont* font)
 {

@@ -35,6 +35,8 @@ struct TextBlock {
     /// Lines break at `width` unless the style forbids it. With `maxLines` above 0, what does not fit in that many ends
     /// in an ellipsis.
     static TextBlock Shape(const RichText& text, const ComputedStyle& style, float width, int maxLines);
+    /// Reads the system's font configuration and its caches on a worker, which the first text would wait for.
+    static void PrepareFonts();
 
     std::vector<Line> Lines;
     Vec2 Size{0};

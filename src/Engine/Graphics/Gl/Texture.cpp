@@ -1,13 +1,16 @@
 #include "Engine/Graphics/Gl/Texture.h"
 
+#include "Core/Async/WorkerPool.h"
 #include "Core/Files/Assets.h"
 #include "Engine/Graphics/Gl/Framebuffers.h"
+#include "Engine/Graphics/Image.h"
 #include "Engine/Scene/Redraw.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <stdexcept>
 
@@ -62,6 +65,40 @@ float MaxAnisotropy()
     return limit;
 }
 
+/// Pictures being decoded, or decoded, ahead of their first `FromAsset`. Only the decoding leaves the main thread.
+class Prefetched {
+public:
+    static Prefetched& Shared()
+    {
+        static Prefetched shared;
+        return shared;
+    }
+
+    void Start(std::filesystem::path file)
+    {
+        auto decode =
+            std::make_shared<std::packaged_task<std::optional<Image>()>>([file] { return Image::Load(file); });
+        _pictures.insert_or_assign(std::move(file), decode->get_future());
+        MainLoop::Current().Workers().Run([decode] { (*decode)(); }).Forget();
+    }
+
+    /// Nothing when the file was not prefetched, or its picture has been taken already.
+    std::optional<Image> Take(const std::filesystem::path& file)
+    {
+        const auto found = _pictures.find(file);
+        if (found == _pictures.end())
+            return std::nullopt;
+        auto picture = std::move(found->second);
+        _pictures.erase(found);
+        return picture.get();
+    }
+
+    void Clear() { _pictures.clear(); }
+
+private:
+    std::map<std::filesystem::path, std::future<std::optional<Image>>> _pictures;
+};
+
 } // namespace
 
 Texture::Texture(int width, int height, PixelFormat format, TextureOptions options)
@@ -98,11 +135,27 @@ std::shared_ptr<Texture> Texture::FromAsset(const std::string& name, bool mipMap
     static std::map<std::pair<std::string, bool>, std::weak_ptr<Texture>> loaded;
     auto& entry = loaded[{name, mipMaps}];
     auto texture = entry.lock();
-    if (!texture || !texture->_object)
-        entry = texture =
-            Load(AssetPath(name), mipMaps ? TextureOptions{.MipMaps = true, .Filter = TextureFilter::Trilinear}
-                                          : TextureOptions{.Filter = TextureFilter::Bilinear});
+    if (!texture || !texture->_object) {
+        const auto file = AssetPath(name);
+        auto image = Prefetched::Shared().Take(file);
+        if (!image)
+            image = Image::Load(file);
+        const auto options = mipMaps ? TextureOptions{.MipMaps = true, .Filter = TextureFilter::Trilinear}
+                                     : TextureOptions{.Filter = TextureFilter::Bilinear};
+        entry = texture = image ? FromImage(*image, options) : nullptr;
+    }
     return texture;
+}
+
+void Texture::PrefetchAsset(const std::string& name)
+{
+    if (!name.empty())
+        Prefetched::Shared().Start(AssetPath(name));
+}
+
+void Texture::DropPrefetched()
+{
+    Prefetched::Shared().Clear();
 }
 
 std::shared_ptr<Texture> Texture::White()

@@ -41,6 +41,11 @@ public:
     /// A picture of ours such as "images/logo.png", shared among its users; null when missing. Without `mipMaps` it
     /// is filtered bilinearly, which spares the making of mip-maps for a picture that is never drawn much smaller.
     static std::shared_ptr<Texture> FromAsset(const std::string& name, bool mipMaps = true);
+    /// Decodes the picture of an asset on a worker, for a `FromAsset` of it that is to come: that call takes the
+    /// decoded picture, waiting for it if need be, instead of reading the file itself.
+    static void PrefetchAsset(const std::string& name);
+    /// Forgets the pictures decoded in advance that no `FromAsset` has taken.
+    static void DropPrefetched();
     static std::shared_ptr<Texture> White();
     static std::shared_ptr<Texture> Black();
 

@@ -16,9 +16,7 @@ void WelcomePresenter::OnShow()
     const bool isAnonymousBuild = settings.AccessType == AppConfig::AccessType::Anonymous;
     BuildPanel(UI::ScreenLayout::Welcome, OpeningWithTick(AppScreen::FillCode),
                settings.HasDemoAccess ? OpeningWithTick(AppScreen::Demo) : nullptr, Opening(AppScreen::Settings));
-    const bool isUpright = UI::CurrentFormFactor() == UI::FormFactor::Phone;
-    _panel->Configure(Branding(isUpright ? settings.CoverImagePortrait : settings.CoverImageLandscape),
-                      Branding(settings.LogoWithText));
+    _panel->Configure(Branding(CoverImage(settings)), Branding(settings.LogoWithText));
 
     if (!isAnonymousBuild) {
         _showing->FollowConnectivity([this](bool online) { _panel->SetNetworkButtonsEnabled(online); });
@@ -32,6 +30,12 @@ void WelcomePresenter::OnShow()
         if (online && !_isAutoNavigating)
             TryAnonymousLoginAsync().Forget();
     });
+}
+
+const std::string& WelcomePresenter::CoverImage(const AppConfig::RuntimeSettings& settings)
+{
+    const bool isUpright = UI::CurrentFormFactor() == UI::FormFactor::Phone;
+    return isUpright ? settings.CoverImagePortrait : settings.CoverImageLandscape;
 }
 
 void WelcomePresenter::SayWhyThePlatformIsAway()

@@ -10,6 +10,9 @@ class WelcomePresenter : public PanelPresenter<UI::WelcomePanel> {
 public:
     using PanelPresenter::PanelPresenter;
 
+    /// The settings' cover for the device's form factor: upright on a phone.
+    static const std::string& CoverImage(const AppConfig::RuntimeSettings& settings);
+
 private:
     void OnShow() override;
     UI::Action OpeningWithTick(AppScreen screen) const;
