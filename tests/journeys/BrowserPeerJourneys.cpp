@@ -187,6 +187,9 @@ TEST_P(BrowserPeerOn, AWholeCallWithABrowserAtTheFarEnd)
     EXPECT_EQ(conversation["farEnd"].ToText(), "browser");
     EXPECT_FALSE(conversation["candidateBeforeOffer"].AsBool());
     EXPECT_GT(conversation["inboundAudio"]["packets"].AsInt(), 100) << conversation.Dump();
+    // Sound stamped by when it was handed over rather than by its own length overlaps, and the browser drops it.
+    EXPECT_LE(conversation["inboundAudio"]["discarded"].AsInt(), conversation["inboundAudio"]["packets"].AsInt() / 50)
+        << conversation.Dump();
     EXPECT_NEAR(conversation["traineeTone"]["hertz"].AsDouble(), TraineeHertz, 15) << conversation.Dump();
     EXPECT_GT(conversation["traineeTone"]["decibels"].AsDouble(), TraineeFloorDecibels) << conversation.Dump();
     ExpectTheFarEndKnewAtOnce(conversation);

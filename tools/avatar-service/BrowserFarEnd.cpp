@@ -79,6 +79,8 @@ void BrowserFarEnd::OnEvent(const JsonValue& event)
     } else if (kind == "inbound") {
         _inboundPackets = event["packets"].AsInt64();
         _inboundBytes = event["bytes"].AsInt64();
+        // Packets that came too late for their place in the sound, or too early: the browser never plays them.
+        _inboundDiscarded = event["discarded"].IsInteger() ? event["discarded"].AsInt64() : 0;
     } else if (kind == "clicked") {
         _clickedAt = event["at"].AsInt64();
     } else if (kind == "error") {
@@ -149,7 +151,9 @@ void BrowserFarEnd::Describe(JsonObject& description) const
     description.emplace_back("channelOpenedAt", optional(_channelOpenedAt));
     description.emplace_back("channelClosedAt", optional(_channelClosedAt));
     description.emplace_back("traineeTone", JsonObject{{"hertz", _toneHertz}, {"decibels", _toneDecibels}});
-    description.emplace_back("inboundAudio", JsonObject{{"packets", _inboundPackets}, {"bytes", _inboundBytes}});
+    description.emplace_back(
+        "inboundAudio",
+        JsonObject{{"packets", _inboundPackets}, {"bytes", _inboundBytes}, {"discarded", _inboundDiscarded}});
     description.emplace_back("errors", std::move(errors));
 }
 

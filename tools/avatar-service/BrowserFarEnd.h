@@ -52,6 +52,7 @@ private:
     double _toneDecibels = -1000;
     std::int64_t _inboundPackets = 0;
     std::int64_t _inboundBytes = 0;
+    std::int64_t _inboundDiscarded = 0;
     std::vector<std::string> _errors;
     bool _voiceOn = false;
     int _quietBlocks = 0;

@@ -8,6 +8,12 @@
 #include <cstring>
 
 namespace ViviruZI::Engine {
+namespace {
+
+/// A gap in the pushed sound longer than this is a pause, which the stream's timing keeps.
+constexpr GstClockTime ResumeAfter = 200 * GST_MSECOND;
+
+} // namespace
 
 AudioSender::~AudioSender()
 {
@@ -22,8 +28,24 @@ void AudioSender::Push(std::span<const float> samples, int sampleRate)
         throw RtcError("the microphone track is gone");
     if (samples.empty() || sampleRate <= 0)
         return;
+    auto* buffer = gst_buffer_new_allocate(nullptr, samples.size_bytes(), nullptr);
+    gst_buffer_fill(buffer, 0, samples.data(), samples.size_bytes());
+    const auto duration = gst_util_uint64_scale(samples.size(), GST_SECOND, static_cast<guint64>(sampleRate));
+    GST_BUFFER_DURATION(buffer) = duration;
     {
         std::lock_guard lock(native->Lock);
+        // Sound is stamped by how much of it went before, not by when it is handed over: a block that comes late
+        // holds sound recorded earlier, and stamped on arrival it would overlap the block before, which a receiver
+        // throws away as late. Only after a pause in the sound does the stamp move on to the clock.
+        if (const auto now = gst_element_get_current_running_time(native->Source); GST_CLOCK_TIME_IS_VALID(now)) {
+            const auto recorded = now > duration ? now - duration : 0;
+            if (!GST_CLOCK_TIME_IS_VALID(native->Next) || recorded > native->Next + ResumeAfter)
+                native->Next = recorded;
+        }
+        if (GST_CLOCK_TIME_IS_VALID(native->Next)) {
+            GST_BUFFER_PTS(buffer) = GST_BUFFER_DTS(buffer) = native->Next;
+            native->Next += duration;
+        }
         if (native->Rate != sampleRate) {
             native->Rate = sampleRate;
             auto* caps =
@@ -33,9 +55,6 @@ void AudioSender::Push(std::span<const float> samples, int sampleRate)
             gst_caps_unref(caps);
         }
     }
-    auto* buffer = gst_buffer_new_allocate(nullptr, samples.size_bytes(), nullptr);
-    gst_buffer_fill(buffer, 0, samples.data(), samples.size_bytes());
-    GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(samples.size(), GST_SECOND, static_cast<guint64>(sampleRate));
     if (gst_app_src_push_buffer(GST_APP_SRC(native->Source), buffer) != GST_FLOW_OK)
         throw RtcError("the microphone track refused the sound");
 }

@@ -70,6 +70,8 @@ struct AudioSender::Native {
     GstElement* Source = nullptr;
     std::mutex Lock;
     int Rate = 0; // guarded by Lock
+    /// The pipeline's running time at which the next sound pushed begins; none before the first.
+    GstClockTime Next = GST_CLOCK_TIME_NONE; // guarded by Lock
     std::atomic<bool> Disposed = false;
 
     ~Native();

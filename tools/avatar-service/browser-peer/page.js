@@ -157,7 +157,8 @@
     const stats = await pc.getStats();
     for (const entry of stats.values())
       if (entry.type === 'inbound-rtp' && entry.kind === 'audio')
-        send({ ev: 'inbound', packets: entry.packetsReceived, bytes: entry.bytesReceived });
+        send({ ev: 'inbound', packets: entry.packetsReceived, bytes: entry.bytesReceived,
+               discarded: entry.packetsDiscarded });
   }
 
   async function offer(sdp) {
