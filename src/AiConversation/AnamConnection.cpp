@@ -340,7 +340,7 @@ void AnamConnection::Pump()
     }
 }
 
-void AnamConnection::Close()
+void AnamConnection::CloseSignalling()
 {
     _open = false;
     _negotiated = false;
@@ -348,6 +348,11 @@ void AnamConnection::Close()
         signalling->Dispose();
     if (auto channel = std::move(_channel))
         channel->Close();
+}
+
+void AnamConnection::Close()
+{
+    CloseSignalling();
     _microphoneTrack.reset();
     _peerSubscriptions.Clear();
     if (auto peer = std::move(_peer))

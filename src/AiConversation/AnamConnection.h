@@ -64,7 +64,11 @@ public:
     void Pump();
     /// One message of the socket, as `Pump` hands it over.
     void Handle(const std::string& envelope);
-    /// Releases the socket and the peer connection; safe to call more than once, and raises nothing.
+    /// Disposes the signalling socket and closes the data channel: nothing more comes in or goes out through them.
+    /// The first half of `Close`, for a caller that has media of its own to release before the peer goes.
+    void CloseSignalling();
+    /// Releases the socket, the data channel, the microphone track and the peer connection, in that order; safe to call
+    /// more than once, and raises nothing.
     void Close();
 
     /// A peer connection exists and the answer has been applied.

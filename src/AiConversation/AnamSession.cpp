@@ -358,6 +358,7 @@ void AnamSession::EndCall(ConversationEnding ending)
 void AnamSession::Leave()
 {
     _running = false;
+    _connection->CloseSignalling();
     if (_warmUp && Speaker && !_speakerMeter)
         Speaker->Stop();
     _warmUp.reset();
