@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <png.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
@@ -79,6 +81,24 @@ void ScaleInto(Image& target, SwsContext& scaler, const std::uint8_t* const* pla
     sws_scale(&scaler, planes, strides, 0, rows, targetPlanes, targetStrides);
 }
 
+/// PNG goes through the library the program loads anyway, so that the first screens' pictures need no codecs.
+std::optional<Image> DecodePng(std::string_view bytes)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        return std::nullopt;
+    if (std::int64_t{png.width} * png.height > MaxPixels) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.Pixels().data(), 0, nullptr))
+        return std::nullopt;
+    return image;
+}
+
 } // namespace
 
 Image::Image(int width, int height, Color32 fill)
@@ -90,6 +110,8 @@ Image::Image(int width, int height, Color32 fill)
 
 std::optional<Image> Image::Decode(std::string_view bytes)
 {
+    if (CodecOf(bytes) == AV_CODEC_ID_PNG)
+        return DecodePng(bytes);
     const auto frame = DecodeFrame(bytes);
     if (!frame)
         return std::nullopt;
