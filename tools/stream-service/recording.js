@@ -45,6 +45,7 @@ function ivfPicture(bytes, ms) {
  * however many pictures a second the device managed; the last one is held for one picture's time at 30 a second.
  */
 export class Recording {
+  /** Their files, and how long each lasts in milliseconds. */
   segments = [];
   /** What the kept segments hold. */
   pictures = 0;
@@ -117,7 +118,7 @@ export class Recording {
     this.#building = this.#building.then(async () => {
       await writer.done;
       if (writer.pictures > 0 && fs.existsSync(writer.file)) {
-        this.segments.push(writer.file);
+        this.segments.push({ file: writer.file, ms: writer.lastMs + pictureMs });
         this.pictures += writer.pictures;
         this.spanMs += ended - writer.began;
       } else fs.rmSync(writer.file, { force: true });
@@ -154,7 +155,10 @@ export class Recording {
     this.#dirty = false;
     if (this.segments.length === 0) return;
     const list = path.join(this.folder, `${this.id}.segments.txt`);
-    fs.writeFileSync(list, this.segments.map((segment) => `file '${path.basename(segment)}'\n`).join(''));
+    // Each segment lasts until its last picture has been held for its time, so that the next one begins after it even
+    // when the stream does not say how long a picture lasts.
+    const entry = ({ file, ms }) => `file '${path.basename(file)}'\nduration ${(ms / 1000).toFixed(3)}\n`;
+    fs.writeFileSync(list, this.segments.map(entry).join(''));
     const joined = `${this.file}.tmp.mkv`;
     await run('ffmpeg', [...quiet, '-y', '-f', 'concat', '-safe', '0', '-i', list, '-c', 'copy', joined]);
     fs.renameSync(joined, this.file);
