@@ -144,14 +144,6 @@ Transfer::Transfer(std::string_view url)
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     // Whatever the system's own configuration allows.
     curl_easy_setopt(handle, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
-    if (const auto& authorities = TrustedAuthorities::FromEnvironment(); !authorities.IsEmpty()) {
-        const curl_ssl_ctx_callback addAuthorities = [](CURL*, void* context, void* authorities) {
-            static_cast<const TrustedAuthorities*>(authorities)->AddTo(static_cast<ssl_ctx_st*>(context));
-            return CURLE_OK;
-        };
-        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
-        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &authorities);
-    }
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "NuvaroPlayer");
@@ -170,7 +162,24 @@ Transfer::~Transfer() = default;
 bool Transfer::Begin()
 {
     _lastActivity = std::chrono::steady_clock::now();
-    return Attempt([this] { Prepare(); });
+    return Attempt([this] {
+        TrustAuthorities();
+        Prepare();
+    });
+}
+
+/// On the transfer thread, which may be the first to need the authorities and wait while they are read.
+void Transfer::TrustAuthorities()
+{
+    const auto& authorities = TrustedAuthorities::FromEnvironment();
+    if (authorities.IsEmpty())
+        return;
+    const curl_ssl_ctx_callback addAuthorities = [](CURL*, void* context, void* authorities) {
+        static_cast<const TrustedAuthorities*>(authorities)->AddTo(static_cast<ssl_ctx_st*>(context));
+        return CURLE_OK;
+    };
+    curl_easy_setopt(Handle(), CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+    curl_easy_setopt(Handle(), CURLOPT_SSL_CTX_DATA, &authorities);
 }
 
 void Transfer::End(int curlResult)

@@ -48,6 +48,7 @@ protected:
     HttpReply _reply;
 
 private:
+    void TrustAuthorities();
     template <class Step>
     bool Attempt(Step step);
     void Fail(HttpError error);
