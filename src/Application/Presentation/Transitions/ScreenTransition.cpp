@@ -3,6 +3,7 @@
 #include "Core/Async/Combinators.h"
 #include "Core/Async/Waits.h"
 #include "Engine/Device/Screen.h"
+#include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Toolkit.h"
 
 namespace ViviruZI::Application::ScreenTransition {
@@ -10,13 +11,28 @@ namespace {
 
 using namespace Toolkit;
 
-Task<> WaitForLayoutAsync(Ref<> element)
+bool HasSize(const Ref<>& element)
 {
-    if (element->Width() > 0 && element->Height() > 0)
+    return element->Width() > 0 && element->Height() > 0;
+}
+
+/// Until the element has a size and a resolved style, whose values can then transition. Its panel brings both up to
+/// date at once, unless it is laying out already; then a frame does, and the size is waited for half a second at most.
+Task<> SettleAsync(Ref<> element)
+{
+    Panel* panel = element->GetPanel();
+    const long settled = panel ? panel->SettledCount() : 0;
+    if (panel)
+        panel->UpdateLayout();
+    if (HasSize(element) && panel && panel->SettledCount() > settled)
         co_return;
-    const TaskCompletionSource<> laidOut;
-    const auto listening = element->Listen<GeometryChangedEvent>([laidOut] { laidOut.TrySetResult(); });
-    co_await CompletesWithin(laidOut.GetTask(), 500ms);
+    if (!HasSize(element)) {
+        const TaskCompletionSource<> laidOut;
+        const auto listening = element->Listen<GeometryChangedEvent>([laidOut] { laidOut.TrySetResult(); });
+        co_await CompletesWithin(laidOut.GetTask(), 500ms);
+    }
+    // A value only transitions from one that a frame has seen.
+    co_await NextFrame();
 }
 
 /// Where the new panel comes from.
@@ -58,8 +74,7 @@ Task<> TransitionAsync(Ref<> container, Ref<> oldPanel, Ref<> newPanel, Transiti
     newPanel->Style().SetOpacity(fades ? 0 : 1).SetTranslate(entry.x, entry.y);
 
     // A value only transitions from one that a frame has seen.
-    co_await WaitForLayoutAsync(newPanel);
-    co_await NextFrame();
+    co_await SettleAsync(newPanel);
     if (newPanel)
         Animated(newPanel, duration).SetOpacity(1).SetTranslate(0, 0);
     if (oldPanel)
