@@ -6,4 +6,11 @@ namespace ViviruZI::Engine {
 /// good, which a leak checker would report, and could not put a name to, once they had been unloaded.
 void KeepDriversLoaded();
 
+/// Starts loading the X display's GL driver on a worker, for the first desktop window to find it loaded. Does nothing
+/// when no X display is named, or once it has started. Called on the main thread, before anything else speaks to X.
+void LoadGraphicsDriverAhead();
+
+/// Until the driver that `LoadGraphicsDriverAhead` started loading is in, if it started one.
+void AwaitGraphicsDriver();
+
 } // namespace ViviruZI::Engine

@@ -60,6 +60,7 @@ void Window::Open(Kind kind, const std::string& title)
         SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    AwaitGraphicsDriver();
     const PixelSize surface = kind == Kind::Desktop ? _size : PixelSize(1);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, surface.x, surface.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);

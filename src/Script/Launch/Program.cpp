@@ -6,6 +6,7 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Window/Drivers.h"
 #include "Script/Launch/DataRootLock.h"
 #include "Script/Launch/LinkChannel.h"
 #include "Script/ScriptRunner.h"
@@ -41,6 +42,8 @@ int Run(const LaunchOptions& options, const StartApplication& start, const Prepa
         return 0;
     }
 
+    if (!options.Runtime.Headless && !options.Runtime.OpenXr)
+        LoadGraphicsDriverAhead();
     const DataRootLock lock(options.Runtime.DataRoot, options.ConfigDirectory);
     MainLoop loop;
     const Preferences preferences(options.ConfigDirectory / "preferences.json");
