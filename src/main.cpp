@@ -12,5 +12,5 @@ int main(int argc, char** argv)
     return Script::RunProgram(
         commandLine, {argv + 1, argv + argc},
         [&](const Script::LaunchOptions& options) { Application::LoadMainScene(sceneOptions(options)); },
-        [&](const Script::LaunchOptions& options) { Application::PrepareMainScene(sceneOptions(options)); });
+        [&](const Script::LaunchOptions& options) { return Application::PrepareMainScene(sceneOptions(options)); });
 }

@@ -8,6 +8,7 @@
 #include "Core/Http/TrustedAuthorities.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Scene/Node.h"
+#include "Platform/Adapters/NetworkCheckerAdapter.h"
 #include "Toolkit/Text/TextBlock.h"
 #include "Utils/DeviceDetect.h"
 #include "Utils/MemoryLogger.h"
@@ -16,11 +17,25 @@ namespace ViviruZI::Application {
 namespace {
 
 using namespace AppConfig;
+using Platform::NetworkCheckerAdapter;
+
+/// The checks that `PrepareMainScene` started, for the address they were started for.
+struct EarlyChecks {
+    std::string ServerUrl;
+    std::weak_ptr<NetworkCheckerAdapter> Checker;
+};
+
+EarlyChecks earlyChecks;
 
 auto ReadSettings(const MainSceneOptions& options)
 {
     return RuntimeSettingsLoader::Load(options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath()
                                                                     : options.SettingsFile);
+}
+
+std::string ServerUrl(const MainSceneOptions& options, const RuntimeSettings& settings)
+{
+    return options.ServerUrl.empty() ? settings.ServerURL : options.ServerUrl;
 }
 
 std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& options)
@@ -31,24 +46,35 @@ std::shared_ptr<const RuntimeSettings> LoadSettings(const MainSceneOptions& opti
 
     auto settings = std::make_shared<RuntimeSettings>(loaded.Value);
     settings->PlatformFamily = Utils::DeviceDetect::IsVR() ? PlatformFamily::VR : PlatformFamily::Mobile;
-    if (!options.ServerUrl.empty())
-        settings->ServerURL = options.ServerUrl;
+    settings->ServerURL = ServerUrl(options, loaded.Value);
     return settings;
+}
+
+/// The checks started early, if they were started for this address, or else none.
+std::shared_ptr<NetworkCheckerAdapter> TakeEarlyChecks(const RuntimeSettings& settings)
+{
+    auto checks = std::exchange(earlyChecks, {});
+    return checks.ServerUrl == settings.ServerURL ? checks.Checker.lock() : nullptr;
 }
 
 } // namespace
 
-void PrepareMainScene(const MainSceneOptions& options)
+std::shared_ptr<void> PrepareMainScene(const MainSceneOptions& options)
 {
     MainLoop::Current().Workers().Run([] { TrustedAuthorities::FromEnvironment(); }).Forget();
     Toolkit::TextBlock::PrepareFonts();
     const auto loaded = ReadSettings(options);
     if (!loaded.IsSuccess)
-        return;
+        return nullptr;
     // Welcome shows the cover and the logo with the name; Home, the group screen and the menu show the logo.
     for (const std::string* name :
          {&WelcomePresenter::CoverImage(loaded.Value), &loaded.Value.LogoWithText, &loaded.Value.Logo})
         Engine::Texture::PrefetchAsset(*name);
+    // Its first answer then comes while the window opens, rather than after it.
+    earlyChecks.ServerUrl = ServerUrl(options, loaded.Value);
+    const auto checker = NetworkCheckerAdapter::Create(earlyChecks.ServerUrl);
+    earlyChecks.Checker = checker;
+    return std::shared_ptr<void>(nullptr, [checker](void*) { checker->Dispose(); });
 }
 
 AppPresenter& LoadMainScene(const MainSceneOptions& options)
@@ -62,8 +88,9 @@ AppPresenter& LoadMainScene(const MainSceneOptions& options)
 
 AppBootstrap& LoadBootstrap(const MainSceneOptions& options)
 {
-    return Engine::Node::Create("App").Add<AppBootstrap>(LoadSettings(options),
-                                                         options.ConfigDirectory / "sealing.key");
+    const auto settings = LoadSettings(options);
+    return Engine::Node::Create("App").Add<AppBootstrap>(settings, options.ConfigDirectory / "sealing.key",
+                                                         TakeEarlyChecks(*settings));
 }
 
 } // namespace ViviruZI::Application

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace ViviruZI::Application {
@@ -17,10 +18,11 @@ struct MainSceneOptions {
     std::filesystem::path ConfigDirectory;
 };
 
-/// Starts on workers, while the engine opens its window, what the first screen would otherwise wait for: its
-/// pictures, the fonts, and the authorities that its first request to the platform trusts. What it cannot start is
-/// left to the screens, and settings that cannot be read are reported by `LoadMainScene`.
-void PrepareMainScene(const MainSceneOptions& options);
+/// Starts, while the engine opens its window, what the first screen would otherwise wait for: its pictures, the
+/// fonts and the authorities that its first request to the platform trusts, on workers, and the network checks, whose
+/// first answer the start-up waits for. What it cannot start is left to the screens, and settings that cannot be read
+/// are reported by `LoadMainScene`. `LoadMainScene` takes the checks over; what is returned keeps them until then.
+std::shared_ptr<void> PrepareMainScene(const MainSceneOptions& options);
 
 /// Puts the application into the running engine. Throws `std::runtime_error` when the settings cannot be read.
 AppPresenter& LoadMainScene(const MainSceneOptions& options);

@@ -34,8 +34,9 @@ namespace ViviruZI::Application {
 using namespace Platform;
 using Engine::Device;
 
-AppBootstrap::AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile)
-    : _runtimeSettings(std::move(settings)), _keyFile(std::move(keyFile))
+AppBootstrap::AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile,
+                           std::shared_ptr<NetworkCheckerAdapter> networkChecker)
+    : _runtimeSettings(std::move(settings)), _keyFile(std::move(keyFile)), _networkChecker(std::move(networkChecker))
 {
 }
 
@@ -119,7 +120,9 @@ void AppBootstrap::BuildAdapters()
 {
     _adapters.HttpClient = std::make_shared<HttpClientAdapter>();
     _adapters.FileSystem = std::make_shared<LocalFileSystemAdapter>(Utils::AppStorage::Root());
-    _adapters.NetworkChecker = _networkChecker = NetworkCheckerAdapter::Create(_runtimeSettings->ServerURL);
+    if (!_networkChecker)
+        _networkChecker = NetworkCheckerAdapter::Create(_runtimeSettings->ServerURL);
+    _adapters.NetworkChecker = _networkChecker;
     _adapters.Downloader = std::make_shared<BackgroundDownloader::Downloader>();
     _adapters.VoiceModelStore = Voice::VoiceFeatureInstaller::Install(
         _adapters.Downloader, Utils::AppStorage::Root(), _runtimeSettings->VoiceModelsURL, _runtimeSettings->ServerURL);

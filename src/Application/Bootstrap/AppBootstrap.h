@@ -20,8 +20,10 @@ class SessionContextReporter;
 /// and restores the session; only then does it publish the platform client.
 class AppBootstrap : public Engine::Component {
 public:
-    /// `keyFile` holds the key that seals credentials, and lies outside the data root.
-    AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile);
+    /// `keyFile` holds the key that seals credentials, and lies outside the data root. `networkChecker`, when given,
+    /// has already started its checks for the settings' server; otherwise the bootstrap starts them with the others.
+    AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile,
+                 std::shared_ptr<Platform::NetworkCheckerAdapter> networkChecker = nullptr);
     ~AppBootstrap() override;
 
     /// Null until start-up has completed, and for good when it has failed.

@@ -50,8 +50,7 @@ int Run(const LaunchOptions& options, const StartApplication& start, const Prepa
     const auto script =
         options.ScriptFile.empty() ? nullptr : std::make_shared<ScriptRunner>(ScriptSource::Open(options.ScriptFile));
     Utils::DeviceDetect::Detect(options.Runtime.Device);
-    if (prepare)
-        prepare(options);
+    const auto prepared = prepare ? prepare(options) : nullptr;
     Runtime runtime(loop, options.Runtime);
     const LinkChannel links(options.Runtime.DataRoot,
                             [](const std::string& url) { Device::Current().ActivateDeepLink(url); });

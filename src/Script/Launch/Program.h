@@ -3,6 +3,7 @@
 #include "Script/Launch/CommandLine.h"
 
 #include <functional>
+#include <memory>
 
 namespace ViviruZI::Script {
 
@@ -10,8 +11,9 @@ namespace ViviruZI::Script {
 using StartApplication = std::function<void(const LaunchOptions&)>;
 
 /// Starts, before the window and its drawing context open, work that the first screen needs and that does not need
-/// them, on the main loop's workers. By then the main loop and the preferences exist, and `DeviceDetect` is set.
-using PrepareApplication = std::function<void(const LaunchOptions&)>;
+/// them. By then the main loop and the preferences exist, and `DeviceDetect` is set. What it gives back is kept until
+/// the run ends, while the main loop still exists, whether or not the application took the work over.
+using PrepareApplication = std::function<std::shared_ptr<void>(const LaunchOptions&)>;
 
 /// A whole run, from the arguments after the program's name to the exit code: 0 for an orderly end, 2 for a bad
 /// command line and 1 for any other failure. What stops it from starting is told in one line on standard error.
