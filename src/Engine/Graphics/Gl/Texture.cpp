@@ -65,7 +65,32 @@ float MaxAnisotropy()
     return limit;
 }
 
-/// Pictures being decoded, or decoded, ahead of their first `FromAsset`. Only the decoding leaves the main thread.
+/// A picture that fits the largest texture the GPU allows, scaled down when it does not.
+std::optional<Image> FittedToGpu(const Image& image)
+{
+    const int longest = std::max(image.Width(), image.Height());
+    if (longest <= Texture::MaxSize())
+        return std::nullopt;
+    const auto fit = [&](int side) {
+        return std::max(1, static_cast<int>(std::int64_t{side} * Texture::MaxSize() / longest));
+    };
+    return image.Resized(fit(image.Width()), fit(image.Height()));
+}
+
+/// A picture turned over already, bottom row first as a texture holds it, goes up in one piece: without the band by
+/// band turning of `Upload`, and without the storage that the driver would first clear for it.
+std::shared_ptr<Texture> FromUpturned(const Image& upturned, TextureOptions options)
+{
+    if (const auto fitted = FittedToGpu(upturned))
+        return FromUpturned(*fitted, options);
+    auto texture = std::make_shared<Texture>(upturned.Width(), upturned.Height(), PixelFormat::Rgba8, options,
+                                             upturned.Pixels().data());
+    texture->Bind();
+    return texture;
+}
+
+/// Pictures being decoded, or decoded, ahead of their first `FromAsset`, turned over for their texture. Only the
+/// decoding and the turning leave the main thread.
 class Prefetched {
 public:
     static Prefetched& Shared()
@@ -76,13 +101,17 @@ public:
 
     void Start(std::filesystem::path file)
     {
-        auto decode =
-            std::make_shared<std::packaged_task<std::optional<Image>()>>([file] { return Image::Load(file); });
+        auto decode = std::make_shared<std::packaged_task<std::optional<Image>()>>([file] {
+            auto picture = Image::Load(file);
+            if (picture)
+                picture->FlipVertically();
+            return picture;
+        });
         _pictures.insert_or_assign(std::move(file), decode->get_future());
         MainLoop::Current().Workers().Run([decode] { (*decode)(); }).Forget();
     }
 
-    /// Nothing when the file was not prefetched, or its picture has been taken already.
+    /// Nothing when the file was not prefetched, or its picture has been taken already; else the picture upturned.
     std::optional<Image> Take(const std::filesystem::path& file)
     {
         const auto found = _pictures.find(file);
@@ -101,22 +130,18 @@ private:
 
 } // namespace
 
-Texture::Texture(int width, int height, PixelFormat format, TextureOptions options)
+Texture::Texture(int width, int height, PixelFormat format, TextureOptions options, const void* pixels)
     : _object(GlKind::Texture), _format(format), _options(options)
 {
     // A driver that knows the filter sets aside room for the mip-maps at once, instead of moving the picture later.
     ApplyOptions();
-    Allocate({width, height});
+    Allocate({width, height}, pixels);
 }
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions options)
 {
-    if (const int longest = std::max(image.Width(), image.Height()); longest > MaxSize()) {
-        const auto fit = [&](int side) {
-            return std::max(1, static_cast<int>(std::int64_t{side} * MaxSize() / longest));
-        };
-        return FromImage(image.Resized(fit(image.Width()), fit(image.Height())), options);
-    }
+    if (const auto fitted = FittedToGpu(image))
+        return FromImage(*fitted, options);
 
     auto texture = std::make_shared<Texture>(image.Width(), image.Height(), PixelFormat::Rgba8, options);
     texture->Upload(image);
@@ -137,12 +162,14 @@ std::shared_ptr<Texture> Texture::FromAsset(const std::string& name, bool mipMap
     auto texture = entry.lock();
     if (!texture || !texture->_object) {
         const auto file = AssetPath(name);
-        auto image = Prefetched::Shared().Take(file);
-        if (!image)
-            image = Image::Load(file);
         const auto options = mipMaps ? TextureOptions{.MipMaps = true, .Filter = TextureFilter::Trilinear}
                                      : TextureOptions{.Filter = TextureFilter::Bilinear};
-        entry = texture = image ? FromImage(*image, options) : nullptr;
+        texture = nullptr;
+        if (const auto upturned = Prefetched::Shared().Take(file))
+            texture = FromUpturned(*upturned, options);
+        else if (const auto image = Image::Load(file))
+            texture = FromImage(*image, options);
+        entry = texture;
     }
     return texture;
 }
@@ -253,14 +280,15 @@ Image Texture::Read() const
     return ReadFramebuffer(framebuffer.Id(), _size);
 }
 
-void Texture::Allocate(PixelSize size)
+void Texture::Allocate(PixelSize size, const void* pixels)
 {
     totalBytes -= Bytes();
     _size = glm::clamp(size, 1, MaxSize());
     totalBytes += Bytes();
     const GlFormat format = Describe(_format);
     glBindTexture(GL_TEXTURE_2D, Id());
-    glTexImage2D(GL_TEXTURE_2D, 0, format.Internal, _size.x, _size.y, 0, format.Layout, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.Internal, _size.x, _size.y, 0, format.Layout, GL_UNSIGNED_BYTE, pixels);
     ContentChanged();
 }
 

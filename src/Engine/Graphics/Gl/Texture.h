@@ -28,8 +28,10 @@ struct TextureOptions {
 /// Pixels on the GPU. In pictures and render textures alike, (0, 0) is the bottom-left corner. Main thread only.
 class Texture {
 public:
-    /// A texture whose pixels are undefined until `Upload`.
-    Texture(int width, int height, PixelFormat format = PixelFormat::Rgba8, TextureOptions options = {});
+    /// A texture of the given pixels, packed, the first row in memory at v = 0; without any, they are undefined until
+    /// `Upload`.
+    Texture(int width, int height, PixelFormat format = PixelFormat::Rgba8, TextureOptions options = {},
+            const void* pixels = nullptr);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     virtual ~Texture();
@@ -77,7 +79,7 @@ public:
     Image Read() const;
 
 protected:
-    void Allocate(PixelSize size);
+    void Allocate(PixelSize size, const void* pixels = nullptr);
     void ContentChanged();
 
 private:
