@@ -61,8 +61,10 @@ def launch(options):
     with rig.platform(20) as server, rig.scratch() as signed_out, rig.scratch() as signed_in:
         with rig.player(server, signed_in) as player:
             player.sign_in()
+        # A start takes half a second, and mpv's first frame varies by a third from one to the next: more rounds than
+        # the other rows take keep the medians steady.
         rounds = [(ours(signed_out, "text=Sign in"), ours(signed_in, "text=Hi Robin"), theirs())
-                  for _ in range(options.runs + 2)]
+                  for _ in range(3 * options.runs)]
     welcome, home, first_frame = map(median, zip(*rounds))
     yield Row("Launch to Welcome against mpv's first frame", welcome, first_frame, "s", 1.2)
     yield Row("Launch to Home against mpv's first frame", home, first_frame, "s", 1.5)
