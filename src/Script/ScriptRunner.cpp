@@ -13,6 +13,8 @@
 #include "Script/ScriptError.h"
 #include "Script/TreeDump.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -66,6 +68,7 @@ private:
 /// For each command, what follows its name.
 const std::map<std::string, std::string> Usages{
     {"wait", "TARGET"},
+    {"rest-time", "TARGET"},
     {"wait-gone", "TARGET"},
     {"wait-log", "TEXT"},
     {"sleep", "SECONDS"},
@@ -134,6 +137,14 @@ Task<> HoldButton(const Arguments& arguments)
 Task<> WaitFor(Target target)
 {
     co_await WaitUntilAtRest(std::move(target));
+}
+
+/// The milliseconds that the wait spent making sure that the target keeps still.
+Task<> PrintRestTime(Target target, ScriptRunner::Writer output)
+{
+    const Sighting sighting = co_await WaitUntilAtRest(std::move(target));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now() - sighting.StillSince);
+    output(fmt::format("{}\n", waited.count()));
 }
 
 /// Nothing for a command that is not a gesture.
@@ -225,6 +236,8 @@ Task<> ScriptRunner::Execute(const std::string& line)
         return *gesture;
     if (name == "wait")
         return WaitFor(Target(arguments.Text()));
+    if (name == "rest-time")
+        return PrintRestTime(Target(arguments.Text()), _output);
     if (name == "wait-gone")
         return WaitUntilGone(Target(arguments.Text()));
     if (name == "wait-log")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Time/Clock.h"
 #include "Toolkit/Elements/Element.h"
 
 #include <optional>
@@ -13,6 +14,8 @@ struct Sighting {
     std::optional<Engine::Rect> VisiblePart;
     /// With its ancestors'.
     float Opacity = 1;
+    /// Since when it has kept still, as a wait for it to come to rest saw.
+    TimePoint StillSince;
 
     /// Nothing for an element that is hidden, transparent, without a size, or clipped away for good.
     static std::optional<Sighting> Of(const Toolkit::Ref<>& element);

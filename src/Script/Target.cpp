@@ -40,6 +40,9 @@ public:
         return false;
     }
 
+    /// Since the target was last seen to move.
+    TimePoint StillSince() const { return _stillSince; }
+
 private:
     Ref<> _element;
     Vec3 _center{0};
@@ -104,8 +107,10 @@ Task<Sighting> WaitUntilAtRest(Target target)
 {
     RestDetector rest;
     std::optional<Sighting> sighting;
-    if (co_await HoldsWithin(Target::Patience, [&] { return rest.Observe(sighting = target.Find()); }))
+    if (co_await HoldsWithin(Target::Patience, [&] { return rest.Observe(sighting = target.Find()); })) {
+        sighting->StillSince = rest.StillSince();
         co_return *sighting;
+    }
     throw ScriptError("{} {} after {} s", target.Text(), sighting ? "is still moving" : "is not shown",
                       ToSeconds(Target::Patience));
 }

@@ -106,6 +106,15 @@ TEST_F(ScriptTest, AClickWaitsForMotionToEndAndForAFadeToPass)
     EXPECT_THAT(clicks, ElementsAre("sliding"));
 }
 
+TEST_F(ScriptTest, RestTimeSaysHowLongTheWaitMadeSureThatTheTargetKeptStill)
+{
+    const Ref<> button = AddButton(ScreenRoot(), "sliding");
+    float left = 0;
+    button->Every(20ms, [&] { return button->Style().SetMarginLeft(left += 1), left < 10; });
+    EXPECT_EQ(Run("rest-time #sliding\nwait #sliding\necho waited"), 0);
+    EXPECT_EQ(output.str(), "60\nwaited\n");
+}
+
 TEST_F(ScriptTest, AClickScrollsToItsTargetButWhatIsClippedForGoodIsGone)
 {
     const Ref<> root = ScreenRoot();
