@@ -43,12 +43,13 @@ def playback(options):
 
 
 def launch(options):
-    """Until the first screen is shown and at rest."""
+    """Until the first screen is shown and has come to rest, as mpv's side counts until it shows its first frame."""
     def ours(home, target):
         start = time.monotonic()
         with rig.player(server, home) as player:
-            player.do("wait " + target)
-            return time.monotonic() - start
+            # The script answers once it has made sure that the screen keeps still, which is no part of the start.
+            making_sure = int(player.do("rest-time " + target)[0]) / 1000
+            return time.monotonic() - start - making_sure
 
     def theirs():
         start = time.monotonic()
