@@ -1,10 +1,9 @@
 // The media libraries are opened the first time one of their functions is called, not when the program starts: with
 // the codecs they bring in they are two libraries in three of those the program loads, and binding them costs tens of
 // milliseconds before the first line of the program runs, while the first screen needs only the picture decoders, and
-// only once its pictures are read. Each function here stands in for the library's own of the same name, which it finds
-// once and then calls; the compiler checks each against the library's header. The stand-ins are hidden, so that the
-// libraries' calls among themselves go straight to each other.
+// only once its pictures are read. Each function here stands in for the library's own of the same name.
 
+#include "Core/LazyLibrary.h"
 #include "Engine/Media/Decoding/DecodingError.h"
 
 extern "C" {
@@ -18,55 +17,22 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <dlfcn.h>
-#include <fmt/format.h>
-
 namespace {
 
-enum class Library { Util, Codec, Format, Scale, Resample };
-
-const char* FileName(Library library)
+void FailDecoding(const std::string& message)
 {
-    switch (library) {
-    case Library::Util: return "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
-    case Library::Codec: return "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
-    case Library::Format: return "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
-    case Library::Scale: return "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
-    case Library::Resample: return "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR);
-    }
-    return "";
+    throw ViviruZI::Engine::DecodingError(message);
 }
 
-template <Library Which>
-void* Handle()
-{
-    static void* const handle = [] {
-        void* opened = dlopen(FileName(Which), RTLD_NOW | RTLD_LOCAL);
-        if (!opened)
-            throw ViviruZI::Engine::DecodingError(
-                fmt::format("The media library {} cannot be opened: {}", FileName(Which), dlerror()));
-        return opened;
-    }();
-    return handle;
-}
+constexpr const char* Kind = "media library";
 
-/// The library's own function that `Function` stands in for.
-template <auto Function, Library Which>
-decltype(Function) Real(const char* name)
-{
-    static const auto real = [name] {
-        void* found = dlsym(Handle<Which>(), name);
-        if (!found)
-            throw ViviruZI::Engine::DecodingError(fmt::format("The media library {} has no {}", FileName(Which), name));
-        return reinterpret_cast<decltype(Function)>(found);
-    }();
-    return real;
-}
+const ViviruZI::LazyLibrary Util{"libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), Kind, FailDecoding};
+const ViviruZI::LazyLibrary Codec{"libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), Kind, FailDecoding};
+const ViviruZI::LazyLibrary Format{"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), Kind, FailDecoding};
+const ViviruZI::LazyLibrary Scale{"libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), Kind, FailDecoding};
+const ViviruZI::LazyLibrary Resample{"libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR), Kind, FailDecoding};
 
 } // namespace
-
-#define NUVARO_STAND_IN extern "C" __attribute__((visibility("hidden")))
-#define NUVARO_REAL(library, function) Real<function, Library::library>(#function)
 
 // libavutil
 
