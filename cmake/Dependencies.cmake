@@ -35,6 +35,9 @@ find_package(Threads REQUIRED)
 target_link_libraries(AudioProcessing INTERFACE Threads::Threads)
 
 find_package(CURL REQUIRED)
+# Only the headers: the library is opened on first use (src/Core/Http/CurlLibrary.cpp).
+add_library(CurlHeaders INTERFACE)
+target_include_directories(CurlHeaders SYSTEM INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)

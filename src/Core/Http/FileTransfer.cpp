@@ -30,7 +30,6 @@ FileTransfer::FileTransfer(const HttpDownload& download)
       _mainThread(MainLoop::Current().GetPoster())
 {
     SetStallTimeout(download.StallTimeout);
-    curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, ReceiveBufferSize);
     _progress->BytesReceived = 0;
     _progress->TotalBytes = 0;
 }
@@ -49,6 +48,7 @@ std::int64_t FileTransfer::Commit()
 
 void FileTransfer::Prepare()
 {
+    curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, ReceiveBufferSize);
     OnStorage([this] {
         Files::CreateDirectories(_path.parent_path());
         _file.emplace(_path);

@@ -20,7 +20,7 @@ HttpTransport::~HttpTransport() = default;
 
 Task<HttpReply> HttpTransport::Send(HttpRequest request, CancellationToken token)
 {
-    const auto transfer = std::make_shared<MemoryTransfer>(request);
+    const auto transfer = std::make_shared<MemoryTransfer>(std::move(request));
     co_await Run(transfer, token);
     token.ThrowIfCancellationRequested();
     co_return transfer->TakeReply();

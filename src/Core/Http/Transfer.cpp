@@ -110,14 +110,21 @@ bool Transfer::Attempt(Step step)
 }
 
 Transfer::Transfer(std::string_view url)
-    : _requestHeaders(nullptr, curl_slist_free_all),
+    : _url(ReplaceAll(std::string(url), " ", "%20")),
+      _requestHeaders(nullptr, curl_slist_free_all),
       _errorText(CURL_ERROR_SIZE, '\0'),
-      _handle(CreateHandle(), curl_easy_cleanup)
+      _handle(nullptr, curl_easy_cleanup)
 {
     if (!IsWebAddress(url)) {
         throw HttpError(HttpFailure::BadAddress, "Only http and https addresses are supported");
     }
+}
 
+Transfer::~Transfer() = default;
+
+void Transfer::Open()
+{
+    _handle.reset(CreateHandle());
     const curl_write_callback onBody = [](char* data, std::size_t, std::size_t size, void* self) -> std::size_t {
         auto& transfer = *static_cast<Transfer*>(self);
         const bool received = transfer.Attempt([&] { transfer.Receive({data, size}); });
@@ -135,7 +142,7 @@ Transfer::Transfer(std::string_view url)
     };
 
     CURL* handle = Handle();
-    curl_easy_setopt(handle, CURLOPT_URL, ReplaceAll(std::string(url), " ", "%20").c_str());
+    curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, AllowedSchemes);
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, AllowedSchemes);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -155,14 +162,19 @@ Transfer::Transfer(std::string_view url)
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onTick);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-}
 
-Transfer::~Transfer() = default;
+    for (const auto& line : _requestHeaderLines) {
+        _requestHeaders.reset(curl_slist_append(_requestHeaders.release(), line.c_str()));
+    }
+    if (_requestHeaders)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, _requestHeaders.get());
+}
 
 bool Transfer::Begin()
 {
     _lastActivity = std::chrono::steady_clock::now();
     return Attempt([this] {
+        Open();
         TrustAuthorities();
         Prepare();
     });
@@ -202,7 +214,12 @@ void Transfer::End(int curlResult)
 
 void Transfer::Abandon(std::string reason)
 {
-    Fail(HttpError(HttpFailure::NoAnswer, reason));
+    Abandon(HttpError(HttpFailure::NoAnswer, reason));
+}
+
+void Transfer::Abandon(HttpError error)
+{
+    Fail(std::move(error));
 }
 
 void Transfer::SetRequestHeaders(const std::map<std::string, std::string>& headers)
@@ -211,14 +228,13 @@ void Transfer::SetRequestHeaders(const std::map<std::string, std::string>& heade
         if (line.find_first_of("\r\n") != line.npos) {
             throw std::invalid_argument("A request header cannot hold a line break");
         }
-        _requestHeaders.reset(curl_slist_append(_requestHeaders.release(), line.c_str()));
+        _requestHeaderLines.push_back(line);
     };
     // Without this, libcurl spends a round trip on asking whether a large body is welcome.
     append("Expect:");
     for (const auto& [name, value] : headers) {
         append(value.empty() ? name + ";" : name + ": " + value);
     }
-    curl_easy_setopt(Handle(), CURLOPT_HTTPHEADER, _requestHeaders.get());
 }
 
 void Transfer::Fail(HttpError error)

@@ -16,6 +16,7 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds BusyPoll = 100ms;
 constexpr std::chrono::milliseconds IdlePoll = 1min;
 
+/// libcurl is started once, before any other of its calls but those that parse addresses.
 CURLM* CreateMulti()
 {
     static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -28,21 +29,27 @@ CURLM* CreateMulti()
 
 } // namespace
 
-TransferThread::TransferThread()
-    : _multi(CreateMulti(), [](void* multi) { curl_multi_cleanup(multi); }), _thread([this] { Loop(); })
-{
-}
+TransferThread::TransferThread() : _thread([this] { Loop(); }) {}
 
 TransferThread::~TransferThread()
 {
-    Enqueue([this] { _stopping = true; });
+    {
+        const std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    Wake();
     _thread.join();
+    if (_multi)
+        curl_multi_cleanup(_multi);
 }
 
 void TransferThread::Start(std::shared_ptr<Transfer> transfer, std::function<void()> onEnded)
 {
     Enqueue([this, transfer = std::move(transfer), onEnded = std::move(onEnded)] {
-        if (transfer->Begin() && curl_multi_add_handle(_multi.get(), transfer->Handle()) == CURLM_OK) {
+        if (_failure) {
+            transfer->Abandon(*_failure);
+            onEnded();
+        } else if (transfer->Begin() && curl_multi_add_handle(_multi, transfer->Handle()) == CURLM_OK) {
             _running.emplace(transfer->Handle(), Job{transfer, onEnded});
         } else {
             transfer->Abandon("The transfer could not be started");
@@ -67,16 +74,35 @@ void TransferThread::Enqueue(std::function<void()> command)
         const std::lock_guard lock(_mutex);
         _commands.push_back(std::move(command));
     }
-    curl_multi_wakeup(_multi.get());
+    Wake();
+}
+
+void TransferThread::Wake()
+{
+    std::unique_lock lock(_mutex);
+    void* const multi = _multi;
+    lock.unlock();
+    if (multi)
+        curl_multi_wakeup(multi);
+    else
+        _commandCame.notify_one();
 }
 
 void TransferThread::Loop()
 {
-    for (RunCommands(); !_stopping; RunCommands()) {
+    // A program that makes no request never opens libcurl.
+    if (!WaitForCommands())
+        return;
+    Open();
+    while (RunCommands()) {
+        if (!_multi) {
+            WaitForCommands();
+            continue;
+        }
         int stillRunning = 0;
-        curl_multi_perform(_multi.get(), &stillRunning);
+        curl_multi_perform(_multi, &stillRunning);
         EndFinishedTransfers();
-        curl_multi_poll(_multi.get(), nullptr, 0, static_cast<int>((_running.empty() ? IdlePoll : BusyPoll).count()),
+        curl_multi_poll(_multi, nullptr, 0, static_cast<int>((_running.empty() ? IdlePoll : BusyPoll).count()),
                         nullptr);
     }
     while (!_running.empty()) {
@@ -84,20 +110,40 @@ void TransferThread::Loop()
     }
 }
 
-void TransferThread::RunCommands()
+void TransferThread::Open()
+{
+    try {
+        CURLM* multi = CreateMulti();
+        const std::lock_guard lock(_mutex);
+        _multi = multi;
+    } catch (const HttpError& error) {
+        _failure = error;
+    }
+}
+
+bool TransferThread::RunCommands()
 {
     std::unique_lock lock(_mutex);
     const auto commands = std::exchange(_commands, {});
+    const bool stopping = _stopping;
     lock.unlock();
     for (const auto& command : commands) {
         command();
     }
+    return !stopping;
+}
+
+bool TransferThread::WaitForCommands()
+{
+    std::unique_lock lock(_mutex);
+    _commandCame.wait(lock, [this] { return !_commands.empty() || _stopping; });
+    return !_commands.empty();
 }
 
 void TransferThread::EndFinishedTransfers()
 {
     int remaining = 0;
-    while (const CURLMsg* message = curl_multi_info_read(_multi.get(), &remaining)) {
+    while (const CURLMsg* message = curl_multi_info_read(_multi, &remaining)) {
         const CURLcode result = message->data.result;
         if (const auto job = Detach(message->easy_handle)) {
             job->Work->End(result);
@@ -112,7 +158,7 @@ std::optional<TransferThread::Job> TransferThread::Detach(void* handle)
     if (!entry) {
         return std::nullopt;
     }
-    curl_multi_remove_handle(_multi.get(), handle);
+    curl_multi_remove_handle(_multi, handle);
     return std::move(entry.mapped());
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/Http/HttpTypes.h"
+
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,7 +17,8 @@ namespace ViviruZI::inline Core {
 class Transfer;
 
 /// Drives any number of transfers on one thread, over one pool of connections.
-/// Requests to start and to abort are carried out in the order they were made.
+/// Requests to start and to abort are carried out in the order they were made. libcurl is opened and started on the
+/// thread, at the first request.
 class TransferThread {
 public:
     TransferThread();
@@ -33,18 +37,27 @@ private:
     };
 
     void Enqueue(std::function<void()> command);
+    void Wake();
     void Loop();
-    void RunCommands();
+    void Open();
+    /// False when the thread is to stop.
+    bool RunCommands();
+    /// False when the thread is to stop and no command is left.
+    bool WaitForCommands();
     void EndFinishedTransfers();
     std::optional<Job> Detach(void* handle);
 
-    std::unique_ptr<void, void (*)(void*)> _multi;
-
     std::mutex _mutex;
+    std::condition_variable _commandCame;
     std::vector<std::function<void()>> _commands; ///< Guarded by `_mutex`.
+    /// Set when the thread is to stop once it has carried out the commands before. Guarded by `_mutex`.
+    bool _stopping = false;
+    /// Set once by the thread, guarded by `_mutex`; until then `_commandCame` wakes the thread.
+    void* _multi = nullptr;
 
+    /// Why libcurl could not be started, which fails every transfer; the thread's own.
+    std::optional<HttpError> _failure;
     std::unordered_map<void*, Job> _running; ///< By libcurl handle; the thread's own.
-    bool _stopping = false;                  ///< The thread's own.
     std::thread _thread;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Core/Files/Files.h"
 #include "Core/Http/CannedServer.h"
+#include "Core/Http/CurlLibrary.h"
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Http/TrustedAuthorities.h"
 #include "Core/ScopeExit.h"
@@ -10,7 +11,7 @@
 #include "Core/Support/TempDirectory.h"
 #include "Core/Support/TestLoop.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -166,6 +167,25 @@ TEST(TrustedAuthorities, NeedAReadableFileWithACertificate)
     EXPECT_FALSE(TrustedAuthorities(LocalPlatform::Certificates() / "ca.pem").IsEmpty());
     for (const auto& file : {temp / "missing.pem", temp.Write("key.pem", "-----BEGIN PRIVATE KEY-----\n")})
         EXPECT_THROW(TrustedAuthorities{file}, std::runtime_error) << file;
+}
+
+TEST(CurlLibrary, AMissingLibraryOrFunctionIsAnHttpErrorThatNamesIt)
+{
+    const auto errorOf = [](auto open) -> std::string {
+        try {
+            open();
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.Failure(), HttpFailure::NoAnswer);
+            return error.what();
+        }
+        return "no error";
+    };
+    LazyLibrary missing = CurlLibrary;
+    missing.File = "libcurl.so.0-missing";
+    EXPECT_THAT(errorOf([&] { OpenLibrary(missing); }),
+                testing::StartsWith("The HTTP library libcurl.so.0-missing cannot be opened: "));
+    EXPECT_EQ(errorOf([] { FindFunction(CurlLibrary, OpenLibrary(CurlLibrary), "curl_no_such_call"); }),
+              "The HTTP library libcurl.so.4 has no curl_no_such_call");
 }
 
 } // namespace
