@@ -29,7 +29,7 @@ CURLM* CreateMulti()
 
 } // namespace
 
-TransferThread::TransferThread() : _thread([this] { Loop(); }) {}
+TransferThread::TransferThread() = default;
 
 TransferThread::~TransferThread()
 {
@@ -38,7 +38,8 @@ TransferThread::~TransferThread()
         _stopping = true;
     }
     Wake();
-    _thread.join();
+    if (_thread.joinable())
+        _thread.join();
     if (_multi)
         curl_multi_cleanup(_multi);
 }
@@ -73,6 +74,8 @@ void TransferThread::Enqueue(std::function<void()> command)
     {
         const std::lock_guard lock(_mutex);
         _commands.push_back(std::move(command));
+        if (!_thread.joinable())
+            _thread = std::thread([this] { Loop(); });
     }
     Wake();
 }
@@ -90,9 +93,6 @@ void TransferThread::Wake()
 
 void TransferThread::Loop()
 {
-    // A program that makes no request never opens libcurl.
-    if (!WaitForCommands())
-        return;
     Open();
     while (RunCommands()) {
         if (!_multi) {
@@ -133,11 +133,10 @@ bool TransferThread::RunCommands()
     return !stopping;
 }
 
-bool TransferThread::WaitForCommands()
+void TransferThread::WaitForCommands()
 {
     std::unique_lock lock(_mutex);
     _commandCame.wait(lock, [this] { return !_commands.empty() || _stopping; });
-    return !_commands.empty();
 }
 
 void TransferThread::EndFinishedTransfers()

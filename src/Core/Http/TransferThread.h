@@ -17,8 +17,8 @@ namespace ViviruZI::inline Core {
 class Transfer;
 
 /// Drives any number of transfers on one thread, over one pool of connections.
-/// Requests to start and to abort are carried out in the order they were made. libcurl is opened and started on the
-/// thread, at the first request.
+/// Requests to start and to abort are carried out in the order they were made. The thread, and libcurl on it, are
+/// started by the first request, so that a transport that sends nothing costs neither.
 class TransferThread {
 public:
     TransferThread();
@@ -42,8 +42,8 @@ private:
     void Open();
     /// False when the thread is to stop.
     bool RunCommands();
-    /// False when the thread is to stop and no command is left.
-    bool WaitForCommands();
+    /// Until a command comes or the thread is to stop.
+    void WaitForCommands();
     void EndFinishedTransfers();
     std::optional<Job> Detach(void* handle);
 
@@ -58,7 +58,7 @@ private:
     /// Why libcurl could not be started, which fails every transfer; the thread's own.
     std::optional<HttpError> _failure;
     std::unordered_map<void*, Job> _running; ///< By libcurl handle; the thread's own.
-    std::thread _thread;
+    std::thread _thread;                     ///< Guarded by `_mutex`.
 };
 
 } // namespace ViviruZI::inline Core
