@@ -204,6 +204,22 @@ TEST_F(Journey, ADataFolderThatIsAFileIsCalledOne)
     }
 }
 
+TEST_F(Journey, WithoutADisplayThePlayerSaysSoAndEndsWithAnError)
+{
+    // A display is named, but no server answers there.
+    const auto said = _home / "said.log";
+    const int status = std::system(
+        fmt::format("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4093 XDG_CONFIG_HOME='{}' '{}' --server '{}' "
+                    "--data-root '{}' 2>'{}'",
+                    (_home / "config").string(), (ProgramDirectory() / "nuvaro-player").string(), _platform.ApiUrl(),
+                    (_home / "data").string(), said.string())
+            .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << Files::ReadAll(said);
+    EXPECT_THAT(Files::ReadAll(said),
+                ::testing::HasSubstr("nuvaro-player: There is no display to open a window on. Set DISPLAY, or use "
+                                     "--headless.\n"));
+}
+
 TEST_F(Journey, ALinkDuringTheFadeToTheScoreLosesNeitherTheResultNorTheScreen)
 {
     Start();

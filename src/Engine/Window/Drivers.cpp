@@ -4,12 +4,13 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
-#include <epoxy/glx.h>
+#include <epoxy/egl.h>
 
 #include <dlfcn.h>
 #include <link.h>
 
 #include <thread>
+#include <utility>
 
 namespace ViviruZI::Engine {
 
@@ -28,22 +29,36 @@ void KeepDriversLoaded()
                 dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+void KeepGlxLibraryLoaded()
+{
+    // Whenever it resolves a GL function, the dispatcher asks the loader whether the GLX library is loaded, to learn
+    // whether the current context is GLX's. With an EGL context nothing else loads that library, so each first call of
+    // a function searched the library path under the loader's lock.
+    static void* const library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    (void)library;
+}
+
 namespace {
 
-std::thread ahead;
+std::jthread ahead;
+bool eventsStartedAhead = false;
 
-/// The GL library binds a screen's driver when a display first asks for its configurations. A software rasteriser's
-/// driver, tens of megabytes with its compiler, takes most of the time that a window takes to open; once loaded it
-/// stays for the window's own connection.
+/// EGL binds a screen's driver when a display is first initialised. A software rasteriser's driver, tens of megabytes
+/// with its compiler, takes most of the time that a window takes to open; once loaded it stays for the window's own
+/// connection.
 void LoadGraphicsDriver()
 {
+    KeepGlxLibraryLoaded();
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
-    int count = 0;
-    if (GLXFBConfig* configs = glXGetFBConfigs(display, DefaultScreen(display), &count))
-        XFree(configs);
-    KeepDriversLoaded();
+    const EGLDisplay egl = eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, display, nullptr);
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (egl != EGL_NO_DISPLAY && eglInitialize(egl, &major, &minor)) {
+        KeepDriversLoaded();
+        eglTerminate(egl);
+    }
     XCloseDisplay(display);
 }
 
@@ -54,15 +69,21 @@ void LoadGraphicsDriverAhead()
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (ahead.joinable() || !SDL_getenv("DISPLAY") || (driver && std::string_view(driver) != "x11"))
         return;
+    // SDL's first start connects to the session bus, which opens a library and may start a helper. While the driver
+    // loads, the loader's lock holds both up, and with them the window; so that comes first.
+    eventsStartedAhead = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     // This connection and the window's then live on two threads.
     XInitThreads();
-    ahead = std::thread(LoadGraphicsDriver);
+    ahead = std::jthread(LoadGraphicsDriver);
 }
 
 void AwaitGraphicsDriver()
 {
     if (ahead.joinable())
         ahead.join();
+    // The window's video holds the events from now on.
+    if (std::exchange(eventsStartedAhead, false))
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 } // namespace ViviruZI::Engine

@@ -27,6 +27,9 @@ void StartVideo(Window::Kind kind)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // EGL, which the in-memory windows use too, opens a window's context in a fraction of the time that GLX takes
+    // on a screen that offers many configurations, as a virtual one does.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
 
     // Left to itself SDL would try every driver, noisily, and settle for one that shows nothing.
     const bool canShow = SDL_GetHint(SDL_HINT_VIDEODRIVER) || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
@@ -61,6 +64,7 @@ void Window::Open(Kind kind, const std::string& title)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     AwaitGraphicsDriver();
+    KeepGlxLibraryLoaded();
     const PixelSize surface = kind == Kind::Desktop ? _size : PixelSize(1);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, surface.x, surface.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
