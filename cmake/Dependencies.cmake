@@ -3,18 +3,29 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(Png REQUIRED IMPORTED_TARGET libpng16)
+
+# Only the headers of a library that the program opens on first use rather than links, and what it links in its place.
+function(nuvaro_headers_of name package)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} SYSTEM INTERFACE $<TARGET_PROPERTY:${package},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_options(${name} INTERFACE $<TARGET_PROPERTY:${package},INTERFACE_COMPILE_OPTIONS>)
+    target_link_libraries(${name} INTERFACE ${ARGN} ${CMAKE_DL_LIBS})
+endfunction()
+
 pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale libswresample)
-# Only the headers: the libraries are opened on first use (src/Engine/Media/Decoding/FfmpegLibraries.cpp).
-add_library(FfmpegHeaders INTERFACE)
-target_include_directories(FfmpegHeaders SYSTEM INTERFACE $<TARGET_PROPERTY:PkgConfig::FFmpeg,INTERFACE_INCLUDE_DIRECTORIES>)
-target_compile_options(FfmpegHeaders INTERFACE $<TARGET_PROPERTY:PkgConfig::FFmpeg,INTERFACE_COMPILE_OPTIONS>)
-target_link_libraries(FfmpegHeaders INTERFACE ${CMAKE_DL_LIBS})
+# src/Engine/Media/Decoding/FfmpegLibraries.cpp
+nuvaro_headers_of(FfmpegHeaders PkgConfig::FFmpeg)
 pkg_check_modules(OpenXR REQUIRED IMPORTED_TARGET openxr)
 pkg_check_modules(Pango REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(LibZip REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(Glib REQUIRED IMPORTED_TARGET glib-2.0 gobject-2.0 gio-2.0)
 pkg_check_modules(Soup REQUIRED IMPORTED_TARGET libsoup-3.0)
+# src/Core/Net/SoupLibrary.cpp
+nuvaro_headers_of(SoupHeaders PkgConfig::Soup PkgConfig::Glib)
 pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 gstreamer-webrtc-1.0 gstreamer-sdp-1.0
     gstreamer-rtp-1.0)
+# src/Engine/Rtc/GstLibraries.cpp
+nuvaro_headers_of(GstreamerHeaders PkgConfig::GStreamer PkgConfig::Glib)
 
 # Debian's echo canceller also carries the main() of a tool of its own, which would stand in for a program's main that
 # comes from an archive, as the tests' and the fuzzer's do. A copy of its archive without that tool is linked instead.
@@ -35,9 +46,8 @@ find_package(Threads REQUIRED)
 target_link_libraries(AudioProcessing INTERFACE Threads::Threads)
 
 find_package(CURL REQUIRED)
-# Only the headers: the library is opened on first use (src/Core/Http/CurlLibrary.cpp).
-add_library(CurlHeaders INTERFACE)
-target_include_directories(CurlHeaders SYSTEM INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
+# src/Core/Http/CurlLibrary.cpp
+nuvaro_headers_of(CurlHeaders CURL::libcurl)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)

@@ -44,3 +44,27 @@ decltype(Function) RealFunction(const char* name)
 #define NUVARO_STAND_IN extern "C" __attribute__((visibility("hidden")))
 /// The library's function that the stand-in of this name calls.
 #define NUVARO_REAL(library, function) ::ViviruZI::Core::RealFunction<function, library>(#function)
+/// A stand-in that passes its arguments on as they are, given the types of its parameters:
+/// NUVARO_FORWARD(Library, int, f, const char*, int).
+#define NUVARO_FORWARD(library, result, function, ...)                                                                 \
+    NUVARO_APPLY(NUVARO_FORWARD_, library, result, function, NUVARO_SIGNATURE(__VA_ARGS__))
+#define NUVARO_FORWARD_(library, result, function, parameters, arguments)                                              \
+    NUVARO_STAND_IN result function parameters                                                                         \
+    {                                                                                                                  \
+        return NUVARO_REAL(library, function) arguments;                                                               \
+    }
+#define NUVARO_APPLY(macro, ...) macro(__VA_ARGS__)
+#define NUVARO_SIGNATURE(...) NUVARO_APPLY(NUVARO_JOIN, NUVARO_SIGNATURE_, NUVARO_COUNT(__VA_ARGS__))(__VA_ARGS__)
+#define NUVARO_JOIN(a, b) a##b
+#define NUVARO_COUNT(...) NUVARO_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define NUVARO_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, count, ...) count
+// The parameters, named, and the arguments that pass them on.
+#define NUVARO_SIGNATURE_0() (), ()
+#define NUVARO_SIGNATURE_1(A) (A a), (a)
+#define NUVARO_SIGNATURE_2(A, B) (A a, B b), (a, b)
+#define NUVARO_SIGNATURE_3(A, B, C) (A a, B b, C c), (a, b, c)
+#define NUVARO_SIGNATURE_4(A, B, C, D) (A a, B b, C c, D d), (a, b, c, d)
+#define NUVARO_SIGNATURE_5(A, B, C, D, E) (A a, B b, C c, D d, E e), (a, b, c, d, e)
+#define NUVARO_SIGNATURE_6(A, B, C, D, E, F) (A a, B b, C c, D d, E e, F f), (a, b, c, d, e, f)
+#define NUVARO_SIGNATURE_7(A, B, C, D, E, F, G) (A a, B b, C c, D d, E e, F f, G g), (a, b, c, d, e, f, g)
+#define NUVARO_SIGNATURE_8(A, B, C, D, E, F, G, H) (A a, B b, C c, D d, E e, F f, G g, H h), (a, b, c, d, e, f, g, h)

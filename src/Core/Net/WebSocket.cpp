@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <fmt/format.h>
+#include <stdexcept>
 
 namespace ViviruZI::inline Core {
 namespace {
@@ -197,7 +198,14 @@ std::shared_ptr<WebSocket> WebSocket::Connect(const std::string& url, Handlers h
             State::Break(state);
             return;
         }
-        auto* message = soup_message_new("GET", url.c_str());
+        SoupMessage* message = nullptr;
+        try {
+            message = soup_message_new("GET", url.c_str());
+        } catch (const std::runtime_error& error) {
+            // The library would not open (`SoupLibrary`).
+            state->ReportStopped(error.what());
+            return;
+        }
         if (!message) {
             state->ReportStopped("the address " + url + " is not a WebSocket address");
             return;

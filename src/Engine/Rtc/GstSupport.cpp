@@ -1,5 +1,6 @@
 #include "Engine/Rtc/GstSupport.h"
 
+#include "Engine/Rtc/GstLibraries.h"
 #include "Engine/Rtc/RtcTypes.h"
 
 #include <list>
@@ -11,7 +12,10 @@ namespace ViviruZI::Engine::Detail {
 void EnsureGstreamer()
 {
     static std::once_flag started;
-    std::call_once(started, [] { gst_init(nullptr, nullptr); });
+    std::call_once(started, [] {
+        OpenGstreamerLibraries();
+        gst_init(nullptr, nullptr);
+    });
 }
 
 GstElement* MakeElement(const char* factory, const char* name)

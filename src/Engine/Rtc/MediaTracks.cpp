@@ -72,7 +72,7 @@ void VideoSender::Push(const Image& picture)
             _native->Height = picture.Height();
             auto* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", "width", G_TYPE_INT,
                                              picture.Width(), "height", G_TYPE_INT, picture.Height(), "framerate",
-                                             GST_TYPE_FRACTION, 0, 1, nullptr);
+                                             gst_fraction_get_type(), 0, 1, nullptr);
             gst_app_src_set_caps(GST_APP_SRC(_native->Source), caps);
             gst_caps_unref(caps);
         }

@@ -309,7 +309,7 @@ Task<std::vector<InboundRtpStats>> PeerConnection::InboundStats()
             gst_structure_foreach(
                 gst_promise_get_reply(promise),
                 [](GQuark, const GValue* value, gpointer data) {
-                    if (!GST_VALUE_HOLDS_STRUCTURE(value))
+                    if (!G_VALUE_HOLDS(value, gst_structure_get_type()))
                         return gboolean(true);
                     const auto* entry = gst_value_get_structure(value);
                     GstWebRTCStatsType type{};

@@ -1,6 +1,7 @@
 #include "Core/Http/HttpTransport.h"
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Net/HttpServer.h"
+#include "Core/Net/SoupLibrary.h"
 #include "Core/Net/WebSocket.h"
 #include "Core/ScopeExit.h"
 #include "Core/Support/TestLoop.h"
@@ -146,6 +147,19 @@ TEST(WebSocketTests, TheServerAnswersPlainRequestsFromTheMainThread)
         http->Send({"http://127.0.0.1:" + std::to_string(server.Port) + "/hello", HttpMethod::Post, "there"}));
     EXPECT_EQ(reply.StatusCode, 200);
     EXPECT_EQ(reply.Body, "POST there");
+}
+
+TEST(WebSocketTests, AMissingWebSocketLibraryIsARuntimeErrorThatNamesIt)
+{
+    LazyLibrary missing = SoupLibrary;
+    missing.File = "libsoup-3.0.so.0-missing";
+    try {
+        OpenLibrary(missing);
+        ADD_FAILURE() << "it opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(),
+                    testing::StartsWith("The WebSocket library libsoup-3.0.so.0-missing cannot be opened: "));
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "Core/Support/TestLoop.h"
+#include "Engine/Rtc/GstLibraries.h"
 #include "Engine/Rtc/PeerConnection.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,24 @@ TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
     auto peer = PeerConnection::Create({});
     EXPECT_THROW(peer->AddRemoteCandidate({"candidate:1 1 UDP 1 127.0.0.1 9 typ host", std::nullopt, std::nullopt}),
                  RtcError);
+}
+
+TEST(PeerConnectionTests, AMissingMediaLibraryOrFunctionIsAnRtcErrorThatNamesIt)
+{
+    const auto errorOf = [](auto open) -> std::string {
+        try {
+            open();
+        } catch (const RtcError& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    LazyLibrary missing = Detail::Gstreamer;
+    missing.File = "libgstreamer-1.0.so.0-missing";
+    EXPECT_THAT(errorOf([&] { OpenLibrary(missing); }),
+                testing::StartsWith("The WebRTC library libgstreamer-1.0.so.0-missing cannot be opened: "));
+    EXPECT_EQ(errorOf([] { FindFunction(Detail::Gstreamer, OpenLibrary(Detail::Gstreamer), "gst_no_such_call"); }),
+              "The WebRTC library libgstreamer-1.0.so.0 has no gst_no_such_call");
 }
 
 } // namespace

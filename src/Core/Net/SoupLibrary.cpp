@@ -1,0 +1,64 @@
+// libsoup and the dozen libraries it brings in (for HTTP/2, logins, international names, the public suffixes and the
+// database of its cookies) are opened with the first WebSocket or server rather than when the program starts. Each
+// function here stands in for libsoup's own of the same name.
+
+#include "Core/Net/SoupLibrary.h"
+
+#include <libsoup/soup.h>
+
+#include <cstdarg>
+#include <stdexcept>
+
+namespace ViviruZI::inline Core {
+
+const LazyLibrary SoupLibrary{"libsoup-3.0.so.0", "WebSocket library",
+                              [](const std::string& message) { throw std::runtime_error(message); }};
+
+} // namespace ViviruZI::inline Core
+
+using ViviruZI::SoupLibrary;
+
+NUVARO_FORWARD(SoupLibrary, GBytes*, soup_message_body_flatten, SoupMessageBody*)
+NUVARO_FORWARD(SoupLibrary, GType, soup_message_get_type)
+NUVARO_FORWARD(SoupLibrary, GUri*, soup_message_get_uri, SoupMessage*)
+NUVARO_FORWARD(SoupLibrary, void, soup_message_headers_foreach, SoupMessageHeaders*, SoupMessageHeadersForeachFunc,
+               gpointer)
+NUVARO_FORWARD(SoupLibrary, SoupMessage*, soup_message_new, const char*, const char*)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_add_handler, SoupServer*, const char*, SoupServerCallback, gpointer,
+               GDestroyNotify)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_add_websocket_handler, SoupServer*, const char*, const char*, char**,
+               SoupServerWebsocketCallback, gpointer, GDestroyNotify)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_disconnect, SoupServer*)
+NUVARO_FORWARD(SoupLibrary, GType, soup_server_get_type)
+NUVARO_FORWARD(SoupLibrary, GSList*, soup_server_get_uris, SoupServer*)
+NUVARO_FORWARD(SoupLibrary, gboolean, soup_server_listen_local, SoupServer*, guint, SoupServerListenOptions, GError**)
+NUVARO_FORWARD(SoupLibrary, const char*, soup_server_message_get_method, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, SoupMessageBody*, soup_server_message_get_request_body, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, SoupMessageHeaders*, soup_server_message_get_request_headers, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, GType, soup_server_message_get_type)
+NUVARO_FORWARD(SoupLibrary, GUri*, soup_server_message_get_uri, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_message_pause, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_message_set_response, SoupServerMessage*, const char*, SoupMemoryUse,
+               const char*, gsize)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_message_set_status, SoupServerMessage*, guint, const char*)
+NUVARO_FORWARD(SoupLibrary, void, soup_server_message_unpause, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, GType, soup_session_get_type)
+NUVARO_FORWARD(SoupLibrary, SoupSession*, soup_session_new)
+NUVARO_FORWARD(SoupLibrary, void, soup_session_websocket_connect_async, SoupSession*, SoupMessage*, const char*, char**,
+               int, GCancellable*, GAsyncReadyCallback, gpointer)
+NUVARO_FORWARD(SoupLibrary, SoupWebsocketConnection*, soup_session_websocket_connect_finish, SoupSession*,
+               GAsyncResult*, GError**)
+NUVARO_FORWARD(SoupLibrary, void, soup_websocket_connection_close, SoupWebsocketConnection*, gushort, const char*)
+NUVARO_FORWARD(SoupLibrary, SoupWebsocketState, soup_websocket_connection_get_state, SoupWebsocketConnection*)
+NUVARO_FORWARD(SoupLibrary, void, soup_websocket_connection_send_text, SoupWebsocketConnection*, const char*)
+NUVARO_FORWARD(SoupLibrary, GQuark, soup_websocket_error_quark)
+
+/// The options are the server's properties, set as libsoup itself sets them.
+NUVARO_STAND_IN SoupServer* soup_server_new(const char* firstOption, ...)
+{
+    std::va_list values;
+    va_start(values, firstOption);
+    auto* server = g_object_new_valist(soup_server_get_type(), firstOption, values);
+    va_end(values);
+    return SOUP_SERVER(server);
+}
