@@ -18,7 +18,7 @@ nuvaro_headers_of(FfmpegHeaders PkgConfig::FFmpeg)
 pkg_check_modules(OpenXR REQUIRED IMPORTED_TARGET openxr)
 pkg_check_modules(Pango REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(LibZip REQUIRED IMPORTED_TARGET libzip)
-pkg_check_modules(Glib REQUIRED IMPORTED_TARGET glib-2.0 gobject-2.0 gio-2.0)
+pkg_check_modules(Glib REQUIRED IMPORTED_TARGET glib-2.0 gobject-2.0 gio-2.0 gmodule-2.0)
 pkg_check_modules(Soup REQUIRED IMPORTED_TARGET libsoup-3.0)
 # src/Core/Net/SoupLibrary.cpp
 nuvaro_headers_of(SoupHeaders PkgConfig::Soup PkgConfig::Glib)

@@ -16,11 +16,20 @@ namespace {
 
 } // namespace
 
+void* OpenWithLoader(const char* file, std::string& reason)
+{
+    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        reason = dlerror();
+    return handle;
+}
+
 void* OpenLibrary(const LazyLibrary& library)
 {
-    void* handle = dlopen(library.File, RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    void* handle = library.Open(library.File, reason);
     if (!handle)
-        Fail(library, fmt::format("The {} {} cannot be opened: {}", library.Kind, library.File, dlerror()));
+        Fail(library, fmt::format("The {} {} cannot be opened: {}", library.Kind, library.File, reason));
     return handle;
 }
 

@@ -4,6 +4,10 @@
 
 namespace ViviruZI::inline Core {
 
+/// Opens a library with the loader's own `dlopen`, its functions bound now and kept to itself; null, with the
+/// loader's reason in `reason`, when it cannot.
+void* OpenWithLoader(const char* file, std::string& reason);
+
 /// A shared library that is opened the first time one of its functions is called rather than when the program starts,
 /// so that a start which does not need it does not pay for binding it and the libraries it brings in.
 struct LazyLibrary {
@@ -13,6 +17,8 @@ struct LazyLibrary {
     const char* Kind;
     /// Throws the error that the library's callers expect, with the message given.
     void (*Fail)(const std::string& message);
+    /// Opens the file and returns the loader's handle of it, or null with the reason in `reason`.
+    void* (*Open)(const char* file, std::string& reason) = OpenWithLoader;
 };
 
 /// Throws through `library.Fail`, with a message that names the library, when it cannot be opened.

@@ -4,15 +4,65 @@
 
 #include "Core/Net/SoupLibrary.h"
 
+#include <dlfcn.h>
+#include <gmodule.h>
 #include <libsoup/soup.h>
+#include <link.h>
 
 #include <cstdarg>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace ViviruZI::inline Core {
+namespace {
+
+/// The file that the loader would open for a library's name, from the folders it searches (those of
+/// `LD_LIBRARY_PATH`, the program's run path and the system's); empty when it is in none of them.
+std::string FindInLoaderPath(const char* file)
+{
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size;
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return {};
+    std::unique_ptr<Dl_serinfo, decltype(&std::free)> folders(static_cast<Dl_serinfo*>(std::malloc(size.dls_size)),
+                                                              &std::free);
+    *folders = size;
+    if (dlinfo(program, RTLD_DI_SERINFO, folders.get()) != 0)
+        return {};
+    for (unsigned i = 0; i < folders->dls_cnt; ++i) {
+        auto path = std::filesystem::path(folders->dls_serpath[i].dls_name) / file;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error))
+            return path.string();
+    }
+    return {};
+}
+
+/// libsoup's initialiser asks GModule whether another libsoup is loaded, and so takes GModule's lock while the
+/// loader's lock is held for the opening. A thread in the middle of a GModule opening (GStreamer's start, its plug-ins,
+/// GIO's modules) holds GModule's lock and waits for the loader's: opened with `dlopen` beside it, libsoup and that
+/// thread would wait for each other for good. Opened through GModule, libsoup takes the two in GModule's order, and its
+/// initialiser's lock is one that its thread holds already.
+void* OpenThroughGModule(const char* file, std::string& reason)
+{
+    // By its full name: GModule would look for a bare name in the working folder first.
+    const auto path = FindInLoaderPath(file);
+    if (path.empty())
+        return OpenWithLoader(file, reason); // only the loader's cache knows where it is
+    if (!g_module_open(path.c_str(), G_MODULE_BIND_LOCAL)) {
+        reason = g_module_error();
+        return nullptr;
+    }
+    // The module stays open for good; its functions are found through the loader's handle of the same file.
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+}
+
+} // namespace
 
 const LazyLibrary SoupLibrary{"libsoup-3.0.so.0", "WebSocket library",
-                              [](const std::string& message) { throw std::runtime_error(message); }};
+                              [](const std::string& message) { throw std::runtime_error(message); },
+                              OpenThroughGModule};
 
 } // namespace ViviruZI::inline Core
 

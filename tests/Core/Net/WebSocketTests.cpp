@@ -6,7 +6,13 @@
 #include "Core/ScopeExit.h"
 #include "Core/Support/TestLoop.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <gmodule.h>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -160,6 +166,34 @@ TEST(WebSocketTests, AMissingWebSocketLibraryIsARuntimeErrorThatNamesIt)
         EXPECT_THAT(error.what(),
                     testing::StartsWith("The WebSocket library libsoup-3.0.so.0-missing cannot be opened: "));
     }
+}
+
+TEST(WebSocketTests, TheWebSocketLibraryOpensBesideAThreadThatOpensModules)
+{
+    // In a process of its own, where the library is not open yet; a deadlock ends it with an alarm.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            Dl_info gmodule;
+            dladdr(reinterpret_cast<void*>(&g_module_open), &gmodule);
+            std::atomic<bool> opened = false;
+            std::atomic<int> modulesOpened = 0;
+            std::thread modules([&] {
+                while (!opened)
+                    if (auto* module = g_module_open(gmodule.dli_fname, G_MODULE_BIND_LOCAL)) {
+                        g_module_close(module);
+                        ++modulesOpened;
+                    }
+            });
+            while (modulesOpened < 100)
+                std::this_thread::yield();
+            OpenLibrary(SoupLibrary);
+            opened = true;
+            modules.join();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
