@@ -94,6 +94,15 @@ TEST(Rendering, AnAssetDecodedAheadShowsAsALoadedOneAndAMissingOneAsNone)
     Texture::PrefetchAsset(logo);
     Texture::DropPrefetched();
     EXPECT_TRUE(std::ranges::equal(Texture::FromAsset(logo)->Read().Pixels(), loaded.Pixels()));
+
+    // Drawn before anything reads it back, it looks as the loaded one does.
+    Texture::PrefetchAsset(logo);
+    const auto material = AddQuad({0, 0, 1}, Colors::White, {.Cull = CullMode::Back}).GetMaterial();
+    material->SetMainTexture(Texture::FromAsset(logo, false));
+    const Image drawn = engine.Capture();
+    material->SetMainTexture(Texture::Load(AssetPath(logo)));
+    EXPECT_TRUE(std::ranges::equal(drawn.Pixels(), engine.Capture().Pixels()));
+    EXPECT_THAT(drawn.At(100, 50), testing::Not(IsColor(0, 0, 0)));
 }
 
 TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)

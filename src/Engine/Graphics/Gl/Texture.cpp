@@ -77,18 +77,6 @@ std::optional<Image> FittedToGpu(const Image& image)
     return image.Resized(fit(image.Width()), fit(image.Height()));
 }
 
-/// A picture turned over already, bottom row first as a texture holds it, goes up in one piece: without the band by
-/// band turning of `Upload`, and without the storage that the driver would first clear for it.
-std::shared_ptr<Texture> FromUpturned(const Image& upturned, TextureOptions options)
-{
-    if (const auto fitted = FittedToGpu(upturned))
-        return FromUpturned(*fitted, options);
-    auto texture = std::make_shared<Texture>(upturned.Width(), upturned.Height(), PixelFormat::Rgba8, options,
-                                             upturned.Pixels().data());
-    texture->Bind();
-    return texture;
-}
-
 /// Pictures being decoded, or decoded, ahead of their first `FromAsset`, turned over for their texture. Only the
 /// decoding and the turning leave the main thread.
 class Prefetched {
@@ -138,6 +126,28 @@ Texture::Texture(int width, int height, PixelFormat format, TextureOptions optio
     Allocate({width, height}, pixels);
 }
 
+// The driver clears the storage that it sets aside and then copies the picture in, which takes milliseconds for a
+// screen's cover. A screen that is being built would wait for that before its fade-in could begin; the texture's first
+// use, in the screen's first frame, does it instead.
+Texture::Texture(Image upturned, TextureOptions options)
+    : _object(GlKind::Texture),
+      _size(upturned.Size()),
+      _format(PixelFormat::Rgba8),
+      _options(options),
+      _waitingPicture(std::make_unique<Image>(std::move(upturned)))
+{
+    totalBytes += Bytes();
+    ApplyOptions();
+}
+
+/// A picture turned over already goes up in one piece, without the band by band turning of `Upload`.
+std::shared_ptr<Texture> Texture::FromUpturned(Image upturned, TextureOptions options)
+{
+    if (auto fitted = FittedToGpu(upturned))
+        return FromUpturned(std::move(*fitted), options);
+    return std::shared_ptr<Texture>(new Texture(std::move(upturned), options));
+}
+
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureOptions options)
 {
     if (const auto fitted = FittedToGpu(image))
@@ -165,8 +175,8 @@ std::shared_ptr<Texture> Texture::FromAsset(const std::string& name, bool mipMap
         const auto options = mipMaps ? TextureOptions{.MipMaps = true, .Filter = TextureFilter::Trilinear}
                                      : TextureOptions{.Filter = TextureFilter::Bilinear};
         texture = nullptr;
-        if (const auto upturned = Prefetched::Shared().Take(file))
-            texture = FromUpturned(*upturned, options);
+        if (auto upturned = Prefetched::Shared().Take(file))
+            texture = FromUpturned(std::move(*upturned), options);
         else if (const auto image = Image::Load(file))
             texture = FromImage(*image, options);
         entry = texture;
@@ -252,6 +262,7 @@ void Texture::Upload(const Image& image)
 
 void Texture::UploadRegion(int x, int y, int width, int height, const void* pixels, int rowBytes)
 {
+    SendWaitingPicture();
     const GlFormat format = Describe(_format);
     glBindTexture(GL_TEXTURE_2D, Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -264,6 +275,7 @@ void Texture::UploadRegion(int x, int y, int width, int height, const void* pixe
 void Texture::Bind(int unit) const
 {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    SendWaitingPicture();
     glBindTexture(GL_TEXTURE_2D, Id());
     if (std::exchange(_mipMapsAreStale, false))
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -271,6 +283,7 @@ void Texture::Bind(int unit) const
 
 Image Texture::Read() const
 {
+    SendWaitingPicture();
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     const GlObject framebuffer(GlKind::Framebuffer);
@@ -285,11 +298,26 @@ void Texture::Allocate(PixelSize size, const void* pixels)
     totalBytes -= Bytes();
     _size = glm::clamp(size, 1, MaxSize());
     totalBytes += Bytes();
+    _waitingPicture.reset();
+    Store(pixels);
+    ContentChanged();
+}
+
+void Texture::Store(const void* pixels) const
+{
     const GlFormat format = Describe(_format);
     glBindTexture(GL_TEXTURE_2D, Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, format.Internal, _size.x, _size.y, 0, format.Layout, GL_UNSIGNED_BYTE, pixels);
-    ContentChanged();
+}
+
+void Texture::SendWaitingPicture() const
+{
+    if (!_waitingPicture)
+        return;
+    const auto picture = std::move(_waitingPicture);
+    Store(picture->Pixels().data());
+    _mipMapsAreStale = _options.MipMaps;
 }
 
 std::int64_t Texture::Bytes() const

@@ -83,7 +83,16 @@ protected:
     void ContentChanged();
 
 private:
+    /// A picture turned over already, bottom row first as a texture holds it, which goes up with the texture's first
+    /// use rather than now.
+    Texture(Image upturned, TextureOptions options);
+    static std::shared_ptr<Texture> FromUpturned(Image upturned, TextureOptions options);
+
     void ApplyOptions();
+    /// Gives the texture its storage, of its size, with these pixels or undefined ones.
+    void Store(const void* pixels) const;
+    /// Sends the picture that waits for the texture's first use, if there is one.
+    void SendWaitingPicture() const;
     std::int64_t Bytes() const;
 
     GlObject _object;
@@ -91,6 +100,7 @@ private:
     PixelFormat _format;
     TextureOptions _options;
     mutable bool _mipMapsAreStale = false;
+    mutable std::unique_ptr<Image> _waitingPicture;
 };
 
 } // namespace ViviruZI::Engine
