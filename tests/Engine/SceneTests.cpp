@@ -1,8 +1,12 @@
+#include "Core/Async/MainLoop.h"
 #include "Core/Async/Waits.h"
 #include "Core/Support/LogCapture.h"
+#include "Core/Support/TempDirectory.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Support/TestRuntime.h"
+
+#include <thread>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -170,6 +174,32 @@ TEST_F(SceneTest, GameTimeIsCappedAndStandsStillDuringAPause)
     EXPECT_THAT(TakeCalls(), ElementsAre("a pause", "a resume", "a start", "a update", "a late"));
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
     EXPECT_FLOAT_EQ(Time::UnscaledTime(), 12.1f);
+}
+
+/// On the real clock, as the loop waits in real time between frames.
+TEST(FrameLoop, FramesKeepToOneGridOfTicksAndOneThatRunsLateLeavesTheNextTickOut)
+{
+    const TempDirectory folder;
+    MainLoop loop;
+    Runtime runtime(loop, {.Headless = true, .DataRoot = folder / "data", .InternalRoot = folder / "internal"});
+    std::vector<TimePoint> ticks;
+    const auto noting = runtime.OnFrameStart.Subscribe([&] {
+        ticks.push_back(Time::AnimationTime());
+        if (ticks.size() == 3)
+            std::this_thread::sleep_for(30ms);
+        if (ticks.size() == 6)
+            runtime.Quit();
+    });
+    runtime.Run();
+
+    const Duration period = runtime.FramePeriod();
+    ASSERT_EQ(ticks.size(), 6);
+    for (std::size_t frame = 1; frame < ticks.size(); ++frame) {
+        const Duration gap = ticks[frame] - ticks[frame - 1];
+        EXPECT_GT(gap, Duration::zero()) << frame;
+        EXPECT_EQ(gap % period, Duration::zero()) << frame;
+    }
+    EXPECT_GE(ticks[3] - ticks[2], 2 * period);
 }
 
 TEST_F(SceneTest, QuittingTellsListenersFirstAndThenTakesTheSceneDownNewestFirst)

@@ -262,6 +262,35 @@ TEST_F(DocumentTest, AMovingLayerIsCutByTheClipsAroundItAsThePictureAtRestIs)
     }
 }
 
+TEST_F(DocumentTest, AFadeKeepsToItsFramesTicksWhereverInItsFirstFrameItBegins)
+{
+    const auto box = AddDocument().Root()->Add().WithStyle(
+        "height: 100%; background-color: white; opacity: 0; transition: opacity 100ms linear");
+    App.Step();
+    const TimePoint start = Clock::Now();
+    const Duration period = App.Runtime().FramePeriod();
+    // Six frames at 60 a second. The first has worked for a while when the fade begins, and each of the others is
+    // a millisecond late.
+    box->NextTick([&] {
+        App.Loop().Time().Advance(7ms);
+        box->Style().SetOpacity(1);
+    });
+    const auto stepTo = [&](int frame) {
+        App.Loop().Time().Advance(start + frame * period + 1ms - Clock::Now());
+        App.Runtime().Step(start + frame * period);
+    };
+    App.Runtime().Step(start);
+    for (const int frame : {1, 2, 3})
+        stepTo(frame);
+    EXPECT_NEAR(box->Resolved().Opacity, 0.5, 0.001);
+    for (const int frame : {4, 5})
+        stepTo(frame);
+    EXPECT_FALSE(box->GetPanel()->IsAtRest(box));
+    stepTo(6);
+    EXPECT_EQ(box->Resolved().Opacity, 1);
+    EXPECT_TRUE(box->GetPanel()->IsAtRest(box));
+}
+
 TEST_F(DocumentTest, AnyHandlerMayDestroyItsOwnDocument)
 {
     const auto destroyOn = [&]<class E>(const E&) {

@@ -173,17 +173,24 @@ Task<> Runtime::EndOfFrame()
     return _endOfFrame->GetTask();
 }
 
+/// Frames keep to one grid of ticks and take their time from their tick, so that an animation begun in one frame ends
+/// in the frame that is due when it ends, however long the frames between took. A frame that runs past the next tick
+/// leaves that tick out.
 int Runtime::Run()
 {
-    using RealClock = std::chrono::steady_clock;
-    for (auto due = RealClock::now(); !IsQuitting();) {
-        Step();
-        if (_headset && _headset->PacesFrames())
+    for (TimePoint due = Clock::Now(); !IsQuitting();) {
+        Step(due);
+        const TimePoint now = Clock::Now();
+        if (_headset && _headset->PacesFrames()) {
+            due = now;
             continue;
-        due = std::max(due + _framePeriod, RealClock::now());
+        }
+        due += _framePeriod;
+        if (due < now)
+            due += ((now - due) / _framePeriod + 1) * _framePeriod;
         // Answers from workers and the network need not wait for the next frame.
-        for (auto now = RealClock::now(); now < due && !IsQuitting(); now = RealClock::now()) {
-            _loop.WaitForPost(due - now);
+        for (TimePoint waiting = now; waiting < due && !IsQuitting(); waiting = Clock::Now()) {
+            _loop.WaitForPost(due - waiting);
             _loop.RunPending();
         }
     }
@@ -191,13 +198,13 @@ int Runtime::Run()
     return *_exitCode;
 }
 
-void Runtime::Step()
+void Runtime::Step(TimePoint tick)
 {
     _window->PumpEvents(*_input);
     if (_paused) {
         _input->ReleaseAll();
     } else {
-        _clock->BeginFrame();
+        _clock->BeginFrame(tick);
         _input->BeginFrame(_window->Size());
     }
     FollowDevice();
@@ -208,6 +215,7 @@ void Runtime::Step()
         Draw();
     } else {
         RunFrame();
+        _clock->EndFrame();
     }
 }
 
@@ -338,7 +346,7 @@ void Runtime::SetInForeground(bool foreground)
 
 void Runtime::SetTargetFrameRate(int framesPerSecond)
 {
-    _framePeriod = FromSeconds(1.0 / std::max(framesPerSecond, 1));
+    _framePeriod = PeriodOf(framesPerSecond);
 }
 
 } // namespace ViviruZI::Engine

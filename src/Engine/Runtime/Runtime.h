@@ -2,9 +2,11 @@
 
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
+#include "Core/Time/Clock.h"
 #include "Engine/Math/Vectors.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ViviruZI::inline Core {
@@ -22,6 +24,13 @@ class Node;
 class Scene;
 class SimulatedMotion;
 class Window;
+
+/// Rounded up to the nanosecond, so that an animation as long as a whole number of frames ends on the last of them.
+constexpr Duration PeriodOf(int framesPerSecond)
+{
+    const Duration::rep perSecond = std::max(framesPerSecond, 1);
+    return Duration((Duration(1s).count() + perSecond - 1) / perSecond);
+}
 
 /// The engine while it runs: it owns the scene, the input, the device and the headset, and steps the frames.
 /// There is one at a time, and each of its parts has a `Current()`.
@@ -63,7 +72,8 @@ public:
 
     /// Steps frames at the target rate until `Quit`, SIGTERM, SIGINT or the closing of the window.
     int Run();
-    void Step();
+    /// One frame, with its time taken from `tick`.
+    void Step(TimePoint tick = Clock::Now());
     void Quit(int exitCode = 0);
     bool IsQuitting() const { return _exitCode.has_value(); }
 
@@ -117,7 +127,7 @@ private:
     Subscriptions _subscriptions;
     std::optional<TaskCompletionSource<>> _endOfFrame;
     std::optional<int> _exitCode;
-    Duration _framePeriod = FromSeconds(1.0 / 60);
+    Duration _framePeriod = PeriodOf(60);
     long _framesDrawn = 0;
     TimePoint _lastDrawn{};
     std::uint64_t _videoFramesDrawn = 0;

@@ -44,4 +44,9 @@ long FrameCount()
     return Runtime::Exists() ? Runtime::Current().GetFrameClock().FrameCount() : 0;
 }
 
+TimePoint AnimationTime()
+{
+    return Runtime::Exists() ? Runtime::Current().GetFrameClock().AnimationTime() : Clock::Now();
+}
+
 } // namespace ViviruZI::Engine::Time

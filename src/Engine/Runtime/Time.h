@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Time/Clock.h"
+
 /// The frame's time in seconds, from the one `Clock`. All of it reads zero without a runtime.
 namespace ViviruZI::Engine::Time {
 
@@ -15,5 +17,9 @@ float UnscaledTime();
 float RealtimeSinceStartup();
 
 long FrameCount();
+
+/// What transitions and other animations are drawn at: the tick of the frame while one runs, so that all that moves
+/// in it moves together; between frames, and without a runtime, the time now.
+TimePoint AnimationTime();
 
 } // namespace ViviruZI::Engine::Time

@@ -1,5 +1,6 @@
 #include "Toolkit/Style/ElementStyle.h"
 
+#include "Engine/Runtime/Time.h"
 #include "Toolkit/Elements/ElementParts.h"
 #include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Style/PropertyTable.h"
@@ -165,7 +166,7 @@ void ElementStyle::RunTransitions(ComputedStyle& style)
     Panel* panel = _owner.GetPanel();
     if (!panel || panel->SettledCount() == _attachedAt || (style.Transitions.empty() && !_transitions.IsRunning()))
         return;
-    _transitions.Apply(style, _computed, Clock::Now());
+    _transitions.Apply(style, _computed, Engine::Time::AnimationTime());
     if (_transitions.IsRunning() && !std::exchange(_awaitsStep, true))
         panel->Animate(_owner);
 }
