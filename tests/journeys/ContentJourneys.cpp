@@ -31,7 +31,9 @@ TEST_F(Journey, ACourseDownloadsAllOfItsScenarios)
     SignIn();
     Do("click text=Induction\n click text=Download course\n wait-log Successfully downloaded scenario: 2");
     EXPECT_EQ(MediaFiles("1").size(), 2u);
-    Do("wait-gone #dl-card-btn\n click text=Yard\n wait text=Start scenario");
+    // The card fades out, then keeps its place until it goes, 350 ms after it began to fade; only then do the
+    // scenarios below it move up.
+    Do("wait-gone #dl-card-btn\n sleep 0.2\n click text=Yard\n wait text=Start scenario");
 }
 
 TEST_F(Journey, ACourseLeavesOutWhatThisVersionCannotPlay)
