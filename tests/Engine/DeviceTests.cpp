@@ -120,6 +120,25 @@ TEST(Device, TheLanguageComesFromTheEnvironmentInGettextsOrder)
     }
 }
 
+TEST(Device, TheFreeSpaceIsTheComputersUnlessTheEnvironmentGivesTheDevicesOwn)
+{
+    const TempDirectory folder;
+    const LogCapture log;
+    const RuntimeOptions options{.DataRoot = folder / "files"};
+    const auto freeSpace = [&](const char* given) {
+        given ? setenv("NUVARO_FREE_BYTES", given, 1) : unsetenv("NUVARO_FREE_BYTES");
+        return SimulateAndroid(DeviceProfile::Of(DeviceType::MetaQuest), options)
+            .Storage->AvailableBytes(folder.Path());
+    };
+    const ScopeExit restore([] { unsetenv("NUVARO_FREE_BYTES"); });
+
+    EXPECT_EQ(freeSpace("123456789012"), 123456789012);
+    const auto computers = static_cast<std::int64_t>(std::filesystem::space(folder.Path()).available);
+    EXPECT_NEAR(freeSpace(nullptr), computers, 1 << 20);
+    EXPECT_NEAR(freeSpace("lots"), computers, 1 << 20);
+    EXPECT_TRUE(log.Contains("NUVARO_FREE_BYTES is not a number of bytes, so the free space is the computer's"));
+}
+
 TEST(Device, TheSecondRefusalOfAPermissionIsFinal)
 {
     SimulatedPermissions permissions;

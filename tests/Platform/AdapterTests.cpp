@@ -2,6 +2,7 @@
 #include "Core/Http/HttpTypes.h"
 #include "Core/Http/TrustedAuthorities.h"
 #include "Core/Support/FileFaults.h"
+#include "Platform/Adapters/LocalFileSystemAdapter.h"
 #include "Platform/Adapters/NetworkCheckerAdapter.h"
 #include "Platform/Support/PlatformFixture.h"
 
@@ -107,6 +108,21 @@ TEST_F(AdapterTest, AFailedSaveIsReportedAndLeavesAWholePair)
         if (!faults.HasStruck())
             break;
     }
+}
+
+TEST_F(AdapterTest, TheFreeSpaceIsTheDevicesFigureOrMinusOneWhenItCannotBeHad)
+{
+    const auto folder = DataRoot.parent_path();
+    EXPECT_EQ(
+        LocalFileSystemAdapter(folder, [](const auto&) { return std::int64_t{42}; }).GetAvailableFreeSpace(folder), 42);
+    EXPECT_GT(LocalFileSystemAdapter(folder).GetAvailableFreeSpace(folder), 0);
+
+    const LocalFileSystemAdapter broken(folder,
+                                        [](const auto&) -> std::int64_t { throw std::runtime_error("StatFs failed"); });
+    EXPECT_EQ(broken.GetAvailableFreeSpace(folder), -1);
+    EXPECT_TRUE(
+        Logs.Contains(fmt::format("Could not determine the free space of '{}': StatFs failed", folder.string())));
+    EXPECT_EQ(LocalFileSystemAdapter(folder).GetAvailableFreeSpace(folder / "missing"), -1);
 }
 
 } // namespace

@@ -30,7 +30,9 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std:
         arguments.insert(arguments.begin(), windowed->Environment.begin(), windowed->Environment.end());
         arguments.insert(arguments.begin(), "DISPLAY=" + windowed->Display);
     }
+    // The scenarios here are small, so a computer short of disk need not turn them away.
     arguments.insert(arguments.begin(), {"env", "LANGUAGE=en", "LC_ALL=C.UTF-8", "NUVARO_LOG_LEVEL=debug",
+                                         "NUVARO_FREE_BYTES=" + std::to_string(std::int64_t{1} << 40),
                                          "XDG_CONFIG_HOME=" + (home / "config").string(),
                                          "SSL_CERT_FILE=" + (LocalPlatform::Certificates() / "ca.pem").string()});
     std::vector<char*> argv;

@@ -119,7 +119,9 @@ void AppBootstrap::StartFeatures()
 void AppBootstrap::BuildAdapters()
 {
     _adapters.HttpClient = std::make_shared<HttpClientAdapter>();
-    _adapters.FileSystem = std::make_shared<LocalFileSystemAdapter>(Utils::AppStorage::Root());
+    _adapters.FileSystem = std::make_shared<LocalFileSystemAdapter>(
+        Utils::AppStorage::Root(),
+        [storage = Device::Current().Android().Storage](const auto& path) { return storage->AvailableBytes(path); });
     if (!_networkChecker)
         _networkChecker = NetworkCheckerAdapter::Create(_runtimeSettings->ServerURL);
     _adapters.NetworkChecker = _networkChecker;

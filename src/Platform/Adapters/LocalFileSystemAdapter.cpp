@@ -32,6 +32,13 @@ auto OnWorker(CancellationToken token, Work work)
 
 } // namespace
 
+LocalFileSystemAdapter::LocalFileSystemAdapter(Path dataRoot, FreeSpaceQuery freeSpace)
+    : _dataRoot(std::move(dataRoot)), _freeSpace(std::move(freeSpace))
+{
+    if (!_freeSpace)
+        _freeSpace = [](const Path& path) { return static_cast<std::int64_t>(std::filesystem::space(path).available); };
+}
+
 bool LocalFileSystemAdapter::FileExists(const Path& path) const
 {
     return Files::Exists(path);
@@ -111,14 +118,13 @@ std::vector<std::filesystem::path> LocalFileSystemAdapter::GetFiles(const Path& 
 
 std::int64_t LocalFileSystemAdapter::GetAvailableFreeSpace(const Path& path) const
 {
-    std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(path, error);
-    if (error) {
+    try {
+        return _freeSpace(path);
+    } catch (const std::exception& error) {
         Log::Warning(Logs::LocalFileSystem, "Could not determine the free space of '{}': {}", path.string(),
-                     error.message());
+                     error.what());
         return -1;
     }
-    return static_cast<std::int64_t>(space.available);
 }
 
 } // namespace ViviruZI::Platform

@@ -2,6 +2,8 @@
 
 #include "Data/Services/IFileSystem.h"
 
+#include <functional>
+
 namespace ViviruZI::Platform {
 
 /// `IFileSystem` over the device's own. Every write is a durable replacement: it either succeeds or leaves the old
@@ -10,7 +12,11 @@ class LocalFileSystemAdapter : public IFileSystem {
 public:
     using Path = std::filesystem::path;
 
-    explicit LocalFileSystemAdapter(Path dataRoot) : _dataRoot(std::move(dataRoot)) {}
+    /// The bytes free on the volume that holds a path, as the device's file-system statistics give them. It may throw.
+    using FreeSpaceQuery = std::function<std::int64_t(const Path&)>;
+
+    /// Without `freeSpace`, the free space is the computer's.
+    explicit LocalFileSystemAdapter(Path dataRoot, FreeSpaceQuery freeSpace = {});
 
     Path GetPersistentDataPath() const override { return _dataRoot; }
 
@@ -33,6 +39,7 @@ public:
 
 private:
     Path _dataRoot;
+    FreeSpaceQuery _freeSpace;
 };
 
 } // namespace ViviruZI::Platform

@@ -98,6 +98,7 @@ TEST_F(DownloadQueueTest, DoesNotTakeTheDownloadersWordForIt)
 {
     Enqueue(A);
     for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_FALSE(Transfers->Wanted.empty());
         Transfers->Wanted.pop_back();
         EndTransfer(true);
     }

@@ -39,7 +39,8 @@ void PlatformFixture::Restart()
     Loop.Loop().DestroyPendingWork();
 
     Http = _watched = std::make_shared<WatchedHttpClient>();
-    FileSystem = std::make_shared<LocalFileSystemAdapter>(DataRoot);
+    // The tests' downloads are small, so whether they may go ahead does not hang on the computer's disk.
+    FileSystem = std::make_shared<LocalFileSystemAdapter>(DataRoot, [](const auto&) { return std::int64_t{1} << 40; });
     Sealer = std::make_shared<Core::Sealer>(std::make_shared<FileKeyStore>(Temp / "sealing.key"));
     TokenStorage = std::make_shared<FileTokenStorageAdapter>(FileSystem, Sealer);
     Network = std::make_shared<SwitchedNetworkChecker>();

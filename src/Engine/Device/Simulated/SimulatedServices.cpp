@@ -17,9 +17,16 @@ namespace ViviruZI::Engine {
 
 AndroidServices SimulateAndroid(const DeviceProfile& profile, const RuntimeOptions& options)
 {
+    auto storage = std::make_shared<SimulatedStorage>(options.DataRoot, options.InternalRoot);
+    if (const char* free = std::getenv("NUVARO_FREE_BYTES")) {
+        storage->FreeBytes = ParseInt64(free);
+        if (!storage->FreeBytes)
+            Log::Warning(Logs::Device,
+                         "NUVARO_FREE_BYTES is not a number of bytes, so the free space is the computer's");
+    }
     return {
         .Activity = std::make_shared<SimulatedActivity>(profile.Build, !options.Headless),
-        .Storage = std::make_shared<SimulatedStorage>(options.DataRoot, options.InternalRoot),
+        .Storage = std::move(storage),
         .Permissions = std::make_shared<SimulatedPermissions>(
             options.SystemFolder.empty() ? std::filesystem::path() : options.SystemFolder / "permissions.json"),
         .Codecs = std::make_shared<SimulatedCodecList>(),
