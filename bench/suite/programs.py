@@ -18,10 +18,15 @@ def numbers(pattern, text):
     return [float(number) for number in re.findall(pattern, text)]
 
 
+def repetitions(options):
+    """One repetition of a case may take half as long again as the next on a shared machine, so each ratio is of
+    medians over enough of them that a few slow ones cannot move it."""
+    return f"--benchmark_repetitions={4 * options.runs + 3}"
+
+
 def cpu_times(program, options):
     """The median of each case of a Google Benchmark program, by its name."""
-    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.2",
-                                  f"--benchmark_repetitions={options.runs + 2}",
+    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.2", repetitions(options),
                                   "--benchmark_enable_random_interleaving"))
     return {case["run_name"]: case["cpu_time"] for case in report["benchmarks"]
             if case.get("aggregate_name") == "median"}
@@ -30,8 +35,7 @@ def cpu_times(program, options):
 def real_times(program, options):
     """As `cpu_times`, in wall-clock time, for cases that the graphics drivers' threads take part in. The repetitions of
     the cases are interleaved, so that a change in the machine's load falls on both sides of a ratio."""
-    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.5",
-                                  f"--benchmark_repetitions={options.runs + 2}",
+    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.5", repetitions(options),
                                   "--benchmark_enable_random_interleaving"))
     return {case["run_name"]: case["real_time"] for case in report["benchmarks"]
             if case.get("aggregate_name") == "median"}
