@@ -141,7 +141,10 @@ protected:
                 EXPECT_TRUE(recording["file"].IsNull());
                 continue;
             }
-            EXPECT_EQ(Output(fmt::format("ffmpeg -nostdin -v error -i '{}' -f null -", recording["file"].AsString())),
+            // In the file's own milliseconds: ffmpeg otherwise counts in the frame rate that it guesses, where two
+            // pictures that a device showed closer together than that would fall on one tick.
+            EXPECT_EQ(Output(fmt::format("ffmpeg -nostdin -v error -i '{}' -enc_time_base -1 -f null -",
+                                         recording["file"].AsString())),
                       "");
             const double seconds = ProbedSeconds(recording), span = recording["spanSeconds"].AsDouble();
             EXPECT_GE(seconds, recording["pictures"].AsDouble() / 30 - 0.1);
