@@ -12,6 +12,8 @@
 #include "Engine/Support/TestMedia.h"
 #include "Engine/Support/TestRuntime.h"
 
+#include <fmt/format.h>
+
 namespace ViviruZI::Testing {
 namespace {
 
@@ -119,6 +121,59 @@ TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)
     EXPECT_THAT(engine.PixelAt(152, 24), IsColor(255, 0, 0));
     EXPECT_THAT(camera.ScreenToRay(pixel).Direction, IsNear(Normalized(rightAndUp)));
     EXPECT_FALSE(camera.WorldToScreen(-rightAndUp));
+}
+
+TEST(Rendering, AnOpaqueSphereAroundTheEyeHidesTheBackgroundWhereverTheEyeIsWithinIt)
+{
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
+    Camera& camera = *Camera::Main();
+    Node& ball = Node::Create("Ball");
+    ball.SetLocalScale(10);
+    const auto material = Material::Create("Unlit", RenderState::Background());
+    material->SetMainColor(Blue);
+    auto& sphere = ball.Add<MeshRenderer>(Primitives::Sphere(16, 8), material);
+
+    struct Case {
+        Vec3 Eye;
+        float Yaw;
+        bool Hides;
+    };
+    // Within its cells the sphere of radius 5 comes no nearer the middle than 4.81, and between two of its corners on
+    // the horizon no nearer than 4.9: a little farther out the eye is beyond that edge.
+    for (const auto [eye, yaw, hides] :
+         {Case{Vec3(0), 0, true}, Case{{0, 0, 4.7f}, 0, true}, Case{{4.6f, 0, 0}, 90, true},
+          Case{{0, 4.6f, 0}, 0, true}, Case{{-2.5f, 2, -3}, 200, true},
+          Case{Euler(0, 11.25f) * Vec3(0, 0, 4.95f), 11.25f, false}, Case{{0, 0, -8}, 0, false}}) {
+        // What the previous picture left must not show through.
+        sphere.SetEnabled(false);
+        camera.SetBackgroundColor(Green);
+        engine.Capture();
+        sphere.SetEnabled(true);
+        camera.SetBackgroundColor(Red);
+
+        const std::string where = fmt::format("eye at ({}, {}, {})", eye.x, eye.y, eye.z);
+        camera.GetNode().SetLocalPosition(eye);
+        camera.GetNode().SetRotation(Euler(0, yaw));
+        RenderView view;
+        view.EyePosition = eye;
+        EXPECT_EQ(sphere.HidesBackground(view), hides) << where;
+        const Image picture = engine.Capture();
+        const auto count = [&picture](Color32 color) { return std::ranges::count(picture.Pixels(), color); };
+        EXPECT_EQ(count(Color32::From(Green)), 0) << where;
+        if (hides)
+            EXPECT_EQ(count(Color32::From(Blue)), std::ssize(picture.Pixels())) << where;
+        else
+            EXPECT_GT(count(Color32::From(Red)), 0) << where;
+    }
+
+    RenderView centre;
+    material->SetState(RenderState::Transparent());
+    EXPECT_FALSE(sphere.HidesBackground(centre)) << "it lets the background through";
+    material->SetState({.Cull = CullMode::Back, .DepthTest = false});
+    EXPECT_FALSE(sphere.HidesBackground(centre)) << "its inside is its back";
+    material->SetState(RenderState::Background());
+    sphere.SetMesh(Primitives::SphereSection(16, 8, {1, 1}));
+    EXPECT_FALSE(sphere.HidesBackground(centre)) << "it is open";
 }
 
 TEST(Rendering, ACaptureOfEachPictureLeavesTheScreenshotsAlone)

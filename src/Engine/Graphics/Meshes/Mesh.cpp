@@ -43,11 +43,14 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
 
     Vec3 low = _vertices.empty() ? Vec3(0) : _vertices.front().Position;
     Vec3 high = low;
+    _reach = 0;
     for (const Vertex& vertex : _vertices) {
         low = glm::min(low, vertex.Position);
         high = glm::max(high, vertex.Position);
+        _reach = std::max(_reach, glm::length(vertex.Position));
     }
     _center = (low + high) / 2.0f;
+    _enclosedRadius = 0;
     _needsUpload = true;
     RequestRedraw();
 }

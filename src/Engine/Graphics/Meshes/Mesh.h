@@ -33,6 +33,13 @@ public:
 
     /// The middle of the box around the vertices.
     Vec3 Center() const { return _center; }
+    /// How far the farthest vertex lies from the origin.
+    float Reach() const { return _reach; }
+
+    /// The radius of the ball about the origin that the triangles close around on every side, or 0 if they close
+    /// around none. Whoever makes a closed mesh says so; new geometry forgets it.
+    float EnclosedRadius() const { return _enclosedRadius; }
+    void SetEnclosedRadius(float radius) { _enclosedRadius = radius; }
 
     /// Draws with the current program and state.
     void Draw() const;
@@ -43,6 +50,8 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
     Vec3 _center{0};
+    float _reach = 0;
+    float _enclosedRadius = 0;
     mutable GlObject _vertexArray;
     mutable GlObject _vertexBuffer;
     mutable GlObject _indexBuffer;

@@ -60,7 +60,12 @@ std::shared_ptr<Mesh> Quad()
 
 std::shared_ptr<Mesh> Sphere(int columns, int rows)
 {
-    return SphereCells(columns, rows, {0, columns}, {0, rows});
+    auto mesh = SphereCells(columns, rows, {0, columns}, {0, rows});
+    // Each cell is flat, and comes no nearer the middle than the radius times the cosines of half its width and of
+    // half its height.
+    const auto inwards = [](int cells, float whole) { return std::cos(whole / 2 / static_cast<float>(cells)); };
+    mesh->SetEnclosedRadius(0.5f * inwards(columns, 2 * Pi) * inwards(rows, Pi));
+    return mesh;
 }
 
 std::shared_ptr<Mesh> SphereSection(int columns, int rows, Vec2 reach)

@@ -11,7 +11,7 @@ namespace ViviruZI::Engine::Primitives {
 std::shared_ptr<Mesh> Quad();
 
 /// Mapped for a panorama seen from inside: u is 0.5 at +z and grows to the right, v is 0 at the bottom.
-/// Its front faces are the outer ones.
+/// Its front faces are the outer ones. It knows the ball that it encloses.
 std::shared_ptr<Mesh> Sphere(int columns = 64, int rows = 32);
 
 /// The cells of `Sphere(columns, rows)` that come within `reach` of +z, in yaw and in pitch (radians), with the very

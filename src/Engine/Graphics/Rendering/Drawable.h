@@ -25,6 +25,10 @@ public:
 
     virtual bool WritesDepth() const { return false; }
 
+    /// Whether it covers every pixel of `view` with opaque colour, so that nothing drawn before it shows, not even the
+    /// background that the picture starts from.
+    virtual bool HidesBackground(const RenderView& /*view*/) const { return false; }
+
     /// The world point that stands for this drawable when sorting by distance; the node's position by default.
     virtual Vec3 SortPosition() const;
 

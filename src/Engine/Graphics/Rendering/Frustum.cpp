@@ -6,11 +6,6 @@
 
 namespace ViviruZI::Engine {
 
-namespace {
-constexpr float Near = 0.01f;
-constexpr float Far = 1000.0f;
-} // namespace
-
 EyeFrustum EyeFrustum::Symmetric(float verticalDegrees, PixelSize picture)
 {
     const float up = std::tan(verticalDegrees / 2 * DegreesToRadians);

@@ -7,6 +7,10 @@ namespace ViviruZI::Engine {
 
 /// The tangents of the angles from an eye's axis to the edges of its picture; `Left` and `Down` are negative.
 struct EyeFrustum {
+    /// The depth range, in metres from the eye.
+    static constexpr float Near = 0.01f;
+    static constexpr float Far = 1000.0f;
+
     float Left = -1;
     float Right = 1;
     float Down = -1;

@@ -1,11 +1,14 @@
 #include "Engine/Graphics/Rendering/MeshRenderer.h"
 
 #include "Engine/Graphics/Meshes/Mesh.h"
+#include "Engine/Graphics/Rendering/Frustum.h"
 #include "Engine/Graphics/Rendering/Material.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Redraw.h"
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 namespace ViviruZI::Engine {
 
@@ -32,6 +35,21 @@ int MeshRenderer::RenderQueue() const
 bool MeshRenderer::WritesDepth() const
 {
     return _mesh && _material && _material->State().DepthWrite;
+}
+
+bool MeshRenderer::HidesBackground(const RenderView& view) const
+{
+    if (!_mesh || !_material || !(_mesh->EnclosedRadius() > 0))
+        return false;
+    const RenderState& state = _material->State();
+    if (state.Blend != BlendMode::Opaque || (state.DepthTest && view.HasDepth) || state.Cull != CullMode::None)
+        return false;
+    // Every line of sight then meets the mesh, and within the depth range.
+    const Vec3 scale = glm::abs(GetNode().WorldScale());
+    const float inside = _mesh->EnclosedRadius() * std::min({scale.x, scale.y, scale.z});
+    const float outside = _mesh->Reach() * std::max({scale.x, scale.y, scale.z});
+    const float offCentre = glm::distance(view.EyePosition, GetNode().Position());
+    return inside - offCentre > 10 * EyeFrustum::Near && outside + offCentre < EyeFrustum::Far;
 }
 
 Vec3 MeshRenderer::SortPosition() const

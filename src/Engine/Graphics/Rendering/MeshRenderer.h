@@ -22,6 +22,8 @@ public:
 
     int RenderQueue() const override;
     bool WritesDepth() const override;
+    /// When its mesh encloses the eye, and its material is opaque and passes every pixel.
+    bool HidesBackground(const RenderView& view) const override;
     Vec3 SortPosition() const override;
     void Draw(const RenderView& view) override;
 

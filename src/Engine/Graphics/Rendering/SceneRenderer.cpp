@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace ViviruZI::Engine {
@@ -51,16 +52,26 @@ std::vector<DrawItem> SortedDrawables(const Scene& scene, const Camera* camera)
     return items;
 }
 
-void Clear(const RenderView& view, Color color)
+/// Starts the picture from `background`, or, without one, from colours that are to be drawn over everywhere.
+void Clear(const RenderView& view, std::optional<Color> background)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, view.Framebuffer);
     glViewport(0, 0, view.Size.x, view.Size.y);
     glFrontFace(GL_CW);
     RenderState().Apply(view.HasDepth);
-    glClearColor(color.R, color.G, color.B, color.A);
+    if (!background) {
+        // Filling a picture that will be covered costs a software renderer much, and telling a tiled GPU that the old
+        // colours do not matter saves it reading them in.
+        const GLenum colour = view.Framebuffer == 0 ? GL_COLOR : GL_COLOR_ATTACHMENT0;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+    } else {
+        glClearColor(background->R, background->G, background->B, background->A);
+    }
     glStencilMask(0xFF);
     // Depth and stencil share their memory, and clearing both is far cheaper than clearing one.
-    glClear(GL_COLOR_BUFFER_BIT | (view.HasDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    const GLbitfield depth = view.HasDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0;
+    if (const GLbitfield buffers = (background ? GL_COLOR_BUFFER_BIT : 0) | depth)
+        glClear(buffers);
 }
 
 void DrawSkybox(const RenderView& view, const Material& material)
@@ -90,9 +101,13 @@ void Render(const Scene& scene, const EyeTarget& target, const Pose& worldPose)
     view.Size = target.Size;
     view.HasDepth = std::ranges::any_of(items, [](const DrawItem& item) { return item.Target->WritesDepth(); });
 
-    Clear(view, camera ? camera->BackgroundColor() : Colors::Black);
-    if (camera && camera->ClearMode() == CameraClear::Skybox && camera->Skybox())
-        RunGuarded("Skybox", [&] { DrawSkybox(view, *camera->Skybox()); });
+    if (std::ranges::any_of(items, [&view](const DrawItem& item) { return item.Target->HidesBackground(view); })) {
+        Clear(view, std::nullopt);
+    } else {
+        Clear(view, camera ? camera->BackgroundColor() : Colors::Black);
+        if (camera && camera->ClearMode() == CameraClear::Skybox && camera->Skybox())
+            RunGuarded("Skybox", [&] { DrawSkybox(view, *camera->Skybox()); });
+    }
     for (const DrawItem& item : items)
         RunGuarded(item.Target->GetNode().Name(), [&] { item.Target->Draw(view); });
 }
