@@ -8,6 +8,7 @@
 #include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Media/VideoPlayer.h"
+#include "Engine/Media/VideoTexture.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestMedia.h"
 #include "Engine/Support/TestRuntime.h"
@@ -44,11 +45,11 @@ void ExpectQuadrants(const Image& image, int reach)
     EXPECT_THAT(image.At(middle.x + reach, middle.y + reach), IsColor(255, 255, 255));
 }
 
-MeshRenderer& AddQuad(Vec3 position, Color color, RenderState state = {})
+MeshRenderer& AddQuad(Vec3 position, Color color, RenderState state = {}, const std::string& shader = "Unlit")
 {
     Node& node = Node::Create("Quad");
     node.SetLocalPosition(position);
-    const auto material = Material::Create("Unlit", state);
+    const auto material = Material::Create(shader, state);
     material->SetMainColor(color);
     return node.Add<MeshRenderer>(Primitives::Quad(), material);
 }
@@ -105,6 +106,44 @@ TEST(Rendering, AnAssetDecodedAheadShowsAsALoadedOneAndAMissingOneAsNone)
     material->SetMainTexture(Texture::Load(AssetPath(logo)));
     EXPECT_TRUE(std::ranges::equal(drawn.Pixels(), engine.Capture().Pixels()));
     EXPECT_THAT(drawn.At(100, 50), testing::Not(IsColor(0, 0, 0)));
+}
+
+TEST(Rendering, VideoPlanesTurnIntoTheColoursOfTheirStandardAndRange)
+{
+    TestRuntime engine(DeviceType::AndroidTablet, SmallScreen);
+    const auto material = AddQuad({0, 0, 1}, Colors::White, {.Cull = CullMode::Back}, "Video").GetMaterial();
+    VideoTexture planes;
+
+    struct Standard {
+        ColorMatrix Matrix;
+        double Red, Blue;
+    };
+    for (const auto [matrix, red, blue] :
+         {Standard{ColorMatrix::Bt601, 0.299, 0.114}, Standard{ColorMatrix::Bt709, 0.2126, 0.0722},
+          Standard{ColorMatrix::Bt2020, 0.2627, 0.0593}}) {
+        for (const bool fullRange : {false, true}) {
+            for (const Color32 color : {Color32{255, 0, 0, 255}, Color32{0, 0, 255, 255}, Color32{40, 200, 90, 255},
+                                        Color32{128, 128, 128, 255}}) {
+                // Encoded as the standard says.
+                const double r = color.R / 255.0, g = color.G / 255.0, b = color.B / 255.0;
+                const double luma = red * r + (1 - red - blue) * g + blue * b;
+                const double u = (b - luma) / (2 * (1 - blue)), v = (r - luma) / (2 * (1 - red));
+                const auto level = [](double value) {
+                    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+                };
+                const double lumaLevels = fullRange ? 255 : 219, chromaLevels = fullRange ? 255 : 224;
+                const std::uint8_t y = level((fullRange ? 0 : 16) + lumaLevels * luma);
+                const std::array<std::uint8_t, 4> lumaPlane{y, y, y, y};
+                const std::uint8_t uLevel = level(128 + chromaLevels * u), vLevel = level(128 + chromaLevels * v);
+
+                VideoFrame frame{.Matrix = matrix, .FullRange = fullRange};
+                frame.Planes = {{{lumaPlane.data(), 2, 2, 2}, {&uLevel, 1, 1, 1}, {&vLevel, 1, 1, 1}}};
+                planes.Show(frame, *material);
+                EXPECT_THAT(engine.CenterPixel(), IsColor(color.R, color.G, color.B, 3))
+                    << "standard " << static_cast<int>(matrix) << (fullRange ? " in full range" : " in studio range");
+            }
+        }
+    }
 }
 
 TEST(Rendering, TheCameraAgreesWithWhatIsDrawn)

@@ -9,33 +9,9 @@ namespace ViviruZI::Engine {
 namespace {
 
 constexpr const char* PlanesKeyword = "USE_YPCBCR";
-
-/// How much red and blue count towards luma.
-Vec2 LumaWeights(ColorMatrix matrix)
-{
-    switch (matrix) {
-    case ColorMatrix::Bt601: return {0.299f, 0.114f};
-    case ColorMatrix::Bt2020: return {0.2627f, 0.0593f};
-    case ColorMatrix::Bt709: break;
-    }
-    return {0.2126f, 0.0722f};
-}
-
-/// Takes (Y, U, V, 1), as sampled, to opaque RGB.
-Mat4 YuvToRgb(const VideoFrame& frame)
-{
-    const float red = LumaWeights(frame.Matrix).x;
-    const float blue = LumaWeights(frame.Matrix).y;
-    const float green = 1 - red - blue;
-    const float lumaScale = frame.FullRange ? 1 : 255.0f / 219;
-    const float chromaScale = frame.FullRange ? 2 : 2 * 255.0f / 224;
-    const float black = frame.FullRange ? 0 : 16.0f / 255;
-
-    const Vec3 y(lumaScale);
-    const Vec3 u = Vec3(0, -blue / green, 1) * (1 - blue) * chromaScale;
-    const Vec3 v = Vec3(1, -red / green, 0) * (1 - red) * chromaScale;
-    return {Vec4(y, 0), Vec4(u, 0), Vec4(v, 0), Vec4(-y * black - (u + v) * (128.0f / 255), 1)};
-}
+constexpr const char* Bt601Keyword = "YPCBCR_BT601";
+constexpr const char* Bt2020Keyword = "YPCBCR_BT2020";
+constexpr const char* FullRangeKeyword = "YPCBCR_FULL_RANGE";
 
 /// Keeps every so many pixels of a plane that is beyond the GPU's limit, in `storage`.
 VideoFrame::Plane WithinLimit(const VideoFrame::Plane& plane, std::vector<std::uint8_t>& storage)
@@ -78,8 +54,11 @@ void VideoTexture::Show(const VideoFrame& frame, Material& material)
 
     material.SetTexture("_Luma", _luma);
     material.SetTexture("_Chroma", _chroma);
-    material.SetMatrix("_YuvToRgb", YuvToRgb(frame));
     material.SetKeyword(PlanesKeyword, true);
+    // The shader turns the planes into colour by the picture's standard and range.
+    material.SetKeyword(Bt601Keyword, frame.Matrix == ColorMatrix::Bt601);
+    material.SetKeyword(Bt2020Keyword, frame.Matrix == ColorMatrix::Bt2020);
+    material.SetKeyword(FullRangeKeyword, frame.FullRange);
 }
 
 void VideoTexture::Hide(Material& material)
@@ -88,7 +67,8 @@ void VideoTexture::Hide(Material& material)
     _chromaPairs = std::vector<std::uint8_t>();
     material.SetTexture("_Luma", nullptr);
     material.SetTexture("_Chroma", nullptr);
-    material.SetKeyword(PlanesKeyword, false);
+    for (const char* keyword : {PlanesKeyword, Bt601Keyword, Bt2020Keyword, FullRangeKeyword})
+        material.SetKeyword(keyword, false);
 }
 
 void VideoTexture::Upload(std::shared_ptr<Texture>& texture, const VideoFrame::Plane& plane, PixelFormat format) const
