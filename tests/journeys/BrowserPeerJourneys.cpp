@@ -149,21 +149,27 @@ protected:
         })) << conversation.Dump();
     }
 
-    /// The loudest tenth of a second of the persona's tone in what the mixer put out: its share and its level.
+    /// The persona's tone in what the mixer put out: its share of all the sound, and its level in the loudest tenth of
+    /// a second. The share is over the whole call, since a backlog cut back joins the tone to itself a little further
+    /// on and the tenth of a second around that join holds the tone out of phase with itself.
     std::pair<double, double> PersonaInTheMixer() const
     {
         const auto bytes = Files::ReadAll(_home / "mixer.raw");
         std::vector<float> stereo(bytes.size() / sizeof(float));
         std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(float));
-        std::pair<double, double> loudest{0, 0};
+        double toneEnergy = 0;
+        double energy = 0;
+        double loudest = 0;
         std::vector<float> mono(Rate / 10);
         for (size_t at = 0; at + mono.size() * 2 <= stereo.size(); at += mono.size() * 2) {
             for (size_t i = 0; i < mono.size(); ++i)
                 mono[i] = 0.5f * (stereo[at + 2 * i] + stereo[at + 2 * i + 1]);
-            if (auto tone = ToneOf(mono, PersonaHertz); tone.second > loudest.second)
-                loudest = tone;
+            const auto [share, level] = ToneOf(mono, PersonaHertz);
+            toneEnergy += share * level * level;
+            energy += level * level;
+            loudest = std::max(loudest, level);
         }
-        return loudest;
+        return {energy > 0 ? toneEnergy / energy : 0, loudest};
     }
 };
 

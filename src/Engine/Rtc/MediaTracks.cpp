@@ -5,6 +5,7 @@
 #include <gst/app/gstappsrc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ViviruZI::Engine {
@@ -102,13 +103,26 @@ size_t RemoteAudioStream::Take(std::span<float> block)
 void RemoteAudioStream::Append(std::span<const float> samples)
 {
     // A backlog beyond 150 ms is cut back to 60 ms: a late start or a burst after a stall must not delay every word
-    // that follows.
-    constexpr size_t most = AudioFormat::SampleRate * AudioFormat::Channels * 15 / 100;
-    constexpr size_t kept = AudioFormat::SampleRate * AudioFormat::Channels * 6 / 100;
+    // that follows. The sound that was due next fades into the sound that is kept over 5 ms, where a bare cut would
+    // join two unrelated waves and click.
+    constexpr size_t channels = AudioFormat::Channels;
+    constexpr size_t most = AudioFormat::SampleRate * channels * 15 / 100;
+    constexpr size_t kept = AudioFormat::SampleRate * channels * 6 / 100;
+    constexpr size_t fadeFrames = AudioFormat::SampleRate / 200;
     std::lock_guard lock(_lock);
     _pending.insert(_pending.end(), samples.begin(), samples.end());
-    if (_pending.size() > most)
-        _pending.erase(_pending.begin(), _pending.end() - static_cast<std::ptrdiff_t>(kept));
+    if (_pending.size() <= most)
+        return;
+    const auto keptFrom = _pending.end() - static_cast<std::ptrdiff_t>(kept);
+    for (size_t frame = 0; frame < fadeFrames; ++frame) {
+        const float weight = (static_cast<float>(frame) + 0.5f) / fadeFrames;
+        for (size_t channel = 0; channel < channels; ++channel) {
+            const size_t at = frame * channels + channel;
+            keptFrom[static_cast<std::ptrdiff_t>(at)] =
+                std::lerp(_pending[at], keptFrom[static_cast<std::ptrdiff_t>(at)], weight);
+        }
+    }
+    _pending.erase(_pending.begin(), keptFrom);
 }
 
 } // namespace ViviruZI::Engine

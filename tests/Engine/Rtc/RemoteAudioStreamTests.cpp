@@ -1,0 +1,62 @@
+#include "Engine/Rtc/MediaTracks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace ViviruZI::Engine {
+namespace {
+
+constexpr int Rate = AudioFormat::SampleRate;
+constexpr int Channels = AudioFormat::Channels;
+constexpr double Amplitude = 0.5;
+/// The 100 ms that the cut below drops hold 40¼ waves: a bare cut would jump by two thirds of the amplitude.
+constexpr double Hertz = 402.5;
+
+/// The next `milliseconds` of a steady tone, in both channels.
+std::vector<float> Tone(int& frame, int milliseconds)
+{
+    std::vector<float> samples;
+    for (const int end = frame + Rate * milliseconds / 1000; frame < end; ++frame) {
+        const auto value =
+            static_cast<float>(Amplitude * std::sin(2 * std::numbers::pi * Hertz * frame / static_cast<double>(Rate)));
+        samples.insert(samples.end(), Channels, value);
+    }
+    return samples;
+}
+
+std::vector<float> TakeAll(RemoteAudioStream& stream)
+{
+    std::vector<float> taken(static_cast<size_t>(Rate * Channels));
+    taken.resize(stream.Take(taken));
+    return taken;
+}
+
+TEST(RemoteAudioStreamTests, ABacklogIsCutBackTo60MillisecondsWithoutAClick)
+{
+    RemoteAudioStream stream;
+    int frame = 0;
+    stream.Append(Tone(frame, 20));
+    stream.Append(Tone(frame, 20));
+    std::vector<float> first(static_cast<size_t>(Rate * Channels / 50));
+    ASSERT_EQ(stream.Take(first), first.size());
+    auto played = first;
+    // A burst after a stall: once 160 ms wait they are cut back to 60, and 20 ms more follow.
+    for (int chunk = 0; chunk < 8; ++chunk)
+        stream.Append(Tone(frame, 20));
+    const auto rest = TakeAll(stream);
+    EXPECT_EQ(rest.size(), static_cast<size_t>(Rate * Channels * 80 / 1000));
+    played.insert(played.end(), rest.begin(), rest.end());
+
+    // A steady tone moves by at most 2π·f/rate of its amplitude from one frame to the next; the fade adds little.
+    const double steadyStep = Amplitude * 2 * std::numbers::pi * Hertz / Rate;
+    double largest = 0;
+    for (size_t at = Channels; at < played.size(); ++at)
+        largest = std::max(largest, static_cast<double>(std::abs(played[at] - played[at - Channels])));
+    EXPECT_LT(largest, steadyStep * 1.5);
+}
+
+} // namespace
+} // namespace ViviruZI::Engine
