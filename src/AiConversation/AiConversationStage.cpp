@@ -49,8 +49,7 @@ bool IsTraineeRole(const std::string& role)
 }
 
 /// Every value that the band shader reads, as a plain picture has it: the screen, band, veil and scrim each change only
-/// what makes them what they are. Left at zero, the ramp's start would draw the screen as a band, and the picture
-/// would be transparent.
+/// what makes them what they are. Left at zero, the picture would be transparent.
 void GiveBandDefaults(Material& material)
 {
     for (const auto& [name, value] : {std::pair{"_Alpha", 1.0f},
@@ -191,7 +190,7 @@ void AiConversationStage::PlaceInFrontOfCamera()
 void AiConversationStage::BuildScreen()
 {
     auto& node = GetNode().CreateChild("screen");
-    auto material = NewBandMaterial();
+    auto material = NewBandMaterial(Layer::Screen);
     if (!material)
         material = Material::Create("Unlit", RenderState::Transparent());
     else {
@@ -208,10 +207,13 @@ void AiConversationStage::BuildScreen()
     ApplyVisibility();
 }
 
-std::shared_ptr<Material> AiConversationStage::NewBandMaterial()
+std::shared_ptr<Material> AiConversationStage::NewBandMaterial(Layer layer)
 {
     if (auto material = Material::Create("ViviruZI/AiConversationBand", RenderState::Transparent())) {
         GiveBandDefaults(*material);
+        material->SetKeyword("STAGE_SCREEN", layer == Layer::Screen);
+        material->SetKeyword("STAGE_VEIL", layer == Layer::Veil);
+        material->SetKeyword("STAGE_SCRIM", layer == Layer::Scrim);
         return material;
     }
     Log::Warning(Logs::AiConversation,

@@ -115,7 +115,9 @@ protected:
 private:
     struct Parts;
 
-    static std::shared_ptr<Engine::Material> NewBandMaterial();
+    /// The quads that the band shader draws, each by a variant of its own.
+    enum class Layer { Screen, Band, Veil, Scrim };
+    static std::shared_ptr<Engine::Material> NewBandMaterial(Layer layer);
     void PlaceInFrontOfCamera();
     void BuildScreen();
     void ApplyAspect(float aspect);

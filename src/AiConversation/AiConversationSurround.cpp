@@ -171,14 +171,14 @@ void AiConversationStage::EnsureSideQuads()
 
     auto& stage = GetNode();
     const auto soft = parts.SideBlurSoft;
-    if (auto band = NewBandMaterial()) {
+    if (auto band = NewBandMaterial(Layer::Band)) {
         band->SetMainTexture(parts.EdgeStrip);
         band->SetTexture("_BlurTex", soft);
         band->SetFloat("_VeilStrength", 0);
         band->SetRenderQueue(RenderQueues::Transparent);
         parts.Band = MakeQuad(stage, "blur-band", -BandInFront, band);
     }
-    if (auto veil = NewBandMaterial()) {
+    if (auto veil = NewBandMaterial(Layer::Veil)) {
         veil->SetMainTexture(parts.EdgeStrip);
         veil->SetTexture("_BlurTex", soft);
         veil->SetFloat("_VeilStrength", 1);
@@ -193,7 +193,7 @@ void AiConversationStage::EnsureSideQuads()
     parts.ScrimTexture = Texture::FromImage(*image);
     measuredScrim = parts.ScrimTexture;
     measuredScrimImage = image;
-    if (auto scrim = NewBandMaterial()) {
+    if (auto scrim = NewBandMaterial(Layer::Scrim)) {
         scrim->SetMainTexture(parts.ScrimTexture);
         scrim->SetFloat("_VeilStrength", 0);
         scrim->SetFloat("_RampStart", 2);

@@ -82,6 +82,22 @@ TEST(StageTests, TheBandTakesItsShareOfTheViewport)
     EXPECT_NEAR(stage.Opened.DepthShrink(0.02f), 0.99f, 0.0001f);
 }
 
+// The screen, the band, the veil and the scrim are variants of one shader: each quad must draw as its own part.
+TEST(StageTests, TheScreenShowsThePictureAsItIs)
+{
+    const Engine::Color32 colour{200, 120, 60, 255};
+    Stage stage;
+    stage.Opened.ShowStill(Engine::Texture::FromImage(Engine::Image(300, 200, colour)));
+    stage.Runtime.Advance(1s);
+    const auto placement = stage.Opened.BuildMirrorAndBlur();
+    const Engine::Vec3 inThePicture =
+        stage.Opened.GetNode().TransformPoint({placement.LeftEdgeMetres + placement.PictureWidthMetres / 4, 0, 0});
+    const auto pixel = Engine::Camera::Main()->WorldToScreen(inThePicture);
+    ASSERT_TRUE(pixel.has_value());
+    EXPECT_THAT(stage.Runtime.PixelAt(static_cast<int>(pixel->x), static_cast<int>(pixel->y)),
+                Testing::IsColor(colour.R, colour.G, colour.B));
+}
+
 // The scrim, shown with the passthrough view, is drawn before the band and the veil with the same shader: the veil
 // must darken the band for the transcript just the same.
 TEST(StageTests, TheVeilDarkensTheBandWithTheScrimOnOrOff)

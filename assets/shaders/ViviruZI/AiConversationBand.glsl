@@ -1,5 +1,6 @@
-// Every quad of a conversation stage: the avatar's picture, the mirrored band on its right, the veil that darkens the
-// band under the transcript, and the scrim behind them all. One shader, so that the four meet without seams.
+// Every quad of a conversation stage: the avatar's picture (STAGE_SCREEN), the mirrored band on its right, the veil
+// that darkens the band under the transcript (STAGE_VEIL), and the scrim behind them all (STAGE_SCRIM). One shader,
+// so that the four meet without seams; each is a variant of its own, so that a pixel reads only what its quad needs.
 #include "Standard.glsl"
 
 #ifdef FRAGMENT
@@ -56,24 +57,22 @@ vec3 Band(vec2 q)
 void main()
 {
     vec2 q = vLocalPosition.xy + 0.5;
-    float shape = Corners(q);
-    if (_TexAlpha > 0.5) {
-        vec4 scrim = texture(_MainTex, vUv);
-        fragColor = vec4(scrim.rgb, scrim.a * _TexAlpha * _Alpha * shape);
-        return;
-    }
-    if (_RampStart > 1.5) {
-        fragColor = vec4(texture(_MainTex, vUv).rgb * _Brightness, _Alpha * shape);
-        return;
-    }
+#if defined(STAGE_SCRIM)
+    // Its soft ellipse is clear well before the quad's edges, which need no rounding.
+    vec4 scrim = texture(_MainTex, vUv);
+    fragColor = vec4(scrim.rgb, scrim.a * _TexAlpha * _Alpha);
+#elif defined(STAGE_SCREEN)
+    fragColor = vec4(texture(_MainTex, vUv).rgb * _Brightness, _Alpha * Corners(q));
+#else
     vec3 colour = Band(q) * _Brightness * (1.0 - _FogStrength * q.x);
     float fadeIn = smoothstep(0.0, max(_FadeIn, 0.0001), q.x);
-    if (_VeilStrength > 0.5) {
-        // Deepest where the transcript's lines run, light where the band meets the picture.
-        float veil = _VeilStrength * mix(0.12, 0.5, smoothstep(0.0, _VeilFrom, q.x));
-        fragColor = vec4(colour * 0.18, veil * fadeIn * _Alpha * shape);
-        return;
-    }
-    fragColor = vec4(colour, fadeIn * _Alpha * shape);
+#if defined(STAGE_VEIL)
+    // Deepest where the transcript's lines run, light where the band meets the picture.
+    float veil = _VeilStrength * mix(0.12, 0.5, smoothstep(0.0, _VeilFrom, q.x));
+    fragColor = vec4(colour * 0.18, veil * fadeIn * _Alpha * Corners(q));
+#else
+    fragColor = vec4(colour, fadeIn * _Alpha * Corners(q));
+#endif
+#endif
 }
 #endif

@@ -1,8 +1,8 @@
 // The light that a screen throws around it, added on a sphere about the viewer. The main texture is a tiny blurred
 // copy of the picture. Behind the screen it shines at full strength, which fills the gaps at the screen's corners.
 // The light's colour and its distance from the screen change over tens of degrees, so they are worked out at the
-// sphere's vertices, a few degrees apart; a pixel only applies the falloff. This sphere covers the whole view, so a
-// pixel's share of the work is what the glow costs.
+// sphere's vertices, a few degrees apart; a pixel only applies the falloff, and the grain against banding with GRAIN.
+// This sphere covers the whole view, so a pixel's share of the work is what the glow costs.
 #include "Directions.glsl"
 
 uniform sampler2D _MainTex;
@@ -55,8 +55,9 @@ out vec4 fragColor;
 void main()
 {
     vec3 light = vLight * pow(1.0 - vAway, _Falloff);
-    if (_DitherStrength > 0.0)
-        light += Noise(vAngles).z * _DitherStrength / 255.0 * step(vAway, 0.999);
+#if defined(GRAIN)
+    light += Noise(vAngles).z * _DitherStrength / 255.0 * step(vAway, 0.999);
+#endif
     fragColor = vec4(light, 1.0);
 }
 #endif

@@ -77,6 +77,7 @@ AmbientGlow::AmbientGlow(std::shared_ptr<Material> material, PixelSize size, Amb
     _material->SetVector("_SourceTexel", Vec4(1.0f / Vec2(size), 0, 0));
     _material->SetFloat("_SourceJitter", look.SourceJitter);
     _material->SetFloat("_DitherStrength", look.Grain);
+    _material->SetKeyword("GRAIN", look.Grain > 0);
     _material->SetFloat("_NoiseScale", look.NoiseScale);
 }
 
