@@ -449,8 +449,10 @@ TEST_P(RoleplayOn, ABusyServiceIsSaidToBeSoUntilTheConversationStarts)
     Do(R"(click #roleplay-start
           wait text=The conversation service is busy right now. We keep trying, and the conversation starts as soon as it can.
           wait-log [Anam] concurrent limit, retrying in 5s (attempt 2)
-          wait text=The conversation service is busy right now. We keep trying, and the conversation starts as soon as it can.
-          wait-log [roleplay] the conversation has begun
+          wait text=The conversation service is busy right now. We keep trying, and the conversation starts as soon as it can.)");
+    // The card says it once; no second status, and no count of attempts, beside it.
+    EXPECT_THAT(Tree().Dump(), ::testing::Not(::testing::HasSubstr("free slot")));
+    Do(R"(wait-log [roleplay] the conversation has begun
           wait-gone #roleplay-starting)");
 }
 

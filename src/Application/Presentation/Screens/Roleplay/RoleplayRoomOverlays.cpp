@@ -113,8 +113,11 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
     });
     _subscriptions += _stage->SaidTurn.Subscribe(
         [this](const AiConversation::SpokenTurn& turn) { _transcript->Upsert(turn.Key, turn.Role, turn.Text); });
-    _subscriptions +=
-        _stage->StatusChanged.Subscribe([this](const std::string& text) { _transcript->SetStatus(text); });
+    // The session's status is the service's refusal for want of a free slot, in its own words and with its count of
+    // attempts. The trainee reads it once, in their language: on the starting card while that shows, else here.
+    _subscriptions += _stage->StatusChanged.Subscribe([this](const std::string& text) {
+        _transcript->SetStatus(IsBlank(text) || _startingNotice ? std::string() : L::Roleplay_Message_ServiceBusy());
+    });
     BuildTimer(placement);
     if (showDebugPanel)
         BuildDebugPanel(placement);
