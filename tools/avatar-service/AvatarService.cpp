@@ -1,5 +1,6 @@
 #include "AvatarService.h"
 
+#include "AiortcFarEnd.h"
 #include "BrowserFarEnd.h"
 #include "StackFarEnd.h"
 
@@ -115,7 +116,10 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
 
 std::shared_ptr<FarEnd> Service::MakeFarEnd(const ConversationScript& script, const std::string& sessionId)
 {
-    if ((script.FarEnd.empty() ? _options.FarEnd : script.FarEnd) != "browser")
+    const auto& farEnd = script.FarEnd.empty() ? _options.FarEnd : script.FarEnd;
+    if (farEnd == "aiortc")
+        return std::make_shared<AiortcFarEnd>(_options.AiortcPeer, script.Aiortc, sessionId);
+    if (farEnd != "browser")
         return std::make_shared<StackFarEnd>();
     if (!_browser)
         _browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);

@@ -22,10 +22,12 @@ struct Options {
     std::filesystem::path Recordings;
     /// Conversations at once; a start beyond them is refused for the concurrent limit.
     int MaxSessions = 1;
-    /// The far end of calls whose script does not name one: "stack" or "browser".
+    /// The far end of calls whose script does not name one: "stack", "browser" or "aiortc".
     std::string FarEnd = "stack";
     /// The script that drives the browser.
     std::filesystem::path BrowserPeer;
+    /// The script that answers a call with aiortc.
+    std::filesystem::path AiortcPeer;
 };
 
 /// The REST calls, the signalling socket and the conversations of the avatar service's stand-in.

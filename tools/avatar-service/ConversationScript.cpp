@@ -2,6 +2,8 @@
 
 #include "Core/Json/JsonValue.h"
 
+#include <algorithm>
+
 namespace ViviruZI::AvatarService {
 namespace {
 
@@ -13,7 +15,7 @@ void Take(const JsonValue& script, std::string_view key, T& member)
         return;
     if constexpr (std::is_same_v<T, bool>)
         member = value->AsBool();
-    else if constexpr (std::is_same_v<T, int>)
+    else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::optional<int>>)
         member = value->AsInt();
     else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::optional<double>>)
         member = value->AsDouble();
@@ -24,6 +26,35 @@ void Take(const JsonValue& script, std::string_view key, T& member)
         for (const auto& line : value->AsArray())
             member.push_back(line.AsString());
     }
+}
+
+void OneOf(const std::optional<std::string>& value, std::string_view key,
+           std::initializer_list<std::string_view> allowed)
+{
+    if (value && std::ranges::find(allowed, *value) == allowed.end())
+        throw JsonError(std::string(key) + " cannot be \"" + *value + "\"");
+}
+
+void TakeAiortcModes(const JsonValue& value, ConversationScript::AiortcModes& modes)
+{
+    Take(value, "answerRejects", modes.AnswerRejects);
+    for (const auto& kind : modes.AnswerRejects)
+        OneOf(kind, "answerRejects", {"audio", "video", "application"});
+    Take(value, "sendRejectedVideo", modes.SendRejectedVideo);
+    Take(value, "leaveAfterSeconds", modes.LeaveAfterSeconds);
+    Take(value, "goQuietAfterSeconds", modes.GoQuietAfterSeconds);
+    Take(value, "fingerprint", modes.Fingerprint);
+    OneOf(modes.Fingerprint, "fingerprint", {"random-sha-256", "random-sha-512"});
+    Take(value, "dtlsRole", modes.DtlsRole);
+    OneOf(modes.DtlsRole, "dtlsRole", {"active", "passive"});
+    Take(value, "opusPayloadType", modes.OpusPayloadType);
+    if (modes.OpusPayloadType && (*modes.OpusPayloadType < 96 || *modes.OpusPayloadType > 127))
+        throw JsonError("opusPayloadType is a dynamic payload type, 96 to 127");
+    Take(value, "changeSsrcAfterSeconds", modes.ChangeSsrcAfterSeconds);
+    Take(value, "audioDirection", modes.AudioDirection);
+    OneOf(modes.AudioDirection, "audioDirection", {"sendrecv", "sendonly", "recvonly", "inactive"});
+    Take(value, "answerVideoCodec", modes.AnswerVideoCodec);
+    Take(value, "sctpSilent", modes.SctpSilent);
 }
 
 } // namespace
@@ -49,12 +80,13 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "withholdCandidates", script.WithholdCandidates);
     Take(value, "silent", script.Silent);
     Take(value, "farEnd", script.FarEnd);
-    if (!script.FarEnd.empty() && script.FarEnd != "stack" && script.FarEnd != "browser")
-        throw JsonError("farEnd is \"stack\" or \"browser\", not \"" + script.FarEnd + "\"");
+    if (!script.FarEnd.empty() && script.FarEnd != "stack" && script.FarEnd != "browser" && script.FarEnd != "aiortc")
+        throw JsonError("farEnd is \"stack\", \"browser\" or \"aiortc\", not \"" + script.FarEnd + "\"");
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);
     Take(value, "warningText", script.WarningText);
+    TakeAiortcModes(value, script.Aiortc);
     return script;
 }
 

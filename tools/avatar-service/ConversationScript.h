@@ -23,8 +23,8 @@ struct ConversationScript {
     /// The picture grows this long after the media came up.
     double ResizeAfterSeconds = 2;
 
-    /// "stack" answers with our own WebRTC stack, "browser" with a headless browser's peer connection; empty leaves
-    /// it to the service.
+    /// "stack" answers with our own WebRTC stack, "browser" with a headless browser's peer connection, "aiortc" with
+    /// aiortc's; empty leaves it to the service.
     std::string FarEnd;
 
     /// A click in the persona's voice this long after the media came up, for timing the way to the ear.
@@ -48,6 +48,32 @@ struct ConversationScript {
     std::string EndSessionReason = "IDLE: the trainee said nothing";
     std::optional<double> WarningAfterSeconds;
     std::string WarningText = "The engine is running behind";
+
+    /// How the aiortc far end misbehaves, as peers do (see `AiortcModes`).
+    struct AiortcModes {
+        /// "audio", "video", "application": those sections of the answer are rejected.
+        std::vector<std::string> AnswerRejects;
+        /// RTP with the offered video payload type is sent on the bundle although video was rejected.
+        bool SendRejectedVideo = false;
+        /// The peer connection closes while the socket stays open.
+        std::optional<double> LeaveAfterSeconds;
+        /// Nothing is sent or answered any more, and nothing closed.
+        std::optional<double> GoQuietAfterSeconds;
+        /// "random-sha-256" or "random-sha-512": the answer's fingerprints are random values of that hash.
+        std::optional<std::string> Fingerprint;
+        /// "active" or "passive": the answer's DTLS role.
+        std::optional<std::string> DtlsRole;
+        /// The payload type that the answer gives Opus, and the far end sends on.
+        std::optional<int> OpusPayloadType;
+        /// The far end's audio SSRC changes, as when a track is replaced.
+        std::optional<double> ChangeSsrcAfterSeconds;
+        /// The answer's direction for audio.
+        std::optional<std::string> AudioDirection;
+        /// A video codec that the answer names although it was never offered.
+        std::optional<std::string> AnswerVideoCodec;
+        /// SCTP never answers.
+        bool SctpSilent = false;
+    } Aiortc;
 
     /// Throws `JsonError` for a script that does not fit.
     static ConversationScript Parse(const std::string& json);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* usage = "usage: nuvaro-avatar-service [--port N] [--platform ORIGIN] [--tls DIR] "
-                              "[--recordings DIR] [--max-sessions N] [--far-end stack|browser] [--parent PID]";
+                              "[--recordings DIR] [--max-sessions N] [--far-end stack|browser|aiortc] [--parent PID]";
 
 volatile std::sig_atomic_t stopping = 0;
 /// The process that started us: we end with it.
@@ -21,6 +21,7 @@ std::optional<ViviruZI::AvatarService::Options> ReadOptions(int argc, char** arg
 {
     ViviruZI::AvatarService::Options options;
     options.BrowserPeer = NUVARO_BROWSER_PEER;
+    options.AiortcPeer = NUVARO_AIORTC_PEER;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         if (i + 1 >= argc)
@@ -37,7 +38,7 @@ std::optional<ViviruZI::AvatarService::Options> ReadOptions(int argc, char** arg
             options.Recordings = value;
         else if (name == "--max-sessions")
             options.MaxSessions = std::stoi(value);
-        else if (name == "--far-end" && (value == "stack" || value == "browser"))
+        else if (name == "--far-end" && (value == "stack" || value == "browser" || value == "aiortc"))
             options.FarEnd = value;
         else if (name == "--parent")
             parent = std::stoi(value);

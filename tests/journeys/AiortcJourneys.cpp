@@ -1,0 +1,58 @@
+#include "Engine/Graphics/Image.h"
+#include "journeys/PeerCall.h"
+
+#include <cstdlib>
+
+namespace ViviruZI::Testing {
+namespace {
+
+// The far end is aiortc, a WebRTC stack in Python with its own ICE, DTLS, SRTP, SCTP and SDP. Its voice is the
+// persona's tone, and its picture the face that the service draws: skin on a dark blue ground.
+constexpr const char* HangsUp = "Aiortc call";
+
+void AiortcContent(const TempDirectory& content)
+{
+    WriteRoleplay(content, HangsUp, "31", PeerCall::WholeCall("aiortc"));
+}
+
+/// Whether the avatar service can start its aiortc far end: some Python it looks for has aiortc.
+bool HaveAiortc()
+{
+    return std::system("python3 -c 'import aiortc' >/dev/null 2>&1 || /usr/bin/python3 -c 'import aiortc' "
+                       ">/dev/null 2>&1") == 0;
+}
+
+class Aiortc : public PeerCall, public ::testing::WithParamInterface<const char*> {
+protected:
+    Aiortc() : PeerCall(AiortcContent) {}
+
+    void SetUp() override
+    {
+        if (!HaveAiortc())
+            GTEST_SKIP() << "No python3 with aiortc here: scripts/setup --tests installs it";
+    }
+};
+
+TEST_P(Aiortc, AWholeCallWithAiortcAtTheFarEnd)
+{
+    const auto conversation = HoldAWholeCall(GetParam(), HangsUp);
+    EXPECT_EQ(conversation["farEnd"].ToText(), "aiortc");
+    EXPECT_TRUE(conversation["errors"].AsArray().empty()) << conversation.Dump();
+
+    // The drawn face on its ground, wherever the stage puts it: each a good part of the view.
+    const auto picture = Engine::Image::Load(Stage());
+    ASSERT_TRUE(picture);
+    const auto near = [](const Engine::Color32& pixel, int r, int g, int b) {
+        return std::abs(pixel.R - r) < 25 && std::abs(pixel.G - g) < 25 && std::abs(pixel.B - b) < 25;
+    };
+    const auto [skin, looked] = PixelsLike(*picture, [&](const auto& pixel) { return near(pixel, 232, 190, 160); }, 0);
+    const auto [ground, _] = PixelsLike(*picture, [&](const auto& pixel) { return near(pixel, 38, 52, 74); }, 0);
+    EXPECT_GT(skin, looked / 25) << skin << " of " << looked;
+    EXPECT_GT(ground, looked / 25) << ground << " of " << looked;
+}
+
+INSTANTIATE_TEST_SUITE_P(On, Aiortc, ::testing::Values("tablet", "quest"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+} // namespace ViviruZI::Testing

@@ -1,0 +1,581 @@
+#!/usr/bin/env python3
+"""The far end of one call on a WebRTC stack that shares no code with our own or the browser's.
+
+The avatar service starts one of these for each call that wants it and speaks to it in lines of JSON:
+
+  in:  {"id": ID, "op": "offer", "sdp": ..., "modes": {...}}   and "candidate", "send" (text), "voice" (on),
+       "click", "picture" (width, height, rgb: base64 of the rows), "close"
+  out: {"id": ID, "ev": "answer", "sdp": ...}   and "state", "dtls", "channel", "message", "level", "onset",
+       "clicked", "measured" (what the trainee sent), "mode" (a misbehaviour set off), "error"
+
+The persona's voice is a tone of 440 Hz, let through while the service says the persona speaks; its face is the
+picture that the service draws. What arrives from the trainee is measured here. The end of the input ends the call
+and the process.
+
+The modes make the far end misbehave as some peers do; each is a member of the call's conversation script.
+"""
+
+import asyncio
+import base64
+import fractions
+import json
+import math
+import os
+import random
+import re
+import sys
+import time
+
+import numpy
+from av import AudioFrame, VideoFrame
+
+import aioice.ice
+from aiortc import RTCPeerConnection, RTCSessionDescription
+from aiortc.mediastreams import MediaStreamError, MediaStreamTrack
+from aiortc.rtcdtlstransport import RTCDtlsTransport
+from aiortc.rtcrtpparameters import RTCRtcpFeedback, RTCRtpCodecParameters
+from aiortc.rtcsctptransport import RTCSctpTransport
+from aiortc.rtp import RtpPacket
+from aiortc.sdp import candidate_from_sdp
+
+RATE = 48000
+BLOCK = RATE // 50
+TONE_HERTZ = 440
+TONE_LEVEL = 0.3
+PICTURE_RATE = 15
+# Loud sound after this much quiet is an onset.
+ONSET_LEVEL = 0.5
+ONSET_QUIET_SECONDS = 0.2
+# Blocks quieter than this are silence, and left out of the trainee's level.
+SILENCE_RMS = 1e-3
+TONE_WINDOW = 8192
+MEASURE_EVERY_SECONDS = 0.25
+
+
+def wall_ms():
+    return int(time.time() * 1000)
+
+
+def emit(event):
+    sys.stdout.write(json.dumps(event) + "\n")
+    sys.stdout.flush()
+
+
+class Paced(MediaStreamTrack):
+    """A track whose frames are due at a steady rate from the first one asked for."""
+
+    def __init__(self, per_second):
+        super().__init__()
+        self.per_second = per_second
+        self.sent = 0
+        self.start = None
+
+    async def due(self):
+        """Waits for the next frame's time, and gives its number."""
+        if self.readyState != "live":
+            raise MediaStreamError
+        if self.start is None:
+            self.start = time.monotonic()
+        delay = self.start + self.sent / self.per_second - time.monotonic()
+        if delay > 0:
+            await asyncio.sleep(delay)
+        self.sent += 1
+        return self.sent - 1
+
+
+class Voice(Paced):
+    """The persona's voice: 20 ms blocks in real time, a tone while let through, a click when asked."""
+
+    kind = "audio"
+
+    def __init__(self, call):
+        super().__init__(RATE / BLOCK)
+        self.call = call
+        self.on = False
+        self.click = False
+        self.phase = 0
+
+    async def recv(self):
+        number = await self.due()
+        samples = numpy.zeros(BLOCK, dtype=numpy.float64)
+        if self.on:
+            steps = numpy.arange(self.phase, self.phase + BLOCK)
+            samples = TONE_LEVEL * numpy.sin(2 * math.pi * TONE_HERTZ * steps / RATE)
+        self.phase = (self.phase + BLOCK) % RATE
+        if self.click:
+            self.click = False
+            samples[:96] = 0.9
+            self.call.tell({"ev": "clicked", "at": wall_ms()})
+        frame = AudioFrame.from_ndarray(
+            (samples * 32767).astype(numpy.int16).reshape(1, -1), format="s16", layout="mono"
+        )
+        frame.sample_rate = RATE
+        frame.pts = number * BLOCK
+        frame.time_base = fractions.Fraction(1, RATE)
+        return frame
+
+
+class Face(Paced):
+    """The persona's face: the latest picture that the service drew, at a steady rate."""
+
+    kind = "video"
+
+    def __init__(self):
+        super().__init__(PICTURE_RATE)
+        self.picture = numpy.full((240, 320, 3), (38, 52, 74), dtype=numpy.uint8)
+
+    async def recv(self):
+        number = await self.due()
+        frame = VideoFrame.from_ndarray(self.picture, format="rgb24")
+        frame.pts = number * (90000 // PICTURE_RATE)
+        frame.time_base = fractions.Fraction(1, 90000)
+        return frame
+
+
+class Inbound:
+    """RTP that arrived from the player for one kind of media, as it came off the wire."""
+
+    def __init__(self):
+        self.packets = 0
+        self.bytes = 0
+        self.payload_types = set()
+        self.mids = set()
+        self.last_packet_at = None
+
+    def count(self, packet, size):
+        self.packets += 1
+        self.bytes += size
+        self.payload_types.add(packet.payload_type)
+        if packet.extensions.mid is not None:
+            self.mids.add(packet.extensions.mid)
+        self.last_packet_at = wall_ms()
+
+    def describe(self):
+        return {
+            "packets": self.packets,
+            "bytes": self.bytes,
+            "payloadTypes": sorted(self.payload_types),
+            "mids": sorted(self.mids),
+            "lastPacketAt": self.last_packet_at,
+        }
+
+
+class Hearing:
+    """The trainee's sound: its level, its loudest tone, clipped samples and onsets."""
+
+    def __init__(self, call):
+        self.call = call
+        self.squares = 0.0
+        self.counted = 0
+        self.peak = 0.0
+        self.clipped = 0
+        self.tone_hertz = 0.0
+        self.tone_decibels = -1000.0
+        self.window = numpy.zeros(0)
+        self.quiet_until = 0.0
+        self.hann = numpy.hanning(TONE_WINDOW)
+
+    def take(self, frame):
+        raw = frame.to_ndarray()
+        channels = len(frame.layout.channels)
+        if frame.format.name in ("s16", "s16p"):
+            clipped = int(numpy.count_nonzero((raw >= 32767) | (raw <= -32768)))
+            values = raw.astype(numpy.float64) / 32768
+        else:
+            values = raw.astype(numpy.float64)
+            clipped = int(numpy.count_nonzero(numpy.abs(values) >= 1))
+        # Packed formats interleave the channels in one row; planar ones give a row each.
+        mono = values.reshape(-1, channels).mean(axis=1) if values.shape[0] == 1 else values.mean(axis=0)
+        self.clipped += clipped // channels
+        rms = float(numpy.sqrt(numpy.mean(mono**2))) if mono.size else 0.0
+        self.call.tell({"ev": "level", "level": rms})
+        if rms > SILENCE_RMS:
+            self.squares += float(numpy.sum(mono**2))
+            self.counted += mono.size
+        self.peak = max(self.peak, float(numpy.max(numpy.abs(mono))) if mono.size else 0.0)
+        now = time.time()
+        loud = numpy.nonzero(numpy.abs(mono) > ONSET_LEVEL)[0]
+        if loud.size:
+            at = now - (mono.size - loud[0]) / RATE
+            if at > self.quiet_until:
+                self.call.tell({"ev": "onset", "at": int(at * 1000)})
+            self.quiet_until = now + ONSET_QUIET_SECONDS
+        self.window = numpy.concatenate((self.window, mono))[-TONE_WINDOW:]
+        if self.window.size == TONE_WINDOW:
+            spectrum = numpy.abs(numpy.fft.rfft(self.window * self.hann))
+            best = int(numpy.argmax(spectrum[1:])) + 1
+            # The amplitude of a sine at the peak's bin, in dB of full scale.
+            amplitude = 2 * spectrum[best] / numpy.sum(self.hann)
+            decibels = 20 * math.log10(amplitude) if amplitude > 0 else -1000.0
+            if decibels > self.tone_decibels:
+                self.tone_decibels = decibels
+                self.tone_hertz = best * RATE / TONE_WINDOW
+
+    def describe(self):
+        return {
+            "traineeTone": {"hertz": self.tone_hertz, "decibels": self.tone_decibels},
+            "traineeLevel": {
+                "rms": math.sqrt(self.squares / self.counted) if self.counted else 0.0,
+                "peak": self.peak,
+                "clipped": self.clipped,
+            },
+        }
+
+
+# What the far end does on the wire, shared by the patches below. One call runs in each process, so the patches may
+# be the classes' own.
+wire = {"quiet": False, "sctp_silent": False, "inbound": None}
+
+
+def patch_transports():
+    """Lets the modes reach into the stack: what arrives is counted, and silence can be imposed."""
+
+    received = aioice.ice.StunProtocol.datagram_received
+    send_data = aioice.ice.StunProtocol.send_data
+    send_stun = aioice.ice.StunProtocol.send_stun
+
+    def datagram_received(self, data, addr):
+        if not wire["quiet"]:
+            received(self, data, addr)
+
+    async def quiet_send_data(self, data, addr):
+        if not wire["quiet"]:
+            await send_data(self, data, addr)
+
+    def quiet_send_stun(self, message, addr):
+        if not wire["quiet"]:
+            send_stun(self, message, addr)
+
+    aioice.ice.StunProtocol.datagram_received = datagram_received
+    aioice.ice.StunProtocol.send_data = quiet_send_data
+    aioice.ice.StunProtocol.send_stun = quiet_send_stun
+
+    handle_rtp = RTCDtlsTransport._handle_rtp_data
+
+    async def counted_rtp(self, data, arrival_time_ms):
+        if wire["inbound"] is not None:
+            try:
+                packet = RtpPacket.parse(data, self._rtp_header_extensions_map)
+                wire["inbound"](packet, len(data))
+            except ValueError:
+                pass
+        await handle_rtp(self, data, arrival_time_ms)
+
+    RTCDtlsTransport._handle_rtp_data = counted_rtp
+
+    receive_chunk = RTCSctpTransport._receive_chunk
+    send_chunk = RTCSctpTransport._send_chunk
+
+    async def silent_receive(self, chunk):
+        if not wire["sctp_silent"]:
+            await receive_chunk(self, chunk)
+
+    async def silent_send(self, chunk):
+        if not wire["sctp_silent"]:
+            await send_chunk(self, chunk)
+
+    RTCSctpTransport._receive_chunk = silent_receive
+    RTCSctpTransport._send_chunk = silent_send
+
+
+def sections(sdp):
+    """The session part and the media sections of a description, each as its lines."""
+    lines = [line for line in sdp.replace("\r\n", "\n").split("\n") if line]
+    parts = [[]]
+    for line in lines:
+        if line.startswith("m="):
+            parts.append([])
+        parts[-1].append(line)
+    return parts
+
+
+def joined(parts):
+    return "\r\n".join(line for part in parts for line in part) + "\r\n"
+
+
+def kind_of(section):
+    return section[0][2:].split(" ", 1)[0]
+
+
+def mid_of(section):
+    return next((line[6:] for line in section if line.startswith("a=mid:")), None)
+
+
+def reject(sdp, kinds):
+    """The sections of those kinds with port 0 and out of the BUNDLE group."""
+    parts = sections(sdp)
+    rejected = set()
+    for section in parts[1:]:
+        if kind_of(section) in kinds:
+            fields = section[0].split(" ")
+            fields[1] = "0"
+            section[0] = " ".join(fields)
+            rejected.add(mid_of(section))
+    for i, line in enumerate(parts[0]):
+        if line.startswith("a=group:BUNDLE"):
+            kept = [mid for mid in line.split(" ")[1:] if mid not in rejected]
+            parts[0][i] = " ".join(["a=group:BUNDLE"] + kept)
+    return joined(parts)
+
+
+def random_fingerprints(sdp, algorithm):
+    size = {"sha-256": 32, "sha-512": 64}[algorithm]
+    value = ":".join(f"{byte:02X}" for byte in os.urandom(size))
+    return re.sub(r"a=fingerprint:\S+ \S+", f"a=fingerprint:{algorithm} {value}", sdp)
+
+
+def with_setup(sdp, setup):
+    return re.sub(r"a=setup:\w+", f"a=setup:{setup}", sdp)
+
+
+class Call:
+    def __init__(self, id):
+        self.id = id
+        self.pc = None
+        self.modes = {}
+        self.voice = Voice(self)
+        self.face = Face()
+        self.hearing = Hearing(self)
+        self.inbound = {"audio": Inbound(), "video": Inbound()}
+        self.kinds = {}
+        self.channel = None
+        self.connected_at = None
+        self.timers = []
+        self.closed = False
+
+    def tell(self, event):
+        emit({"id": self.id, **event})
+
+    def measured(self):
+        self.tell(
+            {
+                "ev": "measured",
+                **self.hearing.describe(),
+                "inboundAudio": self.inbound["audio"].describe(),
+                "inboundVideo": self.inbound["video"].describe(),
+            }
+        )
+
+    def count(self, packet, size):
+        kind = self.kinds.get(packet.payload_type)
+        if kind in self.inbound:
+            self.inbound[kind].count(packet, size)
+
+    async def offer(self, sdp, modes):
+        self.modes = modes
+        self.kinds = {}
+        for section in sections(sdp)[1:]:
+            for payload_type in section[0].split(" ")[3:]:
+                if payload_type.isdigit():
+                    self.kinds[int(payload_type)] = kind_of(section)
+        wire["inbound"] = self.count
+        pc = self.pc = RTCPeerConnection()
+
+        @pc.on("connectionstatechange")
+        async def on_state():
+            self.tell({"ev": "state", "state": pc.connectionState, "at": wall_ms()})
+            if pc.connectionState == "connected" and self.connected_at is None:
+                self.connected_at = time.monotonic()
+                self.arm_modes()
+
+        @pc.on("datachannel")
+        def on_channel(channel):
+            if channel.label != "session":
+                return
+            self.channel = channel
+            self.tell({"ev": "channel", "state": "open", "at": wall_ms()})
+
+            @channel.on("message")
+            def on_message(message):
+                self.tell({"ev": "message", "text": message if isinstance(message, str) else message.hex()})
+
+            @channel.on("close")
+            def on_close():
+                self.tell({"ev": "channel", "state": "closed", "at": wall_ms()})
+
+        @pc.on("track")
+        def on_track(track):
+            if track.kind == "audio":
+                self.timers.append(asyncio.ensure_future(self.listen(track)))
+
+        await pc.setRemoteDescription(RTCSessionDescription(sdp=sdp, type="offer"))
+        rejects = set(modes.get("answerRejects") or [])
+        for transceiver in pc.getTransceivers():
+            kind = transceiver.kind
+            if kind == "audio":
+                transceiver.sender.replaceTrack(self.voice)
+                transceiver.direction = modes.get("audioDirection") or "sendrecv"
+                if modes.get("opusPayloadType") is not None:
+                    self.renumber_opus(transceiver, int(modes["opusPayloadType"]))
+            else:
+                transceiver.sender.replaceTrack(self.face)
+                transceiver.direction = "sendonly"
+                if modes.get("answerVideoCodec"):
+                    self.name_video_codec(transceiver, modes["answerVideoCodec"], sdp)
+            # A section rejected sends nothing, unless its video is sent regardless.
+            if kind in rejects and not (kind == "video" and modes.get("sendRejectedVideo")):
+                transceiver.direction = "inactive"
+        if "application" in rejects or modes.get("sctpSilent"):
+            wire["sctp_silent"] = True
+        answer = await pc.createAnswer()
+        local = answer.sdp
+        if modes.get("dtlsRole"):
+            # aiortc takes its own DTLS role from the description it is given.
+            local = with_setup(local, modes["dtlsRole"])
+        await pc.setLocalDescription(RTCSessionDescription(sdp=local, type="answer"))
+        sent = pc.localDescription.sdp
+        if rejects:
+            sent = reject(sent, rejects)
+        if modes.get("fingerprint"):
+            sent = random_fingerprints(sent, modes["fingerprint"][len("random-") :])
+        for transport in {t.sender.transport for t in pc.getTransceivers() if t.sender.transport}:
+
+            @transport.on("statechange")
+            def on_dtls(transport=transport):
+                self.tell({"ev": "dtls", "state": transport.state, "at": wall_ms()})
+
+        self.timers.append(asyncio.ensure_future(self.report()))
+        self.tell({"ev": "answer", "sdp": sent})
+
+    @staticmethod
+    def renumber_opus(transceiver, payload_type):
+        """Opus answered with another payload type than offered; it is sent and expected on that one."""
+        for codec in transceiver._codecs:
+            if codec.mimeType.lower() == "audio/opus":
+                codec.payloadType = payload_type
+
+    @staticmethod
+    def name_video_codec(transceiver, name, offer):
+        """The answer names a video codec, on a payload type of its own; the far end sends it."""
+        taken = {int(pt) for section in sections(offer)[1:] for pt in section[0].split(" ")[3:] if pt.isdigit()}
+        payload_type = next(pt for pt in range(96, 128) if pt not in taken)
+        parameters = {}
+        if name.upper() == "H264":
+            parameters = {"packetization-mode": "1", "level-asymmetry-allowed": "1", "profile-level-id": "42e01f"}
+        transceiver._codecs = [
+            RTCRtpCodecParameters(
+                mimeType=f"video/{name}",
+                clockRate=90000,
+                payloadType=payload_type,
+                rtcpFeedback=[RTCRtcpFeedback(type="nack"), RTCRtcpFeedback(type="nack", parameter="pli")],
+                parameters=parameters,
+            )
+        ]
+
+    def arm_modes(self):
+        modes = self.modes
+        later = asyncio.get_event_loop().call_later
+        if modes.get("leaveAfterSeconds") is not None:
+            later(float(modes["leaveAfterSeconds"]), lambda: asyncio.ensure_future(self.leave()))
+        if modes.get("goQuietAfterSeconds") is not None:
+            later(float(modes["goQuietAfterSeconds"]), self.go_quiet)
+        if modes.get("changeSsrcAfterSeconds") is not None:
+            later(float(modes["changeSsrcAfterSeconds"]), self.change_ssrc)
+
+    async def leave(self):
+        # SCTP ABORT, DTLS close_notify, then the ICE sockets are closed; the signalling stays.
+        self.tell({"ev": "mode", "mode": "left", "at": wall_ms()})
+        await self.pc.close()
+
+    def go_quiet(self):
+        wire["quiet"] = True
+        self.tell({"ev": "mode", "mode": "quiet", "at": wall_ms()})
+
+    def change_ssrc(self):
+        for transceiver in self.pc.getTransceivers():
+            if transceiver.kind != "audio":
+                continue
+            sender = transceiver.sender
+            old = sender._ssrc
+            sender._ssrc = random.getrandbits(32)
+            if sender.transport:
+                sender.transport._rtp_router.register_sender(sender, ssrc=sender._ssrc)
+            self.tell({"ev": "mode", "mode": "ssrc", "from": old, "to": sender._ssrc, "at": wall_ms()})
+
+    async def listen(self, track):
+        try:
+            while True:
+                self.hearing.take(await track.recv())
+        except MediaStreamError:
+            pass
+
+    async def report(self):
+        while not self.closed:
+            self.measured()
+            await asyncio.sleep(MEASURE_EVERY_SECONDS)
+
+    async def candidate(self, message):
+        text = message.get("candidate") or ""
+        if text.startswith("candidate:"):
+            text = text[len("candidate:") :]
+        if not text or self.pc is None:
+            return
+        candidate = candidate_from_sdp(text)
+        candidate.sdpMid = message.get("sdpMid")
+        candidate.sdpMLineIndex = message.get("sdpMLineIndex")
+        if candidate.sdpMid is None and candidate.sdpMLineIndex is None:
+            candidate.sdpMLineIndex = 0
+        await self.pc.addIceCandidate(candidate)
+
+    def picture(self, message):
+        width, height = int(message["width"]), int(message["height"])
+        rows = numpy.frombuffer(base64.b64decode(message["rgb"]), dtype=numpy.uint8)
+        self.face.picture = rows.reshape(height, width, 3)
+
+    async def close(self):
+        if self.closed:
+            return
+        self.closed = True
+        self.measured()
+        if self.pc is not None:
+            await self.pc.close()
+        self.measured()
+        for timer in self.timers:
+            timer.cancel()
+
+
+async def main():
+    patch_transports()
+    loop = asyncio.get_event_loop()
+    reader = asyncio.StreamReader(limit=1 << 24)
+    await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(reader), sys.stdin)
+    calls = {}
+    emit({"ev": "ready"})
+    while True:
+        line = await reader.readline()
+        if not line:
+            break
+        try:
+            message = json.loads(line)
+        except ValueError:
+            continue
+        id = message.get("id")
+        call = calls.setdefault(id, Call(id))
+        op = message.get("op")
+        try:
+            if op == "offer":
+                await call.offer(message["sdp"], message.get("modes") or {})
+            elif op == "candidate":
+                await call.candidate(message)
+            elif op == "send":
+                if call.channel is not None and call.channel.readyState == "open":
+                    call.channel.send(message["text"])
+            elif op == "voice":
+                call.voice.on = bool(message.get("on"))
+            elif op == "click":
+                call.voice.click = True
+            elif op == "picture":
+                call.picture(message)
+            elif op == "close":
+                await call.close()
+                break
+            else:
+                call.tell({"ev": "error", "message": f"no operation {op}"})
+        except Exception as error:  # noqa: BLE001 - every failure goes back to the service
+            call.tell({"ev": "error", "message": f"{type(error).__name__}: {error}"})
+    for call in calls.values():
+        await call.close()
+
+
+if __name__ == "__main__":
+    asyncio.run(main())
