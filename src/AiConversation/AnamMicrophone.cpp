@@ -72,10 +72,10 @@ bool AnamMicrophone::BeginWithUnit()
 {
     if (!AnamVoiceIO::Start(PreferredSampleRate))
         return false;
-    _appleVoice = true;
+    _cancellingUnit = true;
     _sampleRate = PreferredSampleRate;
-    _appleBuffer.assign(static_cast<size_t>(std::max(1, _sampleRate / 50)), 0.0f);
-    _nextAppleRestart = 0;
+    _cancellingUnitBuffer.assign(static_cast<size_t>(std::max(1, _sampleRate / 50)), 0.0f);
+    _nextCancellingUnitRestart = 0;
     _echoCancelled = AnamVoiceIO::EchoCancelled();
     _capturing = true;
     Log::Info(Logs::Anam, "voice-processing unit at {} Hz, echo canceller {}, gain control {}", _sampleRate,
@@ -87,10 +87,10 @@ void AnamMicrophone::End()
 {
     if (!_capturing)
         return;
-    if (_appleVoice) {
+    if (_cancellingUnit) {
         AnamVoiceIO::Stop();
-        _appleBuffer.clear();
-        _appleVoice = false;
+        _cancellingUnitBuffer.clear();
+        _cancellingUnit = false;
         _echoCancelled = false;
         _noiseSuppressed = false;
     }
@@ -108,7 +108,7 @@ bool AnamMicrophone::IsLive() const
 {
     if (_voice)
         return true;
-    if (_appleVoice)
+    if (_cancellingUnit)
         return AnamVoiceIO::IsRunning();
     return _device && !_deviceName.empty() && _device->IsRecording();
 }
@@ -122,29 +122,29 @@ void AnamMicrophone::PollUnit()
 {
     if (!AnamVoiceIO::IsRunning()) {
         double now = Engine::Time::UnscaledTime();
-        if (now < _nextAppleRestart)
+        if (now < _nextCancellingUnitRestart)
             return;
         ++_restarts;
-        _nextAppleRestart = now + UnitRestartSeconds;
+        _nextCancellingUnitRestart = now + UnitRestartSeconds;
         bool took = AnamVoiceIO::Restart();
         Log::Warning(Logs::Anam, "the voice-processing unit had stopped — restart {} {}", _restarts,
                      took ? "took" : "did NOT take");
         return;
     }
-    for (int read = 0; read < MaxUnitReadsPerPoll && _appleVoice; ++read) {
-        int count = AnamVoiceIO::ReadCapture(_appleBuffer);
+    for (int read = 0; read < MaxUnitReadsPerPoll && _cancellingUnit; ++read) {
+        int count = AnamVoiceIO::ReadCapture(_cancellingUnitBuffer);
         if (count < 1)
             return;
-        std::vector<float> samples(_appleBuffer.begin(), _appleBuffer.begin() + count);
+        std::vector<float> samples(_cancellingUnitBuffer.begin(), _cancellingUnitBuffer.begin() + count);
         FrameCaptured.Raise(samples, _sampleRate);
-        if (static_cast<size_t>(count) < _appleBuffer.size())
+        if (static_cast<size_t>(count) < _cancellingUnitBuffer.size())
             return;
     }
 }
 
 void AnamMicrophone::Update()
 {
-    if (_capturing && _appleVoice) {
+    if (_capturing && _cancellingUnit) {
         PollUnit();
         return;
     }

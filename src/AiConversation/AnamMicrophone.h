@@ -48,7 +48,7 @@ public:
     int Restarts() const { return _restarts; }
     bool IsLive() const;
     /// With the voice-processing unit as the source, the avatar's voice must reach it too.
-    bool PlaysAvatarVoice() const { return _appleVoice; }
+    bool PlaysAvatarVoice() const { return _cancellingUnit; }
 
     /// The capture rate for a device that takes rates from `minimum` to `maximum`, each 0 for no bound.
     static int SupportedRate(int minimum, int maximum);
@@ -61,9 +61,11 @@ private:
     bool BeginWithUnit();
     void PollUnit();
 
-    bool _appleVoice = false;
-    std::vector<float> _appleBuffer;
-    double _nextAppleRestart = 0;
+    /// The echo-cancelling unit (the microphone and an echo canceller that hears the avatar's voice) is the source.
+    bool _cancellingUnit = false;
+    /// What each read of the echo-cancelling unit fills.
+    std::vector<float> _cancellingUnitBuffer;
+    double _nextCancellingUnitRestart = 0;
     std::unique_ptr<AnamVoiceCapture> _voice;
     std::vector<float> _voiceBuffer;
     bool _echoCancelled = false;

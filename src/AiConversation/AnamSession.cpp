@@ -268,7 +268,7 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (const auto deadline = FrameTime() + 15s;
+    for (const auto deadline = FrameTime() + FirstAudioWatch;
          _running && !_finished && _connection->Peer() && FrameTime() < deadline;) {
         std::vector<Engine::InboundRtpStats> stats;
         bool answered = true;

@@ -135,6 +135,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// How long the inbound statistics are watched for the persona's first audio packet.
+    static constexpr Duration FirstAudioWatch = 15s;
+    /// How long the opening line waits for the engine's session and the media before the trainee must speak first.
+    static constexpr Duration OpeningLineMediaWait = 10s;
+    /// The pause before a failed opening line is sent once more.
+    static constexpr Duration OpeningLineRetryPause = 400ms;
+    /// How long after the media came up the opening line may hold the microphone.
+    static constexpr Duration OpeningLineHoldLimit = 8s;
+    /// How long the opening line has to come back as a caption of the persona.
+    static constexpr Duration OpeningLineCaptionWait = 2500ms;
+
     void SubscribeToConnection();
     Task<> RunAsync();
     Task<> MeasureFirstAudioPacket();

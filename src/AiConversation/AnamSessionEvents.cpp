@@ -259,7 +259,8 @@ Task<> AnamSession::RunOpeningLine()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (const auto since = FrameTime(); !(_engine && _connection->MediaUpAt()) && FrameTime() - since < 10s;) {
+    for (const auto since = FrameTime();
+         !(_engine && _connection->MediaUpAt()) && FrameTime() - since < OpeningLineMediaWait;) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
@@ -289,7 +290,7 @@ Task<> AnamSession::RunOpeningLine()
         }
         Log::Warning(Logs::Anam, "the opening line would not send (attempt {}): {}", attempt, failure);
         if (attempt == 1)
-            co_await Delay(400ms, token);
+            co_await Delay(OpeningLineRetryPause, token);
     }
     ReleaseMicrophoneHold();
 }
@@ -297,7 +298,7 @@ Task<> AnamSession::RunOpeningLine()
 Task<> AnamSession::OpeningHoldTimeout()
 {
     auto self = shared_from_this();
-    co_await Delay(8s, DestroyToken());
+    co_await Delay(OpeningLineHoldLimit, DestroyToken());
     if (_openingLine.HoldsMicrophone() && _running) {
         Log::Warning(Logs::Anam, "the opening line never went out 8 s after the media came up — opening the microphone "
                                  "anyway so the trainee can talk");
@@ -315,7 +316,7 @@ Task<> AnamSession::CheckOpeningReachedTheTranscript()
 {
     auto self = shared_from_this();
     int before = _personaFragments;
-    co_await Delay(2500ms, DestroyToken());
+    co_await Delay(OpeningLineCaptionWait, DestroyToken());
     if (!_running)
         co_return;
     if (_personaFragments > before) {
