@@ -126,7 +126,7 @@ std::string DescriptionText(GstPromise* promise, const char* field)
 
 std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServer>& iceServers)
 {
-    EnsureGstreamer();
+    CheckFarEndCertificates();
     std::shared_ptr<PeerConnection> connection(new PeerConnection());
     auto native = std::make_shared<Native>();
     native->MainThread = MainLoop::Current().GetPoster();
@@ -166,6 +166,7 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
         gst_object_unref(native->Pipeline);
         throw RtcError("the media pipeline would not start");
     }
+    native->WatchCertificates();
     connection->_native = std::move(native);
     return connection;
 }
@@ -284,6 +285,7 @@ Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
 
 Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
 {
+    _native->ExpectCertificate(sdp);
     return SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
 }
 

@@ -14,7 +14,8 @@
 
 namespace ViviruZI::Engine {
 
-/// One WebRTC peer connection: Opus sound, VP8 pictures and data channels over ICE and DTLS. The stack runs on threads
+/// One WebRTC peer connection: Opus sound, VP8 pictures and data channels over ICE and DTLS, with the far end's
+/// certificate held against the fingerprints of its description. The stack runs on threads
 /// of its own; every event and every completion comes on the main thread of the loop that made the connection.
 ///
 /// Own it by `shared_ptr`. `Close` ends it without waiting, and so does the destructor.
@@ -33,6 +34,9 @@ public:
     Event<std::shared_ptr<RemoteTrack>> TrackAdded;
     /// A channel that the far end opened.
     Event<std::shared_ptr<DataChannel>> ChannelAdded;
+    /// The far end's DTLS certificate matches no fingerprint of its session description, and the handshake was
+    /// failed before anything went either way: why, for the log.
+    Event<std::string> CertificateRefused;
 
     /// The MIME types of the video codecs that this stack can receive, in its own order ("video/VP8" first).
     static std::vector<std::string> VideoReceiveCodecs();

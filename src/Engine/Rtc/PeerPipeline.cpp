@@ -395,6 +395,7 @@ void EndDtls(GstElement* webrtc)
 // notices when ICE consent fails, many seconds later, and a service holds the slot that long.
 void Native::TearDown()
 {
+    StopWatchingCertificates();
     std::vector<GstWebRTCDataChannel*> channels;
     {
         std::lock_guard lock(ChannelsLock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Async/MainLoop.h"
+#include "Engine/Rtc/CertificateFingerprints.h"
 #include "Engine/Rtc/PeerConnection.h"
 
 #include <gst/gst.h>
@@ -34,6 +35,11 @@ struct PeerConnection::Native {
     std::vector<Sender> Senders; // guarded by SendersLock
     std::mutex ChannelsLock;
     std::vector<GstWebRTCDataChannel*> Channels; // guarded by ChannelsLock
+    std::mutex FingerprintsLock;
+    /// Of the far end's description, once it is applied.
+    std::optional<FingerprintSet> RemoteFingerprints; // guarded by FingerprintsLock
+    std::atomic<bool> CertificateAccepted = false;
+    std::atomic<bool> CertificateRefused = false;
 
     /// Posts to the owner, if it is still there by then.
     void Raise(std::function<void(PeerConnection&)> action) const;
@@ -46,12 +52,25 @@ struct PeerConnection::Native {
     void NameSections();
     /// Keeps a reference to a channel of this connection, to close it in good order at the end.
     void Keep(GstWebRTCDataChannel* channel);
+    /// Puts the call's DTLS handshakes under `AcceptsCertificate`, until `StopWatchingCertificates`.
+    void WatchCertificates();
+    void StopWatchingCertificates();
+    /// The far end's certificate is to match the fingerprints of this description of it.
+    void ExpectCertificate(std::string_view sdp);
+    /// On the thread of the handshake; a refusal is raised on the main thread, once.
+    bool AcceptsCertificate(std::string_view pem);
     /// On a teardown thread.
     void TearDown();
     void Release();
 
     static std::shared_ptr<DataChannel> Wrap(GstWebRTCDataChannel* channel, MainLoop::Poster mainThread);
 };
+
+/// Installs the check of the far end's certificate in the stack, once; throws `RtcError` when the stack has no way
+/// to let it refuse one.
+namespace Detail {
+void CheckFarEndCertificates();
+}
 
 struct DataChannel::Native {
     GstWebRTCDataChannel* Channel = nullptr;

@@ -199,6 +199,66 @@ TEST(PeerConnectionTests, ClosingClosesTheFarEndsChannelAndTheTeardownCanBeAwait
     PeerConnection::WaitForTeardowns();
 }
 
+/// The description with every fingerprint replaced by that of another certificate.
+std::string WithForeignFingerprint(std::string sdp)
+{
+    for (size_t at = sdp.find("a=fingerprint:"); at != std::string::npos; at = sdp.find("a=fingerprint:", at + 1)) {
+        auto end = sdp.find_first_of("\r\n", at);
+        sdp.replace(
+            at, end - at,
+            "a=fingerprint:sha-256 3A:51:0C:7E:99:12:AB:F0:44:6D:21:8E:B3:5C:07:D9:E2:18:6F:A4:90:3B:C5:77:1D:E8:"
+            "02:6A:B9:4F:33:C1");
+    }
+    return sdp;
+}
+
+std::string WithSetup(std::string sdp, std::string_view role)
+{
+    for (size_t at = sdp.find("a=setup:"); at != std::string::npos; at = sdp.find("a=setup:", at + 1))
+        sdp.replace(at, sdp.find_first_of("\r\n", at) - at, "a=setup:" + std::string(role));
+    return sdp;
+}
+
+// Whoever can change the answer on its way would otherwise sit in the middle of the call with a certificate of his
+// own. The caller's voice and channel must reach nobody, whichever end of the handshake it is.
+TEST(PeerConnectionTests, ACertificateThatTheAnswerDoesNotNameFailsTheHandshakeBeforeAnythingFlows)
+{
+    for (const auto* farEndSetup : {"active", "passive"}) {
+        SCOPED_TRACE(farEndSetup);
+        Call call;
+        auto channel = call.Caller->CreateDataChannel("session", true);
+        auto microphone = call.Caller->AddAudioTrack();
+        std::vector<std::string> refusals;
+        call.Wiring += call.Caller->CertificateRefused.Subscribe([&](std::string why) { refusals.push_back(why); });
+        std::shared_ptr<DataChannel> calleeChannel;
+        call.Wiring +=
+            call.Callee->ChannelAdded.Subscribe([&](std::shared_ptr<DataChannel> added) { calleeChannel = added; });
+        bool calleeRefused = false;
+        call.Wiring += call.Callee->CertificateRefused.Subscribe([&](std::string) { calleeRefused = true; });
+
+        call.Join();
+        auto offer = call.Loop.Await(call.Caller->CreateOffer());
+        auto voice = call.Callee->AddAudioTrack(MediaLineOf(offer, "audio"));
+        auto answer = WithSetup(call.Loop.Await(call.Callee->CreateAnswer()), farEndSetup);
+        call.Loop.Await(call.Callee->SetLocalDescription(SdpType::Answer, answer));
+        call.Loop.Await(call.Caller->SetRemoteDescription(SdpType::Answer, WithForeignFingerprint(answer)));
+
+        std::vector<float> tone(960, 0.25f);
+        call.Loop.RunUntil([&] {
+            microphone->Push(tone, 48000);
+            voice->Push(tone, 48000);
+            return (!refusals.empty() && call.Caller->State() == PeerState::Failed) || channel->IsOpen();
+        });
+        EXPECT_THAT(refusals, testing::ElementsAre(testing::HasSubstr("none of the fingerprints")));
+        EXPECT_FALSE(calleeRefused);
+        EXPECT_FALSE(channel->IsOpen());
+        EXPECT_FALSE(calleeChannel && calleeChannel->IsOpen());
+        for (auto* end : {call.Caller.get(), call.Callee.get()})
+            for (const auto& stream : call.Loop.Await(end->InboundStats()))
+                EXPECT_EQ(stream.PacketsReceived, 0u) << stream.Kind;
+    }
+}
+
 TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
 {
     TestLoop loop;
