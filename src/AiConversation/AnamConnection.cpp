@@ -88,6 +88,10 @@ void AnamConnection::AttachToPeer()
         if (auto connection = weak.lock())
             connection->OnConnectionState(state);
     });
+    _peerSubscriptions += _peer->CertificateRefused.Subscribe([weak](const std::string& reason) {
+        if (auto connection = weak.lock())
+            connection->OnCertificateRefused(reason);
+    });
 
     _channel = _peer->CreateDataChannel("session", true);
     _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info(Logs::Anam, "data channel open"); });
@@ -302,6 +306,15 @@ void AnamConnection::OnConnectionState(Engine::PeerState state)
     } else if (state == Engine::PeerState::Failed) {
         Dropped.Raise();
     }
+}
+
+// Whoever changed the answer on its way may hold the certificate that was presented: nothing has gone to it, and
+// nothing may.
+void AnamConnection::OnCertificateRefused(const std::string& reason)
+{
+    if (_open)
+        Failed.Raise("the far end's certificate is not the one its answer names (" + reason +
+                     ") — the call could be overheard, so it ends");
 }
 
 void AnamConnection::CheckLimits()

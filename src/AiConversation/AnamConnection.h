@@ -106,6 +106,7 @@ private:
     void AddRemoteCandidate(const Engine::IceCandidate& candidate);
     void OnLocalIceCandidate(const Engine::IceCandidate& candidate);
     void OnConnectionState(Engine::PeerState state);
+    void OnCertificateRefused(const std::string& reason);
     void OnChannelMessage(const std::string& message);
     void CheckLimits();
     void Send(const std::string& action, JsonValue payload);
