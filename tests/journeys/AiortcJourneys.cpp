@@ -9,10 +9,18 @@ namespace {
 // The far end is aiortc, a WebRTC stack in Python with its own ICE, DTLS, SRTP, SCTP and SDP. Its voice is the
 // persona's tone, and its picture the face that the service draws: skin on a dark blue ground.
 constexpr const char* HangsUp = "Aiortc call";
+// The answer reaches the player with fingerprints that are not the far end's, as a man in the middle of the
+// signalling would send it, and the far end takes either role of the DTLS handshake.
+constexpr const char* OverheardActive = "Aiortc call overheard, the far end active";
+constexpr const char* OverheardPassive = "Aiortc call overheard, the far end passive";
 
 void AiortcContent(const TempDirectory& content)
 {
     WriteRoleplay(content, HangsUp, "31", PeerCall::WholeCall("aiortc"));
+    WriteRoleplay(content, OverheardActive, "32",
+                  R"({"farEnd": "aiortc", "hangUp": false, "fingerprint": "random-sha-256", "dtlsRole": "active"})");
+    WriteRoleplay(content, OverheardPassive, "33",
+                  R"({"farEnd": "aiortc", "hangUp": false, "fingerprint": "random-sha-512", "dtlsRole": "passive"})");
 }
 
 /// Whether the avatar service can start its aiortc far end: some Python it looks for has aiortc.
@@ -53,6 +61,30 @@ TEST_P(Aiortc, AWholeCallWithAiortcAtTheFarEnd)
 
 INSTANTIATE_TEST_SUITE_P(On, Aiortc, ::testing::Values("tablet", "quest"),
                          [](const auto& info) { return std::string(info.param); });
+
+class AiortcOverheard : public Aiortc {};
+
+// The certificate that the far end presents is refused during the handshake, whichever end of it the player is: the
+// trainee's voice and the channel never reach the far end, and the trainee is told that the call was lost.
+TEST_P(AiortcOverheard, ACertificateThatTheAnswerDoesNotNameEndsTheCallBeforeAnythingIsSent)
+{
+    ExpectErrorsAbout("[Anam] the far end's certificate is not the one its answer names");
+    StartCall("tablet");
+    OpenIntroduction(GetParam());
+    Do(R"(click #roleplay-start
+          wait-log the far end's DTLS certificate is refused: it matches none of the fingerprints
+          wait-log [Anam] the far end's certificate is not the one its answer names
+          wait text=The connection to the conversation was lost, so it ended.)");
+    EXPECT_EQ(EndReason(), "CONNECTION_LOST");
+    const auto conversation = LastConversation();
+    EXPECT_EQ(conversation["farEnd"].ToText(), "aiortc");
+    EXPECT_TRUE(conversation["channelOpenedAt"].IsNull()) << conversation.Dump();
+    ASSERT_TRUE(conversation["inboundAudio"].IsObject()) << conversation.Dump();
+    EXPECT_EQ(conversation["inboundAudio"]["packets"].AsInt(), 0) << conversation.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(FarEnd, AiortcOverheard, ::testing::Values(OverheardActive, OverheardPassive),
+                         [](const auto& info) { return std::string(info.index ? "Passive" : "Active"); });
 
 } // namespace
 } // namespace ViviruZI::Testing
