@@ -24,6 +24,7 @@ struct HttpRequest {
     HttpHeaders Headers;
     /// Limits connecting and, separately, the whole exchange. Zero is no limit.
     std::chrono::duration<double> TimeoutSeconds = std::chrono::seconds(30);
+    /// A request with a body never follows one: the redirect's answer is the reply.
     bool FollowRedirects = true;
 };
 

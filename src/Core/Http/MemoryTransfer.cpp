@@ -14,11 +14,13 @@ void MemoryTransfer::Prepare()
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(_request.TimeoutSeconds).count();
     CURL* handle = Handle();
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, static_cast<long>(_request.FollowRedirects));
+    // A redirect would carry the body, and what it holds, to wherever the answer points.
+    const bool hasBody = _request.Method == HttpMethod::Post || !_request.Body.empty();
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, static_cast<long>(_request.FollowRedirects && !hasBody));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout));
 
-    if (_request.Method == HttpMethod::Post || !_request.Body.empty()) {
+    if (hasBody) {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_request.Body.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, _request.Body.c_str());
     }

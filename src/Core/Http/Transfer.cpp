@@ -16,6 +16,12 @@ namespace {
 constexpr const char* AllowedSchemes = "http,https";
 constexpr long MaxRedirects = 10;
 
+/// A redirect may not lead from a secure address to a plain one.
+const char* RedirectSchemesFrom(std::string_view url)
+{
+    return StartsWithIgnoreCase(url, "https://") ? "https" : AllowedSchemes;
+}
+
 CURL* CreateHandle()
 {
     CURL* handle = curl_easy_init();
@@ -44,6 +50,11 @@ std::string_view WithoutPadding(std::string_view text)
 std::string_view StandardStatusText(int status)
 {
     switch (status) {
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -144,9 +155,11 @@ void Transfer::Open()
     CURL* handle = Handle();
     curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, AllowedSchemes);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, AllowedSchemes);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, RedirectSchemesFrom(_url));
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
+    // Credentials stay with the host that they were given for.
+    curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     // Whatever the system's own configuration allows.

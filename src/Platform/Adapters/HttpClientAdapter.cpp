@@ -2,10 +2,20 @@
 
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
+#include "Core/Text/Strings.h"
 #include "Platform/LogCategories.h"
 
 namespace ViviruZI::Platform {
 namespace {
+
+std::optional<std::string> LocationOf(const HttpResponse& response)
+{
+    for (const auto& [name, value] : response.Headers) {
+        if (EqualsIgnoreCase(name, "Location"))
+            return value;
+    }
+    return std::nullopt;
+}
 
 Task<HttpResponse> ToResponse(Task<HttpReply> sending)
 {
@@ -28,6 +38,8 @@ Task<HttpResponse> ToResponse(Task<HttpReply> sending)
     response.Headers = std::move(reply.Headers);
     if (!response.IsSuccess)
         response.ErrorMessage = std::move(reply.StatusText);
+    if (const auto location = LocationOf(response); location && reply.StatusCode / 100 == 3)
+        response.ErrorMessage += fmt::format(" to {}, which is not followed", *location);
     co_return response;
 }
 

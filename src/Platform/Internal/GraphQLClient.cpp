@@ -125,7 +125,8 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
     HttpRequest request{.Url = _apiUrl,
                         .Method = HttpMethod::Post,
                         .Body = body.Dump(),
-                        .Headers = {{"Content-Type", "application/json"}}};
+                        .Headers = {{"Content-Type", "application/json"}},
+                        .FollowRedirects = false};
     if (!accessToken.empty())
         request.Headers["Authorization"] = "Bearer " + accessToken;
     if (operation.TimeoutSeconds > 0)

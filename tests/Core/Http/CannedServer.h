@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,12 @@ public:
 
     std::string Url() const { return fmt::format("http://127.0.0.1:{}/", _port); }
     int Connections() const { return _connections; }
+    /// Every byte that came in so far.
+    std::string Received() const
+    {
+        const std::scoped_lock lock(_mutex);
+        return _received;
+    }
 
 private:
     void Serve()
@@ -43,13 +50,20 @@ private:
         char request[8192];
         while ((_connection = accept(_socket, nullptr, nullptr)) >= 0) {
             ++_connections;
-            while (recv(_connection, request, sizeof request, 0) > 0)
+            for (ssize_t size = 0; (size = recv(_connection, request, sizeof request, 0)) > 0;) {
+                {
+                    const std::scoped_lock lock(_mutex);
+                    _received.append(request, static_cast<size_t>(size));
+                }
                 send(_connection, _answer.data(), _answer.size(), MSG_NOSIGNAL);
+            }
             close(_connection.exchange(-1));
         }
     }
 
     std::string _answer;
+    mutable std::mutex _mutex;
+    std::string _received;
     int _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int _port = 0;
     std::atomic<int> _connection = -1;

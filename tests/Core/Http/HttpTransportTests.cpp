@@ -19,9 +19,9 @@ namespace {
 constexpr const char* Whole = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nvideo";
 constexpr const char* Unfinished = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nvideo";
 
-std::string RedirectTo(std::string_view url)
+std::string RedirectTo(std::string_view url, int status = 302)
 {
-    return fmt::format("HTTP/1.1 302 Found\r\nLocation: {}\r\nContent-Length: 0\r\n\r\n", url);
+    return fmt::format("HTTP/1.1 {} Moved\r\nLocation: {}\r\nContent-Length: 0\r\n\r\n", status, url);
 }
 
 struct HttpTransportTest : testing::Test {
@@ -82,6 +82,39 @@ TEST_F(HttpTransportTest, DownloadsThroughARedirect)
     EXPECT_EQ(Loop.Await(Transport->Download({front.Url(), File, progress})), 5);
     EXPECT_EQ(Files::ReadAll(File), "video");
     EXPECT_EQ(progress->TotalBytes, 5);
+}
+
+TEST_F(HttpTransportTest, NoBodyAndNoCredentialFollowsARedirectToAnotherHost)
+{
+    const CannedServer elsewhere(Whole);
+    for (const int status : {301, 302, 303, 307, 308}) {
+        const CannedServer front(RedirectTo(elsewhere.Url(), status));
+        const HttpReply reply = Loop.Await(
+            Transport->Send({.Url = front.Url(), .Method = HttpMethod::Post, .Body = R"({"code":"123456"})"}));
+        EXPECT_EQ(reply.StatusCode, status);
+        EXPECT_THAT(front.Received(), testing::HasSubstr("123456")) << status;
+    }
+    EXPECT_EQ(elsewhere.Connections(), 0);
+
+    // Without a body it is followed, but the credential stays behind.
+    const CannedServer front(RedirectTo(elsewhere.Url(), 307));
+    const HttpReply reply =
+        Loop.Await(Transport->Send({.Url = front.Url(), .Headers = {{"Authorization", "Bearer secret"}}}));
+    EXPECT_EQ(reply.Body, "video");
+    EXPECT_THAT(front.Received(), testing::HasSubstr("Bearer secret"));
+    EXPECT_THAT(elsewhere.Received(), testing::HasSubstr("GET /"));
+    EXPECT_THAT(elsewhere.Received(), testing::Not(testing::HasSubstr("secret")));
+}
+
+TEST_F(HttpTransportTest, ASecureDownloadIsNotLedToAPlainAddress)
+{
+    const CannedServer plain(Whole);
+    const LocalPlatform platform({}, LocalPlatform::Certificates());
+    platform.Post("faults", fmt::format(R"({{"file": "*", "type": "redirect", "location": "{}"}})", plain.Url()));
+
+    EXPECT_EQ(FailureOf(Transport->Download({platform.MediaUrl("clip.mp4"), File})), HttpFailure::BadAddress);
+    EXPECT_EQ(plain.Connections(), 0);
+    EXPECT_FALSE(Files::Exists(File));
 }
 
 TEST_F(HttpTransportTest, AFailedDownloadLeavesNoFile)

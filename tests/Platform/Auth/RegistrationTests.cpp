@@ -108,6 +108,20 @@ TEST_F(RegistrationTest, TheDeviceGrantIsTriedThreeTimesAlsoWithoutAnAnswer)
     EXPECT_TRUE(Auth->HasStoredVerificationCode());
 }
 
+TEST_F(RegistrationTest, TheDeviceGrantFollowsNoRedirectWithTheDevicesCode)
+{
+    const LocalPlatform elsewhere;
+    SignIn("700004");
+    for (const int status : {307, 308}) {
+        Fail("CreateTokenWithDevice",
+             fmt::format(R"("type": "redirect", "status": {}, "location": "{}")", status, elsewhere.ApiUrl()), 3);
+        EXPECT_EQ(Check().Error, fmt::format("HTTP {}: {} Redirect to {}, which is not followed", status,
+                                             status == 307 ? "Temporary" : "Permanent", elsewhere.ApiUrl()));
+    }
+    EXPECT_EQ(elsewhere.Get("requests"), "[]");
+    EXPECT_TRUE(Auth->HasStoredVerificationCode());
+}
+
 TEST_F(RegistrationTest, ARecoveryThatDidNotGetThroughIsTriedAgain)
 {
     SignIn("700004");

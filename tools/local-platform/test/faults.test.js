@@ -36,6 +36,23 @@ test('each fault spoils an operation in its own way, for as many requests as ord
   );
 });
 
+test('a redirect points elsewhere and has no effect', async (t) => {
+  const { admin, send, signIn, apiUrl } = await serving(t);
+  const { accessToken } = await signIn();
+  const location = 'http://127.0.0.1:9/graphql';
+  await admin('POST faults', { operation: 'UpdateProfile', type: 'redirect', status: 308, location, count: 1 });
+  const response = await fetch(apiUrl, {
+    method: 'POST',
+    redirect: 'manual',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${accessToken}` },
+    body: JSON.stringify({ query: 'mutation UpdateProfile { updateProfile(firstName: "x") { currentUser { id } } }' }),
+  });
+  assert.equal(response.status, 308);
+  assert.equal(response.headers.get('location'), location);
+  assert.notEqual((await send('CurrentUser', null, accessToken)).firstName, 'x');
+  await assert.rejects(admin('POST faults', { operation: '*', type: 'redirect' }), /location/);
+});
+
 test('a stalled file sends its start and breaks off when the faults are cleared', async (t) => {
   const { admin, download } = await serving(t);
   await admin('POST faults', { file: 'a.mp4', type: 'stall', bytes: 3 });

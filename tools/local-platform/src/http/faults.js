@@ -18,6 +18,10 @@ const effects = {
     Reply.text(200, typeof fault.body === 'string' ? fault.body : JSON.stringify(fault.body ?? null)).send(response),
   empty: ({ response }) => Reply.text(200, '').send(response),
   drop: ({ response }) => response.destroy(),
+  redirect: ({ fault, response }) => {
+    response.writeHead(fault.status ?? 307, { Location: fault.location, 'Content-Length': 0 });
+    response.end();
+  },
 
   async 'drop-answer'({ answer, response }) {
     await answer();
@@ -63,6 +67,7 @@ const memberNames = [
   'code',
   'milliseconds',
   'bytes',
+  'location',
 ];
 
 function matches(fault, { operation, file, method, path }) {
@@ -91,6 +96,8 @@ export class Faults {
     checkOneOf('type', fault.type, Object.keys(effects));
     if (!fault.operation && !fault.file && !fault.path)
       throw new Refusal("A fault needs an 'operation', a 'file' or a 'path'");
+    if (fault.type === 'redirect' && !(typeof fault.location === 'string' && /^3\d\d$/.test(fault.status ?? 307)))
+      throw new Refusal("A redirect needs a 'location' and a 'status' from 300 to 399");
     this.#ordered.push(fault);
   }
 
