@@ -48,5 +48,36 @@ TEST_F(RedirectingPlatform, GetsNoSignInRefreshOrRunSentElsewhere)
     WaitForAttempts(1);
 }
 
+/// The platform records each run half a minute before it answers.
+TEST_F(Journey, ASlowPlatformGetsEachRunOnce)
+{
+    const auto sentRuns = [&] {
+        const auto requests = Admin("requests");
+        return std::ranges::count_if(
+            requests.AsArray(), [](const auto& request) { return request["operation"].ToText() == "RecordAttempt"; });
+    };
+    const auto queueFile = _home / "data/PendingEvents/pending_attempts.json";
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "delay", "milliseconds": 30000})");
+    Play();
+    LeaveRun();
+    Do("wait-log No answer to pending attempt\n wait-log The late answer to a pending attempt came: accepted");
+    WaitFor([&] { return !std::filesystem::exists(queueFile); });
+    EXPECT_EQ(sentRuns(), 1);
+
+    // A flush meanwhile, when the application comes back, sends it no more than the retries do.
+    OpenScenario("Yard");
+    Download();
+    Play("Right");
+    Do("wait-log No answer to pending attempt\n pause\n resume");
+    Do("wait-log The late answer to a pending attempt came: accepted");
+    WaitFor([&] { return !std::filesystem::exists(queueFile); });
+    EXPECT_EQ(sentRuns(), 2);
+    EXPECT_EQ(Admin("attempts").AsArray().size(), 2u);
+}
+
 } // namespace
 } // namespace ViviruZI::Testing

@@ -28,9 +28,14 @@ Task<> AttemptDelivery::QueueAndDeliverAsync(PendingAttempt attempt, Cancellatio
     _delivering.insert(attempt.Id);
     try {
         co_await _queue->QueueAttemptAsync(attempt, sealing);
-        if (_networkChecker->IsConnected() && co_await _sender->TrySubmitPendingAttemptAsync(attempt, token)) {
-            co_await _queue->NoteDeliveredAsync(attempt.Id);
-            co_await _queue->RemoveAttemptAsync(attempt.Id);
+        if (_networkChecker->IsConnected()) {
+            const auto sent = co_await _sender->TrySubmitPendingAttemptAsync(attempt, token);
+            if (sent.Accepted) {
+                co_await _queue->NoteDeliveredAsync(attempt.Id);
+                co_await _queue->RemoveAttemptAsync(attempt.Id);
+            } else if (sent.LateAnswer) {
+                AwaitLateAnswer(attempt.Id, *sent.LateAnswer);
+            }
         }
     } catch (const std::exception& error) {
         Log::Exception(Logs::Plain, error);
@@ -75,7 +80,8 @@ Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
     while (!token.IsCancellationRequested()) {
         auto batch = co_await _queue->SnapshotPendingWithIdsAsync(token);
         std::erase_if(batch, [&](const auto& attempt) {
-            return _delivering.contains(attempt.Id) || !attempted.insert(attempt.Id).second;
+            return _delivering.contains(attempt.Id) || _awaitingAnswer.contains(attempt.Id) ||
+                   !attempted.insert(attempt.Id).second;
         });
         if (batch.empty())
             break;
@@ -87,9 +93,12 @@ Task<> AttemptDelivery::FlushRoundsAsync(CancellationToken token)
             if (token.IsCancellationRequested())
                 break;
             tried.insert(attempt.Id);
-            if (co_await _sender->TrySubmitPendingAttemptAsync(attempt, token)) {
+            const auto sent = co_await _sender->TrySubmitPendingAttemptAsync(attempt, token);
+            if (sent.Accepted) {
                 submitted.insert(attempt.Id);
                 co_await _queue->NoteDeliveredAsync(attempt.Id);
+            } else if (sent.LateAnswer) {
+                AwaitLateAnswer(attempt.Id, *sent.LateAnswer);
             }
         }
         co_await _queue->UpdatePendingAsync([&](AttemptQueue::Attempts& stored) { Settle(stored, tried, submitted); });
@@ -114,6 +123,25 @@ void AttemptDelivery::Settle(AttemptQueue::Attempts& stored, const Ids& tried, c
             ++attempt.RetryCount;
         stored.push_back(std::move(attempt));
     }
+}
+
+void AttemptDelivery::AwaitLateAnswer(const std::string& id, Task<bool> answer)
+{
+    _awaitingAnswer.insert(id);
+    SettleLateAnswerAsync(id, std::move(answer)).Forget();
+}
+
+Task<> AttemptDelivery::SettleLateAnswerAsync(std::string id, Task<bool> answer)
+{
+    try {
+        if (co_await answer) {
+            co_await _queue->NoteDeliveredAsync(id);
+            co_await _queue->RemoveAttemptAsync(id);
+        }
+    } catch (const std::exception& error) {
+        Log::Exception(Logs::Plain, error);
+    }
+    _awaitingAnswer.erase(id);
 }
 
 void AttemptDelivery::EnsureRetryLoop()

@@ -9,7 +9,8 @@ namespace ViviruZI::Platform {
 
 /// Decides when attempts are sent: right after their run, in a flush, and in a loop of flushes with growing pauses
 /// until the queue is empty. An attempt leaves the queue only after the platform has accepted it, so one may arrive
-/// twice but none is lost, short of its reaching `MaxAttemptAge`.
+/// twice but none is lost, short of its reaching `MaxAttemptAge`. One whose answer is late is not sent again while the
+/// answer may still come.
 class AttemptDelivery : public std::enable_shared_from_this<AttemptDelivery> {
 public:
     static constexpr std::chrono::days MaxAttemptAge{30};
@@ -32,6 +33,9 @@ private:
     Task<> FlushRoundsAsync(CancellationToken token);
     /// Removes what was accepted or has grown too old, and counts a retry for the rest of what was tried.
     void Settle(AttemptQueue::Attempts& stored, const Ids& tried, const Ids& submitted) const;
+    /// Keeps the attempt out of flushes until the answer has come, and removes it when that is an acceptance.
+    void AwaitLateAnswer(const std::string& id, Task<bool> answer);
+    Task<> SettleLateAnswerAsync(std::string id, Task<bool> answer);
     void EnsureRetryLoop();
     Task<> RunRetryLoopAsync();
 
@@ -44,6 +48,8 @@ private:
     bool _retryLoopRunning = false;
     /// The attempts that are on their way right after their run, which a flush must not send as well.
     Ids _delivering;
+    /// The attempts whose answer is late.
+    Ids _awaitingAnswer;
 };
 
 } // namespace ViviruZI::Platform

@@ -1,5 +1,6 @@
 #include "Platform/Attempts/AttemptSender.h"
 
+#include "Core/Async/Combinators.h"
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
@@ -48,15 +49,45 @@ AttemptSender::AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::
 {
 }
 
-Task<bool> AttemptSender::TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token)
+Task<AttemptSender::Sent> AttemptSender::TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token)
 {
     if (!attempt.RefreshToken.empty() && attempt.RefreshToken == _spentRefreshToken)
         Adopt(attempt, _freshCredential);
 
-    auto limit = CancellationTokenSource::Linked({token});
-    limit.CancelAfter(SubmitTimeout);
+    // A try that misses its time is not abandoned: until its answer comes, nobody knows whether the platform has the
+    // attempt.
+    auto lateLimit = CancellationTokenSource::Linked({token});
+    lateLimit.CancelAfter(LateAnswerLimit);
+    const std::string id = attempt.Id;
+    const Task<bool> sending = SubmitAsync(std::move(attempt), lateLimit.Token());
+    bool inTime = true;
     try {
-        co_return co_await SubmitAsync(std::move(attempt), limit.Token());
+        inTime = co_await CompletesWithin(sending, SubmitTimeout, token);
+    } catch (const OperationCanceled&) {
+        // The caller gave up, and the try ends with it.
+    }
+    if (!inTime) {
+        Log::Warning(
+            Logs::Plain,
+            "No answer to pending attempt {} within {} s; it is not sent again while its answer may still come", id,
+            SubmitTimeout.count());
+        co_return Sent{.LateAnswer = AwaitLateAnswerAsync(sending, std::move(lateLimit))};
+    }
+    try {
+        co_return Sent{.Accepted = co_await sending};
+    } catch (const std::exception& error) {
+        LogFailure(Logs::Plain, "Exception submitting pending attempt (kept for retry)", error);
+        co_return Sent{};
+    }
+}
+
+// Holding the limit keeps its timer.
+Task<bool> AttemptSender::AwaitLateAnswerAsync(Task<bool> sending, [[maybe_unused]] CancellationTokenSource limit)
+{
+    try {
+        const bool accepted = co_await sending;
+        Log::Info(Logs::Plain, "The late answer to a pending attempt came: {}", accepted ? "accepted" : "not accepted");
+        co_return accepted;
     } catch (const std::exception& error) {
         LogFailure(Logs::Plain, "Exception submitting pending attempt (kept for retry)", error);
         co_return false;
@@ -103,8 +134,9 @@ Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(Pen
     if (attempt.RoleplayEnd)
         co_return co_await SubmitEndWithTokenAsync(*attempt.RoleplayEnd, attempt.AccessToken, token);
 
+    // The transport's own limit would cut a late answer short.
     auto answer = co_await _graphqlClient->ExecuteAsync<JsonValue>(
-        Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token);
+        Queries::RecordAttempt, EventsVariables(attempt.Events), attempt.AccessToken, token, LateAnswerLimit.count());
     answer = RequireRecordedAttempt(std::move(answer));
     if (answer.IsSuccess) {
         Log::Info(Logs::Plain, "Pending attempt submitted ({} events)", attempt.Events.size());

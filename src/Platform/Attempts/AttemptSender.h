@@ -20,13 +20,24 @@ class AttemptSender : public std::enable_shared_from_this<AttemptSender> {
 public:
     /// For one attempt, refresh and second send included.
     static constexpr std::chrono::seconds SubmitTimeout{15};
+    /// How long an answer that missed `SubmitTimeout` is still waited for. A platform may record an attempt long
+    /// before it answers, so one sent again meanwhile would be recorded twice.
+    static constexpr std::chrono::seconds LateAnswerLimit{300};
     static constexpr int StuckAttemptReportAfterRetries = 3;
+
+    /// What became of one try.
+    struct Sent {
+        bool Accepted = false;
+        /// Set when no answer came within `SubmitTimeout`, so that whether the platform recorded the attempt is not
+        /// known yet: it says so once the answer comes, within `LateAnswerLimit`. It never throws.
+        std::optional<Task<bool>> LateAnswer;
+    };
 
     AttemptSender(std::shared_ptr<GraphQLClient> graphqlClient, std::shared_ptr<AttemptQueue> queue,
                   std::shared_ptr<const DeviceInfo> deviceInfo);
 
     /// Whether the platform accepted it; taking it out of the queue is left to the caller. Never throws.
-    Task<bool> TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token);
+    Task<Sent> TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token);
 
 private:
     enum class SubmitOutcome { Accepted, AuthRejected, Transient };
@@ -34,6 +45,8 @@ private:
     static SubmitOutcome ClassifyFailure(const std::string& error, std::string_view field);
 
     Task<bool> SubmitAsync(PendingAttempt attempt, CancellationToken token);
+    /// The outcome of a try that outlasted `SubmitTimeout`; `limit` ends it.
+    static Task<bool> AwaitLateAnswerAsync(Task<bool> sending, CancellationTokenSource limit);
     /// Sends the attempt's events, or its role-play end.
     Task<SubmitOutcome> SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token);
     Task<SubmitOutcome> SubmitEndWithTokenAsync(RoleplayEnding end, std::string accessToken, CancellationToken token);

@@ -6,6 +6,7 @@
 #include "Core/Support/SealedOffset.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
 #include "Platform/Attempts/AttemptQueue.h"
+#include "Platform/Attempts/AttemptSender.h"
 #include "Platform/Attempts/EventService.h"
 #include "Platform/Internal/Storage/SealedFile.h"
 #include "Platform/Roleplay/RoleplayService.h"
@@ -293,18 +294,54 @@ TEST_F(AttemptTest, ARunWhoseTokensHaveBothExpiredIsReportedAndKept)
     EXPECT_THAT(Queued(), ElementsAre("a"));
 }
 
-TEST_F(AttemptTest, ASendIsGivenUpAfterFifteenSeconds)
+TEST_F(AttemptTest, ARunWhoseAnswerIsLateIsNotSentAgainWhileTheAnswerMayStillCome)
 {
     Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");
     Events->Dispose();
     const auto submission = Events->SubmitOrQueueEventsAsync(RunNamed("a"));
     Loop.Advance(14s);
     EXPECT_FALSE(submission.IsCompleted());
-
     Loop.Advance(1s);
     Await(submission);
-    Settle();
+    Await(Events->FlushPendingAttemptsAsync());
+    EXPECT_EQ(Requests("RecordAttempt").size(), 1);
     EXPECT_EQ(Await(Queue->ListAsync()).at(0).RetryCount, 0);
+
+    // The platform records it and answers at last.
+    Server.Delete("faults");
+    Settle();
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
+    EXPECT_FALSE(Files::Exists(QueueFile));
+    EXPECT_EQ(Requests("RecordAttempt").size(), 1);
+    EXPECT_THAT(Logs.Errors(), IsEmpty());
+}
+
+TEST_F(AttemptTest, ARunWhoseAnswerNeverComesIsSentAgainOnceTheWaitForItIsOver)
+{
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");
+    Events->Dispose();
+    const auto submission = Events->SubmitOrQueueEventsAsync(RunNamed("a"));
+    Loop.Advance(15s);
+    Await(submission);
+
+    Loop.Advance(AttemptSender::LateAnswerLimit - AttemptSender::SubmitTimeout - 1s);
+    Await(Events->FlushPendingAttemptsAsync());
+    EXPECT_EQ(Requests("RecordAttempt").size(), 1);
+
+    Loop.Advance(1s);
+    Settle();
+    const auto flush = Events->FlushPendingAttemptsAsync();
+    Loop.Advance(15s);
+    Await(flush);
+    EXPECT_EQ(Requests("RecordAttempt").size(), 2);
+    EXPECT_EQ(Await(Queue->ListAsync()).at(0).RetryCount, 1);
+    EXPECT_THAT(Logs.Errors(), Contains(HasSubstr("Exception submitting pending attempt (kept for retry)")).Times(1));
+
+    // The first try was given up before the platform had it.
+    Server.Delete("faults");
+    Settle();
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
+    EXPECT_FALSE(Files::Exists(QueueFile));
 }
 
 TEST_F(AttemptTest, OnlyAKnownAgeOfOverThirtyDaysDiscardsARun)
