@@ -140,6 +140,7 @@ protected:
     }
 
     const std::filesystem::path QueueFile = DataRoot / "PendingEvents/pending_attempts.json";
+    const std::filesystem::path SealedMark = DataRoot / "PendingEvents/queue_sealed";
     std::shared_ptr<EventService> Events;
     std::shared_ptr<AttemptQueue> Queue;
 };
@@ -521,6 +522,9 @@ TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
         const auto runs = JsonValue::Parse(*Sealer->Unseal(sealed)).AsArray();
         const auto damagedFile = apply(sealed, runs);
         Files::Replace(QueueFile, damagedFile);
+        // Plain text is read only as a version that did not seal would have left it.
+        if (!Sealer::IsSealed(damagedFile))
+            Files::Remove(SealedMark);
         const auto deliveredBefore = Delivered().size();
 
         for (int start = 0; start < 2; ++start) {
@@ -566,12 +570,64 @@ TEST_F(AttemptTest, AQueueThatCannotBeParsedAtAllIsSetAsideAndItsTokensStayOutOf
 
     std::vector<std::string> setAside;
     for (const auto& file : Files::ListFiles(QueueFile.parent_path())) {
-        if (file != QueueFile)
+        if (file != QueueFile && file != SealedMark)
             setAside.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
     }
     EXPECT_THAT(setAside, testing::UnorderedElementsAreArray(damaged));
     EXPECT_TRUE(Logs.Contains("CORRUPT (len=4); queue would reset. head='null'"));
     EXPECT_FALSE(Logs.Contains(token.substr(5, 10)) || Logs.Contains("s3cret"));
+}
+
+TEST_F(AttemptTest, AnOlderCopyOfTheQueuePutBackDeliversNothingTwice)
+{
+    FinishOffline("a");
+    FinishOffline("b");
+    const auto older = Files::ReadAll(QueueFile);
+    Flush();
+    FinishOffline("c");
+    const auto withC = Files::ReadAll(QueueFile);
+    Flush();
+    ASSERT_THAT(Delivered(), ElementsAre("a by 1", "b by 1", "c by 1"));
+
+    for (const auto& copy : {older, withC}) {
+        Files::Replace(QueueFile, copy);
+        StartAgain();
+        Flush();
+        EXPECT_THAT(Queued(), IsEmpty());
+    }
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1", "b by 1", "c by 1"));
+}
+
+TEST_F(AttemptTest, APlainQueueInPlaceOfASealedOneIsKeptAsideUnread)
+{
+    FinishOffline("a");
+    // The trainee's answer changed, without the key, in a queue written as plain text.
+    const auto content = Sealer->Unseal(Files::ReadAll(QueueFile)).value();
+    auto runs = JsonValue::Parse(content).AsArray();
+    auto events = runs[0]["events"].AsArray();
+    for (auto& event : events)
+        event.Set("answerId", "left");
+    runs[0].Set("events", events);
+    Files::Replace(QueueFile, Dump(runs));
+
+    StartAgain();
+    Flush();
+    EXPECT_THAT(Delivered(), IsEmpty());
+    EXPECT_THAT(Queued(), IsEmpty());
+    EXPECT_TRUE(Logs.Contains("pending_attempts.json is not sealed, though this device seals its queue"));
+    std::vector<std::string> setAside;
+    for (const auto& file : Files::ListFiles(QueueFile.parent_path())) {
+        if (file != SealedMark)
+            setAside.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
+    }
+    EXPECT_THAT(setAside, ElementsAre(Dump(runs)));
+
+    // A queue that the migration of older data brings is read as it is.
+    Files::CreateDirectories(DataRoot / "Cache");
+    Files::Replace(DataRoot / "Cache/pending_attempts.json", content);
+    StartAgain();
+    Flush();
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
 }
 
 TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)

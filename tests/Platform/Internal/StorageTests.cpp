@@ -21,6 +21,14 @@ protected:
         const auto stored = Await(Storage->LoadPendingAttemptsJsonAsync());
         return stored ? std::optional(stored->Json) : std::nullopt;
     }
+
+    /// The queue's folder, without the mark that says that this device has sealed its queue.
+    std::vector<std::filesystem::path> QueueFiles() const
+    {
+        auto files = Files::ListFiles(DataRoot / "PendingEvents");
+        std::erase(files, DataRoot / "PendingEvents/queue_sealed");
+        return files;
+    }
 };
 
 TEST_F(StorageTest, FindsScenariosByTheirFolders)
@@ -96,7 +104,7 @@ TEST_F(StorageTest, AQueueThatCannotBeUnsealedIsSetAsideUnread)
     EXPECT_EQ(Await(Storage->LoadPendingAttemptsJsonAsync()), std::nullopt);
     Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
 
-    const auto files = Files::ListFiles(DataRoot / "PendingEvents");
+    const auto files = QueueFiles();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(otherSealer.Unseal(Files::ReadAll(files[1])), "[1]");
 }
@@ -130,7 +138,7 @@ TEST_F(StorageTest, AnAttemptChangedInTheQueueIsNeverReadAndTheOthersAre)
         ASSERT_TRUE(stored);
         EXPECT_TRUE(stored->Recovered);
         EXPECT_EQ(stored->Json, readable[changed]);
-        const auto files = Files::ListFiles(DataRoot / "PendingEvents");
+        const auto files = QueueFiles();
         ASSERT_EQ(files.size(), 2u);
         EXPECT_EQ(Files::ReadAll(files[1]), sealed);
     }
@@ -139,6 +147,28 @@ TEST_F(StorageTest, AnAttemptChangedInTheQueueIsNeverReadAndTheOthersAre)
     Files::RemoveAll(DataRoot / "PendingEvents");
     Temp.Write("data/PendingEvents/pending_attempts.json", Sealer->Seal(queue));
     EXPECT_EQ(QueueText(), queue);
+}
+
+TEST_F(StorageTest, APlainQueueIsReadOnlyWhereNoQueueHasBeenSealed)
+{
+    // As a version that did not seal left it.
+    Temp.Write("data/PendingEvents/pending_attempts.json", "[1]");
+    EXPECT_EQ(QueueText(), "[1]");
+    Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
+    EXPECT_EQ(QueueText(), "[2]");
+
+    for (const char* plain : {"[3]", "[4]"}) {
+        Files::Replace(DataRoot / "PendingEvents/pending_attempts.json", plain);
+        EXPECT_EQ(QueueText(), std::nullopt);
+    }
+    std::vector<std::string> setAside;
+    for (const auto& file : QueueFiles())
+        setAside.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
+    EXPECT_THAT(setAside, testing::UnorderedElementsAre("[3]", "[4]"));
+
+    Temp.Write("data/Cache/pending_attempts.json", "[5]");
+    EXPECT_EQ(QueueText(), "[5]");
+    EXPECT_TRUE(Sealer::IsSealed(Files::ReadAll(DataRoot / "PendingEvents/pending_attempts.json")));
 }
 
 TEST_F(StorageTest, ACacheReadWaitsForTheWriteBeforeIt)

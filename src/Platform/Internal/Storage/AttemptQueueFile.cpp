@@ -4,12 +4,41 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Core/Time/DateTime.h"
+
 #include "Platform/Internal/Storage/StoreArguments.h"
 #include "Platform/Internal/StorageService.h"
 #include "Platform/LogCategories.h"
+#include <charconv>
 
 namespace ViviruZI::Platform {
 namespace {
+
+/// Longer than any attempt waits in the queue, so that an older copy of the file, put back, delivers nothing twice.
+constexpr std::chrono::days DeliveredMemory{90};
+
+struct Delivery {
+    std::string Id;
+    std::int64_t NotedAt = 0;
+};
+
+/// Lines of an id and the Unix time of its delivery. A line without a time, as earlier versions wrote them or as a
+/// crash cut one short, counts as noted now.
+std::vector<Delivery> ReadJournal(std::string_view text)
+{
+    std::vector<Delivery> deliveries;
+    const std::int64_t now = DateTime::UtcNow().ToUnixSeconds();
+    for (const auto& line : Split(text, '\n')) {
+        const auto words = Split(Trim(line), ' ');
+        if (words.empty() || words[0].empty())
+            continue;
+        std::int64_t notedAt = now;
+        if (words.size() > 1)
+            std::from_chars(words[1].data(), words[1].data() + words[1].size(), notedAt);
+        deliveries.push_back({std::string(words[0]), notedAt});
+    }
+    return deliveries;
+}
 
 /// The text of a queue cut after each comma between its attempts, so that each attempt is sealed on its own; the
 /// brackets of the list go with the first attempt and the last.
@@ -68,7 +97,8 @@ std::string ReadableAttempts(const Sealer::Opened& opened)
 AttemptQueueFile::AttemptQueueFile(SealedFile current, SealedFile legacy)
     : _current(std::move(current)),
       _legacy(std::move(legacy)),
-      _journal(_current.Path().parent_path() / "delivered_attempts")
+      _journal(_current.Path().parent_path() / "delivered_attempts"),
+      _sealedMark(_current.Path().parent_path() / "queue_sealed")
 {
 }
 
@@ -77,6 +107,21 @@ Task<void> AttemptQueueFile::Save(std::string json, CancellationToken ct)
     RequireNotEmpty(json, "JSON");
     co_await _current.WritePiecesAsync(AttemptPieces(json), ct);
     co_await ForgetDelivered();
+}
+
+void AttemptQueueFile::MarkSealed() const
+{
+    try {
+        if (!Files::Exists(_sealedMark))
+            Files::Replace(_sealedMark, "");
+    } catch (const std::exception& error) {
+        Log::Debug(Logs::Plain, "The mark of a sealed queue is not written for now: {}", error.what());
+    }
+}
+
+bool AttemptQueueFile::IsUnsealedInstead(std::string_view stored) const
+{
+    return !stored.empty() && !Sealer::IsSealed(stored) && Files::Exists(_sealedMark);
 }
 
 Task<std::optional<StoredAttempts>> AttemptQueueFile::Load(CancellationToken ct)
@@ -98,6 +143,15 @@ void AttemptQueueFile::SaveNow(std::string_view json) const
 
 std::optional<StoredAttempts> AttemptQueueFile::Interpret(std::optional<std::string> stored) const
 {
+    if (stored && IsUnsealedInstead(*stored)) {
+        // Only a version that did not seal wrote plain text, and this device has sealed its queue since.
+        _current.CopyAside(_current.Path().parent_path());
+        Log::Warning(
+            Logs::Plain,
+            "pending_attempts.json is not sealed, though this device seals its queue, and is kept aside unread");
+        _current.Delete();
+        stored.reset();
+    }
     if (stored) {
         const Sealer::Opened opened = _current.Seals().Open(*stored);
         if (opened.IsWhole)
@@ -137,7 +191,8 @@ void AttemptQueueFile::KeepAside(std::string_view unreadable) const
 Task<bool> AttemptQueueFile::NoteDelivered(std::string id)
 {
     try {
-        co_await RunOnWorker([journal = _journal, line = id + "\n"] { Files::Append(journal, line); });
+        const std::string line = fmt::format("{} {}\n", id, DateTime::UtcNow().ToUnixSeconds());
+        co_await RunOnWorker([journal = _journal, line] { Files::Append(journal, line); });
         co_return true;
     } catch (const std::exception& error) {
         Log::Warning(Logs::Plain, "Could not note the delivery of attempt {}; it may be sent again: {}", id,
@@ -155,11 +210,8 @@ std::set<std::string> AttemptQueueFile::LoadDeliveredNow() const
 {
     std::set<std::string> ids;
     try {
-        // A line that a crash cut short names no attempt.
-        for (const auto& line : Split(Files::ReadIfExists(_journal).value_or(""), '\n')) {
-            if (!Trim(line).empty())
-                ids.insert(Trim(line));
-        }
+        for (auto& delivery : ReadJournal(Files::ReadIfExists(_journal).value_or("")))
+            ids.insert(std::move(delivery.Id));
     } catch (const std::exception& error) {
         Log::Warning(Logs::Plain, "The journal of delivered attempts cannot be read; some may be sent again: {}",
                      error.what());
@@ -184,6 +236,7 @@ std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
         return std::nullopt;
     if (!json->empty()) {
         _current.WritePieces(AttemptPieces(*json));
+        MarkSealed();
         Log::Info(Logs::Plain, "Migrated pending attempts from Cache/ to PendingEvents/");
     }
     _legacy.Delete();
@@ -197,11 +250,25 @@ Task<void> AttemptQueueFile::ForgetDelivered()
 
 void AttemptQueueFile::ForgetDeliveredNow() const
 {
-    // A journal that stays names only attempts that have left the file already.
+    MarkSealed();
+    // The attempts have left the file, but an older copy of it may come back: they are forgotten only once they are
+    // too old to be sent in any case.
     try {
-        Files::Remove(_journal);
+        const auto text = Files::ReadIfExists(_journal);
+        if (!text)
+            return;
+        const std::int64_t oldest = (DateTime::UtcNow() - DeliveredMemory).ToUnixSeconds();
+        std::string kept;
+        for (const auto& [id, notedAt] : ReadJournal(*text)) {
+            if (notedAt >= oldest)
+                kept += fmt::format("{} {}\n", id, notedAt);
+        }
+        if (kept.empty())
+            Files::Remove(_journal);
+        else if (kept != *text)
+            Files::Replace(_journal, kept);
     } catch (const std::exception& error) {
-        Log::Debug(Logs::Plain, "The journal of delivered attempts stays for now: {}", error.what());
+        Log::Debug(Logs::Plain, "The journal of delivered attempts is not pruned for now: {}", error.what());
     }
 }
 

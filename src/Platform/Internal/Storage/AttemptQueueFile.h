@@ -10,15 +10,20 @@ struct StoredAttempts;
 
 /// The file of undelivered attempts. Whatever it cannot read it keeps, because results must not get lost.
 ///
-/// Beside it lies a journal of the attempts that the platform has accepted since the file was last written. A flush
-/// notes each delivery there at once, which costs one small write where a rewrite of the whole queue would cost many,
-/// so that a process that ends in the middle of a flush sends again only the one attempt that was on its way.
+/// Beside it lies a journal of the attempts that the platform has accepted. A flush notes each delivery there at once,
+/// which costs one small write where a rewrite of the whole queue would cost many, so that a process that ends in the
+/// middle of a flush sends again only the one attempt that was on its way. The journal keeps them long after they have
+/// left the file, so that an older copy of the file, put back, sends none of them again.
+///
+/// Once the queue has been sealed here, a plain file in its place is not read: only a version that did not seal wrote
+/// one, and anybody could have changed it. It is kept aside like one that fails its seal check. A legacy queue is
+/// still read as it is.
 class AttemptQueueFile : public std::enable_shared_from_this<AttemptQueueFile> {
 public:
     /// `legacy` is where earlier versions kept the queue.
     AttemptQueueFile(SealedFile current, SealedFile legacy);
 
-    /// Also empties the journal, whose attempts the caller has left out.
+    /// Also prunes the journal, whose attempts the caller has left out.
     Task<void> Save(std::string json, CancellationToken ct);
     Task<std::optional<StoredAttempts>> Load(CancellationToken ct);
     Task<void> Delete(CancellationToken ct);
@@ -38,12 +43,17 @@ public:
 private:
     std::optional<StoredAttempts> Interpret(std::optional<std::string> stored) const;
     std::optional<std::string> MoveLegacyFile() const;
+    /// Drops from the journal what is too old to matter, after a save.
     Task<void> ForgetDelivered();
     void ForgetDeliveredNow() const;
+    void MarkSealed() const;
+    bool IsUnsealedInstead(std::string_view stored) const;
 
     SealedFile _current;
     SealedFile _legacy;
     std::filesystem::path _journal;
+    /// Says that this device has sealed its queue.
+    std::filesystem::path _sealedMark;
 };
 
 } // namespace ViviruZI::Platform
