@@ -154,13 +154,21 @@ TEST_F(Journey, ATraineeStaysSignedInWhenTheDeviceIsDeregistered)
     Do("wait text=Hi Robin");
 }
 
-TEST_F(Journey, AStartThatFailsSaysWhy)
+TEST_F(Journey, AStartThatFailsSaysWhyAndEndsAsAFailure)
 {
     ExpectErrorsAbout("Start-up failed");
     auto settings = JsonValue::Parse(Files::ReadAll(AssetPath("settings/RuntimeSettings.json")));
     settings.Set("features", JsonArray{"Teleport"});
     Start("phone", {"--settings", _home.Write("settings.json", settings.Dump())});
     WaitFor([&] { return Tree().Dump().find("Teleport") != std::string::npos; });
+    Quit(1);
+
+    // A file where the data root's cache belongs.
+    std::filesystem::remove_all(_home / "data/Cache");
+    _home.Write("data/Cache", "");
+    Start("phone");
+    Do("wait-log [Bootstrap] Start-up failed");
+    Quit(1);
 }
 
 TEST_F(Journey, SigningOutLastsOverARestart)

@@ -15,6 +15,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Numbers.h"
 #include "Engine/Device/Device.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Platform/Adapters/FileTokenStorageAdapter.h"
 #include "Platform/Adapters/HttpClientAdapter.h"
 #include "Platform/Adapters/LocalFileSystemAdapter.h"
@@ -80,6 +81,8 @@ Task<> AppBootstrap::StartUpAsync()
             co_return;
         Log::Error(Logs::Bootstrap, "Start-up failed: {}", error.what());
         _failure = error.what();
+        // The trainee is told, and whoever started the program learns it from its status.
+        Engine::Runtime::Current().MarkFailed();
     }
 }
 

@@ -195,7 +195,7 @@ int Runtime::Run()
         }
     }
     ShutDown();
-    return *_exitCode;
+    return *_exitCode == 0 && _failed ? 1 : *_exitCode;
 }
 
 void Runtime::Step(TimePoint tick)

@@ -76,6 +76,9 @@ public:
     void Step(TimePoint tick = Clock::Now());
     void Quit(int exitCode = 0);
     bool IsQuitting() const { return _exitCode.has_value(); }
+    /// Something that the run needed has failed: it ends with status 1 however it is asked to end, unless with a
+    /// failure's status of its own.
+    void MarkFailed() { _failed = true; }
 
     /// Raises `OnQuitting` and destroys the scene. `Run` and the destructor both see to it.
     void ShutDown();
@@ -127,6 +130,7 @@ private:
     Subscriptions _subscriptions;
     std::optional<TaskCompletionSource<>> _endOfFrame;
     std::optional<int> _exitCode;
+    bool _failed = false;
     Duration _framePeriod = PeriodOf(60);
     long _framesDrawn = 0;
     TimePoint _lastDrawn{};
