@@ -9,8 +9,8 @@ The avatar service starts one of these for each call that wants it and speaks to
        "clicked", "measured" (what the trainee sent), "mode" (a misbehaviour set off), "error"
 
 The persona's voice is a tone of 440 Hz, let through while the service says the persona speaks; its face is the
-picture that the service draws. What arrives from the trainee is measured here. The end of the input ends the call
-and the process.
+picture that the service draws. What arrives from the trainee is measured here. "close", or the end of the input,
+ends the call and the process.
 
 The modes make the far end misbehave as some peers do; each is a member of the call's conversation script.
 """
@@ -19,6 +19,7 @@ import asyncio
 import base64
 import fractions
 import json
+import logging
 import math
 import os
 import random
@@ -33,7 +34,6 @@ import aioice.ice
 from aiortc import RTCPeerConnection, RTCSessionDescription
 from aiortc.mediastreams import MediaStreamError, MediaStreamTrack
 from aiortc.rtcdtlstransport import RTCDtlsTransport
-from aiortc.rtcrtpparameters import RTCRtcpFeedback, RTCRtpCodecParameters
 from aiortc.rtcsctptransport import RTCSctpTransport
 from aiortc.rtp import RtpPacket
 from aiortc.sdp import candidate_from_sdp
@@ -324,6 +324,25 @@ def random_fingerprints(sdp, algorithm):
     return re.sub(r"a=fingerprint:\S+ \S+", f"a=fingerprint:{algorithm} {value}", sdp)
 
 
+def name_video_codec(sdp, name):
+    """The answer's video codec renamed, on its payload type; what is sent stays as it was."""
+    parts = sections(sdp)
+    for section in parts[1:]:
+        if kind_of(section) != "video":
+            continue
+        payload_type = section[0].split(" ")[3]
+        kept = [line for line in section if not line.startswith(f"a=fmtp:{payload_type} ")]
+        for i, line in enumerate(kept):
+            if line.startswith(f"a=rtpmap:{payload_type} "):
+                kept[i] = f"a=rtpmap:{payload_type} {name}/90000"
+                if name.upper() == "H264":
+                    profile = "level-asymmetry-allowed=1;packetization-mode=1;profile-level-id=42e01f"
+                    kept.insert(i + 1, f"a=fmtp:{payload_type} {profile}")
+                break
+        section[:] = kept
+    return joined(parts)
+
+
 def with_setup(sdp, setup):
     return re.sub(r"a=setup:\w+", f"a=setup:{setup}", sdp)
 
@@ -410,8 +429,6 @@ class Call:
             else:
                 transceiver.sender.replaceTrack(self.face)
                 transceiver.direction = "sendonly"
-                if modes.get("answerVideoCodec"):
-                    self.name_video_codec(transceiver, modes["answerVideoCodec"], sdp)
             # A section rejected sends nothing, unless its video is sent regardless.
             if kind in rejects and not (kind == "video" and modes.get("sendRejectedVideo")):
                 transceiver.direction = "inactive"
@@ -426,6 +443,8 @@ class Call:
         sent = pc.localDescription.sdp
         if rejects:
             sent = reject(sent, rejects)
+        if modes.get("answerVideoCodec"):
+            sent = name_video_codec(sent, modes["answerVideoCodec"])
         if modes.get("fingerprint"):
             sent = random_fingerprints(sent, modes["fingerprint"][len("random-") :])
         for transport in {t.sender.transport for t in pc.getTransceivers() if t.sender.transport}:
@@ -443,24 +462,6 @@ class Call:
         for codec in transceiver._codecs:
             if codec.mimeType.lower() == "audio/opus":
                 codec.payloadType = payload_type
-
-    @staticmethod
-    def name_video_codec(transceiver, name, offer):
-        """The answer names a video codec, on a payload type of its own; the far end sends it."""
-        taken = {int(pt) for section in sections(offer)[1:] for pt in section[0].split(" ")[3:] if pt.isdigit()}
-        payload_type = next(pt for pt in range(96, 128) if pt not in taken)
-        parameters = {}
-        if name.upper() == "H264":
-            parameters = {"packetization-mode": "1", "level-asymmetry-allowed": "1", "profile-level-id": "42e01f"}
-        transceiver._codecs = [
-            RTCRtpCodecParameters(
-                mimeType=f"video/{name}",
-                clockRate=90000,
-                payloadType=payload_type,
-                rtcpFeedback=[RTCRtcpFeedback(type="nack"), RTCRtcpFeedback(type="nack", parameter="pli")],
-                parameters=parameters,
-            )
-        ]
 
     def arm_modes(self):
         modes = self.modes
@@ -535,6 +536,11 @@ class Call:
 
 
 async def main():
+    if os.environ.get("AIORTC_PEER_LOG"):
+        # aiortc's and aioice's own account of the wire, added to that file.
+        logging.basicConfig(
+            filename=os.environ["AIORTC_PEER_LOG"], level=logging.DEBUG, format="%(asctime)s %(name)s %(message)s"
+        )
     patch_transports()
     loop = asyncio.get_event_loop()
     reader = asyncio.StreamReader(limit=1 << 24)
