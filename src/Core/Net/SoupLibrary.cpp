@@ -100,6 +100,7 @@ NUVARO_FORWARD(SoupLibrary, SoupWebsocketConnection*, soup_session_websocket_con
                GAsyncResult*, GError**)
 NUVARO_FORWARD(SoupLibrary, void, soup_websocket_connection_close, SoupWebsocketConnection*, gushort, const char*)
 NUVARO_FORWARD(SoupLibrary, SoupWebsocketState, soup_websocket_connection_get_state, SoupWebsocketConnection*)
+NUVARO_FORWARD(SoupLibrary, gushort, soup_websocket_connection_get_close_code, SoupWebsocketConnection*)
 NUVARO_FORWARD(SoupLibrary, void, soup_websocket_connection_send_text, SoupWebsocketConnection*, const char*)
 NUVARO_FORWARD(SoupLibrary, GQuark, soup_websocket_error_quark)
 

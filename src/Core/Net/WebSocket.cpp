@@ -109,9 +109,13 @@ struct WebSocket::State {
         self->ReportReceived(std::string(bytes, size));
     }
 
-    static void OnError(SoupWebsocketConnection*, GError* error, gpointer data)
+    static void OnError(SoupWebsocketConnection* connection, GError* error, gpointer data)
     {
         auto* self = static_cast<State*>(data);
+        // Once the other end has sent its close, a failure to answer it is no failure: a server often drops the
+        // connection right behind its close, and the answer then meets a reset.
+        if (soup_websocket_connection_get_close_code(connection) != 0)
+            return;
         if (error->domain == SOUP_WEBSOCKET_ERROR && error->code == SOUP_WEBSOCKET_CLOSE_TOO_BIG)
             self->Failure = fmt::format("a message was larger than {} bytes", self->MaxMessageBytes);
         else if (!self->Failure)

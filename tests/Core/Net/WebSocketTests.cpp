@@ -10,7 +10,10 @@
 #include <gmock/gmock.h>
 #include <gmodule.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -112,6 +115,85 @@ TEST(WebSocketTests, TheOtherEndClosingIsReportedWithoutAFailure)
     server.Accepted.front()->Close(1000, "done");
     server.Loop.RunUntil([&] { return client->Stopped.has_value(); });
     EXPECT_FALSE(client->Stopped->has_value());
+}
+
+/// A server of a few lines that accepts one socket, sends its close (1000) and drops the connection at once, as many
+/// servers do: the client's answer to the close then meets a reset.
+struct AbruptServer {
+    int Listener = socket(AF_INET, SOCK_STREAM, 0);
+    int Port = 0;
+    std::thread Serving;
+
+    AbruptServer()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(listen(Listener, 1), 0);
+        getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &size);
+        Port = ntohs(address.sin_port);
+        Serving = std::thread([this] { Serve(); });
+    }
+
+    ~AbruptServer()
+    {
+        shutdown(Listener, SHUT_RDWR);
+        Serving.join();
+        close(Listener);
+    }
+
+    void Serve()
+    {
+        const int connection = accept(Listener, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        std::string request;
+        char buffer[4096];
+        for (ssize_t got = 0;
+             request.find("\r\n\r\n") == std::string::npos && (got = recv(connection, buffer, sizeof buffer, 0)) > 0;)
+            request.append(buffer, static_cast<size_t>(got));
+        const auto at = request.find("Sec-WebSocket-Key: ") + 19;
+        const auto key = request.substr(at, request.find("\r\n", at) - at) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+        GChecksum* sha1 = g_checksum_new(G_CHECKSUM_SHA1);
+        g_checksum_update(sha1, reinterpret_cast<const guchar*>(key.data()), static_cast<gssize>(key.size()));
+        guint8 digest[20];
+        gsize length = sizeof digest;
+        g_checksum_get_digest(sha1, digest, &length);
+        g_checksum_free(sha1);
+        gchar* accepted = g_base64_encode(digest, length);
+        const std::string reply = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+                                              "Connection: Upgrade\r\nSec-WebSocket-Accept: ") +
+                                  accepted + "\r\n\r\n";
+        g_free(accepted);
+        send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const char closing[] = {'\x88', 2, '\x03', '\xe8'};
+        send(connection, closing, sizeof closing, MSG_NOSIGNAL);
+        close(connection);
+    }
+};
+
+TEST(WebSocketTests, AServerThatDropsTheConnectionRightBehindItsCloseClosedItWithoutAFailure)
+{
+    TestLoop loop;
+    AbruptServer server;
+    std::optional<std::optional<std::string>> stopped;
+    auto socket = WebSocket::Connect(
+        "ws://127.0.0.1:" + std::to_string(server.Port) + "/ws",
+        {.Stopped = [&](std::optional<std::string> failure) { stopped = failure; },
+         .Deliver = [poster = loop.Loop().GetPoster()](std::function<void()> call) { poster.Post(call); }});
+    loop.RunUntil([&] { return socket->IsOpen(); });
+    for (int beat = 0; !stopped && beat < 200; ++beat) {
+        socket->Send("{}");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loop.RunUntil([] { return true; });
+    }
+    loop.RunUntil([&] { return stopped.has_value(); });
+    EXPECT_EQ(*stopped, std::nullopt);
+    socket.reset();
+    loop.RunUntil([] { return WebSocket::LiveSockets() == 0; });
 }
 
 TEST(WebSocketTests, ASocketToNowhereReportsWhy)
