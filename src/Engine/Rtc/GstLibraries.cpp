@@ -57,6 +57,7 @@ NUVARO_FORWARD(Gstreamer, GstElement*, gst_bin_get_by_name, GstBin*, const gchar
 NUVARO_FORWARD(Gstreamer, GType, gst_bin_get_type)
 NUVARO_FORWARD(Gstreamer, GstIterator*, gst_bin_iterate_recurse, GstBin*)
 NUVARO_FORWARD(Gstreamer, gsize, gst_buffer_fill, GstBuffer*, gsize, gconstpointer, gsize)
+NUVARO_FORWARD(Gstreamer, guint, gst_buffer_list_length, GstBufferList*)
 NUVARO_FORWARD(Gstreamer, gboolean, gst_buffer_map, GstBuffer*, GstMapInfo*, GstMapFlags)
 NUVARO_FORWARD(Gstreamer, GstBuffer*, gst_buffer_new_allocate, GstAllocator*, gsize, GstAllocationParams*)
 NUVARO_FORWARD(Gstreamer, void, gst_buffer_unmap, GstBuffer*, GstMapInfo*)
@@ -83,6 +84,8 @@ NUVARO_FORWARD(Gstreamer, void, gst_message_parse_error, GstMessage*, GError**, 
 NUVARO_FORWARD(Gstreamer, void, gst_mini_object_unref, GstMiniObject*)
 NUVARO_FORWARD(Gstreamer, gpointer, gst_object_ref, gpointer)
 NUVARO_FORWARD(Gstreamer, void, gst_object_unref, gpointer)
+NUVARO_FORWARD(Gstreamer, gulong, gst_pad_add_probe, GstPad*, GstPadProbeType, GstPadProbeCallback, gpointer,
+               GDestroyNotify)
 NUVARO_FORWARD(Gstreamer, GstCaps*, gst_pad_get_current_caps, GstPad*)
 NUVARO_FORWARD(Gstreamer, GType, gst_pad_get_type)
 NUVARO_FORWARD(Gstreamer, GstPadLinkReturn, gst_pad_link, GstPad*, GstPad*)

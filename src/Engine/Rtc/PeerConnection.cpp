@@ -152,6 +152,7 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     }
     gst_bin_add(GST_BIN(native->Pipeline), native->WebRtc);
     native->Connect();
+    native->WatchFarEnd();
 
     // With only loopback up, the agent gathers nothing unless told of it.
     GObject* ice = nullptr;

@@ -7,6 +7,7 @@
 #include "Engine/Rtc/MediaTracks.h"
 #include "Engine/Rtc/RtcTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ public:
     /// The far end's DTLS certificate matches no fingerprint of its session description, and the handshake was
     /// failed before anything went either way: why, for the log.
     Event<std::string> CertificateRefused;
+    /// The far end ended its side of the connection, its DTLS session or its SCTP association, while this side still
+    /// held it; raised once, with what it ended. A far end that closes in good order resets its channels' streams
+    /// first, which closes them (`DataChannel::Closed`); one that aborts does neither.
+    Event<std::string> FarEndLeft;
 
     /// The MIME types of the video codecs that this stack can receive, in its own order ("video/VP8" first).
     static std::vector<std::string> VideoReceiveCodecs();
@@ -62,6 +67,9 @@ public:
     Task<std::vector<InboundRtpStats>> InboundStats();
 
     PeerState State() const { return _state; }
+    /// The datagrams that have come in over ICE so far, whatever they carry (media, their reports, DTLS, SCTP): what
+    /// a far end that is still there keeps adding to. Connectivity checks are not among them.
+    std::uint64_t PacketsReceived() const;
 
     /// Closes the data channels and the DTLS session in good order, so that the far end learns of it at once, then
     /// takes the connection down; returns at once.

@@ -40,12 +40,17 @@ struct PeerConnection::Native {
     std::optional<FingerprintSet> RemoteFingerprints; // guarded by FingerprintsLock
     std::atomic<bool> CertificateAccepted = false;
     std::atomic<bool> CertificateRefused = false;
+    std::atomic<std::uint64_t> PacketsIn = 0;
+    std::atomic<bool> FarEndLeft = false;
 
     /// Posts to the owner, if it is still there by then.
     void Raise(std::function<void(PeerConnection&)> action) const;
 
     void ReportState(PeerState state) const;
     void Connect();
+    /// Counts what comes in over ICE, and watches DTLS and SCTP for the far end's end (`PeerConnection::FarEndLeft`).
+    void WatchFarEnd();
+    void ReportFarEndLeft(std::string what);
     std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);
     std::shared_ptr<VideoSender::Native> AddVideoSender(std::optional<int> line);
     /// Once the local description is set: each section's mid into its packets.

@@ -259,6 +259,46 @@ TEST(PeerConnectionTests, ACertificateThatTheAnswerDoesNotNameFailsTheHandshakeB
     }
 }
 
+/// What came in is counted while the far end sends, and stops with it; the far end's closing of its DTLS session is
+/// told once, where the stack itself would go on calling the connection connected.
+TEST(PeerConnectionTests, AFarEndThatLeavesIsToldAndWhatComesInStops)
+{
+    Call call;
+    auto channel = call.Caller->CreateDataChannel("session", true);
+    auto microphone = call.Caller->AddAudioTrack();
+    std::vector<std::string> left;
+    call.Wiring += call.Caller->FarEndLeft.Subscribe([&](std::string what) { left.push_back(what); });
+    call.Join();
+    auto voice = call.Callee->AddAudioTrack(0);
+    call.Answer();
+    call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected && channel->IsOpen(); });
+
+    std::vector<float> tone(960, 0.1f);
+    const auto talk = [&](int blocks, bool talking) {
+        for (int block = 0; block < blocks; ++block) {
+            if (talking)
+                voice->Push(tone, 48000);
+            call.Loop.RunUntil([] { return true; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            call.Loop.NextFrame();
+        }
+    };
+    const auto before = call.Caller->PacketsReceived();
+    talk(25, true);
+    EXPECT_GT(call.Caller->PacketsReceived(), before + 10);
+    EXPECT_TRUE(left.empty());
+
+    call.Callee->Close();
+    PeerConnection::WaitForTeardowns();
+    call.Loop.RunUntil([&] { return !left.empty(); });
+    const auto after = call.Caller->PacketsReceived();
+    talk(25, false);
+    EXPECT_EQ(call.Caller->PacketsReceived(), after);
+    EXPECT_EQ(left, std::vector<std::string>{"it closed its DTLS session"});
+    call.Caller->Close();
+    PeerConnection::WaitForTeardowns();
+}
+
 TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
 {
     TestLoop loop;
