@@ -100,6 +100,29 @@ void AnamConnection::AttachToPeer()
             connection->OnChannelMessage(message);
     });
     _microphoneTrack = _peer->AddAudioTrack();
+    WatchFarEnd();
+}
+
+void AnamConnection::WatchFarEnd()
+{
+    _peerSubscriptions +=
+        _peer->FarEndLeft.Subscribe([this](const std::string& what) { _farEnd.Left(what, FrameTime()); });
+    _peerSubscriptions += _channel->Opened.Subscribe([this] { _farEnd.ChannelOpened(); });
+    // Ours closes it without a word (`CloseSignalling`): this is the far end's doing.
+    _peerSubscriptions += _channel->Closed.Subscribe([this] {
+        _farEnd.Left(_farEnd.IsChannelOpen() ? "it closed the data channel" : "it refused the data channel",
+                     FrameTime());
+    });
+}
+
+void AnamConnection::CheckFarEnd()
+{
+    if (!_open || !_peer || !_mediaUpAt)
+        return;
+    const auto packets = _peer->PacketsReceived();
+    _farEnd.MediaUp(FrameTime(), packets);
+    if (auto reason = _farEnd.Check(FrameTime(), packets))
+        Failed.Raise(*reason);
 }
 
 void AnamConnection::OnChannelMessage(const std::string& message)
@@ -347,6 +370,10 @@ void AnamConnection::Pump()
             *fault);
         return;
     }
+    // After the socket's fault: a service that has lost the socket closes its end of the call too.
+    CheckFarEnd();
+    if (!_open || !_signalling)
+        return;
     if (_signalling->IsOpen() && _nextHeartbeat && FrameTime() >= *_nextHeartbeat) {
         _nextHeartbeat = FrameTime() + _heartbeat;
         SendRaw(AnamSignalling::ActionHeartbeat, "");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AiConversation/AnamEndpoint.h"
+#include "AiConversation/FarEndWatch.h"
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
@@ -109,6 +110,10 @@ private:
     void OnCertificateRefused(const std::string& reason);
     void OnChannelMessage(const std::string& message);
     void CheckLimits();
+    /// Hears of the far end's leaving and of the data channel's opening, for `CheckFarEnd`.
+    void WatchFarEnd();
+    /// Once the media are up: ends the call when the far end has gone, or the data channel never came.
+    void CheckFarEnd();
     void Send(const std::string& action, JsonValue payload);
     void SendRaw(const std::string& action, const std::string& payload);
 
@@ -139,6 +144,7 @@ private:
     std::optional<Duration> _engineArrival;
     std::optional<Duration> _connectedAt;
     std::optional<std::chrono::system_clock::time_point> _mediaUpAt;
+    FarEndWatch _farEnd;
 };
 
 } // namespace ViviruZI::AiConversation
