@@ -95,6 +95,17 @@ void Native::ReportFarEndLeft(std::string what)
     Raise([what = std::move(what)](PeerConnection& connection) { connection.FarEndLeft.Raise(what); });
 }
 
+// The teardown first waits for the channels to close, up to a second when the far end has gone; what the send chains
+// still hold would leave meanwhile, towards a far end that may not be there.
+void Native::StopSending()
+{
+    std::lock_guard lock(SendersLock);
+    for (const auto& sender : Senders)
+        gst_pad_add_probe(
+            sender.Pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+            [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+}
+
 std::uint64_t PeerConnection::PacketsReceived() const
 {
     return _native ? _native->PacketsIn.load(std::memory_order_relaxed) : 0;

@@ -345,6 +345,7 @@ void PeerConnection::Close()
         return;
     auto native = std::move(_native);
     native->Closed = true;
+    native->StopSending();
     // Taking a pipeline down waits for its threads, which the main thread must not do.
     TearDownLater([native] { native->TearDown(); });
 }

@@ -51,6 +51,8 @@ struct PeerConnection::Native {
     /// Counts what comes in over ICE, and watches DTLS and SCTP for the far end's end (`PeerConnection::FarEndLeft`).
     void WatchFarEnd();
     void ReportFarEndLeft(std::string what);
+    /// Drops whatever the send chains still hold: once the connection is closed no more of its media goes out.
+    void StopSending();
     std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);
     std::shared_ptr<VideoSender::Native> AddVideoSender(std::optional<int> line);
     /// Once the local description is set: each section's mid into its packets.
