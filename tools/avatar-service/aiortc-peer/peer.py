@@ -227,6 +227,12 @@ class Hearing:
 wire = {"quiet": False, "sctp_silent": False, "inbound": None}
 
 
+def still_counted(data):
+    """Whether a datagram that comes while quiet still goes in, to be counted: RTP and RTCP (RFC 7983), so that what the
+    player sends after it should have stopped shows in `lastPacketAt`. Nothing that comes in is answered meanwhile."""
+    return len(data) > 0 and 128 <= data[0] <= 191
+
+
 def patch_transports():
     """Lets the modes reach into the stack: what arrives is counted, and silence can be imposed."""
 
@@ -235,7 +241,7 @@ def patch_transports():
     send_stun = aioice.ice.StunProtocol.send_stun
 
     def datagram_received(self, data, addr):
-        if not wire["quiet"]:
+        if not wire["quiet"] or still_counted(data):
             received(self, data, addr)
 
     async def quiet_send_data(self, data, addr):
