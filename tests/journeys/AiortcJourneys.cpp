@@ -23,13 +23,6 @@ void AiortcContent(const TempDirectory& content)
                   R"({"farEnd": "aiortc", "hangUp": false, "fingerprint": "random-sha-512", "dtlsRole": "passive"})");
 }
 
-/// Whether the avatar service can start its aiortc far end: some Python it looks for has aiortc.
-bool HaveAiortc()
-{
-    return std::system("python3 -c 'import aiortc' >/dev/null 2>&1 || /usr/bin/python3 -c 'import aiortc' "
-                       ">/dev/null 2>&1") == 0;
-}
-
 class Aiortc : public PeerCall, public ::testing::WithParamInterface<const char*> {
 protected:
     Aiortc() : PeerCall(AiortcContent) {}

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -32,6 +33,12 @@ std::pair<double, double> ToneOf(std::span<const float> block, double frequency,
 PeerCall::PeerCall(const std::function<void(const TempDirectory&)>& content) : Journey(content)
 {
     ExpectErrorsAbout("[Anam] reason=roleplay-audio");
+}
+
+bool HaveAiortc()
+{
+    return std::system("python3 -c 'import aiortc' >/dev/null 2>&1 || /usr/bin/python3 -c 'import aiortc' "
+                       ">/dev/null 2>&1") == 0;
 }
 
 void WriteRoleplay(const TempDirectory& content, const char* name, const char* id, std::string_view conversation)

@@ -67,6 +67,9 @@ protected:
     }
 };
 
+/// Whether the avatar service can start its aiortc far end: some Python it looks for has aiortc.
+bool HaveAiortc();
+
 /// A role-play of the persona Dana whose call goes as `conversation` says.
 void WriteRoleplay(const TempDirectory& content, const char* name, const char* id, std::string_view conversation);
 

@@ -414,7 +414,9 @@ TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
     Start();
     SignIn();
     OpenIntroduction("Drop");
+    // The service closes the socket, and its end of the call with it: the socket is what the log names.
     Do(R"(click #roleplay-start
+          wait-log [Anam] the signalling socket dropped: the server closed the signalling socket
           wait-log [roleplay] score panel up
           wait text=The connection to the conversation was lost, so it ended.
           wait-log [roleplay] verdict for

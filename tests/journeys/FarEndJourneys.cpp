@@ -1,0 +1,111 @@
+#include "journeys/PeerCall.h"
+
+#include <fmt/format.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+// Far ends of aiortc's stack that fail the call in ways of their own, while the signalling socket stays open. Their
+// times count from when their connection came up.
+constexpr const char* Leaves = "A far end that leaves";
+constexpr const char* GoesQuiet = "A far end that goes quiet";
+constexpr const char* RejectsChannel = "A far end that rejects the channel";
+constexpr const char* SilentSctp = "A far end whose SCTP is silent";
+
+/// How soon after a far end left the player must have ended the call, and after one that went quiet: before its
+/// consent to send would lapse.
+constexpr std::int64_t LeavingNoticedMilliseconds = 2000;
+constexpr std::int64_t QuietNoticedMilliseconds = 30000;
+/// How long after the player ended the call a packet of the call may still arrive: one on its way.
+constexpr std::int64_t LastPacketMilliseconds = 500;
+
+void FarEndContent(const TempDirectory& content)
+{
+    WriteRoleplay(content, Leaves, "41",
+                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "leaveAfterSeconds": 4})");
+    WriteRoleplay(content, GoesQuiet, "42",
+                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "goQuietAfterSeconds": 4})");
+    WriteRoleplay(content, RejectsChannel, "43",
+                  R"({"farEnd": "aiortc", "hangUp": false, "answerRejects": ["application"]})");
+    WriteRoleplay(content, SilentSctp, "44", R"({"farEnd": "aiortc", "hangUp": false, "sctpSilent": true})");
+}
+
+class FarEnd : public PeerCall {
+protected:
+    FarEnd() : PeerCall(FarEndContent) {}
+
+    void SetUp() override
+    {
+        if (!HaveAiortc())
+            GTEST_SKIP() << "No python3 with aiortc here: scripts/setup --tests installs it";
+    }
+
+    /// The call with the far end `name`, which ends as lost with the room's note and `logged` in the log; the
+    /// service's account of it.
+    JsonValue LostTo(const char* name, std::string_view logged)
+    {
+        ExpectErrorsAbout(std::string(logged));
+        StartCall("tablet");
+        OpenIntroduction(name);
+        Do(fmt::format(R"(click #roleplay-start
+                          wait-log [Anam] connection connected
+                          wait-log {}
+                          wait text=The connection to the conversation was lost, so it ended.
+                          wait-log [roleplay] score panel up)",
+                       logged));
+        EXPECT_EQ(EndReason(), "CONNECTION_LOST");
+        auto conversation = LastConversation();
+        EXPECT_EQ(conversation["farEnd"].ToText(), "aiortc") << conversation.Dump();
+        return conversation;
+    }
+
+    /// When the far end set off its misbehaviour.
+    static std::int64_t SetOffAt(const JsonValue& conversation, std::string_view mode)
+    {
+        for (const auto& setOff : conversation["modesSetOff"].AsArray())
+            if (setOff["mode"].ToText() == mode)
+                return setOff["at"].AsInt64();
+        ADD_FAILURE() << "no " << mode << " in " << conversation.Dump();
+        return 0;
+    }
+
+    /// The call ended at the player (its socket closed) within `limit` of the far end's `mode`, and nothing of the
+    /// call arrived at the far end after that.
+    static void ExpectEndedWithin(const JsonValue& conversation, std::string_view mode, std::int64_t limit)
+    {
+        const auto ended = conversation["socketClosedAt"].AsInt64();
+        EXPECT_LT(ended - SetOffAt(conversation, mode), limit) << conversation.Dump();
+        EXPECT_LT(conversation["inboundAudio"]["lastPacketAt"].AsInt64(), ended + LastPacketMilliseconds)
+            << conversation.Dump();
+    }
+};
+
+/// Its SCTP ABORT and DTLS close_notify end the call at once.
+TEST_F(FarEnd, OneThatClosesItsPeerConnectionEndsTheCallAtOnce)
+{
+    ExpectEndedWithin(LostTo(Leaves, "[Anam] the avatar service left the call: "), "left", LeavingNoticedMilliseconds);
+}
+
+/// It stops answering and sending without closing anything.
+TEST_F(FarEnd, OneThatGoesQuietEndsTheCallBeforeConsentLapses)
+{
+    ExpectEndedWithin(LostTo(GoesQuiet, "[Anam] the avatar service has sent nothing for "), "quiet",
+                      QuietNoticedMilliseconds);
+}
+
+class ChannelNeverOpens : public FarEnd, public ::testing::WithParamInterface<const char*> {};
+
+/// Sound and picture would run, but neither the transcript nor the hang-up could ever arrive.
+TEST_P(ChannelNeverOpens, TheCallEndsWithAMessage)
+{
+    const auto conversation = LostTo(GetParam(), "[Anam] the data channel did not open within ");
+    EXPECT_FALSE(conversation["channelOpenedAt"].IsInteger()) << conversation.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(FarEnd, ChannelNeverOpens, ::testing::Values(RejectsChannel, SilentSctp),
+                         [](const auto& info) {
+                             return std::string(info.param == RejectsChannel ? "ItsSectionRejected" : "SctpSilent");
+                         });
+
+} // namespace
+} // namespace ViviruZI::Testing
