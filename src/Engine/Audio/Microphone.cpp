@@ -42,10 +42,13 @@ struct Microphone::Source {
 
 namespace {
 
-/// Sound at the pace of the clock: the file's, then silence.
+/// Sound at the pace of the clock from `start`: the file's, then silence.
 class PacedSource : public Microphone::Source {
 public:
-    PacedSource(std::vector<float> samples, int sampleRate) : _samples(std::move(samples)), _sampleRate(sampleRate) {}
+    PacedSource(std::vector<float> samples, int sampleRate, TimePoint start)
+        : _samples(std::move(samples)), _sampleRate(sampleRate), _start(start)
+    {
+    }
 
     bool IsRecording() const override { return true; }
 
@@ -63,7 +66,7 @@ public:
 private:
     std::vector<float> _samples;
     int _sampleRate;
-    TimePoint _start = Clock::Now();
+    TimePoint _start;
     std::int64_t _delivered = 0;
 };
 
@@ -166,6 +169,9 @@ std::pair<int, int> Microphone::RatesOf(const std::string&)
 
 std::unique_ptr<Microphone> Microphone::Open(const std::string& device, int sampleRate)
 {
+    // A file plays from the moment it is asked for, as a voice does: the time that reading it takes is not added to
+    // every word of it.
+    const auto asked = Clock::Now();
     std::filesystem::path file;
     Kind kind;
     {
@@ -175,7 +181,7 @@ std::unique_ptr<Microphone> Microphone::Open(const std::string& device, int samp
     }
     if (kind == Kind::Silence)
         return std::unique_ptr<Microphone>(
-            new Microphone(std::make_unique<PacedSource>(std::vector<float>{}, sampleRate), sampleRate, 1));
+            new Microphone(std::make_unique<PacedSource>(std::vector<float>{}, sampleRate, asked), sampleRate, 1));
     if (kind == Kind::File) {
         auto clip = AudioClip::Load(file);
         if (!clip) {
@@ -191,7 +197,7 @@ std::unique_ptr<Microphone> Microphone::Open(const std::string& device, int samp
             mono.push_back(0.5f * (stereo[frame] + stereo[frame + 1]));
         }
         return std::unique_ptr<Microphone>(
-            new Microphone(std::make_unique<PacedSource>(std::move(mono), sampleRate), sampleRate, 1));
+            new Microphone(std::make_unique<PacedSource>(std::move(mono), sampleRate, asked), sampleRate, 1));
     }
     if (!OpenCapture())
         return nullptr;

@@ -5,6 +5,7 @@
 #include "Engine/Graphics/Image.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -65,8 +66,21 @@ public:
     void End() { _ended = true; }
 
 private:
+    static constexpr size_t Channels = AudioFormat::Channels;
+    /// The takes over which the least that waits is weighed: half a second of sound.
+    static constexpr size_t TrimWindow = AudioFormat::SampleRate * Channels / 2;
+    /// What is left waiting of that least, for packets that come a little late: 10 ms.
+    static constexpr size_t TrimSlack = AudioFormat::SampleRate * Channels / 100;
+    /// Below this peak the sound that would go counts as a pause.
+    static constexpr float QuietPeak = 0.02f;
+
+    /// With the lock held: leaves out the first `count` samples.
+    void CutFront(size_t count);
+
     std::mutex _lock;
-    std::vector<float> _pending; // guarded by _lock
+    std::vector<float> _pending;  // guarded by _lock
+    size_t _leastLeft = SIZE_MAX; // guarded by _lock
+    size_t _takenInWindow = 0;    // guarded by _lock
     std::atomic<bool> _ended = false;
 };
 

@@ -23,6 +23,11 @@ std::string_view NameOf(PeerState state)
 
 namespace {
 
+/// How long the jitter buffer of the far end's sound and pictures holds its first packet, and waits for one that is
+/// missing, in milliseconds. Packets that come in order pass at once; the stack's 200 ms would hold the persona's first
+/// word that long, and every word after a lost packet.
+constexpr guint ReceiveLatencyMs = 60;
+
 struct VideoCodec {
     const char* Mime;
     const char* EncodingName;
@@ -136,7 +141,8 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     g_free(streamId);
     native->Pipeline = gst_pipeline_new(nullptr);
     native->WebRtc = MakeElement("webrtcbin");
-    g_object_set(native->WebRtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
+    g_object_set(native->WebRtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", ReceiveLatencyMs,
+                 nullptr);
     for (const auto& server : iceServers) {
         for (const auto& url : server.Urls) {
             if (url.starts_with("stun:")) {

@@ -100,6 +100,9 @@ struct AudioSender::Native {
     GstClockTime Next = GST_CLOCK_TIME_NONE; // guarded by Lock
     std::atomic<bool> Disposed = false;
 
+    /// With the lock held, before a block of `count` samples is stamped: how many of its first samples to leave out.
+    size_t Stamp(size_t count, int sampleRate);
+
     ~Native();
 };
 

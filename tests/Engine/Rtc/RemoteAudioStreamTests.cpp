@@ -58,5 +58,36 @@ TEST(RemoteAudioStreamTests, ABacklogIsCutBackTo60MillisecondsWithoutAClick)
     EXPECT_LT(largest, steadyStep * 1.5);
 }
 
+/// Takes and appends 10 ms at a time for `milliseconds`, as a steady far end and the mixer do: what waits stays what it
+/// was, unless the stream lets some of it go.
+void PlayAlong(RemoteAudioStream& stream, int& frame, int milliseconds, bool loud)
+{
+    std::vector<float> block(static_cast<size_t>(Rate * Channels / 100));
+    for (int played = 0; played < milliseconds; played += 10) {
+        auto next = Tone(frame, 10);
+        if (!loud)
+            std::ranges::fill(next, 0.0f);
+        stream.Append(next);
+        ASSERT_EQ(stream.Take(block), block.size());
+    }
+}
+
+TEST(RemoteAudioStreamTests, AStandingBacklogIsLetGoInAPauseAndNeverInsideTheSound)
+{
+    RemoteAudioStream stream;
+    int frame = 0;
+    // A slow start: 100 ms wait before the steady flow begins, which no late packet needs.
+    stream.Append(Tone(frame, 100));
+    PlayAlong(stream, frame, 2000, true);
+    std::vector<float> rest(static_cast<size_t>(Rate * Channels));
+    // Through two seconds of sound nothing was cut out of it.
+    EXPECT_EQ(stream.Take(rest), static_cast<size_t>(Rate * Channels / 10));
+
+    stream.Append(Tone(frame, 100));
+    PlayAlong(stream, frame, 1000, false);
+    // Within the pause the backlog comes down to the 10 ms that are kept for packets that come a little late.
+    EXPECT_EQ(stream.Take(rest), static_cast<size_t>(Rate * Channels / 100));
+}
+
 } // namespace
 } // namespace ViviruZI::Engine
