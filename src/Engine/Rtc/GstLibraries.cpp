@@ -171,8 +171,11 @@ NUVARO_FORWARD(WebRtc, GType, gst_webrtc_stats_type_get_type)
 // libgstsdp
 
 NUVARO_FORWARD(Sdp, GstSDPResult, gst_sdp_media_add_attribute, GstSDPMedia*, const gchar*, const gchar*)
+NUVARO_FORWARD(Sdp, guint, gst_sdp_media_attributes_len, const GstSDPMedia*)
+NUVARO_FORWARD(Sdp, const GstSDPAttribute*, gst_sdp_media_get_attribute, const GstSDPMedia*, guint)
 NUVARO_FORWARD(Sdp, const gchar*, gst_sdp_media_get_attribute_val, const GstSDPMedia*, const gchar*)
 NUVARO_FORWARD(Sdp, const gchar*, gst_sdp_media_get_attribute_val_n, const GstSDPMedia*, const gchar*, guint)
+NUVARO_FORWARD(Sdp, GstSDPResult, gst_sdp_media_remove_attribute, GstSDPMedia*, guint)
 NUVARO_FORWARD(Sdp, gchar*, gst_sdp_message_as_text, const GstSDPMessage*)
 NUVARO_FORWARD(Sdp, const GstSDPMedia*, gst_sdp_message_get_media, const GstSDPMessage*, guint)
 NUVARO_FORWARD(Sdp, guint, gst_sdp_message_medias_len, const GstSDPMessage*)

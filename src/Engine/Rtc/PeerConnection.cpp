@@ -112,6 +112,21 @@ void AddMediaStreamIds(GstSDPMessage* sdp)
     }
 }
 
+/// The stack offers transport-wide congestion feedback but sends its header extension in no packet and reads none, so a
+/// far end that takes the offer at its word waits for feedback that never comes. It is not offered.
+void RemoveTransportFeedback(GstSDPMessage* sdp)
+{
+    for (guint index = 0; index < gst_sdp_message_medias_len(sdp); ++index) {
+        auto* media = const_cast<GstSDPMedia*>(gst_sdp_message_get_media(sdp, index));
+        for (guint at = gst_sdp_media_attributes_len(media); at-- > 0;) {
+            const auto* attribute = gst_sdp_media_get_attribute(media, at);
+            if (attribute && attribute->key && attribute->value && std::strcmp(attribute->key, "rtcp-fb") == 0 &&
+                std::string_view(attribute->value).ends_with(" transport-cc"))
+                gst_sdp_media_remove_attribute(media, at);
+        }
+    }
+}
+
 std::string DescriptionText(GstPromise* promise, const char* field)
 {
     GstWebRTCSessionDescription* description = nullptr;
@@ -120,6 +135,7 @@ std::string DescriptionText(GstPromise* promise, const char* field)
     if (!description)
         throw RtcError(std::string("the media stack made no ") + field);
     AddMediaStreamIds(description->sdp);
+    RemoveTransportFeedback(description->sdp);
     auto* text = gst_sdp_message_as_text(description->sdp);
     std::string sdp = text;
     g_free(text);
@@ -221,6 +237,9 @@ std::shared_ptr<VideoSender> PeerConnection::AddVideoTrack(std::optional<int> me
 void PeerConnection::AddVideoReceiver(const std::vector<std::string>& codecs)
 {
     auto order = codecs.empty() ? VideoReceiveCodecs() : codecs;
+    // The section announces the MID header extension like the others of the bundle (RFC 8843), so that a far end
+    // names the section in the packets it sends on it.
+    const auto midField = "extmap-" + std::to_string(MidExtensionId);
     auto* caps = gst_caps_new_empty();
     for (const auto& mime : order) {
         for (const auto& codec : videoCodecs) {
@@ -228,7 +247,8 @@ void PeerConnection::AddVideoReceiver(const std::vector<std::string>& codecs)
                 gst_caps_append_structure(caps, gst_structure_new("application/x-rtp", "media", G_TYPE_STRING, "video",
                                                                   "encoding-name", G_TYPE_STRING, codec.EncodingName,
                                                                   "clock-rate", G_TYPE_INT, 90000, "payload",
-                                                                  G_TYPE_INT, codec.Payload, nullptr));
+                                                                  G_TYPE_INT, codec.Payload, midField.c_str(),
+                                                                  G_TYPE_STRING, MidExtensionUri, nullptr));
         }
     }
     GstWebRTCRTPTransceiver* transceiver = nullptr;
@@ -292,8 +312,11 @@ Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
 
 Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
 {
+    auto self = shared_from_this();
     _native->ExpectCertificate(sdp);
-    return SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
+    co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
+    if (_native)
+        _native->NameSections();
 }
 
 void PeerConnection::AddRemoteCandidate(const IceCandidate& candidate)

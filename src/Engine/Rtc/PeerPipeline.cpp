@@ -23,10 +23,6 @@ namespace {
 
 using Native = PeerConnection::Native;
 
-/// The id of the MID header extension in every section we send.
-constexpr guint MidExtensionId = 1;
-constexpr const char* MidExtension = "urn:ietf:params:rtp-hdrext:sdes:mid";
-
 /// Hands decoded pictures to the main thread, one at a time: a picture not yet taken is replaced by the next.
 struct PictureHandOver {
     std::mutex Lock;
@@ -259,7 +255,7 @@ GstElement* AddSendChain(Native& native, const SendChain& kind, std::optional<in
                                         "leaky-type=downstream ! {} ! {} name=pay ssrc={} ! capsfilter "
                                         "caps=application/x-rtp,{},ssrc=(uint){},extmap-{}=(string){}",
                                         kind.Queue, kind.Encoder, kind.Payloader, ssrc, kind.Caps, ssrc, MidExtensionId,
-                                        MidExtension));
+                                        MidExtensionUri));
     GstElement* mid = nullptr;
     if (auto* payloader = gst_bin_get_by_name(GST_BIN(chain), "pay")) {
         if ((mid = gst_element_factory_make("rtphdrextmid", nullptr))) {

@@ -19,6 +19,10 @@
 // one of our objects is posted to the main thread and checks there that the object still lives.
 namespace ViviruZI::Engine {
 
+/// The id of the MID header extension, announced in every section of a bundle we offer.
+constexpr guint MidExtensionId = 1;
+constexpr const char* MidExtensionUri = "urn:ietf:params:rtp-hdrext:sdes:mid";
+
 struct PeerConnection::Native {
     MainLoop::Poster MainThread;
     std::weak_ptr<PeerConnection> Owner;
@@ -55,7 +59,8 @@ struct PeerConnection::Native {
     void StopSending();
     std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);
     std::shared_ptr<VideoSender::Native> AddVideoSender(std::optional<int> line);
-    /// Once the local description is set: each section's mid into its packets.
+    /// Once a description is set: each section's mid into its packets. An offer's sections have their mids only
+    /// once the answer is set.
     void NameSections();
     /// Keeps a reference to a channel of this connection, to close it in good order at the end.
     void Keep(GstWebRTCDataChannel* channel);

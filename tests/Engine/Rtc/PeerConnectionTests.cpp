@@ -169,6 +169,9 @@ TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
     const auto video = SectionOf(offer, "video");
     EXPECT_TRUE(HasLine(video, "a=recvonly")) << offer;
     EXPECT_NE(offer.find("\na=group:BUNDLE "), std::string::npos) << offer;
+    // Every section of the bundle announces the MID extension, and nothing is offered that no packet carries.
+    EXPECT_TRUE(HasLine(video, "a=extmap:1 urn:ietf:params:rtp-hdrext:sdes:mid")) << offer;
+    EXPECT_EQ(offer.find("transport-cc"), std::string::npos) << offer;
 }
 
 /// A closed connection resets its channels' streams before it goes, so the far end's channel closes at once rather
