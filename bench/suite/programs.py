@@ -123,5 +123,8 @@ def conversation(_):
     medians = re.search(r"(?m)^mouth to ear with a browser: trainee to browser (-?[\d.]+) ms, "
                         r"browser to trainee (-?[\d.]+) ms, browser pair ([\d.]+) ms$", output)
     to_browser, from_browser, browser_pair = map(float, medians.groups())
-    yield Row("Role-play click, trainee to browser, against a browser peer pair", to_browser, browser_pair, "ms")
-    yield Row("Role-play click, browser to trainee, against a browser peer pair", from_browser, browser_pair, "ms")
+    # Mouth to ear each way, held to a little more than the browser's own pair takes: a click that was never heard
+    # (-1) misses the target.
+    for name, delay in (("trainee to browser", to_browser), ("browser to trainee", from_browser)):
+        yield Row(f"Role-play click, {name}, against a browser peer pair", delay if delay > 0 else float("inf"),
+                  browser_pair, "ms", 1.3)
