@@ -110,7 +110,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     if (!message || !message->IsObject())
         return;
     if (_channelMessagesLogged < RawChannelMessagesToLog)
-        Log::Debug(Logs::Anam, "channel #{}: {}", ++_channelMessagesLogged, Cut(bytes, 1200, "…"));
+        Log::Info(Logs::Anam, "channel #{}: {}", ++_channelMessagesLogged, Cut(bytes, 1200, "…"));
 
     auto kind = EventKindOf(*message);
     const auto& data = (*message)["data"];

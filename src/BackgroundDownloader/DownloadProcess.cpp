@@ -35,8 +35,8 @@ void DownloadProcess::StartDownload()
 {
     _status = Downloading;
     _progressGrewAt = Clock::Now();
-    Log::Debug(Logs::DownloadProcess, "Started {}/{} files (max concurrent: {})",
-               std::min(TotalCount(), _maxConcurrentDownloads), TotalCount(), _maxConcurrentDownloads);
+    Log::Info(Logs::DownloadProcess, "Started {}/{} files (max concurrent: {})",
+              std::min(TotalCount(), _maxConcurrentDownloads), TotalCount(), _maxConcurrentDownloads);
 }
 
 Task<AsyncSemaphore::Permit> DownloadProcess::TakePlaceAsync(CancellationToken token)
@@ -63,8 +63,8 @@ void DownloadProcess::OnFileChanged()
 
     if (const std::pair state(_status, CompletedCount()); state != _loggedState) {
         _loggedState = state;
-        Log::Debug(Logs::Downloader, "Status: {}, Progress: {:.2f}, Completed: {}/{}", _status, _progress,
-                   CompletedCount(), TotalCount());
+        Log::Info(Logs::Downloader, "Status: {}, Progress: {:.2f}, Completed: {}/{}", _status, _progress,
+                  CompletedCount(), TotalCount());
     }
     Report();
 

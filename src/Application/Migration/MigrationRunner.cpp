@@ -31,8 +31,8 @@ Task<> RunPendingMigrations(Platform::PlatformAdapters adapters)
     const int currentVersion = Preferences::Current().GetInt(VersionKey);
     std::vector<std::shared_ptr<IMigration>> pending{std::make_shared<Migration001_V4ToV5>(adapters)};
     std::erase_if(pending, [&](const auto& migration) { return migration->Version() <= currentVersion; });
-    Log::Debug(Logs::Migration, "RunPendingMigrations: staleV4Detected={} currentVersion={} pending={}",
-               BoolText(isStale), currentVersion, pending.size());
+    Log::Info(Logs::Migration, "RunPendingMigrations: staleV4Detected={} currentVersion={} pending={}",
+              BoolText(isStale), currentVersion, pending.size());
 
     for (const auto& migration : pending) {
         try {
@@ -43,7 +43,7 @@ Task<> RunPendingMigrations(Platform::PlatformAdapters adapters)
         }
         Preferences::Current().SetInt(VersionKey, migration->Version());
         Preferences::Current().Flush();
-        Log::Debug(Logs::Migration, "#{} completed", migration->Version());
+        Log::Info(Logs::Migration, "#{} completed", migration->Version());
     }
 }
 

@@ -26,7 +26,7 @@ void Initialize()
             pending.insert(std::move(keyValue));
     }
     isInitialized = true;
-    Log::Debug(Logs::VrLegacyMigration, "Initialized: {} scenario(s) pending migration.", pending.size());
+    Log::Info(Logs::VrLegacyMigration, "Initialized: {} scenario(s) pending migration.", pending.size());
 }
 
 const Event<const ScenarioKey&>& ScenarioMigrated()

@@ -17,13 +17,13 @@ Task<> RunLightMoveSafe(MigrationHooks hooks)
 {
     const bool isVR = DeviceDetect::IsVR();
     try {
-        Log::Debug(Logs::Migration, "ShowMigrationPopupIfNeededAsync entered: DeviceDetect.Type={}, IsVR={}",
-                   DeviceDetect::Type(), BoolText(isVR));
+        Log::Info(Logs::Migration, "ShowMigrationPopupIfNeededAsync entered: DeviceDetect.Type={}, IsVR={}",
+                  DeviceDetect::Type(), BoolText(isVR));
         const bool isApplicable = LegacyVRDataMover::IsLightMigrationApplicable();
         if (isVR)
             Log::Info(Logs::Migration, "LegacyVRDataMover.IsLightMigrationApplicable()={}", BoolText(isApplicable));
         else
-            Log::Debug(Logs::Migration, "aborting — DeviceDetect.IsVR()=false.");
+            Log::Info(Logs::Migration, "aborting — DeviceDetect.IsVR()=false.");
 
         if (isApplicable)
             co_await MoveLightDataAndRestoreAsync(hooks);
@@ -40,7 +40,7 @@ Task<> RunLightMoveSafe(MigrationHooks hooks)
 
 void MigrationHooks::Start() const
 {
-    Log::Debug(Logs::Migration, "kicking off ShowMigrationPopupIfNeededAsync (fire-and-forget)");
+    Log::Info(Logs::Migration, "kicking off ShowMigrationPopupIfNeededAsync (fire-and-forget)");
     RunLightMoveSafe(*this).Forget();
     RetryDeviceRestoreOnIosIfNeeded(*this).Forget();
 }

@@ -72,8 +72,8 @@ Task<> AttemptQueue::QueueAttemptAsync(PendingAttempt attempt, Sealing sealing)
             Log::Warning(Logs::AttemptQueueDiag, "queued the end of role-play attempt {} ({}); queue size now {}",
                          attempt.RoleplayEnd->AttemptId, attempt.RoleplayEnd->Reason, queueSize);
         else
-            Log::Info(Logs::AttemptQueueDiag, "queued attempt ({} events); queue size now {}", attempt.Events.size(),
-                      queueSize);
+            Log::Warning(Logs::AttemptQueueDiag, "queued attempt ({} events); queue size now {}", attempt.Events.size(),
+                         queueSize);
     } catch (const std::exception& error) {
         LogFailure(Logs::Plain, "Failed to queue attempt", error);
     }

@@ -79,9 +79,9 @@ Task<bool> ContentPoller::PollAsync(CancellationToken token)
     const auto previous = _catalogue->Current();
     _catalogue->SetCurrent(snapshot);
     if (!previous || HasContentChanged(*previous, *snapshot)) {
-        Log::Debug(Logs::Plain, "{}",
-                   previous ? "Content changes detected, firing ContentUpdated event"
-                            : "Initial content snapshot loaded, firing ContentUpdated event");
+        Log::Info(Logs::Plain, "{}",
+                  previous ? "Content changes detected, firing ContentUpdated event"
+                           : "Initial content snapshot loaded, firing ContentUpdated event");
         Updated.Raise(snapshot);
     }
     co_return true;

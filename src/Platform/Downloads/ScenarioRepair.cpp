@@ -48,7 +48,7 @@ Task<> ScenarioRepair::ReconcileInterruptedDownloadsAsync(CancellationToken toke
 {
     try {
         const auto keys = _storage->GetDownloadedScenarioKeys();
-        Log::Debug(Logs::Reconciliation, "checking {} scenarios on disk", keys.size());
+        Log::Info(Logs::Reconciliation, "checking {} scenarios on disk", keys.size());
         for (const auto& key : keys) {
             token.ThrowIfCancellationRequested();
             if (!_queue->Find(key))

@@ -50,9 +50,9 @@ bool UseOES()
         const auto marker = basis.MarkerFolder / ForceBgraMarkerFile;
         const bool forcedOff = Files::Exists(marker);
         decisions.UseOES = basis.IsGles3 && basis.IsVR && !forcedOff;
-        Log::Debug(Logs::AndroidVideoTexture, "texture path = {} (gles3={}, vr={}, forcedOff={}) marker={}",
-                   *decisions.UseOES ? "OES" : "BGRA", BoolText(basis.IsGles3), BoolText(basis.IsVR),
-                   BoolText(forcedOff), marker.string());
+        Log::Info(Logs::AndroidVideoTexture, "texture path = {} (gles3={}, vr={}, forcedOff={}) marker={}",
+                  *decisions.UseOES ? "OES" : "BGRA", BoolText(basis.IsGles3), BoolText(basis.IsVR),
+                  BoolText(forcedOff), marker.string());
         if (*decisions.UseOES && !basis.DecoderFeedsExternalTextures)
             StayOnBgra(Log::Level::Info, "this decoder cannot feed an external texture");
     }

@@ -51,7 +51,7 @@ void VirtualScrollView::RegisterItemType(const std::string& typeId, HeightFuncti
 
 void VirtualScrollView::SetItems(std::vector<VirtualItem> items)
 {
-    Log::Debug(Logs::Plain, "SetItems called with {} items, viewportHeight={}", items.size(), _viewportHeight);
+    Log::Info(Logs::Plain, "SetItems called with {} items, viewportHeight={}", items.size(), _viewportHeight);
 
     std::vector<RowSpan> rows;
     rows.reserve(items.size());

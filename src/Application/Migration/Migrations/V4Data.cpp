@@ -124,8 +124,8 @@ StepResult V4Data::MigrateVerificationCode() const
         }
     }
     if (code.empty()) {
-        Log::Debug(Logs::Migration001, "no verificationCode to migrate (localJson={}, ppKey=none)",
-                   BoolText(Files::Exists(_localFile)));
+        Log::Info(Logs::Migration001, "no verificationCode to migrate (localJson={}, ppKey=none)",
+                  BoolText(Files::Exists(_localFile)));
         return {};
     }
 

@@ -32,8 +32,8 @@ Task<> FadeOverlay::FadeFromBlackAsync(float seconds, CancellationToken token)
     const long firstFrame = Engine::Time::FrameCount();
     const auto start = Clock::Now();
     co_await AnimateAsync(seconds, LongestStep, [this](float done) { _blackout->Style().SetOpacity(1 - done); }, token);
-    Log::Debug(Logs::FadeOverlay, "FadeFromBlack completed: {} frames, {:.2f}s",
-               Engine::Time::FrameCount() - firstFrame, ToSeconds(Clock::Now() - start));
+    Log::Info(Logs::FadeOverlay, "FadeFromBlack completed: {} frames, {:.2f}s", Engine::Time::FrameCount() - firstFrame,
+              ToSeconds(Clock::Now() - start));
 }
 
 } // namespace ViviruZI::Application

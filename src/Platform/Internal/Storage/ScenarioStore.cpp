@@ -170,7 +170,7 @@ std::vector<ScenarioKey> ScenarioStore::KeysByDescription() const
     } catch (const FileError& error) {
         Log::Warning(Logs::Plain, "Failed to scan scenarios directory: {}", error.what());
     }
-    Log::Debug(Logs::Plain, "Found {} downloaded scenarios", keys.size());
+    Log::Info(Logs::Plain, "Found {} downloaded scenarios", keys.size());
     return keys;
 }
 

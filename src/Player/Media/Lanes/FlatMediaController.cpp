@@ -33,8 +33,8 @@ FlatMediaController::FlatMediaController()
 {
     AndroidVideoTexture::CapBuffering(_player);
     AndroidVideoTexture::Configure(_player);
-    Log::Debug(Logs::FlatMediaController, "Android buffer capped: min=3s max=6s, texture={}",
-               NameOf(_player.AndroidOptions.TextureFormat));
+    Log::Info(Logs::FlatMediaController, "Android buffer capped: min=3s max=6s, texture={}",
+              NameOf(_player.AndroidOptions.TextureFormat));
 
     _subscriptions += _player.Events.Subscribe([this](VideoEvent event) { OnPlayerEvent(event); });
     _subscriptions += Runtime::Current().OnUpdate.Subscribe([this] { UpdateProgress(); });

@@ -122,8 +122,8 @@ void MediaController::SetUp(SceneVideo& video, std::string_view name)
 {
     VideoPlayer& player = video.GetPlayer();
     AndroidVideoTexture::Configure(player);
-    Log::Debug(Logs::MediaController, "Android buffer capped for {}: min=3s max=6s, texture={}", name,
-               NameOf(player.AndroidOptions.TextureFormat));
+    Log::Info(Logs::MediaController, "Android buffer capped for {}: min=3s max=6s, texture={}", name,
+              NameOf(player.AndroidOptions.TextureFormat));
 
     // Once the next scene is on its way, the end of the old video means nothing.
     _subscriptions += video.OnEnded.Subscribe([this, &video] {

@@ -41,9 +41,9 @@ TooltipRenderer::TooltipRenderer(std::shared_ptr<const PlaybackElement> element,
     const auto& media = element->FlatMedia;
     const bool hasMedia = media && !context.MediaFolderPath.empty();
     const bool hasCaption = element->Label && !element->Label->Text.empty();
-    Log::Debug(Logs::TooltipRenderer, "{}: FlatMedia={}, mediaFolder={}, hasMedia={}", element->Id,
-               media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null",
-               context.MediaFolderPath.empty() ? "null" : context.MediaFolderPath.string(), BoolText(hasMedia));
+    Log::Info(Logs::TooltipRenderer, "{}: FlatMedia={}, mediaFolder={}, hasMedia={}", element->Id,
+              media ? fmt::format("{} {}x{}", media->Type, media->Width, media->Height) : "null",
+              context.MediaFolderPath.empty() ? "null" : context.MediaFolderPath.string(), BoolText(hasMedia));
 
     _root.WithClass("player-tooltip")->Style().SetWidth(width);
     const auto body = _root->Add().WithClass("player-tooltip__body");
