@@ -33,7 +33,7 @@ MicrophoneGate::Frame MicrophoneGate::Process(std::span<float> samples, bool ava
     _envelope = std::max(frame.Peak, _envelope * (1 - Approach(frameLength, EnvelopeFall)));
     if (!frame.Muted && !std::exchange(_hasNoiseFloor, true)) {
         // Rising from nothing, the floor would take seconds to reach a hum, which would count as speech meanwhile.
-        _noiseFloor = frame.Peak;
+        _noiseFloor = frame.Peak <= FirstRoomCeiling ? frame.Peak : 0;
     } else if (!frame.Muted) {
         _noiseFloor +=
             (frame.Peak - _noiseFloor) * Approach(frameLength, frame.Peak < _noiseFloor ? NoiseFall : NoiseRise);
@@ -42,8 +42,16 @@ MicrophoneGate::Frame MicrophoneGate::Process(std::span<float> samples, bool ava
         const float target = std::clamp(TargetPeak / _envelope, 1.0f, MaxGain);
         _gain += (target - _gain) * Approach(frameLength, target < _gain ? GainFall : GainRise);
     }
+    // Falling at its own pace, the gain would square off the first syllables of a voice louder than it allows; and
+    // a peak between the target and full scale leaves no room for the codec's ringing, which the far end then hears
+    // clipped. A muted frame leaves the gain alone, but the start of its fade still goes out, and is held too.
+    float gain = _gain;
+    if (frame.Peak * gain > TargetPeak)
+        gain = std::max(1.0f, TargetPeak / frame.Peak);
+    if (!frame.Muted)
+        _gain = gain;
     for (auto& sample : samples) {
-        sample *= _gain;
+        sample *= gain;
         if (sample > 1 || sample < -1) {
             sample = std::clamp(sample, -1.0f, 1.0f);
             ++frame.Clipped;

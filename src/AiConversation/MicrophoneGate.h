@@ -28,6 +28,9 @@ public:
     static constexpr Duration NoiseRise = 10s;
     static constexpr Duration GainFall = 200ms;
     static constexpr Duration GainRise = 600ms;
+    /// The loudest first frame that is taken for the room. A louder one may be the trainee speaking already, or a tone
+    /// that is to be levelled: a room taken from it would keep the gain where it starts.
+    static constexpr float FirstRoomCeiling = 0.02f;
     /// How long the sound takes to fade out when the frames turn to silence, and in when they stop: a step from
     /// speech to zero between two samples is a click at the far end.
     static constexpr Duration Fade = 5ms;
@@ -42,7 +45,9 @@ public:
         int Clipped = 0;
     };
 
-    /// Measures the frame and, unless the platform cancels the echo, applies the gain in place.
+    /// Measures the frame and, unless the platform cancels the echo, applies the gain in place. A frame whose peak
+    /// would go out above the target goes out with its peak at the target, and lowers the gain to that at once unless
+    /// it is muted.
     Frame Process(std::span<float> samples, bool avatarAudible, bool echoGate, bool hold, Duration frameLength);
     /// Zeros of that length, made anew only when the length changes.
     std::span<const float> SilenceOf(size_t length);
@@ -81,7 +86,8 @@ private:
     std::optional<Duration> _quietSince;
     float _gain = InitialGain;
     float _envelope = 0;
-    /// The room's level, taken from the first frame that is not muted; before it, none is known.
+    /// The room's level: the first frame that is not muted when it is no louder than `FirstRoomCeiling`, otherwise
+    /// learnt from nothing.
     float _noiseFloor = 0;
     bool _hasNoiseFloor = false;
     /// How much of the frames goes out, from 0 (silence) to 1.

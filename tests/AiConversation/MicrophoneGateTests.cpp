@@ -1,7 +1,10 @@
 #include "AiConversation/MicrophoneGate.h"
 
+#include "Engine/Support/Spoken.h"
+
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -20,15 +23,18 @@ std::pair<double, MicrophoneGate::Reopening> Reopen(MicrophoneGate& gate, double
     throw std::runtime_error("the gate stayed shut");
 }
 
-TEST(MicrophoneGateTests, LoudSpeechAboveTheGainIsClippedAndCounted)
+TEST(MicrophoneGateTests, AFrameThatWouldClipGoesOutAtTheTargetAndLowersTheGainAtOnceUnlessMuted)
 {
-    MicrophoneGate gate;
-    std::vector<float> samples(480, 0.5f);
-    auto frame = gate.Process(samples, false, true, false, Frame);
-    EXPECT_FALSE(frame.Muted);
-    EXPECT_GT(gate.Gain(), 2);
-    EXPECT_THAT(samples, testing::Each(1.0f));
-    EXPECT_EQ(frame.Clipped, 480);
+    for (const bool avatarAudible : {false, true}) {
+        SCOPED_TRACE(avatarAudible);
+        MicrophoneGate gate;
+        std::vector<float> samples(480, 0.5f);
+        auto frame = gate.Process(samples, avatarAudible, true, false, Frame);
+        EXPECT_EQ(frame.Muted, avatarAudible);
+        EXPECT_NEAR(gate.Gain(), avatarAudible ? MicrophoneGate::InitialGain : 1.8, 1e-4);
+        EXPECT_THAT(samples, testing::Each(testing::FloatNear(0.9f, 1e-5f)));
+        EXPECT_EQ(frame.Clipped, 0);
+    }
 }
 
 TEST(MicrophoneGateTests, HeldFramesGoOutAsZerosOfTheirLengthAndLeaveTheGainAndTheRoomAlone)
@@ -59,16 +65,95 @@ TEST(MicrophoneGateTests, TheEchoGateVetoesWhileTheAvatarIsAudibleUnlessThePlatf
     EXPECT_THAT(untouched, testing::Each(0.01f));
 }
 
-/// Unmuted frames of 20 ms at 48 kHz of a tone at `peak`, for `seconds`.
+constexpr int Rate = 48000;
+
+std::vector<float> Tone(float peak, double hertz, double seconds)
+{
+    std::vector<float> samples(static_cast<size_t>(seconds * Rate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = peak * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(i) / Rate));
+    return samples;
+}
+
+struct Sent {
+    std::vector<float> Samples;
+    int Clipped = 0;
+};
+
+/// The sound as unmuted frames of 20 ms, and what of it goes out.
+Sent Hear(MicrophoneGate& gate, std::span<const float> sound)
+{
+    Sent sent;
+    const auto length = static_cast<size_t>(Rate * ToSeconds(Frame));
+    for (size_t start = 0; start < sound.size(); start += length) {
+        std::vector<float> samples(sound.begin() + static_cast<long>(start),
+                                   sound.begin() + static_cast<long>(std::min(sound.size(), start + length)));
+        sent.Clipped += gate.Process(samples, false, true, false, Frame).Clipped;
+        sent.Samples.insert(sent.Samples.end(), samples.begin(), samples.end());
+    }
+    return sent;
+}
+
 void Hear(MicrophoneGate& gate, float peak, double hertz, double seconds)
 {
-    constexpr int Rate = 48000;
-    std::vector<float> samples(static_cast<size_t>(Rate * ToSeconds(Frame)));
-    for (double start = 0; start < seconds; start += ToSeconds(Frame)) {
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] =
-                peak * static_cast<float>(std::sin(2 * M_PI * hertz * (start + static_cast<double>(i) / Rate)));
-        gate.Process(samples, false, true, false, Frame);
+    Hear(gate, Tone(peak, hertz, seconds));
+}
+
+float PeakOf(std::span<const float> samples)
+{
+    float peak = 0;
+    for (float sample : samples)
+        peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+/// The level of `samples` in the 20 ms blocks in which `reference` sounds.
+double SoundingLevel(std::span<const float> samples, std::span<const float> reference)
+{
+    return Testing::SoundingLevel(samples, reference, Rate / 50, 0.01 * PeakOf(reference));
+}
+
+TEST(MicrophoneGateTests, AToneFromTheFirstFrameIsLevelledWithoutAClippedSample)
+{
+    struct Case {
+        float Peak;
+        double Hertz;
+    };
+    for (const auto [peak, hertz] : {Case{0.3f, 440}, Case{0.05f, 440}, Case{0.03f, 300}, Case{0.8f, 200}}) {
+        SCOPED_TRACE(peak);
+        MicrophoneGate gate;
+        const auto sent = Hear(gate, Tone(peak, hertz, 4));
+        EXPECT_EQ(sent.Clipped, 0);
+        // A square wave of a clipped sine would have its level near its peak.
+        const auto last = std::span(sent.Samples).last(Rate);
+        EXPECT_NEAR(PeakOf(last), MicrophoneGate::TargetPeak, 0.02);
+        EXPECT_NEAR(SoundingLevel(last, last), MicrophoneGate::TargetPeak / std::sqrt(2), 0.02);
+    }
+}
+
+TEST(MicrophoneGateTests, ASentenceIsBroughtToTheTargetWithoutAClippedSampleFromTheFirstFrameOrAfterQuiet)
+{
+    // At -20 dBFS: its peak at a tenth of full scale.
+    auto sentence =
+        Testing::SpokenByEspeak("Good morning Dana. I am sorry your pallets are late again. Let me find out what "
+                                "happened, and I will call you back before noon.");
+    const float peak = PeakOf(sentence);
+    for (auto& sample : sentence)
+        sample *= 0.1f / peak;
+    // From its first sample, from its first loud frame on, and after the quiet of a room.
+    const auto loud = static_cast<size_t>(std::ranges::find_if(sentence, [](float s) { return std::abs(s) > 0.05f; }) -
+                                          sentence.begin());
+    std::vector<float> afterQuiet(3 * Rate, 0.001f);
+    afterQuiet.insert(afterQuiet.end(), sentence.begin(), sentence.end());
+    for (const std::span<const float> heard :
+         {std::span<const float>(sentence), std::span<const float>(sentence).subspan(loud),
+          std::span<const float>(afterQuiet)}) {
+        SCOPED_TRACE(heard.size());
+        MicrophoneGate gate;
+        const auto sent = Hear(gate, heard);
+        EXPECT_EQ(sent.Clipped, 0);
+        const double target = SoundingLevel(heard, heard) * MicrophoneGate::TargetPeak / 0.1;
+        EXPECT_NEAR(20 * std::log10(SoundingLevel(sent.Samples, heard) / target), 0, 3);
     }
 }
 
@@ -76,7 +161,7 @@ TEST(MicrophoneGateTests, AHumIsNoSpeechFromTheFirstFrameOnWhileSpeechOverItIsLe
 {
     MicrophoneGate gate;
     Hear(gate, 0.01f, 50, 10);
-    EXPECT_EQ(gate.Gain(), MicrophoneGate::InitialGain);
+    EXPECT_LE(gate.Gain(), MicrophoneGate::InitialGain);
     EXPECT_NEAR(gate.NoiseFloor(), 0.01, 0.001);
 
     // Speech at 0.1 is brought towards the target peak of 0.9.
@@ -90,7 +175,6 @@ TEST(MicrophoneGateTests, AHumIsNoSpeechFromTheFirstFrameOnWhileSpeechOverItIsLe
 
 TEST(MicrophoneGateTests, TheSoundFadesIntoSilenceWhenTheFramesAreMutedAndBackWhenTheyAreNot)
 {
-    constexpr int Rate = 48000;
     constexpr size_t FadeSamples = 240;
     MicrophoneGate gate;
     std::vector<float> sent;

@@ -11,20 +11,10 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace ViviruZI::Testing {
 namespace {
-
-std::vector<float> MonoOf(std::span<const float> stereo)
-{
-    std::vector<float> mono(stereo.size() / 2);
-    for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
-    return mono;
-}
 
 /// Averages of `factor` samples.
 std::vector<float> Decimated(const std::vector<float>& signal, size_t factor, bool magnitude)
@@ -169,25 +159,6 @@ JsonValue ConversationCall::AvatarService(const std::string& path) const
     auto task = transport->Send(call);
     const_cast<ConversationCall*>(this)->RunUntil([&] { return task.IsCompleted(); });
     return JsonValue::Parse(task.Get().Body);
-}
-
-std::vector<float> SpokenByEspeak(const std::string& line, int amplitude)
-{
-    auto file = std::filesystem::temp_directory_path() / ("espeak-" + std::to_string(getpid()) + ".wav");
-    auto loudness = std::to_string(amplitude);
-    pid_t child = fork();
-    if (child == 0) {
-        execlp("espeak-ng", "espeak-ng", "-v", "en", "-s", "165", "-a", loudness.c_str(), "-w", file.c_str(), "--",
-               line.c_str(), nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    auto clip = Engine::AudioClip::Load(file);
-    std::filesystem::remove(file);
-    if (!clip)
-        throw std::runtime_error("espeak-ng made no sound");
-    return MonoOf(clip->Samples());
 }
 
 std::vector<float> ReadWav(const std::filesystem::path& file)

@@ -8,6 +8,7 @@
 #include "Core/Support/LocalPlatform.h"
 #include "Core/Support/TempDirectory.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Support/Spoken.h"
 
 #include <functional>
 #include <memory>
@@ -64,9 +65,6 @@ private:
     std::shared_ptr<std::mutex> _speakerLock = std::make_shared<std::mutex>();
     Subscription _tap;
 };
-
-/// Speech that espeak-ng says, as single-channel samples at 48 kHz.
-std::vector<float> SpokenByEspeak(const std::string& line, int amplitude = 100);
 
 /// The highest normalised cross-correlation of the two signals (48 kHz, single channel) over the lags at which the
 /// reference lies wholly within the signal, and that lag in samples.
