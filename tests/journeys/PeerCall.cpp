@@ -59,7 +59,12 @@ void PeerCall::StartCall(const std::string& device)
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] =
             0.05f * static_cast<float>(std::sin(2 * std::numbers::pi * TraineeHertz * static_cast<double>(i) / Rate));
-    Engine::WavFile::WriteMono(_home / "trainee.wav", tone, Rate);
+    StartCall(device, tone);
+}
+
+void PeerCall::StartCall(const std::string& device, const std::vector<float>& microphone)
+{
+    Engine::WavFile::WriteMono(_home / "trainee.wav", microphone, Rate);
     StartWindowed(device, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (_home / "mixer.raw").string()},
                   {"--microphone", (_home / "trainee.wav").string()});
     SignIn();

@@ -39,6 +39,8 @@ protected:
 
     /// In a window whose sound goes to a file, with the trainee's tone as the microphone.
     void StartCall(const std::string& device);
+    /// The same with this sound, single-channel at `Rate`, as the microphone.
+    void StartCall(const std::string& device, const std::vector<float>& microphone);
     void OpenIntroduction(std::string_view name);
     /// The avatar service's own account of its calls.
     JsonValue Conversations();

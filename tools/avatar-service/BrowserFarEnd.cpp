@@ -17,6 +17,10 @@ void BrowserFarEnd::OnOwnEvent(const JsonValue& event)
             _toneDecibels = decibels;
             _toneHertz = event["frequency"].AsDouble();
         }
+    } else if (kind == "heard") {
+        _heardLevel = JsonObject{{"rms", event["rms"].AsDouble()},
+                                 {"peak", event["peak"].AsDouble()},
+                                 {"clipped", event["clipped"].AsInt64()}};
     } else if (kind == "inbound") {
         _inboundPackets = event["packets"].AsInt64();
         _inboundBytes = event["bytes"].AsInt64();
@@ -30,6 +34,7 @@ void BrowserFarEnd::Describe(JsonObject& description) const
     description.emplace_back("farEnd", "browser");
     PeerFarEnd::Describe(description);
     description.emplace_back("traineeTone", JsonObject{{"hertz", _toneHertz}, {"decibels", _toneDecibels}});
+    description.emplace_back("traineeLevel", _heardLevel);
     description.emplace_back(
         "inboundAudio",
         JsonObject{{"packets", _inboundPackets}, {"bytes", _inboundBytes}, {"discarded", _inboundDiscarded}});

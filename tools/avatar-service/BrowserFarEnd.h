@@ -21,6 +21,9 @@ protected:
 private:
     double _toneHertz = 0;
     double _toneDecibels = -1000;
+    /// The trainee's sound as the page heard every sample of it: `rms` where it sounded, `peak`, and `clipped`, the
+    /// samples at full scale.
+    JsonObject _heardLevel{{"rms", 0.0}, {"peak", 0.0}, {"clipped", 0}};
     std::int64_t _inboundPackets = 0;
     std::int64_t _inboundBytes = 0;
     std::int64_t _inboundDiscarded = 0;

@@ -6,6 +6,12 @@
   const levelEvery = 20;
   const onsetEvery = 5;
   const toneEvery = 500;
+  const heardEvery = 500;
+  // Blocks quieter than this (-40 dBFS) are left out of the trainee's level: silence, and the fading repeats with
+  // which the browser fills a gap in the packets.
+  const silenceLevel = 0.01;
+  // The browser decodes to 16 bits: the highest sample it gives is 32767 / 32768.
+  const fullScale = 32767 / 32768;
   let pc;
   let channel;
   let context;
@@ -123,6 +129,33 @@
     camera = media.getVideoTracks()[0];
   }
 
+  // Every sample of the trainee's sound: its level where it sounds, its peak, and how many samples are at full scale.
+  function measure(source) {
+    const heard = { squares: 0, counted: 0, peak: 0, clipped: 0 };
+    const meter = context.createScriptProcessor(1024, 1, 1);
+    meter.onaudioprocess = ({ inputBuffer }) => {
+      const samples = inputBuffer.getChannelData(0);
+      let squares = 0;
+      for (const sample of samples) {
+        squares += sample * sample;
+        heard.peak = Math.max(heard.peak, Math.abs(sample));
+        if (Math.abs(sample) >= fullScale) ++heard.clipped;
+      }
+      if (Math.sqrt(squares / samples.length) > silenceLevel) {
+        heard.squares += squares;
+        heard.counted += samples.length;
+      }
+    };
+    // A processor runs only while its output goes somewhere; it writes nothing, so that is silence.
+    source.connect(meter).connect(context.destination);
+    timers.push(
+      setInterval(() => {
+        const rms = heard.counted ? Math.sqrt(heard.squares / heard.counted) : 0;
+        send({ ev: 'heard', rms, peak: heard.peak, clipped: heard.clipped });
+      }, heardEvery),
+    );
+  }
+
   function listen(track) {
     const stream = new MediaStream([track]);
     // A remote track feeds the audio graph only while a media element plays it too.
@@ -138,6 +171,7 @@
     tone.smoothingTimeConstant = 0;
     source.connect(level);
     source.connect(tone);
+    measure(source);
     const spectrum = new Float32Array(tone.frequencyBinCount);
     const onsets = new Onsets(level, (at) => send({ ev: 'onset', at }));
     timers.push(

@@ -5,7 +5,8 @@
 //   in:  {"id": ID, "op": "offer", "sdp": ...}   and "candidate", "send" (text), "voice" (on), "click", "close";
 //        "pair" clicks through two peer connections of a page of its own
 //   out: {"id": ID, "ev": "answer", "sdp": ...}   and "candidate", "state", "dtls", "channel", "track", "level",
-//        "onset", "tone", "inbound", "clicked", "pair" (delays), "error"; {"ev": "ready"} once the browser is up
+//        "onset", "tone", "heard" (rms, peak, clipped), "inbound", "clicked", "pair" (delays), "error";
+//        {"ev": "ready"} once the browser is up
 //
 //   node peer.js --tone FILE.wav
 //
