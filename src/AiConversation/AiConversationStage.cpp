@@ -212,7 +212,6 @@ std::shared_ptr<Material> AiConversationStage::NewBandMaterial(Layer layer)
     if (auto material = Material::Create("ViviruZI/AiConversationBand", RenderState::Transparent())) {
         GiveBandDefaults(*material);
         material->SetKeyword("STAGE_SCREEN", layer == Layer::Screen);
-        material->SetKeyword("STAGE_VEIL", layer == Layer::Veil);
         material->SetKeyword("STAGE_SCRIM", layer == Layer::Scrim);
         return material;
     }
@@ -387,7 +386,7 @@ void AiConversationStage::StepPicture()
 void AiConversationStage::ApplyFade()
 {
     auto& parts = *_parts;
-    for (const auto* quad : {&parts.Screen, &parts.Band, &parts.Veil})
+    for (const auto* quad : {&parts.Screen, &parts.Band})
         if (quad->Material)
             quad->Material->SetFloat("_Alpha", parts.Fade);
     if (parts.ScrimQuad.Material)
@@ -398,7 +397,7 @@ void AiConversationStage::ApplyFade()
 void AiConversationStage::ApplyBrightness()
 {
     auto& parts = *_parts;
-    for (const auto* quad : {&parts.Screen, &parts.Band, &parts.Veil})
+    for (const auto* quad : {&parts.Screen, &parts.Band})
         if (quad->Material)
             quad->Material->SetFloat("_Brightness", parts.Picture);
 }

@@ -115,8 +115,8 @@ protected:
 private:
     struct Parts;
 
-    /// The quads that the band shader draws, each by a variant of its own.
-    enum class Layer { Screen, Band, Veil, Scrim };
+    /// The quads that the band shader draws, each by a variant of its own. The band carries the veil too.
+    enum class Layer { Screen, Band, Scrim };
     static std::shared_ptr<Engine::Material> NewBandMaterial(Layer layer);
     void PlaceInFrontOfCamera();
     void BuildScreen();

@@ -63,8 +63,8 @@ struct AiConversationStage::Parts {
     /// The edge strip averaged down to a few texels: the band's softest blur.
     std::shared_ptr<Engine::RenderTexture> SideBlurSoft;
     std::shared_ptr<Engine::Material> StripCopy;
+    /// The band, and over it the veil, in one draw.
     StageQuad Band;
-    StageQuad Veil;
     StageQuad ScrimQuad;
     std::shared_ptr<Engine::Texture> ScrimTexture;
     std::unique_ptr<Player::AmbientGlow> Glow;

@@ -27,7 +27,6 @@ float bandFraction = AiConversationStage::AuthoredBandFraction;
 
 constexpr int BlurRampHalvings = 16;
 constexpr float BandInFront = 0.02f;
-constexpr float VeilInFront = 0.06f;
 constexpr float VeilFrom = 0.82f;
 constexpr float ScrimBehind = 0.02f;
 constexpr float ScrimSpread = 3;
@@ -171,21 +170,15 @@ void AiConversationStage::EnsureSideQuads()
 
     auto& stage = GetNode();
     const auto soft = parts.SideBlurSoft;
+    // The veil darkens the band with the same picture of it, so the band's own draw lays it on: a second quad of the
+    // same size over it would work the band's colour out again for every pixel.
     if (auto band = NewBandMaterial(Layer::Band)) {
         band->SetMainTexture(parts.EdgeStrip);
         band->SetTexture("_BlurTex", soft);
-        band->SetFloat("_VeilStrength", 0);
+        band->SetFloat("_VeilStrength", 1);
+        band->SetFloat("_VeilFrom", VeilFrom);
         band->SetRenderQueue(RenderQueues::Transparent);
         parts.Band = MakeQuad(stage, "blur-band", -BandInFront, band);
-    }
-    if (auto veil = NewBandMaterial(Layer::Veil)) {
-        veil->SetMainTexture(parts.EdgeStrip);
-        veil->SetTexture("_BlurTex", soft);
-        veil->SetFloat("_VeilStrength", 1);
-        veil->SetFloat("_VeilFrom", VeilFrom);
-        veil->SetFloat("_ZWrite", 0);
-        veil->SetRenderQueue(3100);
-        parts.Veil = MakeQuad(stage, "blur-veil", -VeilInFront, veil);
     }
     GiveHoldToSideLayers();
 
@@ -206,7 +199,7 @@ void AiConversationStage::EnsureSideQuads()
         scrim->SetRenderQueue(RenderQueues::Geometry - 100);
         parts.ScrimQuad = MakeQuad(stage, "scrim", ScrimBehind, scrim);
     }
-    for (const auto* quad : {&parts.Band, &parts.Veil, &parts.ScrimQuad}) {
+    for (const auto* quad : {&parts.Band, &parts.ScrimQuad}) {
         if (quad->Material) {
             quad->Material->SetFloat("_Alpha", quad == &parts.ScrimQuad ? parts.Fade * ScrimAlpha : parts.Fade);
             quad->Material->SetFloat("_Brightness", parts.Picture);
@@ -218,9 +211,8 @@ void AiConversationStage::EnsureSideQuads()
 void AiConversationStage::GiveHoldToSideLayers()
 {
     auto& parts = *_parts;
-    for (const auto* quad : {&parts.Band, &parts.Veil})
-        if (quad->Material)
-            quad->Material->SetTexture("_PictureTex", parts.Hold);
+    if (parts.Band.Material)
+        parts.Band.Material->SetTexture("_PictureTex", parts.Hold);
 }
 
 SidePanelPlacement AiConversationStage::LayoutSidePanels()
@@ -249,12 +241,6 @@ SidePanelPlacement AiConversationStage::LayoutSidePanels()
     Place(parts.ScrimQuad, {0, 0, ScrimBehind}, scrimSize);
     SetCorners(parts.ScrimQuad.Material.get(), 0, 0, scrimSize.x / scrimSize.y);
 
-    const float veilShrink = DepthShrink(VeilInFront);
-    Place(parts.Veil, {x * veilShrink, 0, -VeilInFront}, Vec2(bandWidth, h) * veilShrink);
-    if (parts.Veil.Material && parts.Band.Material) {
-        SetBandMapping(parts.Veil.Material.get(), w, bandWidth);
-        SetCorners(parts.Veil.Material.get(), 0, CornerRadiusFraction, bandWidth / h);
-    }
     EnsureGlow();
 
     const SidePanelPlacement placement{.OffsetMetres = x,
@@ -272,7 +258,7 @@ SidePanelPlacement AiConversationStage::LayoutSidePanels()
 void AiConversationStage::ApplyVisibility()
 {
     auto& parts = *_parts;
-    for (const auto* quad : {&parts.Screen, &parts.Band, &parts.Veil})
+    for (const auto* quad : {&parts.Screen, &parts.Band})
         if (*quad)
             quad->Renderer->SetEnabled(parts.Showing);
     if (parts.ScrimQuad)
@@ -350,7 +336,6 @@ void AiConversationStage::ReleaseSurround()
     parts.SideBlurSoft.reset();
     parts.StripCopy.reset();
     parts.Band.Material.reset();
-    parts.Veil.Material.reset();
     parts.ScrimQuad.Material.reset();
     parts.ScrimTexture.reset();
     parts.Glow.reset();

@@ -1,6 +1,6 @@
-// Every quad of a conversation stage: the avatar's picture (STAGE_SCREEN), the mirrored band on its right, the veil
-// that darkens the band under the transcript (STAGE_VEIL), and the scrim behind them all (STAGE_SCRIM). One shader,
-// so that the four meet without seams; each is a variant of its own, so that a pixel reads only what its quad needs.
+// Every quad of a conversation stage: the avatar's picture (STAGE_SCREEN), the mirrored band on its right with the
+// veil that darkens it under the transcript, and the scrim behind them all (STAGE_SCRIM). One shader, so that they
+// meet without seams; each is a variant of its own, so that a pixel reads only what its quad needs.
 #include "Standard.glsl"
 
 #ifdef FRAGMENT
@@ -66,13 +66,12 @@ void main()
 #else
     vec3 colour = Band(q) * _Brightness * (1.0 - _FogStrength * q.x);
     float fadeIn = smoothstep(0.0, max(_FadeIn, 0.0001), q.x);
-#if defined(STAGE_VEIL)
-    // Deepest where the transcript's lines run, light where the band meets the picture.
-    float veil = _VeilStrength * mix(0.12, 0.5, smoothstep(0.0, _VeilFrom, q.x));
-    fragColor = vec4(colour * 0.18, veil * fadeIn * _Alpha * Corners(q));
-#else
-    fragColor = vec4(colour, fadeIn * _Alpha * Corners(q));
-#endif
+    float band = fadeIn * _Alpha * Corners(q);
+    // The veil, a darker copy of the band laid over it: deepest where the transcript's lines run, light where the band
+    // meets the picture. Both blended in one go come to what the band and then the veil over it would.
+    float veil = _VeilStrength * mix(0.12, 0.5, smoothstep(0.0, _VeilFrom, q.x)) * band;
+    float alpha = band + veil - band * veil;
+    fragColor = vec4(colour * (band * (1.0 - veil) + 0.18 * veil) / max(alpha, 1e-6), alpha);
 #endif
 }
 #endif
