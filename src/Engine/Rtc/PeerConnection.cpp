@@ -175,6 +175,7 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     gst_bin_add(GST_BIN(native->Pipeline), native->WebRtc);
     native->Connect();
     native->WatchFarEnd();
+    native->Answered.Watch(native->WebRtc);
 
     // With only loopback up, the agent gathers nothing unless told of it.
     GObject* ice = nullptr;
@@ -306,17 +307,38 @@ Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
 {
     auto self = shared_from_this();
     co_await SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
-    if (_native)
-        _native->NameSections();
+    if (!_native)
+        co_return;
+    _native->NameSections();
+    if (type == SdpType::Offer)
+        _native->Answered.Offered(sdp);
 }
 
 Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
 {
     auto self = shared_from_this();
     _native->ExpectCertificate(sdp);
-    co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
+    if (type == SdpType::Offer)
+        co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
+    else
+        co_await ApplyAnswer(std::move(sdp));
     if (_native)
         _native->NameSections();
+}
+
+AnswerTerms PeerConnection::TermsOf(std::string_view answer) const
+{
+    return _native ? _native->Answered.Read(answer) : AnswerTerms{};
+}
+
+Task<> PeerConnection::ApplyAnswer(std::string sdp)
+{
+    auto self = shared_from_this();
+    const auto terms = _native->Answered.Read(sdp);
+    _native->Answered.Admit(terms);
+    co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", SdpType::Answer, sdp);
+    if (_native)
+        _native->Answered.Follow(terms, _native->WebRtc);
 }
 
 void PeerConnection::AddRemoteCandidate(const IceCandidate& candidate)

@@ -3,6 +3,7 @@
 #include "Core/Async/MainLoop.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
+#include "Engine/Rtc/AnswerTerms.h"
 #include "Engine/Rtc/DataChannel.h"
 #include "Engine/Rtc/MediaTracks.h"
 #include "Engine/Rtc/RtcTypes.h"
@@ -61,6 +62,9 @@ public:
     Task<std::string> CreateAnswer();
     Task<> SetLocalDescription(SdpType type, std::string sdp);
     Task<> SetRemoteDescription(SdpType type, std::string sdp);
+    /// What an answer to the offer set as the local description lets the call carry. Applying the answer holds the
+    /// connection to it: the far end's packets that belong to nothing accepted are dropped.
+    AnswerTerms TermsOf(std::string_view answer) const;
     /// Throws `RtcError` for a candidate that the stack cannot place.
     void AddRemoteCandidate(const IceCandidate& candidate);
 
@@ -82,6 +86,7 @@ public:
 
 private:
     PeerConnection() = default;
+    Task<> ApplyAnswer(std::string sdp);
 
     std::shared_ptr<Native> _native;
     PeerState _state = PeerState::New;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Async/MainLoop.h"
+#include "Engine/Rtc/AnsweredMedia.h"
 #include "Engine/Rtc/CertificateFingerprints.h"
 #include "Engine/Rtc/PeerConnection.h"
 
@@ -46,6 +47,7 @@ struct PeerConnection::Native {
     std::atomic<bool> CertificateRefused = false;
     std::atomic<std::uint64_t> PacketsIn = 0;
     std::atomic<bool> FarEndLeft = false;
+    AnsweredMedia Answered;
 
     /// Posts to the owner, if it is still there by then.
     void Raise(std::function<void(PeerConnection&)> action) const;
