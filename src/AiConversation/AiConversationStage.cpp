@@ -162,6 +162,11 @@ ConversationEnding AiConversationStage::Ending() const
     return _parts->Ending;
 }
 
+bool AiConversationStage::AnswerRefused() const
+{
+    return _parts->AnswerRefused;
+}
+
 const std::string& AiConversationStage::AudioReport() const
 {
     return _parts->AudioReport;
@@ -300,8 +305,10 @@ void AiConversationStage::OnViewRecentred()
 /// session's own handler.
 void AiConversationStage::OnSessionOver()
 {
-    if (_parts->Session)
+    if (_parts->Session) {
         _parts->Ending = _parts->Session->Ending();
+        _parts->AnswerRefused = _parts->Session->AnswerRefused();
+    }
     Close();
 }
 

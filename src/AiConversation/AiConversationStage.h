@@ -76,6 +76,8 @@ public:
     std::optional<Duration> TimeLeft() const;
     /// The room takes the ending from the closing callback, which carries this same value.
     ConversationEnding Ending() const;
+    /// The call ended because the far end's answer left it no sound.
+    bool AnswerRefused() const;
     /// Empty before the first report.
     const std::string& AudioReport() const;
     std::string AwayReport() const;

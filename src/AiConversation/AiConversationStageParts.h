@@ -54,6 +54,7 @@ struct AiConversationStage::Parts {
     /// The whole seconds of the countdown last raised, once it was raised.
     std::optional<std::optional<std::chrono::seconds>> LastWholeSecond;
     ConversationEnding Ending = ConversationEnding::TraineeLeft;
+    bool AnswerRefused = false;
     std::string AudioReport;
 
     // The surround.

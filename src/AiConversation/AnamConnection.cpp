@@ -261,6 +261,8 @@ Task<> AnamConnection::ApplyAnswer(JsonValue payload)
         co_return;
     _answerApplying = true;
     Log::Info(Logs::Anam, "video codec in use: {}", VideoCodecOf(sdp));
+    if (!WeighAnswer(sdp))
+        co_return;
     try {
         co_await _peer->SetRemoteDescription(Engine::SdpType::Answer, sdp);
     } catch (const Engine::RtcError& error) {

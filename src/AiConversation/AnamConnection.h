@@ -48,6 +48,10 @@ public:
     /// is applied. A real engine answers within a few seconds of the offer, and ICE through a relay over TCP or TLS
     /// connects within a few more; past this the trainee would sit before a black stage for nothing.
     static constexpr Duration ConnectLimit = 20s;
+    /// Why a call fails whose answer leaves it nothing to carry, or no sound.
+    static constexpr std::string_view AnswerRefusedEverything =
+        "the avatar service's answer accepted nothing of the call";
+    static constexpr std::string_view AnswerRefusedSound = "the avatar service's answer refused the call's sound";
 
     AnamConnection();
     AnamConnection(const AnamConnection&) = delete;
@@ -84,6 +88,8 @@ public:
     std::optional<std::chrono::system_clock::time_point> MediaUpAt() const { return _mediaUpAt; }
     /// For the logs: "?" before `Connect`, else the real time since the engine session arrived, such as "812 ms".
     std::string SinceEngine() const;
+    /// The far end's answer left the call no sound, and it failed for that.
+    bool AnswerRefused() const { return _answerRefused; }
 
     /// The call cannot go on, for this reason.
     Event<std::string> Failed;
@@ -103,6 +109,8 @@ private:
     void AttachToPeer();
     void PreferVideoCodec();
     Task<> ApplyAnswer(JsonValue payload);
+    /// Says what of the answer is not taken; false, with the call failed, when it leaves no sound to talk over.
+    bool WeighAnswer(const std::string& sdp);
     void ApplyRemoteCandidate(const JsonValue& payload);
     void AddRemoteCandidate(const Engine::IceCandidate& candidate);
     void OnLocalIceCandidate(const Engine::IceCandidate& candidate);
@@ -134,6 +142,7 @@ private:
     bool _offerQueued = false;
     std::optional<Duration> _socketOpened;
     bool _answerApplying = false;
+    bool _answerRefused = false;
     bool _negotiated = false;
 
     Duration _heartbeat = 5s;

@@ -106,6 +106,8 @@ public:
     Event<ConversationEnding> EndingSettled;
 
     bool IsConnected() const { return _connection->IsConnected(); }
+    /// The far end's answer left the call no sound.
+    bool AnswerRefused() const { return _connection->AnswerRefused(); }
     /// Absent without a cap, and until the call is negotiated.
     std::optional<Duration> TimeLeft() const;
     ConversationEnding Ending() const { return _ending; }

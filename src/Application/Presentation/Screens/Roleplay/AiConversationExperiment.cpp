@@ -77,8 +77,10 @@ void ReportConversationAudio(const AiConversationStage* stage)
                info.Model, info.OperatingSystem);
 }
 
-std::string EndingText(ConversationEnding ending)
+std::string EndingText(ConversationEnding ending, bool answerRefused)
 {
+    if (answerRefused)
+        return L::Roleplay_Message_EndedAnswerRefused();
     switch (ending) {
     case ConversationEnding::PersonaEnded: return L::Roleplay_Message_EndedPersonaEnded();
     case ConversationEnding::TimeUp: return L::Roleplay_Message_EndedTimeUp();
@@ -449,6 +451,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
         leave = leave || _phase == Phase::ClosingToLeave;
     }
     ReportConversationAudio(_stage.Get());
+    const bool answerRefused = _stage.Get() && _stage.Get()->AnswerRefused();
     _stage = {};
     _preview.reset();
     Note("conversation", "ended, waiting for the judge");
@@ -466,7 +469,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
     }
     if (onEnded && _shell && !leave) {
         _phase = Phase::Held;
-        ShowEndNotice(ending);
+        ShowEndNotice(ending, answerRefused);
         return;
     }
     GiveTheMenuBack();
@@ -474,7 +477,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
 
 /// A pill above the verdict card: at the top of a flat screen, and in a headset just above the card, which stands
 /// level in front of the trainee.
-void AiConversationExperiment::ShowEndNotice(ConversationEnding ending)
+void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, bool answerRefused)
 {
     using Player::ScorePanelVR;
     constexpr float Width = ScorePanelVR::CardWidth, Height = 96, Gap = 24;
@@ -493,7 +496,7 @@ void AiConversationExperiment::ShowEndNotice(ConversationEnding ending)
             .Unpickable()
             .WithStyle("position: absolute; left: 0; right: 0; top: 0; align-items: center; padding-top: 10px");
     // On a flat screen it has to fit above the card of a phone held sideways.
-    pill->Add<Toolkit::Label>(EndingText(ending))
+    pill->Add<Toolkit::Label>(EndingText(ending, answerRefused))
         .WithName("roleplay-ended-text")
         .Unpickable()
         .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; font-size: 26px"

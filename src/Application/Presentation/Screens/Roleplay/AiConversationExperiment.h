@@ -114,7 +114,7 @@ private:
     void BuildNadirMenu(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics);
     std::function<void(AiConversation::ConversationEnding)> ClosingStep();
     void Restore(AiConversation::ConversationEnding ending);
-    void ShowEndNotice(AiConversation::ConversationEnding ending);
+    void ShowEndNotice(AiConversation::ConversationEnding ending, bool answerRefused);
     void GiveTheMenuBack();
 
     const std::shared_ptr<IRoleplayShell> _shell;
