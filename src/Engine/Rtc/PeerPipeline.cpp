@@ -87,6 +87,18 @@ GstFlowReturn OnVideoSample(GstAppSink* sink, gpointer data)
     return GST_FLOW_OK;
 }
 
+/// Which section of the far end's an incoming pad carries, to key its track by.
+constexpr const char* SectionKey = "section";
+
+gpointer SectionOf(GstPad* pad)
+{
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_object_get(pad, "transceiver", &transceiver, nullptr);
+    if (transceiver)
+        gst_object_unref(transceiver);
+    return transceiver;
+}
+
 /// Decoded sound or pictures of the far end, each into a sink of its own.
 void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
 {
@@ -99,12 +111,14 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
     std::string name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
     gst_caps_unref(caps);
 
-    auto track = std::make_shared<RemoteTrack>();
+    const char* kind = name.starts_with("audio/") ? "audio" : name.starts_with("video/") ? "video" : nullptr;
+    if (!kind)
+        return;
+    const auto claimed = native->Tracks.Claim(g_object_get_data(G_OBJECT(decoder), SectionKey), kind);
+    const auto track = claimed.Track;
     GstElement* chain = nullptr;
     try {
-        if (name.starts_with("audio/")) {
-            track->Kind = "audio";
-            track->Audio = std::make_shared<RemoteAudioStream>();
+        if (track->Audio) {
             chain = MakeChain("audioconvert ! audioresample ! appsink name=sink sync=false "
                               "caps=audio/x-raw,format=F32LE,rate=48000,channels=2,layout=interleaved");
             auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
@@ -120,8 +134,7 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
                                            delete stream;
                                        });
             gst_object_unref(sink);
-        } else if (name.starts_with("video/")) {
-            track->Kind = "video";
+        } else {
             chain = MakeChain("videoconvert ! appsink name=sink sync=false max-buffers=2 drop=true "
                               "caps=video/x-raw,format=RGBA");
             auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
@@ -131,8 +144,6 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
             gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, handOver,
                                        [](gpointer held) { delete static_cast<PictureHandOver*>(held); });
             gst_object_unref(sink);
-        } else {
-            return;
         }
     } catch (const std::exception& error) {
         Log::Warning(Logs::Plain, "the far end's {} cannot be played: {}", name, error.what());
@@ -144,7 +155,8 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
     auto* sinkPad = gst_element_get_static_pad(chain, "sink");
     gst_pad_link(pad, sinkPad);
     gst_object_unref(sinkPad);
-    native->Raise([track](PeerConnection& connection) { connection.TrackAdded.Raise(track); });
+    if (claimed.IsNew)
+        native->Raise([track](PeerConnection& connection) { connection.TrackAdded.Raise(track); });
 }
 
 void OnIncomingPad(GstElement* webrtc, GstPad* pad, gpointer data)
@@ -153,6 +165,7 @@ void OnIncomingPad(GstElement* webrtc, GstPad* pad, gpointer data)
     if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || native->Closed)
         return;
     auto* decoder = gst_element_factory_make("decodebin", nullptr);
+    g_object_set_data(G_OBJECT(decoder), SectionKey, SectionOf(pad));
     g_signal_connect(decoder, "pad-added", G_CALLBACK(OnDecodedPad), native);
     gst_bin_add(GST_BIN(GST_ELEMENT_PARENT(webrtc)), decoder);
     gst_element_sync_state_with_parent(decoder);

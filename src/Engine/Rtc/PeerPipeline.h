@@ -4,6 +4,7 @@
 #include "Engine/Rtc/AnsweredMedia.h"
 #include "Engine/Rtc/CertificateFingerprints.h"
 #include "Engine/Rtc/PeerConnection.h"
+#include "Engine/Rtc/SectionTracks.h"
 
 #include <gst/gst.h>
 
@@ -48,6 +49,7 @@ struct PeerConnection::Native {
     std::atomic<std::uint64_t> PacketsIn = 0;
     std::atomic<bool> FarEndLeft = false;
     AnsweredMedia Answered;
+    SectionTracks Tracks;
 
     /// Posts to the owner, if it is still there by then.
     void Raise(std::function<void(PeerConnection&)> action) const;
