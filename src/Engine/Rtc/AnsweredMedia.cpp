@@ -79,9 +79,27 @@ void AnsweredMedia::Watch(GstElement* webrtc)
     gst_object_unref(rtpBin);
 }
 
+void AnsweredMedia::Hold(GstElement* source)
+{
+    auto* chain = GST_ELEMENT_PARENT(source);
+    auto* payloader = chain ? gst_bin_get_by_name(GST_BIN(chain), "pay") : nullptr;
+    if (!payloader)
+        return;
+    auto* pad = gst_element_get_static_pad(payloader, "src");
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), OnSent, this,
+                      nullptr);
+    gst_object_unref(pad);
+    gst_object_unref(payloader);
+}
+
 void AnsweredMedia::Offered(std::string sdp)
 {
     _offer = std::move(sdp);
+}
+
+void AnsweredMedia::Release()
+{
+    _sendAudio = true;
 }
 
 AnswerTerms AnsweredMedia::Read(std::string_view answer) const
@@ -97,23 +115,23 @@ void AnsweredMedia::Admit(const AnswerTerms& terms)
 
 void AnsweredMedia::Follow(const AnswerTerms& terms, GstElement* webrtc)
 {
+    if (terms.OpusPayloadType) {
+        _sentPayloadType = *terms.OpusPayloadType;
+        ForEachOpusChain(
+            webrtc, [&](GstBin* chain, GstElement* payloader) { Renumber(chain, payloader, *terms.OpusPayloadType); });
+    }
     _sendAudio = terms.SendAudio;
+}
+
+void AnsweredMedia::ForEachOpusChain(GstElement* webrtc, const std::function<void(GstBin*, GstElement*)>& action)
+{
     auto* pads = gst_element_iterate_sink_pads(webrtc);
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
-        auto* pad = GST_PAD(g_value_get_object(&item));
-        auto* chain = ChainFeeding(pad);
+        auto* chain = ChainFeeding(GST_PAD(g_value_get_object(&item)));
         auto* payloader = chain && GST_IS_BIN(chain) ? gst_bin_get_by_name(GST_BIN(chain), "pay") : nullptr;
-        if (payloader && IsMadeBy(payloader, "rtpopuspay")) {
-            if (terms.OpusPayloadType)
-                Renumber(GST_BIN(chain), payloader, *terms.OpusPayloadType);
-            if (!_following) {
-                auto* source = gst_element_get_static_pad(payloader, "src");
-                gst_pad_add_probe(source, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                                  OnSent, this, nullptr);
-                gst_object_unref(source);
-            }
-        }
+        if (payloader && IsMadeBy(payloader, "rtpopuspay"))
+            action(GST_BIN(chain), payloader);
         if (payloader)
             gst_object_unref(payloader);
         if (chain)
@@ -122,7 +140,6 @@ void AnsweredMedia::Follow(const AnswerTerms& terms, GstElement* webrtc)
     }
     g_value_unset(&item);
     gst_iterator_free(pads);
-    _following = true;
 }
 
 void AnsweredMedia::OnRtpBinPad(GstElement*, GstPad* pad, gpointer self)
@@ -175,9 +192,19 @@ GstPadProbeReturn AnsweredMedia::OnReceived(GstPad*, GstPadProbeInfo* info, gpoi
     return gst_buffer_list_length(list) > 0 ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
 }
 
-GstPadProbeReturn AnsweredMedia::OnSent(GstPad*, GstPadProbeInfo*, gpointer self)
+// The payloader takes up a new number with its next negotiation, which may come a packet late.
+GstPadProbeReturn AnsweredMedia::OnSent(GstPad*, GstPadProbeInfo* info, gpointer self)
 {
-    return static_cast<AnsweredMedia*>(self)->_sendAudio ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+    auto& media = *static_cast<AnsweredMedia*>(self);
+    if (!media._sendAudio)
+        return GST_PAD_PROBE_DROP;
+    if (media._sentPayloadType < 0)
+        return GST_PAD_PROBE_OK;
+    auto* buffer = info->type & GST_PAD_PROBE_TYPE_BUFFER
+                       ? gst_pad_probe_info_get_buffer(info)
+                       : gst_buffer_list_get(gst_pad_probe_info_get_buffer_list(info), 0);
+    const auto type = buffer ? PayloadTypeOf(buffer) : std::nullopt;
+    return type && *type != media._sentPayloadType ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
 } // namespace ViviruZI::Engine

@@ -312,6 +312,8 @@ Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
     _native->NameSections();
     if (type == SdpType::Offer)
         _native->Answered.Offered(sdp);
+    else
+        _native->Answered.Release();
 }
 
 Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
@@ -334,11 +336,11 @@ AnswerTerms PeerConnection::TermsOf(std::string_view answer) const
 Task<> PeerConnection::ApplyAnswer(std::string sdp)
 {
     auto self = shared_from_this();
+    // Before it is applied: once it is, the transport may come up at once, and the first packets either way with it.
     const auto terms = _native->Answered.Read(sdp);
     _native->Answered.Admit(terms);
+    _native->Answered.Follow(terms, _native->WebRtc);
     co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", SdpType::Answer, sdp);
-    if (_native)
-        _native->Answered.Follow(terms, _native->WebRtc);
 }
 
 void PeerConnection::AddRemoteCandidate(const IceCandidate& candidate)

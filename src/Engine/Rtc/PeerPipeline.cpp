@@ -330,6 +330,7 @@ std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> l
 {
     auto sender = std::make_shared<AudioSender::Native>();
     sender->Source = AddSendChain(*this, OpusChain, line);
+    Answered.Hold(sender->Source);
     return sender;
 }
 

@@ -108,6 +108,11 @@ struct EditedCall {
         Face = Callee->AddVideoTrack(1);
         auto answer = Loop.Await(Callee->CreateAnswer());
         Loop.Await(Callee->SetLocalDescription(SdpType::Answer, answer));
+        // As in a call, the microphone has been sending all along.
+        for (int block = 0; block < 10; ++block) {
+            Microphone->Push(std::vector<float>(960, 0.1f), 48000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         auto edited = edit(answer);
         Loop.Await(Caller->SetRemoteDescription(SdpType::Answer, edited));
         return edited;
