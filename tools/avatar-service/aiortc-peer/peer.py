@@ -307,6 +307,16 @@ def mid_of(section):
     return next((line[6:] for line in section if line.startswith("a=mid:")), None)
 
 
+def payload_kinds(sdp):
+    """The kind of each payload type that the description's sections name."""
+    kinds = {}
+    for section in sections(sdp)[1:]:
+        for payload_type in section[0].split(" ")[3:]:
+            if payload_type.isdigit():
+                kinds[int(payload_type)] = kind_of(section)
+    return kinds
+
+
 def reject(sdp, kinds):
     """The sections of those kinds with port 0 and out of the BUNDLE group."""
     parts = sections(sdp)
@@ -388,11 +398,7 @@ class Call:
 
     async def offer(self, sdp, modes):
         self.modes = modes
-        self.kinds = {}
-        for section in sections(sdp)[1:]:
-            for payload_type in section[0].split(" ")[3:]:
-                if payload_type.isdigit():
-                    self.kinds[int(payload_type)] = kind_of(section)
+        self.kinds = payload_kinds(sdp)
         wire["inbound"] = self.count
         pc = self.pc = RTCPeerConnection()
 
@@ -447,6 +453,8 @@ class Call:
             local = with_setup(local, modes["dtlsRole"])
         await pc.setLocalDescription(RTCSessionDescription(sdp=local, type="answer"))
         sent = pc.localDescription.sdp
+        # The answer may number a codec otherwise than the offer did, and the player sends on the answer's number.
+        self.kinds.update(payload_kinds(sent))
         if rejects:
             sent = reject(sent, rejects)
         if modes.get("answerVideoCodec"):
