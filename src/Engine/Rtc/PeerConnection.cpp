@@ -87,12 +87,20 @@ struct Wait {
     }
 };
 
+/// Asks the stack with a promise, which it holds for as long as it needs it. A promise that it drops unanswered
+/// cancels the task; that happens on the main thread, as everything that touches a task does.
 template <typename T>
-GstPromise* PromiseFor(Wait<T>* wait)
+void Ask(GstElement* webrtc, const char* signal, gpointer argument, Wait<T>* wait)
 {
-    return gst_promise_new_with_change_func(
+    auto* promise = gst_promise_new_with_change_func(
         [](GstPromise* promise, gpointer data) { static_cast<Wait<T>*>(data)->Finish(promise); }, wait,
-        [](gpointer data) { delete static_cast<Wait<T>*>(data); });
+        [](gpointer data) {
+            auto* done = static_cast<Wait<T>*>(data);
+            done->MainThread.Post([source = std::move(done->Source)] {});
+            delete done;
+        });
+    g_signal_emit_by_name(webrtc, signal, argument, promise);
+    gst_promise_unref(promise);
 }
 
 /// RFC 8830's media-level msid for each section that names its stream only beside its SSRC, as this stack does.
@@ -266,7 +274,7 @@ Task<std::string> PeerConnection::CreateOffer()
     auto* wait = new Wait<std::string>{
         _native->MainThread, {}, "offer", [](GstPromise* promise) { return DescriptionText(promise, "offer"); }};
     auto task = wait->Source.GetTask();
-    g_signal_emit_by_name(_native->WebRtc, "create-offer", nullptr, PromiseFor(wait));
+    Ask(_native->WebRtc, "create-offer", nullptr, wait);
     return task;
 }
 
@@ -275,7 +283,7 @@ Task<std::string> PeerConnection::CreateAnswer()
     auto* wait = new Wait<std::string>{
         _native->MainThread, {}, "answer", [](GstPromise* promise) { return DescriptionText(promise, "answer"); }};
     auto task = wait->Source.GetTask();
-    g_signal_emit_by_name(_native->WebRtc, "create-answer", nullptr, PromiseFor(wait));
+    Ask(_native->WebRtc, "create-answer", nullptr, wait);
     return task;
 }
 
@@ -296,7 +304,7 @@ Task<> SetDescription(GstElement* webrtc, MainLoop::Poster mainThread, const cha
         type == SdpType::Offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, message);
     auto* wait = new Wait<bool>{std::move(mainThread), {}, "", [](GstPromise*) { return true; }};
     auto task = wait->Source.GetTask();
-    g_signal_emit_by_name(webrtc, signal, description, PromiseFor(wait));
+    Ask(webrtc, signal, description, wait);
     gst_webrtc_session_description_free(description);
     return Completion(task);
 }
@@ -388,7 +396,7 @@ Task<std::vector<InboundRtpStats>> PeerConnection::InboundStats()
             return found;
         }};
     auto task = wait->Source.GetTask();
-    g_signal_emit_by_name(_native->WebRtc, "get-stats", nullptr, PromiseFor(wait));
+    Ask(_native->WebRtc, "get-stats", nullptr, wait);
     return task;
 }
 

@@ -48,7 +48,7 @@ GstFlowReturn OnAudioSample(GstAppSink* sink, gpointer data)
 
 GstFlowReturn OnVideoSample(GstAppSink* sink, gpointer data)
 {
-    auto* handOver = static_cast<PictureHandOver*>(data);
+    const auto& handOver = *static_cast<std::shared_ptr<PictureHandOver>*>(data);
     auto* sample = gst_app_sink_pull_sample(sink);
     if (!sample)
         return GST_FLOW_EOS;
@@ -138,11 +138,14 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
             chain = MakeChain("videoconvert ! appsink name=sink sync=false max-buffers=2 drop=true "
                               "caps=video/x-raw,format=RGBA");
             auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
-            auto* handOver = new PictureHandOver{{}, {}, native->MainThread, track};
+            // A picture posted to the main thread may arrive after the sink is gone: both hold the hand-over.
+            auto* handOver =
+                new std::shared_ptr<PictureHandOver>(new PictureHandOver{{}, {}, native->MainThread, track});
             GstAppSinkCallbacks callbacks{};
             callbacks.new_sample = OnVideoSample;
-            gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, handOver,
-                                       [](gpointer held) { delete static_cast<PictureHandOver*>(held); });
+            gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, handOver, [](gpointer held) {
+                delete static_cast<std::shared_ptr<PictureHandOver>*>(held);
+            });
             gst_object_unref(sink);
         }
     } catch (const std::exception& error) {
@@ -208,6 +211,8 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer)
         if (error)
             g_error_free(error);
     }
+    // A message that the handler drops is the handler's to free; each holds its source, up to the pipeline itself.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <thread>
 
 namespace ViviruZI::Engine {
 namespace {
@@ -326,6 +329,88 @@ TEST(PeerConnectionTests, AMissingMediaLibraryOrFunctionIsAnRtcErrorThatNamesIt)
                 testing::StartsWith("The WebRTC library libgstreamer-1.0.so.0-missing cannot be opened: "));
     EXPECT_EQ(errorOf([] { FindFunction(Detail::Gstreamer, OpenLibrary(Detail::Gstreamer), "gst_no_such_call"); }),
               "The WebRTC library libgstreamer-1.0.so.0 has no gst_no_such_call");
+}
+
+/// The threads of this process whose name starts so.
+int ThreadsNamed(std::string_view start)
+{
+    int found = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        found += name.starts_with(start);
+    }
+    return found;
+}
+
+int OpenDescriptors()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+/// A whole call: a channel each way, sound each way and pictures from the callee, then both ends closed. What the
+/// stack took for it must be given back even while our own handles of its channels and tracks remain.
+void WholeCall()
+{
+    Call call;
+    auto channel = call.Caller->CreateDataChannel("session", true);
+    auto microphone = call.Caller->AddAudioTrack();
+    call.Caller->AddVideoReceiver({"video/VP8"});
+    std::shared_ptr<DataChannel> farChannel;
+    std::vector<std::shared_ptr<RemoteTrack>> tracks;
+    call.Wiring += call.Callee->ChannelAdded.Subscribe([&](std::shared_ptr<DataChannel> added) { farChannel = added; });
+    call.Wiring +=
+        call.Caller->TrackAdded.Subscribe([&](std::shared_ptr<RemoteTrack> track) { tracks.push_back(track); });
+    call.Wiring +=
+        call.Callee->TrackAdded.Subscribe([&](std::shared_ptr<RemoteTrack> track) { tracks.push_back(track); });
+    call.Join();
+    auto offer = call.Loop.Await(call.Caller->CreateOffer());
+    auto voice = call.Callee->AddAudioTrack(MediaLineOf(offer, "audio"));
+    auto face = call.Callee->AddVideoTrack(MediaLineOf(offer, "video"));
+    call.Answer();
+    std::vector<float> hum(960, 0.1f);
+    std::optional<Image> seen;
+    Subscriptions shown;
+    for (int block = 0; block < 400 && !(channel->IsOpen() && farChannel && seen && tracks.size() == 3); ++block) {
+        microphone->Push(hum, 48000);
+        voice->Push(hum, 48000);
+        face->Push(Image(64, 48, {200, 40, 40, 255}));
+        for (auto& track : tracks)
+            if (track->Kind == "video" && shown.IsEmpty())
+                shown += track->Picture.Subscribe([&](const Image& image) { seen = image; });
+        call.Loop.RunUntil([] { return true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        call.Loop.NextFrame();
+    }
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(tracks.size(), 3u);
+    std::vector<std::string> heard;
+    call.Wiring += farChannel->Received.Subscribe([&](std::string text) { heard.push_back(text); });
+    for (int i = 0; i < 20; ++i)
+        channel->Send("hello " + std::to_string(i));
+    for (int block = 0; block < 300 && heard.size() < 20; ++block) {
+        call.Loop.RunUntil([] { return true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        call.Loop.NextFrame();
+    }
+    EXPECT_EQ(heard.size(), 20u);
+    call.Loop.Await(call.Caller->InboundStats());
+    call.Caller->Close();
+    call.Callee->Close();
+    PeerConnection::WaitForTeardowns();
+    EXPECT_EQ(ThreadsNamed("webrtcbin"), 0);
+}
+
+// The first call loads what the stack keeps for good: its plug-ins and the certificate of its DTLS.
+TEST(PeerConnectionTests, ACallGivesBackItsThreadsAndDescriptors)
+{
+    WholeCall();
+    const int descriptors = OpenDescriptors();
+    for (int call = 0; call < 3; ++call) {
+        WholeCall();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "after call " << call;
+    }
 }
 
 } // namespace
