@@ -151,6 +151,19 @@ std::string DescriptionText(GstPromise* promise, const char* field)
     return sdp;
 }
 
+/// The agent would otherwise announce itself to the local network over SSDP and ask its router to open ports (UPnP),
+/// with a socket per address joined to the multicast group and a server listening for the router's replies. A call
+/// needs none of it: its candidates come from its own addresses and the service's STUN and TURN servers.
+void StayOffTheLocalNetwork(GObject* ice)
+{
+    GObject* agent = nullptr;
+    g_object_get(ice, "agent", &agent, nullptr);
+    if (!agent)
+        return;
+    g_object_set(agent, "upnp", false, nullptr);
+    g_object_unref(agent);
+}
+
 } // namespace
 
 std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServer>& iceServers)
@@ -192,6 +205,7 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
         gboolean added = false;
         g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
         g_object_set(ice, "ice-tcp", false, nullptr);
+        StayOffTheLocalNetwork(ice);
         g_object_unref(ice);
     }
     if (gst_element_set_state(native->Pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace ViviruZI::Engine {
@@ -349,9 +351,38 @@ int OpenDescriptors()
     return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
+/// The sockets of this process that are open to the network around it: TCP ones that listen anywhere, and UDP ones on
+/// the SSDP port, which are those joined to its multicast group. Each as "tcp 0100007F:8C3B".
+std::vector<std::string> SocketsOpenToTheNetwork()
+{
+    std::set<std::string> ours;
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        auto target = std::filesystem::read_symlink(descriptor.path(), error).string();
+        if (target.starts_with("socket:["))
+            ours.insert(target.substr(8, target.size() - 9));
+    }
+    std::vector<std::string> open;
+    for (std::string table : {"tcp", "tcp6", "udp", "udp6"}) {
+        std::ifstream lines("/proc/self/net/" + table);
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, user, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> user >> timeout >> inode;
+            const bool listens = table.starts_with("tcp") && state == "0A";
+            const bool ssdp = table.starts_with("udp") && local.ends_with(":076C");
+            if ((listens || ssdp) && ours.contains(inode))
+                open.push_back(table + " " + local);
+        }
+    }
+    return open;
+}
+
 /// A whole call: a channel each way, sound each way and pictures from the callee, then both ends closed. What the
 /// stack took for it must be given back even while our own handles of its channels and tracks remain.
-void WholeCall()
+void WholeCall(std::vector<std::string>* openDuringTheCall = nullptr)
 {
     Call call;
     auto channel = call.Caller->CreateDataChannel("session", true);
@@ -396,6 +427,8 @@ void WholeCall()
     }
     EXPECT_EQ(heard.size(), 20u);
     call.Loop.Await(call.Caller->InboundStats());
+    if (openDuringTheCall)
+        *openDuringTheCall = SocketsOpenToTheNetwork();
     call.Caller->Close();
     call.Callee->Close();
     PeerConnection::WaitForTeardowns();
@@ -411,6 +444,13 @@ TEST(PeerConnectionTests, ACallGivesBackItsThreadsAndDescriptors)
         WholeCall();
         EXPECT_EQ(OpenDescriptors(), descriptors) << "after call " << call;
     }
+}
+
+TEST(PeerConnectionTests, ACallNeitherListensNorJoinsTheLocalNetworksDiscovery)
+{
+    std::vector<std::string> open;
+    WholeCall(&open);
+    EXPECT_THAT(open, testing::IsEmpty());
 }
 
 } // namespace
