@@ -9,21 +9,44 @@
 #include <map>
 #include <mutex>
 
-/// For LeakSanitizer, here because every program links the log: system libraries that do not free everything they
-/// allocate. GStreamer and GLib keep their type system, plug-in registry and thread pools for the life of the program,
-/// and a call that ends as the program does is still being taken down, its encryption included.
+// For LeakSanitizer, here because every program links the log: what system libraries keep for the life of the
+// program without a pointer that the checker can follow, each by the library that holds it. Each match is listed at
+// the end of a report, with its count and size, so that one that grows is seen.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1\nleak:libfontconfig\nleak:libopenxr_\nleak:libglib-2.0\nleak:libgobject-2.0\n"
-           "leak:libgio-2.0\nleak:libgstreamer-1.0\nleak:libgst\nleak:libnice\nleak:libsoup-3.0\n"
-           "leak:libcrypto\n";
+    // fontconfig: the configuration and the font list that its first use loads, never finalised.
+    // The OpenXR loader and Monado's client: what they keep of each instance and device past its end.
+    // libcrypto: the DTLS sessions of a call taken down just before the program ends, which GStreamer's DTLS elements
+    // still hold for their last retransmission timer.
+    // D-Bus, which a windowed program reaches through the system libraries: a buffer of its connection to the bus.
+    return "leak:libfontconfig\nleak:libopenxr_\nleak:libcrypto\nleak:libdbus-1\n";
 }
 
-/// Read by LeakSanitizer when it starts, as the suppressions are: its report leaves out what they matched.
-extern "C" const char* __lsan_default_options()
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#include <sanitizer/lsan_interface.h>
+
+// What the shared libraries allocate as they load, before the program's own code runs, is theirs for good. GLib's
+// first table of quarks is among it, which GLib leaves behind on purpose when the table grows (a lookup takes no lock).
+// The checker passes over what is allocated between these two: the first runs before any library's initialiser, the
+// second once they have all run.
+namespace {
+
+void BeforeTheLibrariesLoad()
 {
-    return "print_suppressions=0";
+    __lsan_disable();
 }
+
+[[gnu::constructor(101)]] void AfterTheLibrariesLoaded()
+{
+    __lsan_enable();
+}
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*beforeTheLibrariesLoad)() = BeforeTheLibrariesLoad;
+
+} // namespace
+#endif
+#endif
 
 namespace ViviruZI::inline Core::Log {
 namespace {
