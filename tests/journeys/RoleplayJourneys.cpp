@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 namespace ViviruZI::Testing {
@@ -46,6 +51,7 @@ void RoleplayContent(const TempDirectory& content)
     write("Echo", "12", R"({"hangUp": false, "waitForTraineeSeconds": 600, "warningAfterSeconds": 2,
                             "warningText": "Echo on the trainee's side: the persona hears itself"})");
     write("Busy", "13", R"({"hangUp": false, "waitForTraineeSeconds": 600, "refuseSessions": 2})");
+    write("Brief", "14", R"({"hangUp": false, "waitForTraineeSeconds": 600, "endSessionAfterSeconds": 1})");
 }
 
 constexpr const char* LateDelivery = "A late delivery";
@@ -471,6 +477,137 @@ TEST_F(Roleplay, AGermanTraineeSeesARoleplayInGermanOnHomeAsOnItsDetails)
           click text=Eine verspätete Lieferung
           wait #scenario-details-root
           wait text=Eine verspätete Lieferung)");
+}
+
+/// Variables for the programs started while it lives; they are as they were once it goes.
+class ChildEnvironment {
+public:
+    ChildEnvironment(std::initializer_list<std::pair<const char*, std::string>> variables)
+    {
+        for (const auto& [name, value] : variables) {
+            const char* before = getenv(name);
+            _before.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            setenv(name, value.c_str(), 1);
+        }
+    }
+    ChildEnvironment(const ChildEnvironment&) = delete;
+    ~ChildEnvironment()
+    {
+        for (const auto& [name, value] : _before)
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> _before;
+};
+
+/// What a process holds: its threads by name, its descriptors and its resident memory.
+struct Holdings {
+    std::map<std::string, int> Threads;
+    int Descriptors = 0;
+    double ResidentMegabytes = 0;
+
+    explicit Holdings(int process)
+    {
+        const std::filesystem::path proc = fmt::format("/proc/{}", process);
+        for (const auto& task : std::filesystem::directory_iterator(proc / "task")) {
+            // Named as "webrtcbin3:ice", without the number.
+            std::ifstream comm(task.path() / "comm");
+            if (std::string name; std::getline(comm, name))
+                ++Threads[name.substr(0, name.find_first_of("0123456789"))];
+        }
+        Descriptors = static_cast<int>(std::distance(std::filesystem::directory_iterator(proc / "fd"), {}));
+        std::istringstream status(Files::ReadAll(proc / "status"));
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmRSS:"))
+                ResidentMegabytes = std::stod(line.substr(6)) / 1024;
+    }
+
+    int ThreadCount() const
+    {
+        int count = 0;
+        for (const auto& [name, threads] : Threads)
+            count += threads;
+        return count;
+    }
+};
+
+/// How much a call may add to the resident memory of a shift. Under the address sanitizer its own records of where each
+/// block was allocated grow with every call's new threads, by up to about a megabyte a call on a busy machine; a call
+/// that kept its pipeline would still add several.
+#if defined(__has_feature) && __has_feature(address_sanitizer)
+constexpr double MegabytesPerCall = 2;
+#else
+constexpr double MegabytesPerCall = 0.5;
+#endif
+
+// A shift of calls in one process: each call must give back its pipeline, its threads and its sockets. The media
+// stack's own record of live objects (with its leaks tracer) is asked once the last call is down; the first two
+// calls load what it keeps for good.
+TEST_F(Roleplay, TwentyCallsInARowGiveBackWhatEachTook)
+{
+    constexpr int Calls = 20;
+    {
+        // What the memory shows is what the calls hold, not the allocators' own reserves: the C library gives new
+        // threads heaps of their own, up to eight a core, and the address sanitizer holds freed blocks back by the
+        // hundred megabytes, both of which a shift's calls go on filling for a while.
+        const char* sanitizer = getenv("ASAN_OPTIONS");
+        const ChildEnvironment environment{
+            {"GST_TRACERS", "leaks(filters=GstElement)"},
+            {"GST_DEBUG", "GST_TRACER:7,leaks:7"},
+            {"GST_LEAKS_TRACER_SIG", "1"},
+            {"MALLOC_ARENA_MAX", "2"},
+            {"ASAN_OPTIONS", fmt::format("{}:quarantine_size_mb=0", sanitizer ? sanitizer : "")}};
+        Start();
+    }
+    SignIn();
+    OpenIntroduction("Brief");
+    const int player = _player->Id();
+    const auto callIsDown = [&] { return !Holdings(player).Threads.contains("webrtcbin"); };
+    std::vector<Holdings> after;
+    for (int call = 0; call < Calls; ++call) {
+        Do(fmt::format(R"({}
+                          wait-log [Anam] data channel open
+                          wait-log [Anam] the far end ended the session
+                          wait-log [roleplay] verdict for
+                          wait #score-play-again)",
+                       call == 0 ? "click #roleplay-start" : "click #score-play-again"));
+        WaitFor(callIsDown);
+        after.emplace_back(player);
+    }
+
+    // Descriptors and threads never above the third call's; memory by a least-squares slope over the last ten calls.
+    const auto& third = after[2];
+    for (int call = 3; call < Calls; ++call) {
+        SCOPED_TRACE(fmt::format("after call {}", call + 1));
+        EXPECT_LE(after[call].Descriptors, third.Descriptors);
+        EXPECT_LE(after[call].ThreadCount(), third.ThreadCount());
+    }
+    constexpr int Settled = Calls - 10;
+    double meanCall = 0;
+    double meanMegabytes = 0;
+    for (int call = Settled; call < Calls; ++call) {
+        meanCall += call / double(Calls - Settled);
+        meanMegabytes += after[call].ResidentMegabytes / (Calls - Settled);
+    }
+    double covariance = 0;
+    double variance = 0;
+    for (int call = Settled; call < Calls; ++call) {
+        covariance += (call - meanCall) * (after[call].ResidentMegabytes - meanMegabytes);
+        variance += (call - meanCall) * (call - meanCall);
+    }
+    EXPECT_LE(covariance / variance, MegabytesPerCall)
+        << "MB of resident memory a call, from " << after[Settled].ResidentMegabytes << " MB";
+
+    kill(player, SIGUSR1);
+    WaitFor([&] { return _player->Log().find("listed ") != std::string::npos; });
+    const auto log = _player->Log();
+    EXPECT_THAT(log, ::testing::HasSubstr("listed 0 alive objects"));
+    EXPECT_THAT(log, ::testing::Not(::testing::ContainsRegex("object-alive, type-name=\\(string\\)[A-Za-z]")));
+    EXPECT_EQ(WaitForEndedAttempts(Calls).AsArray().size(), static_cast<size_t>(Calls));
 }
 
 } // namespace
