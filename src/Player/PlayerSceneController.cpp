@@ -262,6 +262,8 @@ void PlayerSceneController::Connect()
 
     on(_stage->OnVideoEnded, [this] { _elementController.NotifyVideoEnded(); });
     on(_stage->OnSubtitleTextChanged, [this](const auto& text) { _captions->Subtitles().SetText(text); });
+    on(_stage->OnMediaLibraryMissing,
+       [this] { _captions->Subtitles().ShowNotice(L::Player_Message_MediaLibraryMissing()); });
     on(_stage->OnStereoStateChanged, [this](bool isStereo) { OnSceneStereoStateChanged.Raise(isStereo); });
     on(_stage->OnProjectionChanged, [this](bool isFlat) { OnSceneProjectionChanged.Raise(isFlat); });
     on(_stage->OnScreenReshaped, [this] { _groupManager->RefreshFlatPlacement(); });

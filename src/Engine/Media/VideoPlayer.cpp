@@ -1,5 +1,6 @@
 #include "Engine/Media/VideoPlayer.h"
 
+#include "Engine/Media/Decoding/DecodingError.h"
 #include "Engine/Media/Playback/BackgroundDisposal.h"
 #include "Engine/Media/Playback/Playback.h"
 
@@ -193,7 +194,12 @@ bool VideoPlayer::AllCaughtUp()
 
 std::string VideoPlayer::Version()
 {
-    return std::string("FFmpeg ") + av_version_info();
+    // It goes into the lines that report a failure, which may be that the library is missing.
+    try {
+        return std::string("FFmpeg ") + av_version_info();
+    } catch (const DecodingError&) {
+        return "FFmpeg (missing)";
+    }
 }
 
 void VideoPlayer::Update()

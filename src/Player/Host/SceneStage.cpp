@@ -109,6 +109,7 @@ SceneStage::SceneStage(Node& sphereRoot, float sphereRadius, const PlaybackScena
     };
     relay(*_sphere);
     relay(*_flat);
+    _subscriptions += _sphere->OnMediaLibraryMissing.Subscribe([this] { OnMediaLibraryMissing.Raise(); });
 
     if (!scenario.HideNadir) {
         const auto unlit = Shader::Find("Unlit");

@@ -26,6 +26,8 @@ public:
 
     Event<> OnVideoEnded;
     Event<const std::string&> OnSubtitleTextChanged;
+    /// The sphere's media cannot be shown on this installation.
+    Event<> OnMediaLibraryMissing;
     Event<bool> OnStereoStateChanged;
     /// True for the flat screen.
     Event<bool> OnProjectionChanged;

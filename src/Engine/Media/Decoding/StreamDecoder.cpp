@@ -56,6 +56,21 @@ int ThreadsFor(int width, int height)
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, wanted);
 }
 
+/// The options of opening a file, freed on every way out: the call that takes them throws when its library is missing.
+struct OpenOptions {
+    AVDictionary* Entries = nullptr;
+
+    OpenOptions() = default;
+    OpenOptions(const OpenOptions&) = delete;
+    OpenOptions& operator=(const OpenOptions&) = delete;
+    // None were set when the library that frees them could not be opened either.
+    ~OpenOptions()
+    {
+        if (Entries)
+            av_dict_free(&Entries);
+    }
+};
+
 } // namespace
 
 StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind) : _packet(av_packet_alloc())
@@ -122,13 +137,12 @@ void StreamDecoder::OpenFile(const std::filesystem::path& path)
     if (!std::filesystem::is_regular_file(path, ignored))
         throw DecodingError("there is no such file");
 
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", AllowedFormats, 0);
+    OpenOptions options;
+    av_dict_set(&options.Entries, "protocol_whitelist", "file", 0);
+    av_dict_set(&options.Entries, "format_whitelist", AllowedFormats, 0);
     AVFormatContext* file = nullptr;
-    const int result = avformat_open_input(&file, ("file:" + path.string()).c_str(), nullptr, &options);
-    av_dict_free(&options);
-    CheckFfmpeg(result, "opening the file");
+    CheckFfmpeg(avformat_open_input(&file, ("file:" + path.string()).c_str(), nullptr, &options.Entries),
+                "opening the file");
     _file.reset(file);
 
     if (!DescribesItself(*file))

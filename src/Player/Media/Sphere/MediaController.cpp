@@ -7,6 +7,8 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
+#include "Engine/Media/Decoding/DecodingError.h"
+#include "Engine/Media/Decoding/FfmpegLibraries.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/LogCategories.h"
 #include "Player/Media/AndroidVideoTexture.h"
@@ -138,6 +140,7 @@ void MediaController::SetUp(SceneVideo& video, std::string_view name)
         Log::Error(Logs::MediaController, "The video player reported an error on {}: {} ({}) {}",
                    &video == &Current() ? "CurrentMP" : "NextMP", NameOf(player.Error()), player.ErrorText(),
                    Diagnose(player, "error"));
+        ReportIfLibraryMissing();
     });
 }
 
@@ -158,17 +161,35 @@ void MediaController::ClosePlayers()
 Task<> MediaController::LoadImage(SceneMedia media, std::function<void()> onReady, CancellationToken token)
 {
     const std::filesystem::path path = ResolveMediaPath(media.RelativePath);
-    const std::optional<Image> image = co_await RunOnWorker([path] { return Image::Load(path); });
+    std::optional<Image> image;
+    std::string reason;
+    try {
+        image = co_await RunOnWorker([path] { return Image::Load(path); });
+    } catch (const DecodingError& error) {
+        // A library that the picture's decoder needs is missing; the scene goes on as with a faulty file.
+        reason = error.what();
+    }
     if (token.IsCancellationRequested())
         co_return;
 
     if (image)
         _screen.ShowImage(Texture::FromImage(*image), media);
-    else if (Files::Exists(path))
-        Log::Error(Logs::MediaController, "Could not decode image: {}", path.string());
-    else
+    else if (!Files::Exists(path))
         Log::Error(Logs::MediaController, "Image file not found: {}", path.string());
+    else {
+        Log::Error(Logs::MediaController, "Could not decode image: {}{}", path.string(),
+                   reason.empty() ? "" : ": " + reason);
+        ReportIfLibraryMissing();
+    }
     onReady();
+}
+
+void MediaController::ReportIfLibraryMissing()
+{
+    if (const std::optional<std::string> missing = MissingMediaLibrary()) {
+        Log::Error(Logs::MediaController, "The scene's media cannot be shown on this installation: {}", *missing);
+        OnMediaLibraryMissing.Raise();
+    }
 }
 
 void MediaController::AdvanceSwap(float deltaTime)

@@ -29,6 +29,9 @@ public:
     Event<> OnVideoEnded;
     /// Empty between cues.
     Event<const std::string&> OnSubtitleTextChanged;
+    /// A scene's media could not be shown because this installation lacks one of the media libraries; the scene goes
+    /// on without it.
+    Event<> OnMediaLibraryMissing;
 
     /// Takes a sphere made by `SphereScreen::CreateSphere`.
     explicit MediaController(Engine::MeshRenderer& sphere);
@@ -88,6 +91,7 @@ private:
     void CancelLoad();
     void ClosePlayers();
     Task<> LoadImage(SceneMedia media, std::function<void()> onReady, CancellationToken token);
+    void ReportIfLibraryMissing();
     void AdvanceSwap(float deltaTime);
     void CompleteSwap();
     void ApplyVolume();

@@ -36,10 +36,21 @@ void SubtitleOverlay::SetEnabled(bool enabled)
     Show();
 }
 
+void SubtitleOverlay::ShowNotice(const std::string& text)
+{
+    _notice = text;
+    Show();
+}
+
 void SubtitleOverlay::Show()
 {
     if (!_label)
         return;
+    if (!_notice.empty()) {
+        _label->SetText(_notice);
+        _container->SetDisplayed(true);
+        return;
+    }
     const bool shows = _enabled && !_cue.empty();
     _label->SetText(shows ? ToRichText(_cue) : std::string());
     _container->SetDisplayed(shows);

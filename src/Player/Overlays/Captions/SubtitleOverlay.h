@@ -16,6 +16,8 @@ public:
     void SetText(const std::string& text);
     /// Switched on in the middle of a cue, the pill shows that cue at once.
     void SetEnabled(bool enabled);
+    /// Shows a message in place of the cues for the rest of the run, whether subtitles are on or not.
+    void ShowNotice(const std::string& text);
 
     /// Its destruction does the same, and that is how the run lets it go.
     void Dispose() { _document.Dispose(); }
@@ -32,6 +34,7 @@ private:
     Toolkit::Ref<Toolkit::Label> _label;
     /// The cue being spoken, shown or not.
     std::string _cue;
+    std::string _notice;
     bool _enabled;
 };
 

@@ -1,0 +1,107 @@
+#include "journeys/Journey.h"
+
+#include "Core/Files/Assets.h"
+#include "Core/Files/Files.h"
+#include "Engine/Graphics/Image.h"
+#include "Engine/Media/Decoding/FfmpegLibraries.h"
+#include "Engine/Support/TestMedia.h"
+
+#include <dlfcn.h>
+#include <fmt/format.h>
+#include <link.h>
+#include <unistd.h>
+
+namespace ViviruZI::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string Notice = "Part of the player is missing, so the video or picture of this scene cannot be shown. You "
+                           "can carry on with the scenario. To fix it, reinstall the app or ask your administrator.";
+
+/// Where the loader finds a library of that name here.
+std::string LoadedPath(const char* file)
+{
+    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    link_map* map = nullptr;
+    if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0)
+        throw std::runtime_error(fmt::format("{} cannot be found", file));
+    return map->l_name;
+}
+
+/// "Dock": a picture that only the codecs decode, whose answer leads to a video with the "Finish" button.
+void WriteDock(const TempDirectory& content)
+{
+    const auto scene = [](const char* id, const char* kind, const char* url, const std::string& elements) {
+        return fmt::format(R"({{"id": "{0}", "name": "{0}", "video": {{"id": "{0}",
+            "qualities": [{{"quality": "LOW", "kind": "{1}", "url": "{2}"}}]}}, "elements": [{3}]}})",
+                           id, kind, url, elements);
+    };
+    const std::string choice = R"({{"id": "{0}", "kind": "{1}", "label": "{2}", "showLabel": true,
+        "groupKind": "MPC", "groupUuid": "q", "points": {3}, "linkToId": "clip", "anchorX": -10, "anchorY": 0}})";
+    const std::string question = fmt::format(fmt::runtime(choice), "which", "QUESTION", "Which way?", 0) + "," +
+                                 fmt::format(fmt::runtime(choice), "left", "ANSWER", "Left", 10);
+    const std::string finish = R"({"id": "finish", "kind": "BUTTON", "label": "Finish", "showLabel": true,
+        "linkToEnding": true, "anchorX": 0, "anchorY": -15})";
+    content.Write("Dock/scenario.json",
+                  fmt::format(R"({{"id": "401", "draftId": "4", "name": "Dock", "imageUrl": "dock.png",
+        "directlyAccessible": true, "startSceneId": "question",
+        "scoringSystem": {{"kind": "ADD", "endingSettings": [{{"points": 0, "stars": 1, "description": "Try again."}},
+                                                          {{"points": 10, "stars": 3, "description": "Well done."}}]}},
+        "scenes": [{}, {}]}})",
+                              scene("question", "IMAGE_360", "dock.jpg", question),
+                              scene("clip", "VIDEO_360", "dock.mp4", finish)));
+    content.Write("Dock/dock.png", Engine::Image(256, 128, {40, 200, 120, 255}).EncodePng());
+    content.Write("Dock/dock.jpg",
+                  Files::ReadAll(MakeMedia("-f lavfi -i color=c=0x2878c8:s=256x128 -frames:v 1", "jpg")));
+    content.Write("Dock/dock.mp4", Files::ReadAll(MakeMedia("-f lavfi -i color=c=0xc87828:s=256x128:d=2 "
+                                                            "-pix_fmt yuv420p -c:v libx264",
+                                                            "mp4")));
+}
+
+/// An installation that lacks one of the media libraries. The player runs in a mount namespace of its own, in which
+/// an empty file covers the library's, as a broken package would leave it.
+class MissingMediaLibrary : public Journey, public ::testing::WithParamInterface<const LazyLibrary*> {
+protected:
+    MissingMediaLibrary() : Journey(WriteDock) {}
+
+    void StartWithout(const LazyLibrary& library)
+    {
+        Quit();
+        _player.emplace(_home.Path(), std::vector<std::string>{"--device", "tablet", "--server", _platform.ApiUrl()},
+                        std::vector<std::string>{"/usr/bin/unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                                 R"(mount --bind /dev/null "$1" && shift && exec "$@")", "sh",
+                                                 LoadedPath(library.File),
+                                                 (ProgramDirectory() / "nuvaro-player").string()});
+    }
+};
+
+TEST_P(MissingMediaLibrary, APictureAndAVideoSceneEachTellTheTraineeAndTheRunEnds)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hiding a library takes a mount namespace, which only root may make";
+    ExpectErrorsAbout("Could not decode image");
+    ExpectErrorsAbout("The scene's media cannot be shown on this installation");
+    ExpectErrorsAbout("The video player reported an error");
+    StartWithout(*GetParam());
+    SignIn();
+    OpenScenario("Dock");
+    Download();
+    Do("click text=Start scenario\n wait text=" + Notice +
+       "\n click text=Left\n click text=Finish\n wait #score-close");
+    // The picture and the video each found the library missing.
+    const std::string log = _player->Log();
+    EXPECT_THAT(log, HasSubstr(fmt::format("The media library {} cannot be opened", GetParam()->File)));
+    EXPECT_THAT(log, HasSubstr("Could not decode image"));
+    EXPECT_THAT(log, HasSubstr("The video player reported an error"));
+    LeaveRun();
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, MissingMediaLibrary,
+                         ::testing::Values(&Engine::Detail::AvCodec, &Engine::Detail::AvUtil), [](const auto& info) {
+                             return std::string(info.param == &Engine::Detail::AvCodec ? "Codecs" : "Utilities");
+                         });
+
+} // namespace
+} // namespace ViviruZI::Testing
