@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_P(MissingMediaLibrary, APictureAndAVideoSceneEachTellTheTraineeAndTheRunEnds)
+TEST_P(MissingMediaLibrary, ThePictureOrVideoThatNeedsItTellsTheTraineeAndTheRunEnds)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "hiding a library takes a mount namespace, which only root may make";
@@ -87,20 +87,27 @@ TEST_P(MissingMediaLibrary, APictureAndAVideoSceneEachTellTheTraineeAndTheRunEnd
     SignIn();
     OpenScenario("Dock");
     Download();
-    Do("click text=Start scenario\n wait text=" + Notice +
-       "\n click text=Left\n click text=Finish\n wait #score-close");
-    // The picture and the video each found the library missing.
+    // Pictures need no container library, so without that one only the video fails.
+    const bool pictureFails = GetParam() != &Engine::Detail::AvFormat;
+    Do("click text=Start scenario\n wait text=Which way?");
+    if (pictureFails)
+        Do("wait text=" + Notice);
+    Do("click text=Left\n wait text=" + Notice + "\n click text=Finish\n wait #score-close");
     const std::string log = _player->Log();
     EXPECT_THAT(log, HasSubstr(fmt::format("The media library {} cannot be opened", GetParam()->File)));
-    EXPECT_THAT(log, HasSubstr("Could not decode image"));
+    EXPECT_EQ(log.find("Could not decode image") != std::string::npos, pictureFails);
     EXPECT_THAT(log, HasSubstr("The video player reported an error"));
     LeaveRun();
     Quit();
 }
 
+// libavformat is the one whose absence is found only once a file's options are set.
 INSTANTIATE_TEST_SUITE_P(Journeys, MissingMediaLibrary,
-                         ::testing::Values(&Engine::Detail::AvCodec, &Engine::Detail::AvUtil), [](const auto& info) {
-                             return std::string(info.param == &Engine::Detail::AvCodec ? "Codecs" : "Utilities");
+                         ::testing::Values(&Engine::Detail::AvCodec, &Engine::Detail::AvUtil,
+                                           &Engine::Detail::AvFormat),
+                         [](const auto& info) {
+                             const std::string_view file = info.param->File;
+                             return std::string(file.substr(3, file.find('.') - 3));
                          });
 
 } // namespace
