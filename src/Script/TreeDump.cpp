@@ -33,7 +33,8 @@ JsonValue Dump(const Document& document, const Ref<>& element)
                                 {"text", ShownText(element)},
                                 {"rect", Dump(document.ScreenRect(element))},
                                 {"shown", Sighting::Of(element).has_value()},
-                                {"enabled", element->IsEnabled()}};
+                                {"enabled", element->IsEnabled()},
+                                {"focused", element->HasFocus()}};
     node.Set("children", std::move(children));
     return node;
 }

@@ -72,6 +72,9 @@ struct Shadow {
     float Blur = 0;
     float Spread = 0;
     Color Tint{0, 0, 0, 0};
+    /// Only the band around the box, as the focus ring: a filled shadow would show through a box without a
+    /// background and take the contrast from its text.
+    bool IsRing = false;
 
     bool operator==(const Shadow&) const = default;
 };

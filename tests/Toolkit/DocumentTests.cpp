@@ -97,6 +97,55 @@ TEST_F(DocumentTest, TabDrawsTheFocusAndKeepsItInsideAnOpenPopup)
     EXPECT_THAT(Heard, ElementsAre("in popup", "in popup", "in popup", "first"));
 }
 
+TEST_F(DocumentTest, TheFocusRingLiesAroundAControlAndLeavesWhatIsInsideItAsItWas)
+{
+    const auto root = AddDocument().Root().WithStyle("padding: 10px");
+    root->Add<Button>().WithStyle("width: 40px; height: 30px; background: transparent; border-radius: 0");
+    Draw();
+    Engine::Input::Current().Post(Engine::KeyEvent{.Code = Engine::Key::Tab});
+    const auto picture = Draw();
+    EXPECT_THAT(picture.At(8, 25), Not(IsColor(0, 0, 0))) << "the ring";
+    // A filled ring would put its colour under a link's text.
+    EXPECT_THAT(picture.At(30, 25), IsColor(0, 0, 0)) << "the inside";
+}
+
+TEST_F(DocumentTest, EscapePressesTheCancelControlOfTheFrontScopeAndTabScrollsTheFocusIntoSight)
+{
+    const auto root = AddDocument().Root().WithStyle("padding: 10px");
+    const auto key = [&](Engine::Key code, bool shift = false) {
+        Engine::Input::Current().Post(Engine::KeyEvent{.Code = code, .Shift = shift});
+        Draw();
+    };
+    const auto button = [&](const Ref<>& parent, const std::string& name, bool cancels) {
+        auto added = parent->Add<Button>().WithStyle("width: 40px; height: 30px; flex-shrink: 0");
+        added->SetCancelControl(cancels);
+        added->OnClick([this, name] { Heard.push_back(name); });
+        return added;
+    };
+    const auto scroll = root->Add<ScrollView>().WithStyle("height: 60px");
+    button(scroll, "back", true);
+    for (int row = 0; row < 5; ++row)
+        button(scroll, "row", false);
+    const auto last = button(scroll, "last", false);
+    Draw();
+    key(Engine::Key::Tab, true);
+    EXPECT_TRUE(last->HasFocus());
+    EXPECT_GT(scroll->Offset(), 0) << "the last control is scrolled into sight";
+    EXPECT_EQ(scroll->Offset(), scroll->MaxOffset());
+
+    const auto popup = root->Add().WithStyle("position: absolute; left: 120px; top: 10px");
+    popup->SetFocusScope(true);
+    button(popup, "stay", false);
+    button(popup, "dismiss", true);
+    Draw();
+    key(Engine::Key::Escape);
+    EXPECT_THAT(Heard, ElementsAre("dismiss")) << "only the front scope backs out, even with nothing focused in it";
+    popup->Destroy();
+    Draw();
+    key(Engine::Key::Escape);
+    EXPECT_THAT(Heard, ElementsAre("dismiss", "back"));
+}
+
 TEST_F(DocumentTest, AScaledPanelDrawsBordersRoundedClipsAndOpacityInScreenPixels)
 {
     const auto root = AddDocument(PanelSettings::ScaledScreen({100, 999}, 0)).Root().WithStyle("flex-direction: row");

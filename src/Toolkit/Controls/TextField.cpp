@@ -152,8 +152,6 @@ void TextField::OnKey(KeyDownEvent& event)
         Edit([&] { editor.Insert(Input::ClipboardText()); });
     else if (control && event.Key == Key::A)
         editor.SelectAll();
-    else if (event.Key == Key::Escape)
-        Blur();
     else
         return;
     event.StopPropagation();

@@ -178,6 +178,9 @@ public:
     /// While a scope is shown, the keys reach only what lies inside the last one in the tree, such as an open popup.
     bool IsFocusScope() const { return _isFocusScope; }
     void SetFocusScope(bool scope) { _isFocusScope = scope; }
+    /// What Escape presses in the scope that holds the keys: a back or close button, or the backdrop of a popup.
+    bool IsCancelControl() const { return _isCancelControl; }
+    void SetCancelControl(bool cancel) { _isCancelControl = cancel; }
     /// Does nothing unless the element is focusable, enabled and attached.
     void Focus();
     void Blur();
@@ -282,6 +285,7 @@ private:
     bool _isPickable = true;
     bool _isFocusable = false;
     bool _isFocusScope = false;
+    bool _isCancelControl = false;
     std::unique_ptr<ElementParts> _parts;
 };
 

@@ -18,6 +18,8 @@ void Clickable::AddAction(std::function<void()> action)
 
 void Clickable::RegisterCallbacksOnTarget()
 {
+    // What a press fires, Tab reaches and Enter fires too.
+    Target()->SetFocusable(true);
     Handle<PointerDownEvent>([this](const PointerDownEvent& event) { OnPointerDown(event); });
     Handle<SubmitEvent>([this](SubmitEvent& event) { OnSubmit(event); });
     Handle<ClickEvent>([this](ClickEvent& event) { OnClick(event); });

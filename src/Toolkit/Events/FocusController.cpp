@@ -1,5 +1,6 @@
 #include "Toolkit/Events/FocusController.h"
 
+#include "Toolkit/Controls/ScrollView.h"
 #include "Toolkit/Elements/ElementParts.h"
 #include "Toolkit/Events/Guarded.h"
 #include "Toolkit/Panels/Panel.h"
@@ -8,17 +9,55 @@
 #include <algorithm>
 
 namespace ViviruZI::Toolkit {
+namespace {
+
+/// A control reached by the keys is brought into sight by every scroll view that holds it, the innermost first.
+void ScrollIntoView(const Ref<>& element)
+{
+    for (Ref<> at = element->Parent(); at; at = at->Parent())
+        if (auto* scroll = dynamic_cast<ScrollView*>(at.Get()))
+            scroll->ScrollTo(element);
+}
+
+bool IsWithin(const Element* element, const Element* scope)
+{
+    for (const Element* at = element; at; at = at->Parent().Get())
+        if (at == scope)
+            return true;
+    return false;
+}
+
+} // namespace
 
 bool FocusController::CanFocus(const Ref<>& element) const
 {
     if (!element || element->GetPanel() != &_panel || !element->IsFocusable() || !element->IsEnabled() ||
         !element->IsDisplayed())
         return false;
+    return IsWithin(element.Get(), Scope().Get());
+}
+
+bool FocusController::IsScoped() const
+{
+    return Scope() != _panel.Root();
+}
+
+bool FocusController::HasStops() const
+{
+    const auto all = Scope()->FindAll();
+    return std::ranges::any_of(all, [this](const Ref<>& element) { return CanFocus(element); });
+}
+
+Ref<> FocusController::CancelControl() const
+{
     const auto scope = Scope();
-    for (const Element* at = element.Get(); at; at = at->Parent().Get())
-        if (at == scope.Get())
-            return true;
-    return false;
+    const auto all = scope->FindAll();
+    const auto found = std::ranges::find_if(all.rbegin(), all.rend(), [&](const Ref<>& element) {
+        return element->IsCancelControl() && element->IsEnabled() && element->IsDisplayed() && element != scope;
+    });
+    if (found != all.rend())
+        return *found;
+    return scope->IsCancelControl() && scope->IsEnabled() ? scope : nullptr;
 }
 
 Ref<> FocusController::Scope() const
@@ -35,6 +74,8 @@ void FocusController::MoveTo(const Ref<>& element, bool fromKeyboard)
     const Ref<> next = element;
     if (next && next.Get() == _focused.Get()) {
         next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
+        if (fromKeyboard)
+            ScrollIntoView(next);
         return;
     }
     if (next.Get() == _focused.Get())
@@ -47,6 +88,8 @@ void FocusController::MoveTo(const Ref<>& element, bool fromKeyboard)
     if (next && next == _focused) {
         next->Parts().Style.SetState(States::Focus, true);
         next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
+        if (fromKeyboard)
+            ScrollIntoView(next);
         Deliver(next, FocusInEvent{});
     }
 }
@@ -59,16 +102,20 @@ void FocusController::MoveNear(const Ref<>& element)
     MoveTo(candidate);
 }
 
-void FocusController::Step(bool backwards)
+bool FocusController::Step(bool backwards, bool wraps)
 {
     auto stops = _panel.Root()->FindAll();
     std::erase_if(stops, [this](const Ref<>& element) { return !CanFocus(element); });
     if (stops.empty())
-        return;
+        return false;
     if (backwards)
         std::ranges::reverse(stops);
     const auto current = std::ranges::find(stops, _focused);
-    MoveTo(current == stops.end() || current + 1 == stops.end() ? stops.front() : *(current + 1), true);
+    const bool atEnd = current != stops.end() && current + 1 == stops.end();
+    if (atEnd && !wraps)
+        return false;
+    MoveTo(current == stops.end() || atEnd ? stops.front() : *(current + 1), true);
+    return true;
 }
 
 void FocusController::DropIfStale()

@@ -138,6 +138,7 @@ Ref<> CreateFromTag(const std::string& tag, TagAttributes values)
         attributes.Choice<bool>("picking", {{"position", true}, {"ignore", false}}, element->IsPickable()));
     element->SetEnabled(attributes.Flag("enabled", true));
     element->SetFocusable(attributes.Flag("focusable", element->IsFocusable()));
+    element->SetCancelControl(attributes.Flag("cancel", false));
     attributes.RejectLeftovers(tag);
     return element;
 }

@@ -80,6 +80,18 @@ void PaintShadow(UiMesh& mesh, const RoundedRect& border, const Shadow& shadow)
         AppendInterior(mesh.Use(), outer.Points, shadow.Tint);
 }
 
+void PaintRing(UiMesh& mesh, const RoundedRect& border, const Shadow& ring)
+{
+    const float half = mesh.GetResolution().Pixel() / 2;
+    const int segments = border.Inset(-ring.Spread).CornerSegments(mesh.GetResolution().Scale);
+    const Rim rims[] = {{border.Inset(-ring.Spread - half).Outline(segments), 0},
+                        {border.Inset(-ring.Spread + half).Outline(segments), 1},
+                        {border.Inset(-half).Outline(segments), 1},
+                        {border.Inset(half).Outline(segments), 0}};
+    for (size_t band = 0; band < 3; ++band)
+        AppendBand(mesh.Use(), rims[band], rims[band + 1], ring.Tint);
+}
+
 void PaintGradient(UiMesh& mesh, const RoundedRect& shape, const Gradient& gradient)
 {
     Vertices covered;
@@ -166,7 +178,9 @@ void PaintBox(UiMesh& mesh, const ComputedStyle& style, Vec2 size)
     if (!(size.x > 0 && size.y > 0))
         return;
     const auto shape = RoundedRect::BorderOf(style, size);
-    if (style.BoxShadow.Tint.A > 0)
+    if (style.BoxShadow.Tint.A > 0 && style.BoxShadow.IsRing)
+        PaintRing(mesh, shape, style.BoxShadow);
+    else if (style.BoxShadow.Tint.A > 0)
         PaintShadow(mesh, shape, style.BoxShadow);
 
     const auto& backdrop = style.BackgroundImage;

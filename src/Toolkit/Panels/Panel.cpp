@@ -149,6 +149,9 @@ void Panel::SendKey(Engine::Key key, KeyModifiers modifiers)
     } else if (key == Engine::Key::Enter) {
         Deliver(focused, SubmitEvent{});
         Deliver(focused, ClickEvent{});
+    } else if (key == Engine::Key::Escape) {
+        // As the back button would: the front-most popup, sheet or screen backs out.
+        Deliver(_focus->CancelControl(), ClickEvent{});
     }
 }
 

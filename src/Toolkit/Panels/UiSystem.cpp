@@ -4,6 +4,7 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Node.h"
 #include "Toolkit/Elements/ElementStore.h"
+#include "Toolkit/Events/FocusController.h"
 #include "Toolkit/Panels/Document.h"
 
 #include <algorithm>
@@ -15,6 +16,20 @@ using namespace Engine;
 
 constexpr float LinesPerNotch = 3;
 Handle<UiSystem> current;
+
+/// Tab past the last control of one document goes on to the next one's first.
+void StepAcross(const std::vector<Document*>& documents, Document& from, bool backwards)
+{
+    auto& focus = from.GetPanel().GetFocus();
+    focus.DropIfStale();
+    if (focus.Focused() ? focus.Step(backwards, false) : focus.Step(backwards))
+        return;
+    const auto at = std::ranges::find(documents, &from) - documents.begin();
+    const auto count = static_cast<std::ptrdiff_t>(documents.size());
+    focus.MoveTo(nullptr);
+    documents[static_cast<std::size_t>((at + (backwards ? count - 1 : 1)) % count)]->GetPanel().GetFocus().Step(
+        backwards);
+}
 
 } // namespace
 
@@ -110,11 +125,33 @@ void UiSystem::OnKey(const KeyEvent& event)
     if (!event.IsDown)
         return;
     auto* document = FocusedDocument();
-    // Tab starts in the topmost document on the screen. In a headset the keys steer the simulator instead.
-    if (const auto all = Documents(); !document && !all.empty() && all.front()->IsScreenSpace())
-        document = all.front();
-    if (document)
-        document->GetPanel().SendKey(event.Code, {event.Shift, event.Control});
+    // On a flat screen the keys reach every document that has something to take them, the front-most first: the
+    // player's controls, then the question in the scene. In a headset the keys steer the simulator instead.
+    std::vector<Document*> reachable;
+    for (Document* candidate : Documents())
+        if (candidate->GetPanel().GetFocus().HasStops())
+            reachable.push_back(candidate);
+    if (reachable.empty() || !reachable.front()->IsScreenSpace())
+        reachable.clear();
+    // An open popup or sheet keeps them to itself.
+    if (const auto scoped = std::ranges::find_if(
+            reachable, [](Document* candidate) { return candidate->GetPanel().GetFocus().IsScoped(); });
+        scoped != reachable.end())
+        reachable = {*scoped};
+    if (!reachable.empty() && std::ranges::find(reachable, document) == reachable.end()) {
+        if (document)
+            document->GetPanel().GetFocus().MoveTo(nullptr);
+        document = reachable.front();
+    }
+    if (!document) {
+        if (const auto all = Documents(); !all.empty() && all.front()->IsScreenSpace())
+            document = all.front();
+    }
+    if (!document)
+        return;
+    if (event.Code == Key::Tab && reachable.size() > 1)
+        return StepAcross(reachable, *document, event.Shift);
+    document->GetPanel().SendKey(event.Code, {event.Shift, event.Control});
 }
 
 Document* UiSystem::FocusedDocument()

@@ -158,7 +158,7 @@ Shadow ElementStyle::FocusRing() const
     constexpr Color Default{0.16f, 0.47f, 0.96f, 1};
     const std::string* named = _variables ? _variables->Find("--color-focus") : nullptr;
     const auto tint = named ? Color::FromHex(*named) : std::nullopt;
-    return {.Spread = 3, .Tint = tint.value_or(Default)};
+    return {.Spread = 3, .Tint = tint.value_or(Default), .IsRing = true};
 }
 
 void ElementStyle::RunTransitions(ComputedStyle& style)

@@ -9,6 +9,7 @@ CatalogueCard::CatalogueCard(const std::string& block, TextCallback onClicked)
 {
     SetName("card");
     AddClass(block);
+    SetFocusable(true);
     On<ClickEvent>([this, onClicked = std::move(onClicked)] {
         if (_id)
             Notify(onClicked, *_id);

@@ -84,6 +84,8 @@ Action Popup::Closing(Action report)
 
 void Popup::OnOverlayTap(Action action)
 {
+    // Escape, as the back button, does what a tap beside the sheet does.
+    _overlay->SetCancelControl(true);
     _overlay->On<ClickEvent>([action = std::move(action)](const ClickEvent& event) {
         if (event.Target == event.CurrentTarget)
             action();

@@ -254,8 +254,12 @@ void Navigator::ShowCurrent()
     // A copy, because a presenter may navigate while it is being shown.
     const auto shown = _current;
     shown.Presenter->Show(IsTabletOverlay(shown.Screen) ? _shell->OpenOverlay() : _menu->ScreenContainer());
-    if (shown.Presenter == _current.Presenter)
-        _menu->ApplyChrome(shown.Root(), shown.Screen);
+    if (shown.Presenter != _current.Presenter)
+        return;
+    _menu->ApplyChrome(shown.Root(), shown.Screen);
+    // The keys stay on a sheet while it covers the screen under it.
+    if (const auto root = shown.Root(); root && IsTabletOverlay(shown.Screen))
+        root->SetFocusScope(true);
 }
 
 void Navigator::HideCurrent()

@@ -14,6 +14,8 @@ ElementRenderer::ElementRenderer(std::shared_ptr<const PlaybackElement> element,
 
 void ElementRenderer::ActivateOnClick(const Ref<>& target)
 {
+    // Tab reaches it on a flat screen, and Enter activates it.
+    target->SetFocusable(true);
     target->On<ClickEvent>([this] {
         if (const auto activate = _onActivated)
             activate(*_element);

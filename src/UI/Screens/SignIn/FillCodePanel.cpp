@@ -101,7 +101,8 @@ void FillCodePanel::ShowCode()
 void FillCodePanel::MarkActiveBox(bool marked)
 {
     for (std::size_t i = 0; i < CodeLength; ++i)
-        _boxes[i]->SetClass("code-field__digit--active", marked && i == GetCode().size());
+        // A full code keeps its last box marked, so that the keys' place stays in sight.
+        _boxes[i]->SetClass("code-field__digit--active", marked && i == std::min(GetCode().size(), CodeLength - 1));
 }
 
 void FillCodePanel::UpdateSignInButton()

@@ -1,0 +1,271 @@
+#include "Engine/Graphics/Image.h"
+#include "Engine/Math/Color.h"
+#include "journeys/Journey.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace ViviruZI::Testing {
+namespace {
+
+/// What a person reads on a node: its own text and its descendants'.
+std::string TextWithin(const JsonValue& node)
+{
+    std::string text = node["text"].IsNull() ? "" : node["text"].ToText();
+    for (const auto& child : node["children"].AsArray())
+        if (const auto more = TextWithin(child); !more.empty())
+            text += (text.empty() ? "" : " ") + more;
+    return text;
+}
+
+const JsonValue* FindFocused(const JsonValue& node)
+{
+    if (node["focused"].AsBool())
+        return &node;
+    for (const auto& child : node["children"].AsArray())
+        if (const auto* found = FindFocused(child))
+            return found;
+    return nullptr;
+}
+
+struct Focus {
+    std::string Name;
+    std::string Text;
+    JsonValue Rect;
+};
+
+struct Contrast {
+    Engine::Color32 Ground;
+    float Ratio = 0;
+};
+
+/// How a control's text stands out: its most common colour, and the colour that stands out most from that.
+Contrast TextContrast(const Engine::Image& picture, const JsonValue& rect)
+{
+    // Inside the corners, where neither the focus ring nor what lies around the control reaches.
+    const int inset = 4;
+    const int left = rect["x"].AsInt() + inset, top = rect["y"].AsInt() + inset;
+    const int right = std::min(picture.Width(), rect["x"].AsInt() + rect["width"].AsInt() - inset);
+    const int bottom = std::min(picture.Height(), rect["y"].AsInt() + rect["height"].AsInt() - inset);
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = std::max(top, 0); y < bottom; ++y)
+        for (int x = std::max(left, 0); x < right; ++x) {
+            const auto pixel = picture.At(x, y);
+            ++counts[{pixel.R, pixel.G, pixel.B}];
+        }
+    if (counts.empty())
+        return {};
+    const auto common = std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
+    const auto [r, g, b] = common;
+    const Engine::Color32 ground{uint8_t(r), uint8_t(g), uint8_t(b)};
+    float best = 1;
+    for (const auto& [colour, count] : counts) {
+        const auto [cr, cg, cb] = colour;
+        best = std::max(best, Engine::ContrastRatio(ground.ToColor(),
+                                                    Engine::Color32{uint8_t(cr), uint8_t(cg), uint8_t(cb)}.ToColor()));
+    }
+    return {ground, best};
+}
+
+/// The words on the controls that the journey presses, in one language.
+struct Words {
+    std::string SignIn, Scenarios, Download, Start, Close, SignOut, Greeting;
+};
+
+const Words English{"Sign in", "Scenarios", "Download scenario", "Start scenario", "Close", "Sign out", "Hi Robin"};
+const Words German{"Anmelden", "Szenarien",  "Szenario herunterladen", "Szenario starten", "Schließen",
+                   "Abmelden", "Hallo Robin"};
+
+/// The focus ring shows in the band just outside the control.
+bool ShowsRing(const Engine::Image& picture, const JsonValue& rect)
+{
+    const int left = rect["x"].AsInt() - 2, top = rect["y"].AsInt() - 2;
+    const int right = rect["x"].AsInt() + rect["width"].AsInt() + 1;
+    const int bottom = rect["y"].AsInt() + rect["height"].AsInt() + 1;
+    const auto isRing = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height())
+            return false;
+        const auto pixel = picture.At(x, y);
+        return std::abs(pixel.R - 41) < 24 && std::abs(pixel.G - 120) < 24 && std::abs(pixel.B - 245) < 24;
+    };
+    int count = 0;
+    for (int x = left; x <= right; ++x)
+        count += isRing(x, top) + isRing(x, bottom);
+    return count > (right - left) / 2;
+}
+
+/// On a tablet with a window, driven by the keys alone, as xdotool types them into that window.
+class Keyboard : public Journey {
+protected:
+    void StartOnKeys(std::vector<std::string> environment = {})
+    {
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+        StartWindowed("tablet", std::move(environment));
+    }
+
+    void Press(const std::string& keys)
+    {
+        const auto command = fmt::format(
+            "DISPLAY={} xdotool search --sync --onlyvisible --pid {} --name . windowfocus --sync key --delay 30 {}",
+            _display->Name(), _player->Id(), keys);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    void TypeOnKeys(const std::string& text)
+    {
+        const auto command = fmt::format(
+            "DISPLAY={} xdotool search --sync --onlyvisible --pid {} --name . windowfocus --sync type --delay 30 {}",
+            _display->Name(), _player->Id(), text);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    std::optional<Focus> Focused()
+    {
+        const auto tree = Tree();
+        for (const auto& root : tree.AsArray())
+            if (const auto* node = FindFocused(root))
+                return Focus{(*node)["name"].ToText(), TextWithin(*node), (*node)["rect"]};
+        return std::nullopt;
+    }
+
+    /// Presses `key` until the focused control reads `text`, waiting after each press for the focus to move, and
+    /// checks each control that it passes for the contrast of its text.
+    void TabTo(const std::string& text, const std::string& key = "Tab")
+    {
+        std::optional<Focus> before = Focused();
+        for (int press = 0; press < 40; ++press) {
+            Press(key);
+            std::optional<Focus> now, last;
+            // Moved, and come to rest, as on a screen that slides in.
+            WaitFor([&] {
+                last = std::exchange(now, Focused());
+                const bool moved = now && (!before || now->Name != before->Name || now->Text != before->Text ||
+                                           now->Rect.Dump() != before->Rect.Dump());
+                return moved && last && last->Rect.Dump() == now->Rect.Dump() && last->Name == now->Name;
+            });
+            CheckContrast(*now);
+            if (now->Text.find(text) != std::string::npos || now->Name == text)
+                return;
+            before = now;
+        }
+        FAIL() << "Tab never reached " << text;
+    }
+
+    void CheckContrast(const Focus& focus)
+    {
+        const auto file = _home / fmt::format("focus-{}.png", ++_shots);
+        Do("screenshot " + file.string());
+        const auto picture = Engine::Image::Load(file);
+        ASSERT_TRUE(picture);
+        const auto [ground, contrast] = TextContrast(*picture, focus.Rect);
+        // The brand's own buttons carry large bold labels, for which 3:1 is enough; the brand colour is the client's.
+        const bool onBrand = ground == Engine::Color32{0xE7, 0x46, 0x1A};
+        _seen.push_back(fmt::format("{} “{}” {:.2f}", focus.Name, focus.Text, contrast));
+        // The code's field is unseen under its boxes, which show where the keys are.
+        if (focus.Name == "code-input")
+            EXPECT_THAT(Tree().Dump(), ::testing::HasSubstr("code-field__digit--active"));
+        else
+            EXPECT_TRUE(ShowsRing(*picture, focus.Rect))
+                << "focused " << focus.Name << " “" << focus.Text << "” in " << file;
+        // A control without words, such as a switch, is seen by its ring.
+        if (!focus.Text.empty())
+            EXPECT_GE(contrast, onBrand ? 3.0f : 4.5f)
+                << "focused " << focus.Name << " “" << focus.Text << "” in " << file;
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (const auto& line : _seen)
+                std::fprintf(stderr, "focus: %s\n", line.c_str());
+        Journey::TearDown();
+    }
+
+    void SignInPlayAndSignOut(const Words& words);
+
+    int _shots = 0;
+    std::vector<std::string> _seen;
+};
+
+void Keyboard::SignInPlayAndSignOut(const Words& words)
+{
+    Do("wait text=" + words.SignIn);
+    TabTo(words.SignIn);
+    Press("Return");
+    Do("wait #code-field");
+    // Escape backs out of the code screen, as its back button does.
+    Press("Escape");
+    Do("wait-gone #code-field\n wait text=" + words.SignIn);
+    TabTo(words.SignIn);
+    Press("Return");
+    Do("wait #code-field");
+    TypeOnKeys("123456");
+    TabTo(words.SignIn);
+    Press("Return");
+    Do("wait text=" + words.Greeting);
+
+    TabTo(words.Scenarios);
+    Press("Return");
+    TabTo("Hall");
+    Press("Return");
+    Do("wait #scenario-details-root");
+    // The sheet keeps the keys: Tab goes round its own controls, and Escape closes it.
+    TabTo(words.Download);
+    Press("Escape");
+    Do("wait-gone #scenario-details-root");
+    TabTo("Hall", "shift+Tab");
+    Press("Return");
+    Do("wait #scenario-details-root");
+    TabTo(words.Download);
+    Press("Return");
+    Do("wait text=" + words.Start);
+    TabTo(words.Start);
+    Press("Return");
+    Do("wait text=Left");
+    TabTo("Left");
+    Press("Return");
+    Do("wait text=Finish");
+    TabTo("Finish");
+    Press("Return");
+    Do("wait #score-close");
+    TabTo(words.Close);
+    Press("Return");
+    Do("wait #scenario-details-root");
+    Press("Escape");
+    Do("wait-gone #scenario-details-root");
+
+    // Backwards to the gear, then backwards again from the top of Settings to its last control, below the fold.
+    TabTo("settings-button", "shift+Tab");
+    Press("Return");
+    Do("wait #back-button");
+    TabTo(words.SignOut, "shift+Tab");
+    Press("Return");
+    // Escape dismisses the question; the second time it is answered.
+    Do("wait .popup-overlay--visible");
+    Press("Escape");
+    Do("wait-gone .popup-overlay");
+    TabTo(words.SignOut, "shift+Tab");
+    Press("Return");
+    Do("wait .popup-overlay--visible");
+    TabTo(words.SignOut);
+    Press("Return");
+    Do("wait text=" + words.SignIn);
+}
+
+TEST_F(Keyboard, ATraineeSignsInPlaysAndSignsOutByTheKeysAlone)
+{
+    StartOnKeys();
+    SignInPlayAndSignOut(English);
+    EXPECT_EQ(WaitForAttempts(1).AsArray().size(), 1u);
+}
+
+TEST_F(Keyboard, AGermanTraineeDoesTheSameByTheKeysAlone)
+{
+    StartOnKeys({"LANGUAGE=de"});
+    SignInPlayAndSignOut(German);
+}
+
+} // namespace
+} // namespace ViviruZI::Testing
