@@ -3,6 +3,7 @@
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
+#include "Application/Presentation/Screens/SignIn/SignInRefusal.h"
 #include "Core/Log.h"
 #include "Core/ScopeExit.h"
 #include "Core/Text/Strings.h"
@@ -57,8 +58,7 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
         if (!signIn.IsSuccess) {
             _deps.Haptics->PlayError();
             Log::Warning(Logs::FillCodePresenter, "Auth failed — {}", signIn.Error);
-            Refuse(Contains(signIn.Error, "[RATE_LIMIT_EXCEEDED]") ? L::FillCode_Notification_TooManyAttempts()
-                                                                   : L::FillCode_Notification_WrongCode());
+            Refuse(NotificationOf(RefusalOf(signIn.Error)));
             co_return;
         }
         _deps.Haptics->PlaySuccess();

@@ -1,0 +1,113 @@
+#include "journeys/Journey.h"
+
+#include <fmt/format.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace ViviruZI::Testing {
+namespace {
+
+/// A server on loopback that answers every request with one status, or, without one, takes the request and never
+/// answers.
+class FaultyServer {
+public:
+    explicit FaultyServer(std::string status) : _status(std::move(status))
+    {
+        _listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(_listener, 16) != 0 ||
+            getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("The faulty server cannot listen");
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~FaultyServer()
+    {
+        _stopping = true;
+        shutdown(_listener, SHUT_RDWR);
+        close(_listener);
+        _thread.join();
+        for (const int client : _clients)
+            close(client);
+    }
+
+    std::string Url(std::string_view path = "/graphql") const
+    {
+        return fmt::format("http://127.0.0.1:{}{}", _port, path);
+    }
+
+private:
+    void Serve()
+    {
+        while (!_stopping) {
+            const int client = accept(_listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            char request[4096];
+            [[maybe_unused]] const auto read = recv(client, request, sizeof request, 0);
+            if (_status.empty()) {
+                _clients.push_back(client);
+                continue;
+            }
+            const auto reply = fmt::format("HTTP/1.1 {}\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
+                                           "Connection: close\r\n\r\nerror",
+                                           _status);
+            [[maybe_unused]] const auto sent = send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+
+    std::string _status;
+    int _listener = -1;
+    int _port = 0;
+    std::atomic<bool> _stopping = false;
+    std::vector<int> _clients;
+    std::thread _thread;
+};
+
+class SignInFailure : public Journey {
+protected:
+    /// Enters a code against `url`, and waits for what the code screen says.
+    void SignInAt(const std::string& url, const std::string& said)
+    {
+        _player.emplace(_home.Path(), std::vector<std::string>{"--device", "tablet", "--server", url});
+        EnterCode("123456");
+        // Past the request's own time-out, when the platform says nothing.
+        for (int tries = 0; _player->Log().find("FillCodePresenter: Auth failed") == std::string::npos; ++tries) {
+            ASSERT_LT(tries, 600) << _player->Log();
+            Do("sleep 0.1");
+        }
+        Do("wait text=" + said);
+    }
+};
+
+TEST_F(SignInFailure, APlatformThatIsNotAtTheAddressIsSaidToBeSo)
+{
+    // A web server at a wrong path.
+    const FaultyServer server("404 Not Found");
+    SignInAt(server.Url("/wrong/path"),
+             "No platform answers at this address. Ask your administrator for the right one.");
+}
+
+TEST_F(SignInFailure, APlatformThatAnswersWithAnErrorIsSaidToHaveDoneSo)
+{
+    const FaultyServer server("500 Internal Server Error");
+    SignInAt(server.Url(), "The platform answered with an error. Please try again in a few minutes.");
+}
+
+TEST_F(SignInFailure, APlatformThatDoesNotAnswerIsSaidToBeSilent)
+{
+    const FaultyServer server("");
+    SignInAt(server.Url(), "The platform did not answer. Check your connection and try again.");
+}
+
+} // namespace
+} // namespace ViviruZI::Testing
