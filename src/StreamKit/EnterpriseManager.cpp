@@ -22,9 +22,6 @@ StreamingCamera* currentCamera = nullptr;
 constexpr int UploadLimit = 2;
 constexpr auto ProducingWindow = 1s;
 constexpr auto MessageRetry = 1s;
-/// How long a stream rebuilt after a wake may take to carry its first picture before its recovery counts as failed.
-constexpr auto RecoveredPictureLimit = 10s;
-constexpr auto RecoveredPicturePoll = 50ms;
 /// The longest that the recording's pause or stop is waited for, and that a session's close or a stream's stop waits
 /// for it in turn.
 constexpr auto RecordingEndLimit = 5s;
@@ -364,14 +361,12 @@ Task<> EnterpriseManager::Recover(CancellationToken token)
 {
     _engine.StreamRecovery.Raise(RecoveryState::Started);
     const bool recording = _asleepRecording.has_value();
-    const TimePoint woken = Clock::Now();
     try {
         co_await OpenStream(true, token);
         if (_asleepRecording && AutoReattachRecordingOnWake) {
             _recordingState = CaptureState::Idle;
             co_await OpenRecording(*std::exchange(_asleepRecording, std::nullopt), true, token);
         }
-        co_await FirstPictureSince(woken, token);
         _engine.StreamRecovery.Raise(RecoveryState::Succeeded);
         co_return;
     } catch (const OperationCanceled&) {
@@ -390,18 +385,6 @@ Task<> EnterpriseManager::Recover(CancellationToken token)
     if (_streamingState != CaptureState::Capturing && _sessionState == SessionState::Connected)
         co_await Tell(SessionPath("stream/stop"), _session.Token(), RecordingEndLimit);
     _engine.StreamRecovery.Raise(RecoveryState::Failed);
-}
-
-// A stream is recovered once the service holds a picture of it: a busy device takes seconds to encode the first one,
-// and whoever checks for pictures on hearing of the recovery would find none yet.
-Task<> EnterpriseManager::FirstPictureSince(TimePoint since, CancellationToken token)
-{
-    const TimePoint deadline = Clock::Now() + RecoveredPictureLimit;
-    while (!_lastVideoFrame || *_lastVideoFrame <= since) {
-        if (_streamingState != CaptureState::Capturing || Clock::Now() >= deadline)
-            throw std::runtime_error("The rebuilt stream carried no picture");
-        co_await Delay(RecoveredPicturePoll, token);
-    }
 }
 
 void EnterpriseManager::ShowPicture(Engine::CapturedPixels pixels)

@@ -111,7 +111,6 @@ private:
     Task<> Tell(std::string path, CancellationToken token,
                 std::chrono::milliseconds timeout = std::chrono::seconds(15));
     Task<> Recover(CancellationToken token);
-    Task<> FirstPictureSince(TimePoint since, CancellationToken token);
     Task<> Upload(std::string path, std::string picture, TimePoint shownAt, CancellationToken token);
     void OnPicture(Engine::EncodedPicture picture);
 

@@ -228,32 +228,6 @@ TEST_F(KitStreamingProviderTest, OnASlowLinkTheSessionsCloseWaitsForTheRecording
                                    "POST sessions/:s/recording/stop", "POST sessions/:s/close"));
 }
 
-// However long the rebuilt stream takes to carry its first picture, whoever hears of the recovery finds video flowing.
-TEST_F(KitStreamingProviderTest, AWakeRecoveryIsReportedOnceTheRebuiltStreamHasCarriedAPicture)
-{
-    Connect();
-    Loop.Await(Provider->StartStreamingAsync({}));
-    const std::string streamId = Provider->CurrentStreamingId();
-    StreamUntil(10);
-    std::optional<bool> verdict;
-    int picturesAtVerdict = 0;
-    bool producingAtVerdict = false;
-    Subscriptions += Provider->StreamRecoveryCompleted.Subscribe([&](bool succeeded) {
-        verdict = succeeded;
-        picturesAtVerdict = JsonValue::Parse(Server().Get("stream-devices"))[0]["pictures"].AsInt();
-        producingAtVerdict = Provider->IsProducingVideo();
-    });
-
-    Manager->OnApplicationPause(true);
-    const int picturesBefore = JsonValue::Parse(Server().Get("stream-devices"))[0]["pictures"].AsInt();
-    Manager->OnApplicationPause(false);
-    Loop.RunUntil([&] { return verdict.has_value(); }, FromSeconds(1.0 / 30));
-    EXPECT_TRUE(*verdict);
-    EXPECT_GT(picturesAtVerdict, picturesBefore);
-    EXPECT_TRUE(producingAtVerdict);
-    EXPECT_EQ(Provider->CurrentStreamingId(), streamId);
-}
-
 TEST_F(KitStreamingProviderTest, AFailedWakeRecoveryTellsTheServiceWhatItGaveUpAndARestartCarriesTheRecordingOn)
 {
     Connect();
