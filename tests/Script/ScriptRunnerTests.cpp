@@ -189,9 +189,10 @@ TEST_F(ScriptTest, ScreenshotAndTreeDescribeTheSameScreen)
     ASSERT_EQ(Run("screenshot " + picture.string() + "\ntree " + tree.string()), 0);
 
     EXPECT_THAT(Image::Load(picture).value().At(295, 75), IsColor(255, 0, 0));
-    EXPECT_EQ(JsonValue::Parse(Files::ReadAll(tree))[0]["children"][0].Dump(),
-              R"({"name":"box","type":"Label","classes":["a","b"],"text":"Hi",)"
-              R"("rect":{"x":200,"y":0,"width":100,"height":80},"shown":true,"enabled":true,"children":[]})");
+    EXPECT_EQ(
+        JsonValue::Parse(Files::ReadAll(tree))[0]["children"][0].Dump(),
+        R"({"name":"box","type":"Label","classes":["a","b"],"text":"Hi",)"
+        R"("rect":{"x":200,"y":0,"width":100,"height":80},"shown":true,"enabled":true,"focused":false,"children":[]})");
 }
 
 TEST_F(ScriptTest, TheScriptGoesOnWhileTheApplicationIsPaused)

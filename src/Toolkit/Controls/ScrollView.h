@@ -30,6 +30,7 @@ public:
     float MaxOffset() const;
     /// Scrolls as little as it takes to show a descendant.
     void ScrollTo(const Ref<>& descendant);
+    void BringIntoView(const Ref<>& descendant) override { ScrollTo(descendant); }
 
     /// The thin position indicator, shown by default when there is something to scroll.
     void SetScrollbarVisible(bool visible);

@@ -175,6 +175,8 @@ public:
 
     bool IsFocusable() const { return _isFocusable; }
     void SetFocusable(bool focusable);
+    /// Brings a descendant that the keys reached into sight; an element that scrolls overrides it.
+    virtual void BringIntoView(const Ref<>& /*descendant*/) {}
     /// While a scope is shown, the keys reach only what lies inside the last one in the tree, such as an open popup.
     bool IsFocusScope() const { return _isFocusScope; }
     void SetFocusScope(bool scope) { _isFocusScope = scope; }

@@ -1,6 +1,5 @@
 #include "Toolkit/Events/FocusController.h"
 
-#include "Toolkit/Controls/ScrollView.h"
 #include "Toolkit/Elements/ElementParts.h"
 #include "Toolkit/Events/Guarded.h"
 #include "Toolkit/Panels/Panel.h"
@@ -15,8 +14,7 @@ namespace {
 void ScrollIntoView(const Ref<>& element)
 {
     for (Ref<> at = element->Parent(); at; at = at->Parent())
-        if (auto* scroll = dynamic_cast<ScrollView*>(at.Get()))
-            scroll->ScrollTo(element);
+        at->BringIntoView(element);
 }
 
 bool IsWithin(const Element* element, const Element* scope)
