@@ -432,6 +432,10 @@ void WholeCall(std::vector<std::string>* openDuringTheCall = nullptr)
     call.Caller->Close();
     call.Callee->Close();
     PeerConnection::WaitForTeardowns();
+    // The stack's last references may go a little after the teardown, on a thread of its own (a DTLS timer, say), and
+    // its threads with them.
+    for (int wait = 0; wait < 1000 && ThreadsNamed("webrtcbin") > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ThreadsNamed("webrtcbin"), 0);
 }
 
