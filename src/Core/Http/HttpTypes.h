@@ -60,8 +60,10 @@ struct HttpDownload {
 enum class HttpFailure {
     /// No connection, a time-out or a body that broke off.
     NoAnswer,
-    /// The device reached no network at all: it is switched off, no name could be looked up, or no route leads out.
+    /// The device reached no network at all: it is switched off, or no route leads out.
     NoNetwork,
+    /// The server's host name was not found, though the device is on a network.
+    AddressNotFound,
     /// The server and the device could not agree on a secure connection: a TLS version or a cipher that one of them
     /// refuses.
     Handshake,
@@ -75,6 +77,9 @@ enum class HttpFailure {
     /// A download's file could not be written.
     Storage,
 };
+
+/// The text of an `HttpFailure::AddressNotFound`, which tells it also where only the text arrives.
+constexpr const char* AddressNotFoundText = "The server's address was not found";
 
 class HttpError : public std::runtime_error {
 public:

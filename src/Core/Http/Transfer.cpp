@@ -1,5 +1,6 @@
 #include "Core/Http/Transfer.h"
 
+#include "Core/Http/Routes.h"
 #include "Core/Http/TrustedAuthorities.h"
 #include "Core/Text/Strings.h"
 
@@ -90,8 +91,12 @@ HttpFailure FailureOf(CURLcode result, CURL* handle)
         return HttpFailure::BadAddress;
     long systemError = 0;
     curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
-    const bool noRoute = result == CURLE_COULDNT_CONNECT && systemError == ENETUNREACH;
-    return result == CURLE_COULDNT_RESOLVE_HOST || noRoute ? HttpFailure::NoNetwork : HttpFailure::NoAnswer;
+    if (result == CURLE_COULDNT_CONNECT && systemError == ENETUNREACH)
+        return HttpFailure::NoNetwork;
+    // A device on no network finds no name either; one on a network has been given a name that nobody knows.
+    if (result == CURLE_COULDNT_RESOLVE_HOST)
+        return HasDefaultRoute() ? HttpFailure::AddressNotFound : HttpFailure::NoNetwork;
+    return HttpFailure::NoAnswer;
 }
 
 HttpReply ReadStatusLine(std::string_view line)
@@ -218,8 +223,10 @@ void Transfer::End(int curlResult)
         const std::string said = _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result);
         if (result == CURLE_SSL_CONNECT_ERROR || result == CURLE_SSL_CIPHER)
             Fail(HttpError(HttpFailure::Handshake, "The server's secure connection was refused: " + said));
+        else if (const HttpFailure failure = FailureOf(result, Handle()); failure == HttpFailure::AddressNotFound)
+            Fail(HttpError(failure, AddressNotFoundText));
         else
-            Fail(HttpError(FailureOf(result, Handle()), said));
+            Fail(HttpError(failure, said));
     } else if (!_error) {
         Attempt([this] { Finish(); });
     }

@@ -4,6 +4,7 @@
 #include "Core/Http/CannedServer.h"
 #include "Core/Http/CurlLibrary.h"
 #include "Core/Http/NetworkSwitch.h"
+#include "Core/Http/Routes.h"
 #include "Core/Http/TrustedAuthorities.h"
 #include "Core/ScopeExit.h"
 #include "Core/Support/FileFaults.h"
@@ -71,6 +72,19 @@ TEST_F(HttpTransportTest, ARequestWithoutAnAnswerEndsByTimeOutTokenOrSwitch)
     EXPECT_EQ(FailureOf(cutOff), HttpFailure::NoAnswer);
     // One that starts while the switch is off finds no network at all.
     EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s})), HttpFailure::NoNetwork);
+}
+
+TEST_F(HttpTransportTest, AHostNameThatIsNotFoundMeansOfflineOnlyWithoutAWayOut)
+{
+    // A reserved name, which resolves nowhere.
+    try {
+        Loop.Await(Transport->Send({.Url = "https://nowhere.invalid/graphql"}));
+        ADD_FAILURE() << "A name that resolves nowhere was answered";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Failure(), HasDefaultRoute() ? HttpFailure::AddressNotFound : HttpFailure::NoNetwork);
+        if (error.Failure() == HttpFailure::AddressNotFound)
+            EXPECT_STREQ(error.what(), AddressNotFoundText);
+    }
 }
 
 TEST_F(HttpTransportTest, DownloadsThroughARedirect)
