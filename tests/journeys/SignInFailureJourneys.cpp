@@ -1,5 +1,7 @@
 #include "journeys/Journey.h"
 
+#include "Core/Http/Routes.h"
+
 #include <fmt/format.h>
 
 #include <netinet/in.h>
@@ -107,6 +109,38 @@ TEST_F(SignInFailure, APlatformThatDoesNotAnswerIsSaidToBeSilent)
 {
     const FaultyServer server("");
     SignInAt(server.Url(), "The platform did not answer. Check your connection and try again.");
+}
+
+TEST_F(SignInFailure, APlatformAddressThatIsNotFoundIsSaidToBeSoInTheTraineesLanguage)
+{
+    const struct {
+        const char* Language;
+        const char* Notice;
+        const char* Banner;
+    } languages[] = {
+        {"1",
+         "The platform's address was not found, though this device is online. Check the address or ask your "
+         "administrator.",
+         "The platform's address was not found"},
+        {"3",
+         "Die Adresse der Plattform wurde nicht gefunden, obwohl dieses Gerät online ist. Prüf die Adresse oder frag "
+         "deine Administration.",
+         "Die Adresse der Plattform wurde nicht gefunden"},
+    };
+    for (const auto& [language, notice, banner] : languages) {
+        Quit();
+        StorePreferences({{"ApplicationLanguage", language}});
+        // A reserved name, which resolves nowhere.
+        _player.emplace(_home.Path(),
+                        std::vector<std::string>{"--device", "tablet", "--server", "https://nowhere.invalid/graphql"});
+        // A device with no way out is offline, and says no more than that.
+        if (!HasDefaultRoute()) {
+            Do("wait text=You are offline");
+            continue;
+        }
+        Do(fmt::format("wait text={}\n wait text={}\n screenshot {}", notice, banner,
+                       (_home / fmt::format("address-not-found-{}.png", language)).string()));
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@ enum class ConnectionProblem {
     Offline,
     /// There is a network, and the platform does not answer on it.
     Unreachable,
+    /// There is a network, and the platform's host name is not known on it.
+    AddressNotFound,
     /// The platform answered with a certificate that the device refused.
     CertificateRefused,
     /// The platform and the device could not agree on a secure connection.

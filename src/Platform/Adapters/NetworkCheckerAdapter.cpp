@@ -21,6 +21,7 @@ ConnectionProblem ProblemOf(HttpFailure failure)
 {
     switch (failure) {
     case HttpFailure::NoNetwork: return ConnectionProblem::Offline;
+    case HttpFailure::AddressNotFound: return ConnectionProblem::AddressNotFound;
     case HttpFailure::Untrusted: return ConnectionProblem::CertificateRefused;
     case HttpFailure::Handshake: return ConnectionProblem::SecureConnectionRefused;
     default: return ConnectionProblem::Unreachable;

@@ -66,7 +66,9 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
     } catch (const OperationCanceled& canceled) {
         if (canceled.IsCausedBy(operation.Token))
             throw;
-        co_return requestFailed(NoAnswer);
+        // That the platform's name is unknown is worth saying, and the text holds no host name to mistake for a status.
+        co_return requestFailed(canceled.what() == std::string_view(AddressNotFoundText) ? AddressNotFoundText
+                                                                                         : NoAnswer);
     } catch (const std::exception& error) {
         co_return requestFailed(error.what());
     }

@@ -22,6 +22,7 @@ TEST(SignInRefusal, TheFailuresTextTellsARefusedCodeFromAPlatformThatFailed)
         {"HTTP 404: Not Found", SignInRefusal::PlatformNotHere},
         {"Request failed: no answer from the server", SignInRefusal::PlatformSilent},
         {"Request failed: Connection refused", SignInRefusal::PlatformSilent},
+        {"Request failed: The server's address was not found", SignInRefusal::AddressNotFound},
         // A code that the platform refuses may quote anything; only the client's own markers count.
         {"[INVALID_CODE] not HTTP 500", SignInRefusal::WrongCode},
     };
@@ -29,10 +30,11 @@ TEST(SignInRefusal, TheFailuresTextTellsARefusedCodeFromAPlatformThatFailed)
         EXPECT_EQ(RefusalOf(error), expected) << error;
 
     std::set<std::string> texts;
-    for (const auto refusal : {SignInRefusal::WrongCode, SignInRefusal::TooManyAttempts, SignInRefusal::PlatformError,
-                               SignInRefusal::PlatformSilent, SignInRefusal::PlatformNotHere})
+    for (const auto refusal :
+         {SignInRefusal::WrongCode, SignInRefusal::TooManyAttempts, SignInRefusal::PlatformError,
+          SignInRefusal::PlatformSilent, SignInRefusal::PlatformNotHere, SignInRefusal::AddressNotFound})
         texts.insert(NotificationOf(refusal));
-    EXPECT_EQ(texts.size(), 5u) << "each says what happened in words of its own";
+    EXPECT_EQ(texts.size(), 6u) << "each says what happened in words of its own";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Core/Http/Routes.h"
 #include "Platform/Auth/AuthQueries.h"
 #include "Platform/Auth/AuthResponses.h"
 #include "Platform/Internal/SecretMask.h"
@@ -33,6 +34,15 @@ TEST_F(GraphQLClientTest, GivesTheFailureTextsThatCallersSearch)
         Fail("CurrentUser", fault, 1);
         EXPECT_THAT(AskForUser().Error, testing::StartsWith(text));
     }
+}
+
+TEST_F(GraphQLClientTest, SaysSoWhenThePlatformsAddressIsNotFound)
+{
+    // A reserved name, which resolves nowhere.
+    const auto nowhere = std::make_shared<GraphQLClient>(Http, "https://nowhere.invalid/graphql", false);
+    const auto result = Await(nowhere->ExecuteAsync<UserResponse>(Queries::CurrentUser));
+    EXPECT_EQ(result.Error, HasDefaultRoute() ? "Request failed: The server's address was not found"
+                                              : "Request failed: no answer from the server");
 }
 
 TEST_F(GraphQLClientTest, EveryThirdFailureInARowIsAnError)

@@ -25,6 +25,7 @@ std::optional<std::string> Notice(const INetworkChecker& network)
 {
     switch (network.Problem()) {
     case ConnectionProblem::Unreachable: return L::Connection_Notification_Unreachable();
+    case ConnectionProblem::AddressNotFound: return L::Connection_Notification_AddressNotFound();
     case ConnectionProblem::CertificateRefused:
         return L::Connection_Notification_CertificateRefused(CertificateReason(network.CertificateReason()));
     case ConnectionProblem::SecureConnectionRefused: return L::Connection_Notification_SecureConnectionRefused();
@@ -36,6 +37,7 @@ std::optional<std::string> Banner(ConnectionProblem problem)
 {
     switch (problem) {
     case ConnectionProblem::Unreachable: return L::Connection_Banner_Unreachable();
+    case ConnectionProblem::AddressNotFound: return L::Connection_Banner_AddressNotFound();
     case ConnectionProblem::CertificateRefused: return L::Connection_Banner_CertificateRefused();
     case ConnectionProblem::SecureConnectionRefused: return L::Connection_Banner_SecureConnectionRefused();
     default: return std::nullopt;

@@ -1,5 +1,7 @@
 #include "Application/Presentation/Screens/SignIn/SignInRefusal.h"
 
+#include "Core/Http/HttpTypes.h"
+#include "Core/Text/Strings.h"
 #include "Localization/L.h"
 
 #include <regex>
@@ -16,8 +18,10 @@ SignInRefusal RefusalOf(std::string_view error)
     if (std::regex_search(error.begin(), error.end(), serverError))
         return SignInRefusal::PlatformError;
     // The client's own words for a request that got no answer, or none that it could read.
-    if (error.starts_with("Request failed:"))
-        return SignInRefusal::PlatformSilent;
+    constexpr std::string_view RequestFailed = "Request failed:";
+    if (error.starts_with(RequestFailed))
+        return Trim(error.substr(RequestFailed.size())) == AddressNotFoundText ? SignInRefusal::AddressNotFound
+                                                                               : SignInRefusal::PlatformSilent;
     return SignInRefusal::WrongCode;
 }
 
@@ -28,6 +32,7 @@ std::string NotificationOf(SignInRefusal refusal)
     case SignInRefusal::PlatformError: return L::FillCode_Notification_PlatformError();
     case SignInRefusal::PlatformSilent: return L::FillCode_Notification_PlatformSilent();
     case SignInRefusal::PlatformNotHere: return L::FillCode_Notification_PlatformNotHere();
+    case SignInRefusal::AddressNotFound: return L::FillCode_Notification_AddressNotFound();
     case SignInRefusal::WrongCode: break;
     }
     return L::FillCode_Notification_WrongCode();

@@ -16,6 +16,8 @@ enum class SignInRefusal {
     PlatformSilent,
     /// Something answered, but no platform is at this address (HTTP 404).
     PlatformNotHere,
+    /// The device is on a network, and the platform's host name is not known on it.
+    AddressNotFound,
 };
 
 /// Reads the markers that the platform's client puts into its failures.
