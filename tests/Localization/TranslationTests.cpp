@@ -4,6 +4,7 @@
 #include "Localization/LanguageKeysList.h"
 #include "Localization/LocalizationManager.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <regex>
@@ -19,10 +20,15 @@ std::multiset<std::string> TagsAndPlaceholders(const std::string& text)
     return {std::sregex_token_iterator(text.begin(), text.end(), marks), std::sregex_token_iterator()};
 }
 
+std::vector<LanguageData> ShippedLanguages()
+{
+    return Json::FromValue<std::vector<LanguageData>>(
+        JsonValue::Parse(Files::ReadAll(AssetPath("languages/languages-new.json")))["data"]["languages"]);
+}
+
 TEST(Translations, EveryLanguageOnOfferHasEveryKeyWithTheTagsOfTheEnglish)
 {
-    const auto languages = Json::FromValue<std::vector<LanguageData>>(
-        JsonValue::Parse(Files::ReadAll(AssetPath("languages/languages-new.json")))["data"]["languages"]);
+    const auto languages = ShippedLanguages();
 
     for (const auto& item : LocalizationManager::GetCurrentLanguageItems()) {
         SCOPED_TRACE(item.Locale);
@@ -49,8 +55,7 @@ TEST(Translations, EveryLanguageOnOfferHasEveryKeyWithTheTagsOfTheEnglish)
 // "Sie hört dir zu" speaks of the persona.
 TEST(Translations, GermanAddressesTheTraineeAsDu)
 {
-    const auto languages = Json::FromValue<std::vector<LanguageData>>(
-        JsonValue::Parse(Files::ReadAll(AssetPath("languages/languages-new.json")))["data"]["languages"]);
+    const auto languages = ShippedLanguages();
     const auto german = std::ranges::find(languages, std::string("DE"), &LanguageData::Locale);
     ASSERT_NE(german, languages.end());
 
@@ -79,6 +84,69 @@ TEST(Translations, GermanAddressesTheTraineeAsDu)
     EXPECT_TRUE(flags("Bitte prüfen: Ihr Zertifikat wurde abgelehnt."));
     EXPECT_FALSE(flags("Die Figur ist eine KI. Sie hört dir zu."));
     EXPECT_FALSE(flags("Du hast das Gespräch verlassen."));
+}
+
+// The other languages keep the voice that their texts always had: Dutch "je", French "vous", Italian and Spanish the
+// informal "tu"/"tú". A formal word is either a pronoun that only the other voice uses or, where the pronoun is
+// ambiguous ("su" is also "its"), an imperative in the other voice of a verb that the texts use.
+struct Register {
+    std::string locale;
+    std::regex otherVoice;
+    std::regex ownVoice;
+    int atLeast;
+    std::string flagged;
+    std::string kept;
+};
+
+/// One of the words, whole. The texts are UTF-8, where `\b` takes an accented letter for a word's end ("êtes").
+std::string Words(std::string_view words)
+{
+    return fmt::format(R"re((^|[\s("'])({})($|[\s.,:;!?)"']))re", words);
+}
+
+bool Matches(const std::regex& pattern, const std::string& text)
+{
+    static const std::regex markup(R"(<[^<>]*>)");
+    return std::regex_search(std::regex_replace(text, markup, " "), pattern);
+}
+
+TEST(Translations, EachLanguageAddressesTheTraineeInOneVoice)
+{
+    const std::vector<Register> registers = {
+        {"NL", std::regex(Words("[Uu]|[Uu]w")), std::regex(Words("[Jj]e|[Jj]ij|[Jj]ou|[Jj]ouw")), 40,
+         "Controleer uw verbinding en probeer het opnieuw.", "Controleer je verbinding. <u>Meer informatie</u>"},
+        {"FR", std::regex(Words("[Tt]u|toi|[Tt]on|[Tt]a|[Tt]es|te") + R"(|(^|\s)t(’|')\w)"),
+         std::regex(Words("[Vv]ous|[Vv]otre|[Vv]os")), 40, "Vérifie ta connexion et réessaie.",
+         "Vous y êtes presque : vérifiez votre connexion, elle est prête."},
+        {"IT",
+         std::regex(Words("Riprovi|Controlli|Chieda|Inserisca|Liberi|Colleghi|Guardi|Tocchi|Vada|Scelga|Attivi|Chiuda|"
+                          "Reinstalli|Aggiorni|Elimini") +
+                    R"(|[^.!?\s]\s+(Lei|Suo|Sua|Suoi|Sue|Le|La)($|[\s.,:;!?]))"),
+         std::regex(Words("[Tt]u|[Tt]uo|[Tt]ua|[Tt]uoi|[Tt]ue|ti|te")), 20,
+         "Chieda al Suo amministratore di controllarlo.", "Chiedi al tuo amministratore. La piattaforma risponde."},
+        {"ES",
+         std::regex(Words("[Uu]sted|[Uu]stedes|Inténtelo|Vuelva|Compruebe|Pida|Introduzca|Libere|Conecte|Mire|Cierre|"
+                          "Elimine|Actualice|Reinstale|Pulse|Obtenga")),
+         std::regex(Words("[Tt]u|[Tt]us|te|ti")), 30, "Pida a su administrador que lo revise.",
+         "Pide a tu administrador que revise su certificado."},
+    };
+    const auto languages = ShippedLanguages();
+    for (const auto& language : registers) {
+        SCOPED_TRACE(language.locale);
+        const auto found = std::ranges::find(languages, language.locale, &LanguageData::Locale);
+        ASSERT_NE(found, languages.end());
+        int own = 0;
+        for (const auto& [key, text] : found->Translations) {
+            EXPECT_FALSE(Matches(language.otherVoice, text)) << key << ": " << text;
+            own += Matches(language.ownVoice, text) ? 1 : 0;
+        }
+        EXPECT_GE(own, language.atLeast);
+
+        // The check itself tells the two voices apart.
+        EXPECT_TRUE(Matches(language.otherVoice, language.flagged));
+        EXPECT_FALSE(Matches(language.otherVoice, language.kept));
+        EXPECT_TRUE(Matches(language.ownVoice, language.kept));
+    }
 }
 
 } // namespace
