@@ -161,6 +161,12 @@ TEST_F(Journey, AStartThatFailsSaysWhyAndEndsAsAFailure)
     settings.Set("features", JsonArray{"Teleport"});
     Start("phone", {"--settings", _home.Write("settings.json", settings.Dump())});
     WaitFor([&] { return Tree().Dump().find("Teleport") != std::string::npos; });
+    Do("wait text=The app could not start");
+    Quit(1);
+    // In the trainee's language; only the cause stays as the program gave it.
+    StorePreferences({{"ApplicationLanguage", "3"}});
+    Start("phone", {"--settings", (_home / "settings.json").string()});
+    Do("wait text=Die App konnte nicht starten");
     Quit(1);
 
     // A file where the data root's cache belongs.

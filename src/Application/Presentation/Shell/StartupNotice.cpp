@@ -15,7 +15,7 @@ StartupNotice StartupNotice::StorageWaitNotice(const Ref<>& parent)
 
 StartupNotice StartupNotice::FailureNotice(const Ref<>& parent, const std::string& reason)
 {
-    return {parent, "startup-failure-notice-root", "The app could not start", EscapeRichText(reason)};
+    return {parent, "startup-failure-notice-root", L::Startup_Title_Failure(), EscapeRichText(reason)};
 }
 
 StartupNotice::StartupNotice(const Ref<>& parent, std::string_view name, const std::string& title,
