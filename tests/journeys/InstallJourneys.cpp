@@ -2,6 +2,7 @@
 
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
+#include "Core/Text/Strings.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Media/Decoding/FfmpegLibraries.h"
 #include "Engine/Support/TestMedia.h"
@@ -29,7 +30,8 @@ std::string LoadedPath(const char* file)
     return map->l_name;
 }
 
-/// "Dock": a picture that only the codecs decode, whose answer leads to a video with the "Finish" button.
+/// "Dock": a picture that only the codecs decode, with a tooltip and an image hotspot whose pictures only they decode
+/// too, and whose answer leads to a video with the "Finish" button.
 void WriteDock(const TempDirectory& content)
 {
     const auto scene = [](const char* id, const char* kind, const char* url, const std::string& elements) {
@@ -39,8 +41,16 @@ void WriteDock(const TempDirectory& content)
     };
     const std::string choice = R"({{"id": "{0}", "kind": "{1}", "label": "{2}", "showLabel": true,
         "groupKind": "MPC", "groupUuid": "q", "points": {3}, "linkToId": "clip", "anchorX": -10, "anchorY": 0}})";
+    const std::string sign = R"({"id": "sign", "kind": "IMAGE", "duration": "0", "url": "sign.jpg",
+        "variants": [{"kind": "NORMAL", "width": 64, "height": 64, "url": "sign.jpg"}]})";
+    const std::string pictures =
+        fmt::format(R"({{"id": "forklifts", "kind": "TOOLTIP", "label": "Mind the forklifts", "showLabel": true,
+            "anchorX": 25, "anchorY": 10, "flatAttachment": {0}}},
+        {{"id": "crate", "kind": "HOTSPOT", "hotspotShape": "IMAGE", "hotspotWidth": 9, "hotspotHeight": 9,
+            "anchorX": -30, "anchorY": 5, "linkToId": "clip", "flatAttachment": {0}}})",
+                    sign);
     const std::string question = fmt::format(fmt::runtime(choice), "which", "QUESTION", "Which way?", 0) + "," +
-                                 fmt::format(fmt::runtime(choice), "left", "ANSWER", "Left", 10);
+                                 fmt::format(fmt::runtime(choice), "left", "ANSWER", "Left", 10) + "," + pictures;
     const std::string finish = R"({"id": "finish", "kind": "BUTTON", "label": "Finish", "showLabel": true,
         "linkToEnding": true, "anchorX": 0, "anchorY": -15})";
     content.Write("Dock/scenario.json",
@@ -54,6 +64,8 @@ void WriteDock(const TempDirectory& content)
     content.Write("Dock/dock.png", Engine::Image(256, 128, {40, 200, 120, 255}).EncodePng());
     content.Write("Dock/dock.jpg",
                   Files::ReadAll(MakeMedia("-f lavfi -i color=c=0x2878c8:s=256x128 -frames:v 1", "jpg")));
+    content.Write("Dock/sign.jpg",
+                  Files::ReadAll(MakeMedia("-f lavfi -i color=c=0xe8c020:s=64x64 -frames:v 1", "jpg")));
     content.Write("Dock/dock.mp4", Files::ReadAll(MakeMedia("-f lavfi -i color=c=0xc87828:s=256x128:d=2 "
                                                             "-pix_fmt yuv420p -c:v libx264",
                                                             "mp4")));
@@ -89,13 +101,24 @@ TEST_P(MissingMediaLibrary, ThePictureOrVideoThatNeedsItTellsTheTraineeAndTheRun
     Download();
     // Pictures need no container library, so without that one only the video fails.
     const bool pictureFails = GetParam() != &Engine::Detail::AvFormat;
+    // The tooltip and the hotspot are drawn without their picture, which each says once.
     Do("click text=Start scenario\n wait text=Which way?");
+    Do("wait text=Mind the forklifts\n wait .player-hotspot--image");
     if (pictureFails)
         Do("wait text=" + Notice);
     Do("click text=Left\n wait text=" + Notice + "\n click text=Finish\n wait #score-close");
     const std::string log = _player->Log();
     EXPECT_THAT(log, HasSubstr(fmt::format("The media library {} cannot be opened", GetParam()->File)));
     EXPECT_EQ(log.find("Could not decode image") != std::string::npos, pictureFails);
+    // Without libavutil it is the codecs that cannot be opened, for want of it.
+    for (const char* warning :
+         {"[TooltipRenderer] Failed to load image ", "[HotspotRenderer] could not load image hotspot picture "}) {
+        const auto count = std::ranges::count_if(Split(log, '\n'), [&](std::string_view line) {
+            return line.find(warning) != line.npos && line.find("cannot be opened") != line.npos &&
+                   line.find(GetParam()->File) != line.npos;
+        });
+        EXPECT_EQ(count, pictureFails ? 1 : 0) << warning;
+    }
     EXPECT_THAT(log, HasSubstr("The video player reported an error"));
     LeaveRun();
     Quit();

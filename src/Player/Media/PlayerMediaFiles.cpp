@@ -3,6 +3,7 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
+#include "Engine/Media/Decoding/DecodingError.h"
 #include "Engine/Media/SubtitleTrack.h"
 #include "Engine/Media/VideoPlayer.h"
 #include "Player/LogCategories.h"
@@ -102,6 +103,17 @@ bool IsLikelyValidSrt(const std::filesystem::path& path)
     const std::string text = Engine::SubtitleTrack::Decode(head);
     const std::size_t first = text.find_first_not_of(" \t\n\r");
     return head.size() >= ShortestSrt && first != text.npos && text[first] >= '0' && text[first] <= '9';
+}
+
+Result<Engine::Image> ReadPicture(const std::filesystem::path& path)
+{
+    try {
+        if (auto picture = Engine::Image::Load(path))
+            return Result<Engine::Image>::Success(std::move(*picture));
+        return Result<Engine::Image>::Failure("it is not a picture");
+    } catch (const Engine::DecodingError& error) {
+        return Result<Engine::Image>::Failure(error.what());
+    }
 }
 
 } // namespace ViviruZI::Player::PlayerMediaFiles

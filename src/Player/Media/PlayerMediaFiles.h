@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Data/Result.h"
+#include "Engine/Graphics/Image.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -22,5 +25,9 @@ void ApplySubtitles(Engine::VideoPlayer& player, const std::filesystem::path& me
 bool TryUngzip(const std::filesystem::path& path);
 
 bool IsLikelyValidSrt(const std::filesystem::path& path);
+
+/// The picture in that file, or why there is none: "it is not a picture" (a missing or unreadable file says so too),
+/// or that this installation lacks a library that its decoder needs.
+Result<Engine::Image> ReadPicture(const std::filesystem::path& path);
 
 } // namespace ViviruZI::Player::PlayerMediaFiles

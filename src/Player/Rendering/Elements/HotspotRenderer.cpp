@@ -4,9 +4,9 @@
 #include "Core/Log.h"
 #include "Data/Lookup/MediaNaming.h"
 #include "Engine/Graphics/Gl/Texture.h"
-#include "Engine/Graphics/Image.h"
 #include "Player/LogCategories.h"
 #include "Player/Media/Lanes/FlatMediaLetterbox.h"
+#include "Player/Media/PlayerMediaFiles.h"
 #include "Player/Rendering/Elements/HitAreas.h"
 
 namespace ViviruZI::Player {
@@ -49,13 +49,13 @@ std::optional<Engine::Image> LoadPicture(const std::string& id, const HotspotDat
         Log::Warning(Logs::HotspotRenderer, "image hotspot picture not found: {}", path.string());
         return {};
     }
-    auto picture = Engine::Image::Load(path);
-    if (!picture) {
-        Log::Warning(Logs::HotspotRenderer, "could not load image hotspot picture {}: it is not a picture",
-                     path.string());
+    auto picture = PlayerMediaFiles::ReadPicture(path);
+    if (!picture.IsSuccess) {
+        Log::Warning(Logs::HotspotRenderer, "could not load image hotspot picture {}: {}", path.string(),
+                     picture.Error);
         return {};
     }
-    return FlatMediaLetterbox::Trim(std::move(*picture), hotspot.ImageWidth, hotspot.ImageHeight);
+    return FlatMediaLetterbox::Trim(std::move(picture.Value), hotspot.ImageWidth, hotspot.ImageHeight);
 }
 
 Ref<> MakeImage(const std::string& id, const HotspotData& hotspot, const std::filesystem::path& folder)

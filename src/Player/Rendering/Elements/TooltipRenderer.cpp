@@ -5,13 +5,13 @@
 #include "Core/Text/Numbers.h"
 #include "Data/Lookup/MediaNaming.h"
 #include "Engine/Graphics/Gl/Texture.h"
-#include "Engine/Graphics/Image.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/LogCategories.h"
 #include "Player/Media/Lanes/AudioWaveform.h"
 #include "Player/Media/Lanes/ElementAudioController.h"
 #include "Player/Media/Lanes/FlatMediaController.h"
 #include "Player/Media/Lanes/FlatMediaLetterbox.h"
+#include "Player/Media/PlayerMediaFiles.h"
 #include "Player/Rendering/ElementSizes.h"
 #include "Toolkit/Text/Icons.h"
 
@@ -79,11 +79,12 @@ void TooltipRenderer::LoadImage()
 {
     const auto& media = *_element->FlatMedia;
     const auto path = _context.MediaFolderPath / MediaNaming::FlatMediaFileName(media.AttachmentId, false);
-    if (auto picture = Engine::Image::Load(path))
-        return ShowPicture(FlatMediaLetterbox::Trim(std::move(*picture), media.Width, media.Height));
+    auto picture = PlayerMediaFiles::ReadPicture(path);
+    if (picture.IsSuccess)
+        return ShowPicture(FlatMediaLetterbox::Trim(std::move(picture.Value), media.Width, media.Height));
 
     if (Files::Exists(path))
-        Log::Warning(Logs::TooltipRenderer, "Failed to load image {}: it is not a picture", path.string());
+        Log::Warning(Logs::TooltipRenderer, "Failed to load image {}: {}", path.string(), picture.Error);
     else
         Log::Warning(Logs::TooltipRenderer, "Flat image not found: {}", path.string());
     _mediaContainer->Style().SetBackgroundColor(MissingImageColor);
@@ -96,11 +97,11 @@ void TooltipRenderer::LoadVideoThumbnail()
     Log::Info(Logs::TooltipRenderer, "Loading video thumbnail: {} exists={}", path.string(),
               BoolText(Files::Exists(path)));
     _mediaContainer->Style().SetBackgroundColor(MissingThumbnailColor);
-    if (const auto picture = Engine::Image::Load(path)) {
-        ShowPicture(*picture);
-        Log::Info(Logs::TooltipRenderer, "Thumbnail loaded: {}x{}", picture->Width(), picture->Height());
+    if (const auto picture = PlayerMediaFiles::ReadPicture(path); picture.IsSuccess) {
+        ShowPicture(picture.Value);
+        Log::Info(Logs::TooltipRenderer, "Thumbnail loaded: {}x{}", picture.Value.Width(), picture.Value.Height());
     } else if (Files::Exists(path)) {
-        Log::Warning(Logs::TooltipRenderer, "Failed to load thumbnail: it is not a picture");
+        Log::Warning(Logs::TooltipRenderer, "Failed to load thumbnail: {}", picture.Error);
     }
 
     const auto overlay = AddPlayOverlay();
