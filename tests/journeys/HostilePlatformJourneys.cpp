@@ -17,7 +17,9 @@ protected:
                                    operation, status, _elsewhere.ApiUrl()));
     }
 
-    LocalPlatform _elsewhere;
+    /// Trusted as the platform is: a redirect from https to plain http is never followed anyway, so only the player's
+    /// refusal to follow any keeps what it sends from reaching this one.
+    LocalPlatform _elsewhere{{}, LocalPlatform::Certificates()};
 };
 
 TEST_F(RedirectingPlatform, GetsNoSignInRefreshOrRunSentElsewhere)
@@ -46,6 +48,27 @@ TEST_F(RedirectingPlatform, GetsNoSignInRefreshOrRunSentElsewhere)
     _platform.Delete("faults");
     Do("pause\n resume");
     WaitForAttempts(1);
+}
+
+/// A group device whose refresh is refused falls back on the grant that its own verification code earns, and that
+/// code goes nowhere but the platform's address.
+TEST_F(RedirectingPlatform, GetsNoDeviceGrantSentElsewhere)
+{
+    ExpectErrorsAbout("Redirect to " + _elsewhere.ApiUrl());
+    ExpectErrorsAbout("Token refresh failed");
+    Start();
+    EnterCode("700004");
+    Do("click #continue-button\n wait #users-container");
+    _platform.Post("tokens/revoke");
+    Redirect("RefreshToken", 307);
+    Redirect("CreateTokenWithDevice", 308);
+
+    Start();
+    Do("wait-log Token refresh failed: HTTP 307: Temporary Redirect to " + _elsewhere.ApiUrl());
+    Do("wait-log DEVICE grant fallback failed: HTTP 308: Permanent Redirect to " + _elsewhere.ApiUrl());
+    // The device check at start-up fails the same way, and the group panel comes from what was kept of the device.
+    Do("wait-log Device check failed — keeping verificationCode for retry: HTTP 308\n wait #users-container");
+    EXPECT_EQ(_elsewhere.Get("requests"), "[]");
 }
 
 /// The platform records each run half a minute before it answers.
