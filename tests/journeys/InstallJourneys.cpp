@@ -30,6 +30,19 @@ std::string LoadedPath(const char* file)
     return map->l_name;
 }
 
+/// A JPEG of one colour, such as "0x2878c8", and size, such as "256x128".
+std::string Jpeg(std::string_view colour, std::string_view size)
+{
+    return Files::ReadAll(MakeMedia(fmt::format("-f lavfi -i color=c={}:s={} -frames:v 1", colour, size), "jpg"));
+}
+
+/// Two seconds of H.264 in one colour.
+std::string Mp4(std::string_view colour)
+{
+    return Files::ReadAll(
+        MakeMedia(fmt::format("-f lavfi -i color=c={}:s=256x128:d=2 -pix_fmt yuv420p -c:v libx264", colour), "mp4"));
+}
+
 /// "Dock": a picture that only the codecs decode, with a tooltip and an image hotspot whose pictures only they decode
 /// too, and whose answer leads to a video with the "Finish" button.
 void WriteDock(const TempDirectory& content)
@@ -62,20 +75,57 @@ void WriteDock(const TempDirectory& content)
                               scene("question", "IMAGE_360", "dock.jpg", question),
                               scene("clip", "VIDEO_360", "dock.mp4", finish)));
     content.Write("Dock/dock.png", Engine::Image(256, 128, {40, 200, 120, 255}).EncodePng());
-    content.Write("Dock/dock.jpg",
-                  Files::ReadAll(MakeMedia("-f lavfi -i color=c=0x2878c8:s=256x128 -frames:v 1", "jpg")));
-    content.Write("Dock/sign.jpg",
-                  Files::ReadAll(MakeMedia("-f lavfi -i color=c=0xe8c020:s=64x64 -frames:v 1", "jpg")));
-    content.Write("Dock/dock.mp4", Files::ReadAll(MakeMedia("-f lavfi -i color=c=0xc87828:s=256x128:d=2 "
-                                                            "-pix_fmt yuv420p -c:v libx264",
-                                                            "mp4")));
+    content.Write("Dock/dock.jpg", Jpeg("0x2878c8", "256x128"));
+    content.Write("Dock/sign.jpg", Jpeg("0xe8c020", "64x64"));
+    content.Write("Dock/dock.mp4", Mp4("0xc87828"));
+}
+
+/// "Shelf": a flat scene with a media panel that opens by itself on a picture slide and a video slide, and a "Finish"
+/// button. The scene's picture, the slide's and the video's thumbnail are all pictures that only the codecs decode.
+void WriteShelf(const TempDirectory& content)
+{
+    const auto member = [](std::string_view element) {
+        return fmt::format(R"({{"groupKind": "MEDIAPANEL", "groupUuid": "m", "anchorX": 20, "anchorY": 0, {}}})",
+                           element);
+    };
+    const std::string elements = fmt::format(
+        R"({}, {}, {}, {{"id": "finish", "kind": "BUTTON", "label": "Finish", "showLabel": true, "linkToEnding": true,
+            "anchorX": -20, "anchorY": 0}})",
+        member(R"("id": "sheet", "kind": "INFORMATION", "label": "Safety sheet", "showLabel": true,
+            "labelIconCode": "f279", "openOnFadeIn": true)"),
+        member(R"("id": "sign", "kind": "SLIDE", "label": "The sign", "number": 1, "flatAttachment": {"id": "sign",
+            "kind": "IMAGE", "duration": "0", "url": "sign.jpg",
+            "variants": [{"kind": "NORMAL", "width": 64, "height": 64, "url": "sign.jpg"}]})"),
+        member(R"("id": "forklift", "kind": "SLIDE", "label": "The forklift", "number": 2, "flatAttachment": {
+            "id": "forklift", "kind": "VIDEO", "duration": "2", "url": "forklift.mp4",
+            "variants": [{"kind": "NORMAL", "width": 256, "height": 128, "url": "forklift.mp4"},
+                         {"kind": "THUMBNAIL", "width": 64, "height": 64, "url": "sign.jpg"}]})"));
+    content.Write("Shelf/scenario.json", fmt::format(R"({{"id": "402", "draftId": "5", "name": "Shelf",
+        "imageUrl": "shelf.png", "directlyAccessible": true, "startSceneId": "shelf",
+        "scoringSystem": {{"kind": "ADD", "endingSettings": [{{"points": 0, "stars": 1, "description": "Done."}}]}},
+        "scenes": [{{"id": "shelf", "name": "shelf", "projection": "FLAT", "flatBackground": {{"id": "shelf",
+            "kind": "IMAGE", "duration": "0", "url": "shelf.jpg",
+            "variants": [{{"kind": "NORMAL", "width": 256, "height": 128, "url": "shelf.jpg"}},
+                         {{"kind": "WIDE", "width": 256, "height": 128, "url": "shelf.jpg"}}]}},
+            "elements": [{}]}}]}})",
+                                                     elements));
+    content.Write("Shelf/shelf.png", Engine::Image(256, 128, {120, 90, 40, 255}).EncodePng());
+    content.Write("Shelf/shelf.jpg", Jpeg("0x785a28", "256x128"));
+    content.Write("Shelf/sign.jpg", Jpeg("0xe8c020", "64x64"));
+    content.Write("Shelf/forklift.mp4", Mp4("0xc87828"));
 }
 
 /// An installation that lacks one of the media libraries. The player runs in a mount namespace of its own, in which
 /// an empty file covers the library's, as a broken package would leave it.
 class MissingMediaLibrary : public Journey, public ::testing::WithParamInterface<const LazyLibrary*> {
 protected:
-    MissingMediaLibrary() : Journey(WriteDock) {}
+    MissingMediaLibrary()
+        : Journey([](const TempDirectory& content) {
+              WriteDock(content);
+              WriteShelf(content);
+          })
+    {
+    }
 
     void StartWithout(const LazyLibrary& library)
     {
@@ -120,6 +170,37 @@ TEST_P(MissingMediaLibrary, ThePictureOrVideoThatNeedsItTellsTheTraineeAndTheRun
         EXPECT_EQ(count, pictureFails ? 1 : 0) << warning;
     }
     EXPECT_THAT(log, HasSubstr("The video player reported an error"));
+    LeaveRun();
+    Quit();
+}
+
+TEST_P(MissingMediaLibrary, AFlatSceneAndItsSlidesGoOnWithoutThePicturesThatNeedIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hiding a library takes a mount namespace, which only root may make";
+    ExpectErrorsAbout("The video player reported an error");
+    StartWithout(*GetParam());
+    SignIn();
+    OpenScenario("Shelf");
+    Download();
+    Do(R"(click text=Start scenario
+          wait text=The sign
+          click #media-next
+          wait text=The forklift
+          click #media-close
+          click text=Finish
+          wait #score-close)");
+    // The background and the picture slide say why they have no picture; the video slide's thumbnail is missed
+    // silently.
+    const auto lines = Split(_player->Log(), '\n');
+    for (const char* warning :
+         {"[FlatBackgroundRenderer] Could not decode image: ", "[MediaPanel] Failed to load image: "}) {
+        const auto count = std::ranges::count_if(lines, [&](std::string_view line) {
+            return line.find(warning) != line.npos && line.find("cannot be opened") != line.npos &&
+                   line.find(GetParam()->File) != line.npos;
+        });
+        EXPECT_EQ(count, GetParam() != &Engine::Detail::AvFormat ? 1 : 0) << warning;
+    }
     LeaveRun();
     Quit();
 }

@@ -5,6 +5,7 @@
 #include "Core/Text/Numbers.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
+#include "Engine/Media/Decoding/DecodingError.h"
 #include "Engine/Runtime/Time.h"
 #include "Player/LogCategories.h"
 #include "Player/Media/PlayerMediaFiles.h"
@@ -18,7 +19,8 @@ namespace {
 /// How many new frames show that a video is really moving.
 constexpr std::uint64_t FramesBeforeReveal = 2;
 
-/// Null when the file is not a picture. Throws `FileError`.
+/// Null when the file is not a picture. Throws `FileError`, and `DecodingError` when this installation lacks a library
+/// that the picture's decoder needs.
 std::shared_ptr<Texture> ReadPicture(const std::filesystem::path& path)
 {
     const auto image = Image::Decode(Files::ReadAll(path));
@@ -154,6 +156,8 @@ void FlatBackgroundRenderer::LoadImage(const std::filesystem::path& path)
             Log::Warning(Logs::FlatBackgroundRenderer, "Could not decode image: {}", path.string());
     } catch (const FileError& error) {
         Log::Warning(Logs::FlatBackgroundRenderer, "Failed to read image '{}': {}", path.string(), error.what());
+    } catch (const DecodingError& error) {
+        Log::Warning(Logs::FlatBackgroundRenderer, "Could not decode image: {}: {}", path.string(), error.what());
     }
     _screen->ShowImage(std::move(image));
 }
@@ -166,7 +170,7 @@ void FlatBackgroundRenderer::ShowPoster(const std::filesystem::path& path)
             _screen->ShowImage(std::move(poster));
             _screen->SetVisible(true);
         }
-    } catch (const FileError& error) {
+    } catch (const std::runtime_error& error) {
         Log::Warning(Logs::FlatBackgroundRenderer, "Could not read poster '{}': {}", path.string(), error.what());
     }
 }

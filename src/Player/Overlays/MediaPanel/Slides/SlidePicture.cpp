@@ -2,6 +2,7 @@
 
 #include "Core/Async/WorkerPool.h"
 #include "Engine/Graphics/Image.h"
+#include "Player/Media/PlayerMediaFiles.h"
 
 namespace ViviruZI::Player::MediaPanel {
 
@@ -13,14 +14,15 @@ Task<> LoadInto(Toolkit::Ref<> element, std::filesystem::path file, SlidePicture
                 CancellationToken token)
 {
     // Scrolling quickly through a document asks for many pages that are gone again before their turn.
-    const auto image = co_await RunOnWorker(
-        [file, token] { return token.IsCancellationRequested() ? std::nullopt : Image::Load(file); });
+    const auto picture = co_await RunOnWorker([file, token] {
+        return token.IsCancellationRequested() ? Result<Image>() : PlayerMediaFiles::ReadPicture(file);
+    });
     if (token.IsCancellationRequested() || !element)
         co_return;
-    if (image)
-        element->Style().SetBackgroundImage(Engine::Texture::FromImage(*image, SlidePicture::Options));
+    if (picture.IsSuccess)
+        element->Style().SetBackgroundImage(Engine::Texture::FromImage(picture.Value, SlidePicture::Options));
     else
-        onFailure(file.string() + " is not a readable picture");
+        onFailure(file.string() + ": " + picture.Error);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Data/Lookup/MediaNaming.h"
 #include "Player/Media/Lanes/FlatMediaController.h"
+#include "Player/Media/PlayerMediaFiles.h"
 #include "Player/Overlays/MediaPanel/Slides/SlideParts.h"
 #include "Player/Overlays/MediaPanel/Slides/SlidePicture.h"
 #include "Toolkit/Events/Clickable.h"
@@ -26,8 +27,11 @@ void VideoSlideRenderer::Build(const PlaybackSlide& slide)
     if (video.empty() || !_flatMediaController)
         return;
 
-    const auto thumbnail = Engine::Texture::Load(
-        SlideParts::AttachmentFile(_mediaFolderPath, slide, MediaNaming::FlatThumbnailFileName), SlidePicture::Options);
+    // Without a thumbnail the slide shows no picture before the video and after it.
+    const auto picture = PlayerMediaFiles::ReadPicture(
+        SlideParts::AttachmentFile(_mediaFolderPath, slide, MediaNaming::FlatThumbnailFileName));
+    const auto thumbnail =
+        picture.IsSuccess ? Engine::Texture::FromImage(picture.Value, SlidePicture::Options) : nullptr;
     const auto play = [this, video, volume = slide.Volume, overlay, thumbnail, fill] {
         _flatMediaController->PlayVideo(video, volume, _root, overlay, thumbnail, fill);
     };
