@@ -3,6 +3,7 @@
 #include "Core/Async/MainLoop.h"
 #include "Core/Time/Clock.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Redraw.h"
 #include "StreamKit/KitSettings.h"
 
 namespace ViviruZI::StreamKit {
@@ -26,6 +27,9 @@ PictureSource::PictureSource(const KitSettings& settings, Sink sink)
         _capture = std::make_unique<Engine::PictureCapture>(size);
         _drawn = Engine::Runtime::Current().OnPictureDrawn.Subscribe(
             [this](unsigned framebuffer, Engine::PixelSize drawnSize) { OnPictureDrawn(framebuffer, drawnSize); });
+        // Frames in which nothing changed are not drawn, and a still view may not change for minutes: the stream's
+        // first picture comes from a drawing of its own.
+        Engine::RequestRedraw();
     }
     Tick();
 }
