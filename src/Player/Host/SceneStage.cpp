@@ -8,6 +8,7 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Share.h"
 #include "Player/Camera/PlayerCameraController.h"
+#include "Player/Host/ScreenAnswer.h"
 #include "Player/Media/Flat/FlatBackgroundRenderer.h"
 #include "Player/Media/Flat/FlatSceneGeometry.h"
 #include "Player/Media/Sphere/MediaController.h"
@@ -20,68 +21,6 @@ using namespace Engine;
 
 constexpr float NadirAngleDegrees = 35;
 constexpr float DimSeconds = 0.35f;
-
-/// Waits for a screen to answer a load. It resumes its coroutine inside the call that answers, drops the answer or
-/// fires the token: what the screen announces after its answer then finds the scene on show, as the screens promise,
-/// and whoever gives a load up has ended its task by the time that call returns.
-class ScreenAnswer {
-public:
-    /// Starts the screen's load, which is to call `onReady` once, or to drop it when the load goes no further.
-    using Load = std::function<void(std::function<void()> onReady)>;
-
-    ScreenAnswer(Load load, CancellationToken token) : _load(std::move(load)), _token(std::move(token)) {}
-
-    bool await_ready() const { return _token.IsCancellationRequested(); }
-
-    void await_suspend(std::coroutine_handle<> waiter)
-    {
-        // Any of the calls below may resume the coroutine and destroy this awaiter with its frame.
-        const auto wait = _wait;
-        wait->Waiter = waiter;
-        wait->Cancellation = _token.Register([weak = std::weak_ptr(wait)] { Resume(weak, false); });
-        if (!wait->Waiter)
-            return;
-        const Load load = std::move(_load);
-        load([answer = std::make_shared<Answer>(wait)] { answer->Give(); });
-    }
-
-    /// False when the load was given up before the screen answered.
-    bool await_resume() const { return _wait->Answered; }
-
-private:
-    struct Wait {
-        std::coroutine_handle<> Waiter;
-        bool Answered = false;
-        Subscription Cancellation;
-    };
-
-    /// Resumes the waiter once; nothing once its frame has gone.
-    static void Resume(const std::weak_ptr<Wait>& weak, bool answered)
-    {
-        const auto wait = weak.lock();
-        if (!wait || !wait->Waiter)
-            return;
-        wait->Answered = answered;
-        wait->Cancellation.Reset();
-        std::exchange(wait->Waiter, {}).resume();
-    }
-
-    /// What the screen holds: an answer that it drops unspoken gives the load up.
-    class Answer {
-    public:
-        explicit Answer(std::weak_ptr<Wait> wait) : _wait(std::move(wait)) {}
-        Answer(const Answer&) = delete;
-        ~Answer() { Resume(_wait, false); }
-        void Give() const { Resume(_wait, true); }
-
-    private:
-        std::weak_ptr<Wait> _wait;
-    };
-
-    Load _load;
-    CancellationToken _token;
-    std::shared_ptr<Wait> _wait = std::make_shared<Wait>();
-};
 
 } // namespace
 
