@@ -55,6 +55,23 @@ TEST_F(ScorePanelTest, WithoutAScoreOrAnEndingThereIsAMessage)
     }
 }
 
+TEST_F(ScorePanelTest, WithNothingToSayTheScenarioAndTheButtonsAreTheWholeCard)
+{
+    auto data = ThreeStars();
+    data.Stars = -1;
+    data.MessageCompleted = " ";
+    ScorePanel2D card(data);
+    engine.Advance(100ms);
+    const auto width = [](const char* part) { return All(part).front()->Width(); };
+    EXPECT_FALSE(All(".score-panel__left").front()->IsDisplayed());
+    EXPECT_EQ(width(".score-panel__right"), width(".score-panel__card"));
+
+    card.SetResult(2, "Better", "");
+    engine.Advance(100ms);
+    EXPECT_TRUE(All(".score-panel__left").front()->IsDisplayed());
+    EXPECT_LT(width(".score-panel__right"), width(".score-panel__card") / 2);
+}
+
 TEST_F(ScorePanelTest, ALateResultReplacesTheOldOneAndCanOnlyRaiseTheHighscore)
 {
     auto data = ThreeStars();

@@ -1,6 +1,7 @@
 #include "Player/Overlays/Score/ScorePanel.h"
 
 #include "Core/Async/Waits.h"
+#include "Core/Text/Strings.h"
 #include "Engine/Runtime/Time.h"
 #include "Toolkit/Text/Icons.h"
 #include "UI/Utils/BrandColors.h"
@@ -66,9 +67,9 @@ ScorePanel::ScorePanel(std::string name, const PanelSettings& settings, ScorePan
         .SetVariable("--color-secondary", UI::BrandColors::Secondary);
     _feedback.SoundClicksIn(root);
 
-    const auto card = root->Add().WithClass("score-panel")->Add().WithClass("score-panel__card");
-    _left = card->Add().WithClass("score-panel__left");
-    const auto right = card->Add().WithClass("score-panel__right");
+    _card = root->Add().WithClass("score-panel")->Add().WithClass("score-panel__card");
+    _left = _card->Add().WithClass("score-panel__left");
+    const auto right = _card->Add().WithClass("score-panel__right");
     _rightTop = right->Add().WithClass("score-panel__right-top");
     _notice = right->Add<Label>().WithClass("score-panel__notice").WithName("score-notice");
     AddButton(right, "score-play-again", _data.ButtonPlayAgain, "score-panel__button--primary",
@@ -139,10 +140,18 @@ void ScorePanel::FillLeft()
 {
     _left->Clear();
     if (_data.Stars < 0 || !_data.Completed) {
-        AddAuthoredText(AddScrollingArea(_left), "score-panel__left-centered",
-                        _data.Completed ? _data.MessageCompleted : _data.MessageStopPlaying);
+        const std::string& message = _data.Completed ? _data.MessageCompleted : _data.MessageStopPlaying;
+        // A scenario without scoring whose ending says nothing leaves no result to show: the scenario and the
+        // buttons make the whole card rather than sit beside an empty half.
+        const bool hasResult = !IsBlank(message);
+        _left->SetDisplayed(hasResult);
+        _card->SetClass("score-panel__card--no-result", !hasResult);
+        if (hasResult)
+            AddAuthoredText(AddScrollingArea(_left), "score-panel__left-centered", message);
         return;
     }
+    _left->SetDisplayed(true);
+    _card->SetClass("score-panel__card--no-result", false);
 
     _left->Add<Label>(_data.TitleYourScore).WithClass("score-panel__left-title");
     const auto row = _left->Add().WithClass("score-panel__stars-row");

@@ -56,6 +56,7 @@ private:
     ScorePanelData _data;
     StarReveal _reveal;
     HeadsetFeedback _feedback;
+    Toolkit::Ref<> _card;
     Toolkit::Ref<> _left;
     Toolkit::Ref<> _rightTop;
     Toolkit::Ref<Toolkit::Label> _notice;
