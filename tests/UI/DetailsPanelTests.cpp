@@ -2,6 +2,7 @@
 #include "UI/Screens/Course/CourseDetailsPanel.h"
 #include "UI/Screens/Scenario/ScenarioDetailsPanel.h"
 #include "UI/Support/ViewFixture.h"
+#include "UI/Utils/BrandColors.h"
 #include "UI/Utils/RichTextHelper.h"
 
 namespace ViviruZI::UI {
@@ -210,6 +211,31 @@ TEST(ScenarioDetails, AnUnavailableButtonStillReadsWithItsSize)
             EXPECT_GE(Engine::ContrastRatio(seen, button.BackgroundColor), 4.5f) << words << " online " << online;
         }
     }
+}
+
+TEST(ScenarioDetails, OnlyAStartThatTakesAPressWearsTheBrandColour)
+{
+    Scenario scenario;
+    scenario.Panel->SetNetworkEnabled(true);
+    scenario.Panel->SetDownloadState(DownloadState::Downloaded);
+    const auto background = [&] {
+        scenario.Ui.Advance(400ms);
+        return scenario.Get("#download-btn")->Resolved().BackgroundColor;
+    };
+    EXPECT_EQ(background(), BrandColors::Primary);
+
+    scenario.Panel->SetDownloadButtonEnabled(false);
+    const auto closed = background();
+    EXPECT_NE(closed, BrandColors::Primary);
+    const auto text = scenario.Get("#download-label")->Resolved().Color;
+    EXPECT_GE(Engine::ContrastRatio(Engine::Lerp(closed, text.WithAlpha(1), text.A), closed), 4.5f);
+    // A change of connectivity or of state keeps the look of a button that takes no press.
+    scenario.Panel->SetNetworkEnabled(true);
+    scenario.Panel->SetDownloadState(DownloadState::Downloaded);
+    EXPECT_EQ(background(), closed);
+
+    scenario.Panel->SetDownloadButtonEnabled(true);
+    EXPECT_EQ(background(), BrandColors::Primary);
 }
 
 TEST(ScenarioDetails, ShowsARoleplayWithItsFactsAndWithoutQuality)

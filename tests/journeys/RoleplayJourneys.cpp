@@ -56,6 +56,8 @@ void RoleplayContent(const TempDirectory& content)
 
 constexpr const char* LateDelivery = "A late delivery";
 constexpr const char* Feedback = "Feedback for a new picker";
+constexpr const char* WorkspaceRefusal =
+    "Conversations are not available for this workspace.\nAsk your administrator to enable conversations.";
 
 class Roleplay : public Journey {
 protected:
@@ -108,6 +110,41 @@ protected:
     }
 
     void Settle(std::string_view settings) const { _platform.Post("settings", settings); }
+
+    /// The element that shows `text` whole, if one is shown; the refusal of a workspace spans two lines of one label.
+    std::optional<JsonValue> Showing(const std::string& text)
+    {
+        std::optional<JsonValue> found;
+        const std::function<void(const JsonValue&)> visit = [&](const JsonValue& element) {
+            if (!found && element["shown"].AsBool() && element["text"].ToText() == text)
+                found = element;
+            for (const auto& child : element["children"].AsArray())
+                visit(child);
+        };
+        WaitFor([&] {
+            const auto tree = Tree();
+            for (const auto& root : tree.AsArray())
+                visit(root);
+            return found.has_value();
+        });
+        return found;
+    }
+
+    /// The element named `name`, if one is shown.
+    std::optional<JsonValue> Named(const std::string& name)
+    {
+        std::optional<JsonValue> found;
+        const std::function<void(const JsonValue&)> visit = [&](const JsonValue& element) {
+            if (!found && element["name"].ToText() == name)
+                found = element;
+            for (const auto& child : element["children"].AsArray())
+                visit(child);
+        };
+        const auto tree = Tree();
+        for (const auto& root : tree.AsArray())
+            visit(root);
+        return found;
+    }
 };
 
 /// The judge's verdict that the local platform gives unless told otherwise.
@@ -186,7 +223,12 @@ TEST_F(Roleplay, RefusalsAreShownWhereTheTraineeIs)
     Settle(R"({"roleplayUnavailable": "BUDGET"})");
     OpenScenario(LateDelivery);
     Do("click text=Start scenario\n click text=Allow microphone");
-    Do("wait text=Conversations are not available for this workspace.");
+    Showing(WorkspaceRefusal);
+    // Pressing start again would only be refused again.
+    EXPECT_FALSE(Named("download-btn").value_or(JsonValue())["enabled"].AsBool());
+    // The refusal stands until the scenario is opened again.
+    Do("click #close-button\n wait-gone #scenario-details-root");
+    OpenScenario(LateDelivery);
 
     Settle(R"({"roleplayUnavailable": "FAULT"})");
     Do("click text=Start scenario\n wait #roleplay-start\n click #roleplay-start");
@@ -197,7 +239,8 @@ TEST_F(Roleplay, RefusalsAreShownWhereTheTraineeIs)
     Settle(R"({"roleplayUnavailable": null})");
     Do("click text=Start scenario\n wait #roleplay-start");
     Settle(R"({"roleplayUnavailable": "BUDGET"})");
-    Do("click #roleplay-start\n wait text=Conversations are not available for this workspace.");
+    Do("click #roleplay-start");
+    Showing(WorkspaceRefusal);
     Do("click #roleplay-intro-close\n wait #scenario-details-root");
     EXPECT_EQ(Admin("roleplay-attempts").AsArray().size(), 0u);
 }

@@ -65,11 +65,6 @@ void DownloadControls::DressButton()
     else
         _stripes->Stop();
 
-    if (_state == Downloaded)
-        _button->Style().SetBackgroundColor(BrandColors::Primary);
-    else
-        _button->Style().Clear(Property::BackgroundColor);
-
     if (isBusy)
         return;
     SetFill(0);
@@ -144,7 +139,13 @@ void DownloadControls::SetAvailable(bool available)
 void DownloadControls::UpdateEnabled()
 {
     const bool isOnDevice = _state == Downloaded || _state == UpdateAvailable || _state == MigrationAvailable;
-    _button->SetEnabled(_isAvailable && !_isLocked && (!_isOffline || isOnDevice));
+    const bool enabled = _isAvailable && !_isLocked && (!_isOffline || isOnDevice);
+    _button->SetEnabled(enabled);
+    // The brand's colour invites a press; a button that takes none keeps the style sheet's disabled look.
+    if (_state == Downloaded && enabled)
+        _button->Style().SetBackgroundColor(BrandColors::Primary);
+    else
+        _button->Style().Clear(Property::BackgroundColor);
 }
 
 } // namespace ViviruZI::UI

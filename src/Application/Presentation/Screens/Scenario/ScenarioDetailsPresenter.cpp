@@ -96,8 +96,8 @@ Task<> ScenarioDetailsPresenter::LoadScenarioAsync()
     _loaded->TextsChanged = _loaded->Language->TextsChanged.Subscribe([this] { ShowDetails(); });
     _roleplay->Attach(scenario, _showing->Token());
     ShowDetails();
-    if (auto message = _roleplay->TakePendingNotification())
-        _panel->SetNotification(std::move(*message));
+    if (const auto notice = _roleplay->TakePendingNotification())
+        ScenarioRoleplay::ShowNotice(*_panel, *notice);
     _panel->SetVoiceControl(summary->VoiceEnabled.value_or(false), _deps.UserPreferences->VoiceControlEnabled());
     _loaded->Language->Apply();
     _loaded->Download->Start();

@@ -75,7 +75,7 @@ void ScenarioRoleplay::Detach()
     }
 }
 
-std::optional<std::string> ScenarioRoleplay::TakePendingNotification()
+std::optional<ScenarioRoleplay::PanelNotice> ScenarioRoleplay::TakePendingNotification()
 {
     return std::exchange(_pendingNotification, std::nullopt);
 }
@@ -201,7 +201,7 @@ Task<> ScenarioRoleplay::StartRoleplayCoreAsync(bool skipBriefing)
     if (token.IsCancellationRequested())
         co_return;
     if (gate == RoleplayGate::Refused) {
-        ReportRoleplayRefusal(L::Roleplay_Notification_NotAvailable(), false);
+        ReportWorkspaceRefusal(false);
         co_return;
     }
     if (skipBriefing) {
@@ -318,7 +318,7 @@ Task<> ScenarioRoleplay::WaitForSlotAsync(std::string scenarioId)
             if (gate == RoleplayGate::Busy)
                 continue;
             if (gate == RoleplayGate::Refused) {
-                IntroductionFailed(L::Roleplay_Notification_NotAvailable(), true);
+                IntroductionFailed(WorkspaceRefusal(), true);
                 break;
             }
             Log::Info(Logs::Roleplay, "a slot opened — starting the conversation");
@@ -346,7 +346,7 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
     if (token.IsCancellationRequested())
         co_return;
     if (gate == RoleplayGate::Refused) {
-        ReportRoleplayRefusal(L::Roleplay_Notification_NotAvailable(), fromIntroduction);
+        ReportWorkspaceRefusal(fromIntroduction);
         co_return;
     }
     if (gate == RoleplayGate::Busy) {
@@ -367,10 +367,13 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
             WaitForSlotAsync(scenarioId).Forget();
             co_return;
         }
-        const std::string message = refusal == RoleplayRefusal::Fault        ? L::Roleplay_Notification_StartFault()
-                                    : refusal == RoleplayRefusal::NotAllowed ? L::Roleplay_Notification_NotAvailable()
-                                    : refusal == RoleplayRefusal::Busy       ? L::Roleplay_Notification_Busy()
-                                                                             : L::Roleplay_Notification_CouldNotStart();
+        if (refusal == RoleplayRefusal::NotAllowed) {
+            ReportWorkspaceRefusal(fromIntroduction);
+            co_return;
+        }
+        const std::string message = refusal == RoleplayRefusal::Fault  ? L::Roleplay_Notification_StartFault()
+                                    : refusal == RoleplayRefusal::Busy ? L::Roleplay_Notification_Busy()
+                                                                       : L::Roleplay_Notification_CouldNotStart();
         ReportRoleplayRefusal(message, fromIntroduction);
         co_return;
     }
@@ -402,19 +405,37 @@ Task<> ScenarioRoleplay::BeginRoleplayAsync(std::string scenarioId, bool fromInt
     }
 }
 
-void ScenarioRoleplay::ReportRoleplayRefusal(const std::string& message, bool fromIntroduction)
+void ScenarioRoleplay::ReportRoleplayRefusal(const std::string& message, bool fromIntroduction, bool closesStart)
 {
     const auto room = Room();
+    const PanelNotice notice{message, closesStart};
     if (fromIntroduction) {
         IntroductionFailed(message, true);
     } else if (room && room->RoomHeld()) {
-        _pendingNotification = message;
+        _pendingNotification = notice;
         room->LeaveRoom();
     } else if (_scenario && !_scenario->Showing->HasEnded()) {
-        _scenario->Panel->SetNotification(message);
+        ShowNotice(*_scenario->Panel, notice);
     } else {
-        _pendingNotification = message;
+        _pendingNotification = notice;
     }
+}
+
+void ScenarioRoleplay::ReportWorkspaceRefusal(bool fromIntroduction)
+{
+    ReportRoleplayRefusal(WorkspaceRefusal(), fromIntroduction, true);
+}
+
+std::string ScenarioRoleplay::WorkspaceRefusal()
+{
+    return L::Roleplay_Notification_NotAvailable() + "\n" + L::Roleplay_Notification_AskAdministrator();
+}
+
+void ScenarioRoleplay::ShowNotice(UI::ScenarioDetailsPanel& panel, const PanelNotice& notice)
+{
+    panel.SetNotification(notice.Text);
+    if (notice.ClosesStart)
+        panel.SetDownloadButtonEnabled(false);
 }
 
 std::optional<std::string> ScenarioRoleplay::ChooseRoleplayLocale(const ScenarioSummary* summary)

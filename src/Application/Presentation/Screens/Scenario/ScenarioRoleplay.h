@@ -47,8 +47,18 @@ public:
     /// The screen was hidden: a start under way stops at its next check; the card and the waits stay while the room
     /// is held.
     void Detach();
+    /// A message for the details panel. A workspace that may hold no conversations also closes the start button:
+    /// pressing it again would only be refused again.
+    struct PanelNotice {
+        std::string Text;
+        bool ClosesStart = false;
+    };
     /// A message to show on the panel now that the screen is back.
-    std::optional<std::string> TakePendingNotification();
+    std::optional<PanelNotice> TakePendingNotification();
+    /// Both hold until the panel's state is next refreshed.
+    static void ShowNotice(UI::ScenarioDetailsPanel& panel, const PanelNotice& notice);
+    /// The refusal of a workspace that may hold no conversations, with whom to ask.
+    static std::string WorkspaceRefusal();
 
     /// "Up to N minutes", or nothing when the scenario is no role-play or has no cap of a minute or more.
     static std::optional<std::string> RoleplayDurationText(const ScenarioSummary& scenario);
@@ -70,7 +80,8 @@ private:
     Task<> WaitForSlotAsync(std::string scenarioId);
     void CancelSlotWait();
     Task<> BeginRoleplayAsync(std::string scenarioId, bool fromIntroduction);
-    void ReportRoleplayRefusal(const std::string& message, bool fromIntroduction);
+    void ReportRoleplayRefusal(const std::string& message, bool fromIntroduction, bool closesStart = false);
+    void ReportWorkspaceRefusal(bool fromIntroduction);
     const ScenarioSummary* GetSummaryFromList() const;
     std::string ScenarioId() const;
     CancellationToken StartToken() const;
@@ -105,7 +116,7 @@ private:
     std::string _locale;
     std::optional<RoleplayBriefing> _localizedBriefing;
     std::optional<CancellationToken> _cts;
-    std::optional<std::string> _pendingNotification;
+    std::optional<PanelNotice> _pendingNotification;
     std::shared_ptr<CancellationTokenSource> _slotWaitCts;
     std::shared_ptr<CancellationTokenSource> _verdictCts;
     /// The attempt whose end was queued when it was settled, until its stage has closed.
