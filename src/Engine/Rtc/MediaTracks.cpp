@@ -11,12 +11,6 @@
 namespace ViviruZI::Engine {
 namespace {
 
-/// A gap in the pushed sound longer than this is a pause, which the stream's timing keeps.
-constexpr GstClockTime ResumeAfter = 200 * GST_MSECOND;
-
-/// How far a stamp may run ahead of the clock, for the rounding of the blocks' lengths.
-constexpr GstClockTime AheadAllowed = 2 * GST_MSECOND;
-
 GstClockTime DurationOf(size_t samples, int sampleRate)
 {
     return gst_util_uint64_scale(samples, GST_SECOND, static_cast<guint64>(sampleRate));
@@ -47,9 +41,9 @@ void AudioSender::Push(std::span<const float> samples, int sampleRate)
         gst_buffer_fill(buffer, 0, samples.data(), samples.size_bytes());
         const auto duration = DurationOf(samples.size(), sampleRate);
         GST_BUFFER_DURATION(buffer) = duration;
-        if (GST_CLOCK_TIME_IS_VALID(native->Next)) {
-            GST_BUFFER_PTS(buffer) = GST_BUFFER_DTS(buffer) = native->Next;
-            native->Next += duration;
+        if (native->Timing.Next != SendTiming::None) {
+            GST_BUFFER_PTS(buffer) = GST_BUFFER_DTS(buffer) = native->Timing.Next;
+            native->Timing.Next += duration;
         }
         if (native->Rate != sampleRate) {
             native->Rate = sampleRate;
@@ -64,25 +58,10 @@ void AudioSender::Push(std::span<const float> samples, int sampleRate)
         throw RtcError("the microphone track refused the sound");
 }
 
-// Sound is stamped by how much of it went before, not by when it is handed over: a block that comes late holds sound
-// recorded earlier, and stamped on arrival it would overlap the block before, which a receiver throws away as late.
-// Only after a pause in the sound does the stamp move on to the clock. Nor may a stamp run ahead of the clock: the
-// media stack holds every packet until the clock reaches its stamp, so sound stamped ahead waits that long on its way
-// out, for the whole call. A first block that holds more than the pipeline has run, or a microphone a little faster
-// than the clock, would do that; the part of the block that is too much is left out instead.
 size_t AudioSender::Native::Stamp(size_t count, int sampleRate)
 {
     const auto now = gst_element_get_current_running_time(Source);
-    if (!GST_CLOCK_TIME_IS_VALID(now))
-        return 0;
-    const auto duration = DurationOf(count, sampleRate);
-    const auto recorded = now > duration ? now - duration : 0;
-    if (!GST_CLOCK_TIME_IS_VALID(Next) || recorded > Next + ResumeAfter)
-        Next = recorded;
-    if (Next + duration <= now + AheadAllowed)
-        return 0;
-    return std::min(count, static_cast<size_t>(gst_util_uint64_scale(Next + duration - now,
-                                                                     static_cast<guint64>(sampleRate), GST_SECOND)));
+    return GST_CLOCK_TIME_IS_VALID(now) ? Timing.Stamp(now, count, sampleRate) : 0;
 }
 
 VideoSender::~VideoSender() = default;

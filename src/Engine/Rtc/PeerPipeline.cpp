@@ -249,9 +249,11 @@ struct SendChain {
     GstWebRTCRTPTransceiverDirection Direction;
 };
 
-// RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it.
+// RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it. The
+// source holds half a second: the sound recorded through a stall comes in a burst, which waits for the encoder
+// rather than being dropped, and before the call is up, when nothing takes it, only the last of it is kept.
 constexpr SendChain OpusChain{
-    .Queue = "max-time=60000000",
+    .Queue = "max-time=500000000",
     .Encoder = "audioconvert ! audioresample ! opusenc frame-size=20",
     .Payloader = "rtpopuspay pt=111",
     .Caps = "media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2",

@@ -5,6 +5,7 @@
 #include "Engine/Rtc/CertificateFingerprints.h"
 #include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Rtc/SectionTracks.h"
+#include "Engine/Rtc/SendTiming.h"
 
 #include <gst/gst.h>
 
@@ -104,9 +105,8 @@ struct DataChannel::Link {
 struct AudioSender::Native {
     GstElement* Source = nullptr;
     std::mutex Lock;
-    int Rate = 0; // guarded by Lock
-    /// The pipeline's running time at which the next sound pushed begins; none before the first.
-    GstClockTime Next = GST_CLOCK_TIME_NONE; // guarded by Lock
+    int Rate = 0;      // guarded by Lock
+    SendTiming Timing; // guarded by Lock
     std::atomic<bool> Disposed = false;
 
     /// With the lock held, before a block of `count` samples is stamped: how many of its first samples to leave out.
