@@ -28,8 +28,11 @@ Task<std::string> StackFarEnd::Answer(std::string offer)
             end->LocalCandidate.Raise(candidate);
     });
     _subscriptions += _peer->TrackAdded.Subscribe([weak](std::shared_ptr<Engine::RemoteTrack> track) {
-        if (auto end = weak.lock(); end && track->Kind == "audio")
+        if (auto end = weak.lock(); end && track->Kind == "audio" && track->Audio) {
+            // The service hears and records all the trainee said, however late it comes.
+            track->Audio->KeepEverything();
             end->_trainee = track;
+        }
     });
     _subscriptions += _peer->ChannelAdded.Subscribe([weak](std::shared_ptr<Engine::DataChannel> channel) {
         if (auto end = weak.lock(); end && channel->Label() == "session")
@@ -86,12 +89,15 @@ TraineeSound StackFarEnd::TakeTrainee()
     TraineeSound sound;
     if (!_trainee || !_trainee->Audio)
         return sound;
+    // All that waits, so that a slow turn of the loop does not leave the recording behind for the rest of the call.
     std::vector<float> stereo(Speech::SampleRate / 50 * 2 * 4);
-    auto taken = _trainee->Audio->Take(stereo);
-    sound.Samples.resize(taken / 2);
-    for (size_t i = 0; i < sound.Samples.size(); ++i)
-        sound.Samples[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
-    return sound;
+    for (;;) {
+        auto taken = _trainee->Audio->Take(stereo);
+        for (size_t i = 0; i + 1 < taken; i += 2)
+            sound.Samples.push_back(0.5f * (stereo[i] + stereo[i + 1]));
+        if (taken < stereo.size())
+            return sound;
+    }
 }
 
 void StackFarEnd::Close()

@@ -98,9 +98,12 @@ bool RemoteAudioStream::Read(std::span<float> block)
 size_t RemoteAudioStream::Take(std::span<float> block)
 {
     std::lock_guard lock(_lock);
+    _lastTake = Clock::Now();
     auto taken = std::min(block.size(), _pending.size());
     std::copy_n(_pending.begin(), taken, block.begin());
     _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (_keepsEverything)
+        return taken;
     // Sound that is still waiting after every take of a whole window is delay that no late packet needed: all of it
     // but a little goes, so that a burst after a stall, or a slow start, does not delay every word that follows. It
     // goes where it is quiet, between words, and a window that ends inside a word waits for the next pause.
@@ -124,12 +127,17 @@ size_t RemoteAudioStream::Take(std::span<float> block)
 
 void RemoteAudioStream::Append(std::span<const float> samples)
 {
-    // A backlog beyond 150 ms is cut back to 60 ms at once.
-    constexpr size_t most = AudioFormat::SampleRate * Channels * 15 / 100;
+    // A backlog beyond 150 ms is cut back to 60 ms at once. What came while the mixer was away is no delay, as it
+    // takes all of that when it comes back, and waits for it.
     constexpr size_t kept = AudioFormat::SampleRate * Channels * 6 / 100;
     std::lock_guard lock(_lock);
+    size_t most = AudioFormat::SampleRate * Channels * 15 / 100;
+    if (_lastTake)
+        most +=
+            static_cast<size_t>(ToSeconds(std::min(Clock::Now() - *_lastTake, MostAway)) * AudioFormat::SampleRate) *
+            Channels;
     _pending.insert(_pending.end(), samples.begin(), samples.end());
-    if (_pending.size() > most)
+    if (_pending.size() > most && !_keepsEverything)
         CutFront(_pending.size() - kept);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Event.h"
+#include "Core/Time/Clock.h"
 #include "Engine/Audio/IAudioStream.h"
 #include "Engine/Graphics/Image.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ public:
     void Append(std::span<const float> samples);
     void End() { _ended = true; }
 
+    /// For a listener that records the sound rather than plays it: nothing that arrives is cut, however long it waits.
+    void KeepEverything() { _keepsEverything = true; }
+
 private:
     static constexpr size_t Channels = AudioFormat::Channels;
     /// The takes over which the least that waits is weighed: half a second of sound.
@@ -73,15 +78,20 @@ private:
     static constexpr size_t TrimSlack = AudioFormat::SampleRate * Channels / 100;
     /// Below this peak the sound that would go counts as a pause.
     static constexpr float QuietPeak = 0.02f;
+    /// How long a mixer that takes nothing is waited for: one that runs on the frame loop is away for a stalled frame,
+    /// and comes back to take all that fell due meanwhile.
+    static constexpr Duration MostAway = std::chrono::seconds(1);
 
     /// With the lock held: leaves out the first `count` samples.
     void CutFront(size_t count);
 
     std::mutex _lock;
-    std::vector<float> _pending;  // guarded by _lock
-    size_t _leastLeft = SIZE_MAX; // guarded by _lock
-    size_t _takenInWindow = 0;    // guarded by _lock
+    std::vector<float> _pending;        // guarded by _lock
+    size_t _leastLeft = SIZE_MAX;       // guarded by _lock
+    size_t _takenInWindow = 0;          // guarded by _lock
+    std::optional<TimePoint> _lastTake; // guarded by _lock
     std::atomic<bool> _ended = false;
+    std::atomic<bool> _keepsEverything = false;
 };
 
 /// A track that the far end sends.

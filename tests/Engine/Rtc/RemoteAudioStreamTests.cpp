@@ -1,5 +1,7 @@
 #include "Engine/Rtc/MediaTracks.h"
 
+#include "Core/Support/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +38,7 @@ std::vector<float> TakeAll(RemoteAudioStream& stream)
 
 TEST(RemoteAudioStreamTests, ABacklogIsCutBackTo60MillisecondsWithoutAClick)
 {
+    Testing::ManualClock clock;
     RemoteAudioStream stream;
     int frame = 0;
     stream.Append(Tone(frame, 20));
@@ -56,6 +59,48 @@ TEST(RemoteAudioStreamTests, ABacklogIsCutBackTo60MillisecondsWithoutAClick)
     for (size_t at = Channels; at < played.size(); ++at)
         largest = std::max(largest, static_cast<double>(std::abs(played[at] - played[at - Channels])));
     EXPECT_LT(largest, steadyStep * 1.5);
+}
+
+TEST(RemoteAudioStreamTests, WhatComesWhileTheMixerIsAwayWaitsForIt)
+{
+    Testing::ManualClock clock;
+    RemoteAudioStream stream;
+    int frame = 0;
+    std::vector<float> block(static_cast<size_t>(Rate * Channels / 50));
+    stream.Append(Tone(frame, 20));
+    ASSERT_EQ(stream.Take(block), block.size());
+    // The mixer is away for 400 ms, and comes back to take all that fell due.
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        clock.Advance(std::chrono::milliseconds(20));
+        stream.Append(Tone(frame, 20));
+    }
+    EXPECT_EQ(TakeAll(stream).size(), static_cast<size_t>(Rate * Channels * 400 / 1000));
+
+    // Beyond the second that it is waited for, what came meanwhile is cut back as any backlog is.
+    clock.Advance(std::chrono::seconds(3));
+    stream.Append(Tone(frame, 1000));
+    stream.Append(Tone(frame, 200));
+    EXPECT_EQ(TakeAll(stream).size(), static_cast<size_t>(Rate * Channels * 60 / 1000));
+}
+
+TEST(RemoteAudioStreamTests, AStreamThatKeepsEverythingCutsNothing)
+{
+    Testing::ManualClock clock;
+    RemoteAudioStream stream;
+    stream.KeepEverything();
+    int frame = 0;
+    std::vector<float> block(static_cast<size_t>(Rate * Channels / 50));
+    stream.Append(Tone(frame, 20));
+    ASSERT_EQ(stream.Take(block), block.size());
+    stream.Append(Tone(frame, 800));
+    // A standing backlog of silence stays too.
+    std::vector<float> silence(static_cast<size_t>(Rate * Channels / 10));
+    stream.Append(silence);
+    for (int taken = 0; taken < 40; ++taken) {
+        stream.Append(std::vector<float>(block.size()));
+        ASSERT_EQ(stream.Take(block), block.size());
+    }
+    EXPECT_EQ(TakeAll(stream).size(), static_cast<size_t>(Rate * Channels * 900 / 1000));
 }
 
 /// Takes and appends 10 ms at a time for `milliseconds`, as a steady far end and the mixer do: what waits stays what it
