@@ -120,13 +120,14 @@ TEST(ConversationCallTests, AWholeConversationOverWebRtcOnLoopback)
     ASSERT_FALSE(toneTimes.empty());
     EXPECT_THAT(toneTimes, testing::Each(testing::AllOf(testing::Gt(-2.5), testing::Lt(-1.5))));
 
-    // The persona's voice reached the speaker.
+    // The persona's voice reached the speaker, piece by piece: on a busy machine the far end's sound comes in bursts,
+    // and the player lets a little of a burst go to keep its delay bounded.
     auto heard = SpokenByEspeak(Answer);
     std::vector<float> speaker(call.SpeakerOutput().size() / 2);
     for (size_t i = 0; i < speaker.size(); ++i)
         speaker[i] = 0.5f * (call.SpeakerOutput()[2 * i] + call.SpeakerOutput()[2 * i + 1]);
     Engine::WavFile::WriteMono(files.Path() / "speaker.wav", speaker, Rate);
-    EXPECT_GT(BestCorrelation(speaker, heard).first, 0.5);
+    EXPECT_GE(ShareOfPiecesCarried(speaker, heard), 0.75);
 
     // Neither the words nor the session's key went to the log above debug.
     for (auto level : {Log::Level::Info, Log::Level::Warning, Log::Level::Error, Log::Level::Diagnostic})

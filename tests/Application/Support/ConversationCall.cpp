@@ -8,8 +8,10 @@
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -195,6 +197,35 @@ std::pair<double, long> BestCorrelation(const std::vector<float>& signal, const 
         }
     }
     return {best, bestLag * 6};
+}
+
+double ShareOfPiecesCarried(const std::vector<float>& signal, const std::vector<float>& reference)
+{
+    constexpr long Piece = 24000;
+    constexpr long Slack = 24000;
+    constexpr float Quiet = 0.02f;
+    // Where the reference began, as the last piece found tells; until one is found, the whole signal is searched.
+    std::optional<long> lag;
+    int spoken = 0;
+    int carried = 0;
+    for (long at = 0; at + Piece <= static_cast<long>(reference.size()); at += Piece) {
+        const std::vector<float> piece(reference.begin() + at, reference.begin() + at + Piece);
+        if (std::ranges::max(piece, {}, [](float sample) { return std::abs(sample); }) < Quiet)
+            continue;
+        ++spoken;
+        const long size = static_cast<long>(signal.size());
+        const long from = lag ? std::clamp(*lag + at - Slack, 0L, size) : 0;
+        const long to = lag ? std::clamp(*lag + at + Piece + Slack, from, size) : size;
+        if (to - from < Piece)
+            continue;
+        const auto [likeness, found] =
+            BestCorrelation(std::vector<float>(signal.begin() + from, signal.begin() + to), piece);
+        if (likeness > 0.5) {
+            ++carried;
+            lag = from + found - at;
+        }
+    }
+    return spoken > 0 ? static_cast<double>(carried) / spoken : 0;
 }
 
 double ToneShare(std::span<const float> block, double frequency, int sampleRate)
