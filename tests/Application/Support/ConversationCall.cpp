@@ -201,16 +201,17 @@ std::pair<double, long> BestCorrelation(const std::vector<float>& signal, const 
 
 double ShareOfPiecesCarried(const std::vector<float>& signal, const std::vector<float>& reference)
 {
-    constexpr long Piece = 24000;
+    constexpr long Piece = 12000;
     constexpr long Slack = 24000;
-    constexpr float Quiet = 0.02f;
+    // A piece whose loudest sample stays below a tenth of the reference's is a pause between words.
+    const float quiet = 0.1f * std::ranges::max(reference, {}, [](float sample) { return std::abs(sample); });
     // Where the reference began, as the last piece found tells; until one is found, the whole signal is searched.
     std::optional<long> lag;
     int spoken = 0;
     int carried = 0;
     for (long at = 0; at + Piece <= static_cast<long>(reference.size()); at += Piece) {
         const std::vector<float> piece(reference.begin() + at, reference.begin() + at + Piece);
-        if (std::ranges::max(piece, {}, [](float sample) { return std::abs(sample); }) < Quiet)
+        if (std::ranges::max(piece, {}, [](float sample) { return std::abs(sample); }) < quiet)
             continue;
         ++spoken;
         const long size = static_cast<long>(signal.size());

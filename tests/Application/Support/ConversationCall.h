@@ -70,9 +70,9 @@ private:
 /// reference lies wholly within the signal, and that lag in samples.
 std::pair<double, long> BestCorrelation(const std::vector<float>& signal, const std::vector<float>& reference);
 
-/// The share of the reference's spoken pieces (half a second each, quiet ones left out) that the signal carries, each
-/// found near where the piece before it was: a signal that a receiver has shortened here and there, to keep its delay
-/// bounded, still carries the pieces between.
+/// The share of the reference's spoken pieces (a quarter of a second each, pauses left out) that the signal carries,
+/// each found near where the piece before it was: a signal that a receiver has shortened here and there, to keep its
+/// delay bounded, still carries the pieces between.
 double ShareOfPiecesCarried(const std::vector<float>& signal, const std::vector<float>& reference);
 
 /// The share of a block's energy that lies at one frequency.
