@@ -4,8 +4,8 @@
 // picture every other frame, as 25 pictures a second do on a display of 50 frames; the 4K video runs at its own rate.
 // Without NUVARO_4K_CLIP the sphere shows a still 4K picture instead.
 
-#include "AiConversation/AiConversationStage.h"
-#include "AiConversation/AnamPreview.h"
+#include "AiConversation/Stage/AiConversationStage.h"
+#include "AiConversation/Stage/AnamPreview.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayRoomOverlays.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Media/VideoPlayer.h"

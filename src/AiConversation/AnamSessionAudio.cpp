@@ -1,9 +1,9 @@
 #include "AiConversation/AnamSession.h"
 
-#include "AiConversation/AnamMicrophone.h"
-#include "AiConversation/AnamSpeakerMeter.h"
 #include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
+#include "AiConversation/Voice/AnamMicrophone.h"
+#include "AiConversation/Voice/AnamSpeakerMeter.h"
 #include "Core/Log.h"
 #include "Engine/Runtime/Time.h"
 

@@ -1,10 +1,10 @@
 #include "AiConversation/AnamSession.h"
 
 #include "AiConversation/AnamError.h"
-#include "AiConversation/AnamSignalling.h"
-#include "AiConversation/AnamSpeakerMeter.h"
+#include "AiConversation/Call/AnamSignalling.h"
 #include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
+#include "AiConversation/Voice/AnamSpeakerMeter.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"

@@ -1,6 +1,6 @@
 #include "Application/AppPresenter.h"
 
-#include "AiConversation/AiConversationStage.h"
+#include "AiConversation/Stage/AiConversationStage.h"
 #include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 #include "Application/Presentation/Shell/RoleplayRoomShell.h"

@@ -1,6 +1,6 @@
 #include "Application/Support/ConversationCall.h"
 
-#include "AiConversation/AiConversationStage.h"
+#include "AiConversation/Stage/AiConversationStage.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 #include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"
 #include "Core/Support/LogCapture.h"

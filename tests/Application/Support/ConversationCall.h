@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AiConversation/AnamSession.h"
-#include "AiConversation/ConversationEnding.h"
+#include "AiConversation/Conversation/ConversationEnding.h"
 #include "Core/Async/MainLoop.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Json/JsonValue.h"

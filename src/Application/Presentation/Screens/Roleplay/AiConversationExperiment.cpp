@@ -1,7 +1,7 @@
 #include "Application/Presentation/Screens/Roleplay/AiConversationExperiment.h"
 
-#include "AiConversation/AiConversationStage.h"
-#include "AiConversation/AnamPreview.h"
+#include "AiConversation/Stage/AiConversationStage.h"
+#include "AiConversation/Stage/AnamPreview.h"
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AiConversation/ConversationEnding.h"
+#include "AiConversation/Conversation/ConversationEnding.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayIntroPanel.h"
 #include "Core/Subscription.h"
 #include "Data/Roleplay/RoleplayAttempt.h"

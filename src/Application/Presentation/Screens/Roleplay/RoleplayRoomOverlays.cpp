@@ -1,8 +1,8 @@
 #include "Application/Presentation/Screens/Roleplay/RoleplayRoomOverlays.h"
 
-#include "AiConversation/AiConversationStage.h"
 #include "AiConversation/AnamSession.h"
-#include "AiConversation/AnamTranscriptPanel.h"
+#include "AiConversation/Stage/AiConversationStage.h"
+#include "AiConversation/Stage/AnamTranscriptPanel.h"
 #include "Application/LogCategories.h"
 #include "Application/Presentation/Screens/Roleplay/AiConversationDebugPanel.h"
 #include "Application/Presentation/Screens/Roleplay/IRoleplayShell.h"

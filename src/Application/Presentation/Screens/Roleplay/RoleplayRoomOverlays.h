@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AiConversation/SidePanelPlacement.h"
+#include "AiConversation/Stage/SidePanelPlacement.h"
 #include "Core/Subscription.h"
 #include "Engine/Scene/Handle.h"
 #include "Toolkit/Controls/Label.h"
