@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Core/Json/JsonValue.h"
+#include "Core/Support/LabProcess.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ViviruZI::Testing {
+
+/// A small network of namespaces for calls that must cross a real path, made when this is made and removed, with every
+/// process started in it, when it goes (or when its test dies):
+///
+///     near ── wire ── router ── far
+///
+/// "near" is the trainee's device, "far" the other end; "router" routes between them (or, as `Route` says, masquerades
+/// near behind its own address, or routes nothing so that only its own services are reached: a relay) and holds the
+/// services of the network. "wire" is the link from near to the router: a program of ours that forwards each frame
+/// and, on command, loses, delays, reorders or stops them (this kernel has no netem). A rate cap is a token bucket
+/// on the sending interface.
+///
+/// Addresses: near 10.77.1.2 and fd77:1::2, router 10.77.1.1 / fd77:1::1 on near's side and 10.77.2.1 / fd77:2::1 on
+/// far's, far 10.77.2.2 and fd77:2::2. Each lab has namespaces of its own, so labs side by side share no name.
+///
+/// By hand (as root): `nuvaro-lab-wire` is in build/<preset>/bin; see docs/network-lab.md.
+class NetworkLab {
+public:
+    enum class Route { Direct, Masquerade, None };
+    enum class Family { Both, Ipv4, Ipv6 };
+    struct Options {
+        Route Between = Route::Direct;
+        Family Families = Family::Both;
+        std::uint32_t Seed = 1;
+    };
+
+    static constexpr const char* NearAddress = "10.77.1.2";
+    static constexpr const char* NearAddress6 = "fd77:1::2";
+    static constexpr const char* RouterNearAddress = "10.77.1.1";
+    static constexpr const char* RouterNearAddress6 = "fd77:1::1";
+    static constexpr const char* RouterFarAddress = "10.77.2.1";
+    static constexpr const char* RouterFarAddress6 = "fd77:2::1";
+    static constexpr const char* FarAddress = "10.77.2.2";
+    static constexpr const char* FarAddress6 = "fd77:2::2";
+
+    /// Why no lab can be made here (not root, a tool missing), or nothing.
+    static std::optional<std::string> Unavailable();
+    /// Whether `tool` is on PATH.
+    static bool Has(const char* tool);
+
+    explicit NetworkLab(Options options);
+    NetworkLab() : NetworkLab(Options{}) {}
+    NetworkLab(const NetworkLab&) = delete;
+    NetworkLab& operator=(const NetworkLab&) = delete;
+    ~NetworkLab();
+
+    /// The namespaces' names, for `ip netns exec`.
+    const std::string& Near() const { return _near; }
+    const std::string& Router() const { return _router; }
+    const std::string& Far() const { return _far; }
+
+    /// Conditions of the wire, "up" (near to far), "down" or "both" ways, in the words "loss=0.05 delay=100
+    /// jitter=80 order=keep|any drop=COUNT:MINBYTES"; they hold until set again. Throws when the wire refuses them.
+    void Impair(std::string_view direction, std::string_view conditions);
+    /// Nothing crosses the wire for that long, from now.
+    void Blackout(int milliseconds);
+    /// What crossed and what was lost each way: {"up": {"passed", "lost"}, "down": {…}}.
+    JsonValue Counts();
+    /// At most this rate leaves near ("up") or the router towards near ("down").
+    void CapRate(std::string_view direction, int kilobitsPerSecond) const;
+
+    /// Where the lab's programs may write what they say, and keep their files: gone with the lab.
+    std::string LogPath(std::string_view name) const;
+    const std::string& Folder() const { return _logs; }
+
+    /// The calling thread, and every process, thread and socket that it makes while this lives, are in the namespace
+    /// `space` (near by default): a test makes this before it starts the player and what the player talks to.
+    class Inside {
+    public:
+        explicit Inside(const NetworkLab& lab) : Inside(lab.Near()) {}
+        explicit Inside(const std::string& space);
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+        ~Inside();
+
+    private:
+        int _before = -1;
+    };
+
+private:
+    void Build(const Options& options);
+    void Remove() noexcept;
+    std::string Command(const std::string& line);
+
+    std::string _prefix;
+    std::string _near;
+    std::string _wireSpace;
+    std::string _router;
+    std::string _far;
+    std::string _logs;
+    std::unique_ptr<LabProcess> _wire;
+};
+
+} // namespace ViviruZI::Testing
