@@ -59,8 +59,9 @@ JsonObject ModesOf(const ConversationScript::AiortcModes& modes)
 } // namespace
 
 AiortcFarEnd::AiortcFarEnd(const std::filesystem::path& script, const ConversationScript::AiortcModes& modes,
-                           std::string id)
-    : PeerFarEnd(std::make_shared<PeerProcess>(Command(script), "aiortc peer"), std::move(id), "aiortc peer"),
+                           std::string id, const std::string& space)
+    : PeerFarEnd(std::make_shared<PeerProcess>(PeerProcess::InNamespace(space, Command(script)), "aiortc peer"),
+                 std::move(id), "aiortc peer"),
       _modes(ModesOf(modes))
 {
 }

@@ -15,7 +15,9 @@ public:
     static constexpr double ToneHertz = 440;
 
     /// Throws `std::runtime_error` when there is no Python with aiortc, or the script cannot be started.
-    AiortcFarEnd(const std::filesystem::path& script, const ConversationScript::AiortcModes& modes, std::string id);
+    /// With `space` named, the process runs in that network namespace.
+    AiortcFarEnd(const std::filesystem::path& script, const ConversationScript::AiortcModes& modes, std::string id,
+                 const std::string& space = {});
 
     /// A Python interpreter that has aiortc, or nothing.
     static std::optional<std::string> Python();

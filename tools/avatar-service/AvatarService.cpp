@@ -107,23 +107,28 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
                             {"engineHost", _engineHost},
                             {"engineProtocol", _server.IsSecure() ? "https" : "http"},
                             {"signallingEndpoint", "/ws"},
-                            {"clientConfig", JsonObject{{"iceServers", JsonArray{}},
+                            {"clientConfig", JsonObject{{"iceServers", script.IceServers},
                                                         {"expectedHeartbeatIntervalSecs", 1},
                                                         {"maxWsReconnectAttempts", 0},
-                                                        {"iceTransportPolicy", "all"}}},
+                                                        {"iceTransportPolicy", script.IceTransportPolicy}}},
                         });
 }
 
 std::shared_ptr<FarEnd> Service::MakeFarEnd(const ConversationScript& script, const std::string& sessionId)
 {
     const auto& farEnd = script.FarEnd.empty() ? _options.FarEnd : script.FarEnd;
+    const auto& space = script.FarEndNamespace;
     if (farEnd == "aiortc")
-        return std::make_shared<AiortcFarEnd>(_options.AiortcPeer, script.Aiortc, sessionId);
-    if (farEnd != "browser")
+        return std::make_shared<AiortcFarEnd>(_options.AiortcPeer, script.Aiortc, sessionId, space);
+    if (farEnd != "browser") {
+        if (!space.empty())
+            throw std::runtime_error("our own stack answers in the service's process, which no namespace can hold");
         return std::make_shared<StackFarEnd>();
-    if (!_browser)
-        _browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);
-    return std::make_shared<BrowserFarEnd>(_browser, sessionId);
+    }
+    auto& browser = _browsers[space];
+    if (!browser)
+        browser = std::make_shared<BrowserPeer>(_options.BrowserPeer, space);
+    return std::make_shared<BrowserFarEnd>(browser, sessionId);
 }
 
 Task<ServerReply> Service::TalkTo(ServerRequest request)
@@ -153,22 +158,23 @@ Task<ServerReply> Service::Describe(ServerRequest)
 Task<ServerReply> Service::MeasureBrowserPair(ServerRequest)
 {
     auto self = shared_from_this();
-    if (!_browser) {
+    auto& browser = _browsers[""];
+    if (!browser) {
         try {
-            _browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);
+            browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);
         } catch (const std::exception& error) {
             co_return Refusal(500, "no_browser", error.what());
         }
     }
     const auto id = "pair-" + std::to_string(++_count);
     TaskCompletionSource<JsonValue> measured;
-    _browser->Listen(id, [measured](const JsonValue& event) {
+    browser->Listen(id, [measured](const JsonValue& event) {
         if (event["ev"].ToText() == "pair")
             measured.TrySetResult(JsonValue(event["delays"]));
         else if (event["ev"].ToText() == "error")
             measured.TrySetException(std::make_exception_ptr(std::runtime_error(event["message"].ToText())));
     });
-    _browser->Send(id, {{"op", "pair"}});
+    browser->Send(id, {{"op", "pair"}});
     std::optional<JsonValue> delays;
     std::string failure;
     try {
@@ -176,8 +182,8 @@ Task<ServerReply> Service::MeasureBrowserPair(ServerRequest)
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    _browser->Send(id, {{"op", "close"}});
-    _browser->Forget(id);
+    browser->Send(id, {{"op", "close"}});
+    browser->Forget(id);
     if (!delays)
         co_return Refusal(500, "pair_failed", failure);
     co_return Json(200, JsonObject{{"delays", *delays}});

@@ -55,8 +55,8 @@ private:
     std::shared_ptr<HttpTransport> _http = std::make_shared<HttpTransport>();
     std::string _engineHost;
     std::map<std::string, std::shared_ptr<Conversation>> _conversations;
-    /// Started for the first call that wants it.
-    std::shared_ptr<BrowserPeer> _browser;
+    /// Started for the first call that wants it, one for each namespace that calls name.
+    std::map<std::string, std::shared_ptr<BrowserPeer>> _browsers;
     std::map<std::string, int> _refusals;
     std::map<std::string, int> _talkFailures;
     int _count = 0;

@@ -9,7 +9,10 @@
 
 namespace ViviruZI::AvatarService {
 
-BrowserPeer::BrowserPeer(const std::filesystem::path& script) : PeerProcess(Command(script), "browser peer") {}
+BrowserPeer::BrowserPeer(const std::filesystem::path& script, const std::string& space)
+    : PeerProcess(InNamespace(space, Command(script)), "browser peer")
+{
+}
 
 BrowserPeer::~BrowserPeer()
 {

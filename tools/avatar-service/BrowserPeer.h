@@ -15,7 +15,8 @@ public:
     static constexpr double ToneHertz = 440;
 
     /// Throws `std::runtime_error` when the script cannot be started.
-    explicit BrowserPeer(const std::filesystem::path& script);
+    /// With `space` named, the browser runs in that network namespace.
+    explicit BrowserPeer(const std::filesystem::path& script, const std::string& space = {});
     ~BrowserPeer();
 
 private:

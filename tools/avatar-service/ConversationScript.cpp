@@ -82,6 +82,11 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "farEnd", script.FarEnd);
     if (!script.FarEnd.empty() && script.FarEnd != "stack" && script.FarEnd != "browser" && script.FarEnd != "aiortc")
         throw JsonError("farEnd is \"stack\", \"browser\" or \"aiortc\", not \"" + script.FarEnd + "\"");
+    if (const auto* servers = value.Find("iceServers"); servers && !servers->IsNull())
+        script.IceServers = servers->AsArray();
+    Take(value, "iceTransportPolicy", script.IceTransportPolicy);
+    OneOf(script.IceTransportPolicy, "iceTransportPolicy", {"all", "relay"});
+    Take(value, "farEndNamespace", script.FarEndNamespace);
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Json/JsonValue.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,14 @@ struct ConversationScript {
     /// "stack" answers with our own WebRTC stack, "browser" with a headless browser's peer connection, "aiortc" with
     /// aiortc's; empty leaves it to the service.
     std::string FarEnd;
+
+    /// The ICE servers that the session's client configuration hands the player, as a service writes them (each with
+    /// "urls", "username", "credential"), and its "iceTransportPolicy".
+    JsonArray IceServers;
+    std::string IceTransportPolicy = "all";
+    /// The network namespace that the far end's own process runs in, as `ip netns exec` names it: the far side of a
+    /// network that the call must cross. Only a far end of its own process (browser, aiortc) can be put there.
+    std::string FarEndNamespace;
 
     /// A click in the persona's voice this long after the media came up, for timing the way to the ear.
     std::optional<double> ClickAtSeconds;

@@ -44,6 +44,14 @@ PeerProcess::PeerProcess(const std::vector<std::string>& command, std::string na
         std::thread([this, output = fromChild[0], poster = MainLoop::Current().GetPoster()] { Read(output, poster); });
 }
 
+std::vector<std::string> PeerProcess::InNamespace(const std::string& space, std::vector<std::string> command)
+{
+    if (space.empty())
+        return command;
+    command.insert(command.begin(), {"ip", "netns", "exec", space});
+    return command;
+}
+
 PeerProcess::~PeerProcess()
 {
     Stop();

@@ -21,6 +21,8 @@ public:
     /// Starts `command` (its program looked up on PATH). Throws `std::runtime_error` when it cannot be started.
     PeerProcess(const std::vector<std::string>& command, std::string name);
     PeerProcess(const PeerProcess&) = delete;
+    /// `command` run in the network namespace `space` (none: as it is).
+    static std::vector<std::string> InNamespace(const std::string& space, std::vector<std::string> command);
     PeerProcess& operator=(const PeerProcess&) = delete;
     ~PeerProcess();
 
