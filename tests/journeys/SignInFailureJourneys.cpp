@@ -111,6 +111,50 @@ TEST_F(SignInFailure, APlatformThatDoesNotAnswerIsSaidToBeSilent)
     SignInAt(server.Url(), "The platform did not answer. Check your connection and try again.");
 }
 
+/// A proxy, a network's sign-in page or a redirect answers in the platform's place: the code was never looked at.
+TEST_F(SignInFailure, AnAnswerThatIsNotThePlatformsIsNotTakenForAWrongCode)
+{
+    ExpectErrorsAbout("JSON parsing failed");
+    ExpectErrorsAbout("JsonError: Invalid JSON");
+    ExpectErrorsAbout("Failed to exchange DEVICE token");
+    const std::string notThePlatform = "Something other than the platform answered, such as a network's sign-in page "
+                                       "or a proxy. Sign in to the network or ask your administrator, then try again.";
+    const struct {
+        const char* Language;
+        const char* Code;
+        std::string Fault;
+        std::string Notice;
+    } cases[] = {
+        {"1", "123456",
+         R"({"operation": "CreateTokenWithCode", "type": "redirect", "status": 302, "location": "http://portal/"})",
+         notThePlatform},
+        {"1", "123456", R"({"operation": "CreateTokenWithCode", "type": "status", "status": 403})", notThePlatform},
+        {"1", "123456",
+         R"({"operation": "CreateTokenWithCode", "type": "body", "body": "<html>Accept the terms of our Wi-Fi</html>"})",
+         notThePlatform},
+        {"3", "123456", R"({"operation": "CreateTokenWithCode", "type": "status", "status": 403})",
+         "Statt der Plattform hat etwas anderes geantwortet, etwa die Anmeldeseite eines Netzwerks oder ein Proxy. "
+         "Melde dich beim Netzwerk an oder frag deine Administration und versuche es dann erneut."},
+        // What the platform itself refuses is still a wrong code.
+        {"1", "999999", "", "Oh no … it seems your code was incorrect. Please try again."},
+        // A device registration whose code was accepted, and whose device grant is sent elsewhere.
+        {"1", "700004",
+         R"({"operation": "CreateTokenWithDevice", "type": "redirect", "status": 308, "location": "http://portal/"})",
+         notThePlatform},
+    };
+    for (const auto& [language, code, fault, notice] : cases) {
+        SCOPED_TRACE(fault);
+        Quit();
+        StorePreferences({{"ApplicationLanguage", language}});
+        _platform.Delete("faults");
+        if (!fault.empty())
+            _platform.Post("faults", fault);
+        Start();
+        Do(fmt::format("click #signin-button\n wait #code-field\n type {}\n click #signin-button\n wait text={}", code,
+                       notice));
+    }
+}
+
 TEST_F(SignInFailure, APlatformAddressThatIsNotFoundIsSaidToBeSoInTheTraineesLanguage)
 {
     const struct {

@@ -78,7 +78,7 @@ enum class HttpFailure {
     Storage,
 };
 
-/// The text of an `HttpFailure::AddressNotFound`, which tells it also where only the text arrives.
+/// The text of an `HttpFailure::AddressNotFound`: it holds no host name, so it can be shown and logged as it is.
 constexpr const char* AddressNotFoundText = "The server's address was not found";
 
 class HttpError : public std::runtime_error {

@@ -22,8 +22,22 @@ struct HttpResponse {
     HttpHeaders Headers;
 };
 
+/// A request that got no answer: to a caller that asks only whether it ended, an `OperationCanceled`; to one that asks
+/// why, the transport's own reason.
+class NoAnswerError : public OperationCanceled {
+public:
+    NoAnswerError(HttpFailure failure, const std::string& message) : OperationCanceled(message), _failure(failure) {}
+
+    HttpFailure Failure() const { return _failure; }
+
+private:
+    HttpFailure _failure;
+};
+
 /// Every answer of the server is a response, whatever its status. A request that gets no answer at all (no
-/// connection, time-out, abort) ends with `OperationCanceled`, as does one whose token fires.
+/// connection, time-out, abort) ends with a `NoAnswerError`, one whose token fires with `OperationCanceled`, and one
+/// whose answer the player refused (a certificate that is not trusted, an address it does not go to) with the
+/// transport's `HttpError`.
 class IHttpClient {
 public:
     virtual ~IHttpClient() = default;

@@ -27,7 +27,7 @@ Task<HttpResponse> ToResponse(Task<HttpReply> sending)
         if (error.Failure() == HttpFailure::BadAddress || error.Failure() == HttpFailure::Untrusted)
             throw;
         Log::Debug(Logs::Http, "No answer: {}", error.what());
-        throw OperationCanceled(error.what());
+        throw NoAnswerError(error.Failure(), error.what());
     }
 
     constexpr int NotModified = 304;

@@ -122,7 +122,7 @@ Task<Result<SessionData>> Account::LoadSession(CancellationToken ct)
         const auto answer =
             co_await _context->Api->ExecuteWithAuthAsync<SessionResponse>(_context->CurrentSessionQuery, {}, ct);
         if (!answer.IsSuccess)
-            co_return Outcome::Failure(answer.Error);
+            co_return Outcome::FailureOf(answer);
         co_return answer.Value.Current ? Outcome::Success(*answer.Value.Current)
                                        : Outcome::Failure("Session data is null");
     } catch (const std::exception& error) {
@@ -159,7 +159,7 @@ Task<Result<std::string>> Account::CreateLaunchSession(std::optional<std::string
     const char* document = scenarioId ? Queries::CreateSessionWithScenarioId : Queries::CreateSession;
     const auto answer = co_await _context->Api->ExecuteWithAuthAsync<JsonValue>(document, variables, ct);
     if (!answer.IsSuccess)
-        co_return Result<std::string>::Failure(answer.Error);
+        co_return Result<std::string>::FailureOf(answer);
 
     const std::string launchCode = answer.Value["createSession"]["session"]["launchCode"].ToText();
     if (launchCode.empty())

@@ -24,7 +24,7 @@ Task<Result<AuthInfo>> SignInGrants::WithDemo(CancellationToken ct)
     Log::Info(Logs::Plain, "Authenticating with DEMO grant");
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDemo, {}, ct);
     if (!grant.IsSuccess)
-        co_return Refuse(Log::Level::Warning, "DEMO authentication failed: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "DEMO authentication failed: ", grant.Error, grant.Kind);
     _context->SetTokens(grant.Value, "demo");
     co_return Complete({.AccessMode = AccessMode::Permanent}, "DEMO authentication successful");
 }
@@ -44,13 +44,13 @@ Task<Result<AuthInfo>> SignInGrants::WithCode(std::string code, std::function<vo
     const auto grant = co_await _context->Api->ExecuteAsync<TokenResponse>(
         Queries::CreateTokenWithCode, _context->GrantVariables({{"code", code}}), {}, ct);
     if (!grant.IsSuccess)
-        co_return Refuse(Log::Level::Warning, "CODE authentication failed: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "CODE authentication failed: ", grant.Error, grant.Kind);
     _context->SetTokens(grant.Value, "code");
 
     const auto opened = co_await _context->Api->ExecuteAsync<SessionResponse>(_context->CurrentSessionQuery, {},
                                                                               grant.Value.CreateToken.AccessToken, ct);
     if (!opened.IsSuccess)
-        co_return Refuse(Log::Level::Error, "Failed to query session: ", opened.Error);
+        co_return Refuse(Log::Level::Error, "Failed to query session: ", opened.Error, opened.Kind);
     if (!opened.Value.Current)
         throw std::runtime_error("Session data is null");
 
@@ -80,7 +80,7 @@ Task<Result<AuthInfo>> SignInGrants::WithAppCredential(CancellationToken ct)
     const auto grant = co_await _context->Api->ExecuteAsync<TokenResponse>(
         Queries::CreateTokenWithApp, _context->GrantVariables({{"appCredential", credential}}), {}, ct);
     if (!grant.IsSuccess)
-        co_return Refuse(Log::Level::Warning, "APP authentication failed: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "APP authentication failed: ", grant.Error, grant.Kind);
     _context->SetTokens(grant.Value, "app");
     co_return Complete({.AccessMode = AccessMode::Permanent, .RequiresTermsAcceptance = true},
                        "APP authentication successful");
@@ -100,7 +100,7 @@ Task<Result<AuthInfo>> SignInGrants::WithGroup(std::string userId, CancellationT
     const char* document = userId.empty() ? Queries::CreateTokenWithGroup : Queries::CreateTokenWithGroupAndUserId;
     const auto grant = co_await _context->Api->ExecuteWithAuthAsync<TokenResponse>(document, std::move(variables), ct);
     if (!grant.IsSuccess)
-        co_return Refuse(Log::Level::Warning, "Failed to create GROUP token: ", grant.Error);
+        co_return Refuse(Log::Level::Warning, "Failed to create GROUP token: ", grant.Error, grant.Kind);
     _context->SetTokens(grant.Value, "group");
     co_return Complete({.SessionType = SessionType::DeviceRegistration, .AccessMode = AccessMode::Permanent},
                        "GROUP token created successfully");
@@ -112,7 +112,7 @@ Task<Result<AuthInfo>> SignInGrants::ExchangeLoginSessionAsync(SessionData sessi
     const auto grant =
         co_await _context->Grant(Queries::CreateTokenWithLoginSession, _context->Tokens->GetAccessToken(), ct);
     if (!grant.IsSuccess)
-        co_return Refuse(Log::Level::Error, "Failed to exchange LOGIN session: ", grant.Error);
+        co_return Refuse(Log::Level::Error, "Failed to exchange LOGIN session: ", grant.Error, grant.Kind);
     _context->SetTokens(grant.Value, "login-session");
 
     AuthInfo authInfo{
@@ -124,10 +124,11 @@ Task<Result<AuthInfo>> SignInGrants::ExchangeLoginSessionAsync(SessionData sessi
     co_return Complete(std::move(authInfo), "LOGIN session exchanged successfully");
 }
 
-Result<AuthInfo> SignInGrants::Refuse(Log::Level level, std::string_view logPrefix, const std::string& error) const
+Result<AuthInfo> SignInGrants::Refuse(Log::Level level, std::string_view logPrefix, const std::string& error,
+                                      FailureKind kind) const
 {
     Log::Write(level, Logs::Plain, fmt::format("{}{}", logPrefix, error));
-    return Result<AuthInfo>::Failure(error);
+    return Result<AuthInfo>::Failure(error, kind);
 }
 
 Result<AuthInfo> SignInGrants::Complete(AuthInfo authInfo, std::string_view logLine) const

@@ -25,7 +25,8 @@ public:
 
 private:
     Task<Result<AuthInfo>> ExchangeLoginSessionAsync(SessionData session, CancellationToken ct);
-    Result<AuthInfo> Refuse(Log::Level level, std::string_view logPrefix, const std::string& error) const;
+    Result<AuthInfo> Refuse(Log::Level level, std::string_view logPrefix, const std::string& error,
+                            FailureKind kind = FailureKind::Other) const;
     Result<AuthInfo> Complete(AuthInfo authInfo, std::string_view logLine) const;
 
     std::shared_ptr<AuthContext> _context;

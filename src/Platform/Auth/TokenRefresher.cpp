@@ -30,7 +30,7 @@ Task<Result<>> TokenRefresher::Refresh(CancellationToken ct)
         Contains(grant.Error, "[VALIDATION_FAILED]")) {
         Log::Warning(Logs::Plain, "Anonymous access ended, refresh refused: {}", grant.Error);
         AnonymousAccessEnded.Raise();
-        co_return Result<>::Failure(grant.Error);
+        co_return Result<>::FailureOf(grant);
     }
     Log::Warning(Logs::Plain, "Token refresh failed: {}, attempting DEVICE grant fallback", grant.Error);
     co_return co_await TryDeviceGrantFallbackAsync(generation, ct);

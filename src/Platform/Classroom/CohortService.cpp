@@ -19,7 +19,7 @@ Task<Result<std::string>> CohortService::CreateCohortTokenAsync(CancellationToke
     const auto payload =
         co_await Call("CreateCohortTokenAsync", "createCohortToken", Queries::CreateCohortToken, {}, ct);
     if (!payload.IsSuccess)
-        co_return Result<std::string>::Failure(payload.Error);
+        co_return Result<std::string>::FailureOf(payload);
 
     const std::string token = payload.Value["accessToken"].ToText();
     if (token.empty())
@@ -37,7 +37,7 @@ Task<Result<>> CohortService::ConnectCohortAsync(std::string streamKitSessionId,
     const JsonValue variables = JsonObject{{"streamKitSessionId", streamKitSessionId}};
     const auto payload = co_await Call("ConnectCohortAsync", "connectCohort", Queries::ConnectCohort, variables, ct);
     if (!payload.IsSuccess)
-        co_return Result<>::Failure(payload.Error);
+        co_return Result<>::FailureOf(payload);
     if (payload.Value["success"] != JsonValue(true))
         co_return Result<>::Failure(Refuse("connectCohort returned success=false"));
     Log::Info(Logs::CohortService, "connectCohort succeeded");
@@ -91,7 +91,7 @@ Task<Result<>> CohortService::Report(const char* method, std::string field, cons
     const auto payload = co_await Call(method, field, document, std::move(variables), ct);
     if (payload.Value["success"] == JsonValue(false))
         co_return Result<>::Failure(Refuse(field + " returned success=false"));
-    co_return Result<>{payload.IsSuccess, payload.Error};
+    co_return payload.IsSuccess ? Result<>::Success() : Result<>::FailureOf(payload);
 }
 
 std::string CohortService::Refuse(std::string error) const

@@ -137,7 +137,7 @@ Task<Result<ScenarioData>> Catalogue::FetchScenarioAsync(std::string scenarioId,
             Queries::ScenarioById(_roleplayAware), JsonObject{{"id", scenarioId}}, token);
         if (!answer.IsSuccess) {
             Log::Error(Logs::Plain, "Failed to fetch scenario: {}", answer.Error);
-            co_return ScenarioResult::Failure(answer.Error);
+            co_return ScenarioResult::FailureOf(answer);
         }
         if (answer.Value.Scenarios.empty()) {
             Log::Warning(Logs::Plain, "Scenario not found: {}", scenarioId);
@@ -171,7 +171,7 @@ Task<Result<ScenarioLocalizedText>> Catalogue::FetchTranslationAsync(std::string
             Queries::ScenarioLocalizedById, variables, token);
         if (!answer.IsSuccess) {
             Log::Warning(Logs::Plain, "Failed to fetch the translation: {}", answer.Error);
-            co_return TextResult::Failure(answer.Error);
+            co_return TextResult::FailureOf(answer);
         }
         const auto& found = answer.Value.Scenarios;
         co_return found.empty() ? TextResult::Failure("Scenario not found: " + scenarioId)
@@ -209,7 +209,7 @@ Task<Result<Catalogue::Snapshot>> Catalogue::LoadSnapshotAsync(Snapshot current,
     auto scenarios = co_await FetchWithCacheAsync<ScenarioSummary>(token);
     token.ThrowIfCancellationRequested();
     if (!scenarios.IsSuccess)
-        co_return Result<Snapshot>::Failure(scenarios.Error);
+        co_return Result<Snapshot>::FailureOf(scenarios);
 
     snapshot->Scenarios = std::move(scenarios.Value);
     try {

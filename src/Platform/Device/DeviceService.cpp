@@ -251,7 +251,7 @@ Task<Result<UserData>> DeviceService::SignInGroupUser(std::string userId, Cancel
     Log::Info(Logs::DeviceService, "Group user login, userId={}", userId.empty() ? "anonymous" : userId);
     if (const auto grant = co_await _authService->CreateGroupTokenAsync(userId, ct); !grant.IsSuccess) {
         Log::Error(Logs::DeviceService, "Group token creation failed: {}", grant.Error);
-        co_return Result<UserData>::Failure(grant.Error);
+        co_return Result<UserData>::FailureOf(grant);
     }
     const Result<UserData> user = co_await _authService->LoadCurrentUserAsync(ct);
     if (user.IsSuccess) {

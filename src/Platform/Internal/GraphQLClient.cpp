@@ -14,8 +14,35 @@
 namespace ViviruZI::Platform {
 namespace {
 
-/// Free of digits on purpose: the transport's own reason quotes ports and milliseconds, and callers look for "401".
+/// The transport's own reason quotes host names, ports and milliseconds, which belong in its own log line.
 constexpr const char* NoAnswer = "no answer from the server";
+
+FailureKind KindOf(HttpFailure failure)
+{
+    switch (failure) {
+    case HttpFailure::AddressNotFound: return FailureKind::AddressNotFound;
+    case HttpFailure::Untrusted:
+    case HttpFailure::Handshake: return FailureKind::Untrusted;
+    default: return FailureKind::NoAnswer;
+    }
+}
+
+FailureKind KindOfStatus(int status)
+{
+    constexpr int Unauthorized = 401, Forbidden = 403, NotFound = 404;
+    switch (status) {
+    case Unauthorized: return FailureKind::Unauthorized;
+    case Forbidden: return FailureKind::Forbidden;
+    case NotFound: return FailureKind::NotFound;
+    default: break;
+    }
+    switch (status / 100) {
+    case 3: return FailureKind::Redirected;
+    case 4: return FailureKind::Rejected;
+    case 5: return FailureKind::ServerError;
+    default: return FailureKind::Other;
+    }
+}
 
 std::string ExtractOperationName(const std::string& query)
 {
@@ -55,28 +82,34 @@ Task<Result<>> GraphQLClient::Send(Operation operation, std::string accessToken)
 
     const std::string name = ExtractOperationName(operation.Query);
     Log::Info(Logs::Api, "{}", name.empty() ? "unknown" : name);
-    const auto requestFailed = [&](std::string_view reason) {
+    const auto requestFailed = [&](std::string_view reason, FailureKind kind) {
         TrackFailure(name, fmt::format("GraphQL request failed | operation={} | url={} | {}", name, _apiUrl, reason));
-        return Result<>::Failure(fmt::format("Request failed: {}", reason));
+        return Result<>::Failure(fmt::format("Request failed: {}", reason), kind);
     };
 
     HttpResponse response;
     try {
         response = co_await _httpClient->SendAsync(BuildPost(operation, name, accessToken), operation.Token);
+    } catch (const NoAnswerError& silence) {
+        if (silence.IsCausedBy(operation.Token))
+            throw;
+        const FailureKind kind = KindOf(silence.Failure());
+        co_return requestFailed(kind == FailureKind::AddressNotFound ? AddressNotFoundText : NoAnswer, kind);
     } catch (const OperationCanceled& canceled) {
         if (canceled.IsCausedBy(operation.Token))
             throw;
-        // That the platform's name is unknown is worth saying, and the text holds no host name to mistake for a status.
-        co_return requestFailed(canceled.what() == std::string_view(AddressNotFoundText) ? AddressNotFoundText
-                                                                                         : NoAnswer);
+        co_return requestFailed(NoAnswer, FailureKind::NoAnswer);
+    } catch (const HttpError& refused) {
+        co_return requestFailed(refused.what(), KindOf(refused.Failure()));
     } catch (const std::exception& error) {
-        co_return requestFailed(error.what());
+        co_return requestFailed(error.what(), FailureKind::Other);
     }
 
     if (!response.IsSuccess) {
         TrackFailure(name, fmt::format("HTTP error: {} - {} | operation={} | url={}", response.StatusCode,
                                        response.ErrorMessage, name, _apiUrl));
-        co_return Result<>::Failure(fmt::format("HTTP {}: {}", response.StatusCode, response.ErrorMessage));
+        co_return Result<>::Failure(fmt::format("HTTP {}: {}", response.StatusCode, response.ErrorMessage),
+                                    KindOfStatus(response.StatusCode));
     }
     _consecutiveFailures[name] = 0;
     Log::Debug(Logs::Plain, "Response for query received. Length: {} chars", Utf16Length(response.Body));
@@ -104,7 +137,7 @@ Task<Result<>> GraphQLClient::SendWithAuth(Operation operation)
         co_return Result<>::Failure("No access token available");
 
     const Result<> result = co_await Send(operation, _tokenManager->GetAccessToken());
-    if (result.IsSuccess || !Contains(result.Error, "401") || !_tokenManager->IsRefreshTokenValid())
+    if (result.IsSuccess || result.Kind != FailureKind::Unauthorized || !_tokenManager->IsRefreshTokenValid())
         co_return result;
 
     Log::Info(Logs::Plain, "Request failed with 401, attempting token refresh...");
@@ -139,38 +172,45 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
 Result<> GraphQLClient::ParseGraphQLResponse(const std::string& body, const Operation& operation,
                                              const std::string& name) const
 {
-    const auto failed = [](const char* logLine, const char* prefix, const std::exception& error) {
+    const auto failed = [](const char* logLine, const char* prefix, const std::exception& error, FailureKind kind) {
         Log::Error(Logs::Plain, "{}", logLine);
         Log::Exception(Logs::Plain, error);
-        return Result<>::Failure(prefix + std::string(error.what()));
+        return Result<>::Failure(prefix + std::string(error.what()), kind);
     };
 
+    // What is not a JSON object did not come from the platform: a network's sign-in page answers 200 with a web page.
+    JsonValue answer;
     try {
-        const JsonValue answer = JsonValue::Parse(body);
+        answer = JsonValue::Parse(body);
         if (!answer.IsObject())
             throw JsonError("The answer is not an object");
+    } catch (const JsonError& error) {
+        return failed("JSON parsing failed", "Failed to parse response: ", error, FailureKind::NotGraphQL);
+    }
+
+    try {
         if (const JsonValue& errors = answer["errors"]; errors.IsArray() && !errors.AsArray().empty()) {
             const std::string text = DescribeError(errors.AsArray().front());
             Log::Warning(Logs::Plain, "GraphQL error: {} | operation={}", text, name);
-            return Result<>::Failure(text);
+            return Result<>::Failure(text, FailureKind::Refused);
         }
 
         const JsonValue* data = answer.Find("data");
         if (!data) {
             Log::Error(Logs::Plain, "GraphQL response missing 'data' field | operation={}", name);
-            return Result<>::Failure("Invalid GraphQL response: missing data");
+            return Result<>::Failure("Invalid GraphQL response: missing data", FailureKind::NotGraphQL);
         }
         if (data->IsNull()) {
             const std::string type = ShortTypeName(operation.DataType);
             Log::Error(Logs::Plain, "Failed to deserialize data to type {}", type);
-            return Result<>::Failure("Failed to deserialize to " + type);
+            return Result<>::Failure("Failed to deserialize to " + type, FailureKind::Unreadable);
         }
         operation.ReadData(*data);
         return Result<>::Success();
     } catch (const JsonError& error) {
-        return failed("JSON parsing failed", "Failed to parse response: ", error);
+        return failed("JSON parsing failed", "Failed to parse response: ", error, FailureKind::Unreadable);
     } catch (const std::exception& error) {
-        return failed("Response parsing failed", "Failed to process response: ", error);
+        return failed("Response parsing failed", "Failed to process response: ", error, FailureKind::Unreadable);
     }
 }
 

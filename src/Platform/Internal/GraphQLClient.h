@@ -18,9 +18,10 @@ class TokenManager;
 
 /// The only road to the platform's API. `T` is what the answer's `data` is read into: a record, or `JsonValue`.
 ///
-/// Callers search the failure texts, so they are protocol: "HTTP 503: Service Unavailable", the first GraphQL error's
-/// message with its code in square brackets, or "Request failed: " and the reason, also for a request that got no
-/// answer. An operation ends as cancelled only when its own token fired.
+/// A failure's kind says what came of the exchange; its text is for the log: "HTTP 503: Service Unavailable", the first
+/// GraphQL error's message with its code in square brackets (where callers may look for a code of the platform's), or
+/// "Request failed: " and the reason, also for a request that got no answer. An operation ends as cancelled only when
+/// its own token fired.
 class GraphQLClient : public std::enable_shared_from_this<GraphQLClient> {
 public:
     /// Renews the token pair; true when a new pair was stored.
@@ -44,7 +45,7 @@ public:
                      data);
     }
 
-    /// Sends under the current sign-in: refreshes a token that is about to expire, and once more after a 401.
+    /// Sends under the current sign-in: refreshes a token that is about to expire, and once more after an HTTP 401.
     template <class T>
     Task<Result<T>> ExecuteWithAuthAsync(std::string query, JsonValue variables = {}, CancellationToken ct = {},
                                          int timeoutSeconds = 0)
@@ -77,7 +78,7 @@ private:
     static Task<Result<T>> Typed(Task<Result<>> sending, std::shared_ptr<T> data)
     {
         const Result<> outcome = co_await sending;
-        co_return outcome.IsSuccess ? Result<T>::Success(std::move(*data)) : Result<T>::Failure(outcome.Error);
+        co_return outcome.IsSuccess ? Result<T>::Success(std::move(*data)) : Result<T>::FailureOf(outcome);
     }
 
     Task<Result<>> Send(Operation operation, std::string accessToken);

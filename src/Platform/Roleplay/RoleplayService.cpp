@@ -87,7 +87,7 @@ Task<Result<RoleplayAvailability>> RoleplayService::FetchAvailability(std::strin
         Queries::RoleplayAvailability, variables, ct);
     if (!answer.IsSuccess) {
         Log::Warning(Logs::RoleplayService, "roleplayAvailability failed: {}", answer.Error);
-        co_return Outcome::Failure(answer.Error);
+        co_return Outcome::FailureOf(answer);
     }
     const auto& availability = answer.Value.Payload;
     if (!availability)
@@ -115,7 +115,7 @@ Task<Result<RoleplayStart>> RoleplayService::Start(std::string scenarioId, std::
         Queries::StartRoleplayAttempt, variables, ct, StartTimeoutSeconds);
     if (!answer.IsSuccess) {
         LogRefusedStart(answer.Error);
-        co_return Outcome::Failure(answer.Error);
+        co_return Outcome::FailureOf(answer);
     }
 
     const RoleplayStart& start = answer.Value.Payload;
@@ -140,7 +140,7 @@ Task<Result<>> RoleplayService::End(std::string attemptId, RoleplayEndReason rea
                                                                                  EndVariables(attemptId, reason), ct);
     if (!answer.IsSuccess)
         Log::Warning(Logs::RoleplayService, "endRoleplayAttempt failed: {}", answer.Error);
-    co_return Result<>{answer.IsSuccess, answer.Error};
+    co_return answer.IsSuccess ? Result<>::Success() : Result<>::FailureOf(answer);
 }
 
 Task<Result<RoleplayResult>> RoleplayService::FetchResult(std::string attemptId, CancellationToken ct)
@@ -154,7 +154,7 @@ Task<Result<RoleplayResult>> RoleplayService::FetchResult(std::string attemptId,
         co_await _graphqlClient->ExecuteWithAuthAsync<ResultResponse>(Queries::RoleplayResult, variables, ct);
     if (!answer.IsSuccess) {
         Log::Warning(Logs::RoleplayService, "roleplayResult failed: {}", answer.Error);
-        co_return Outcome::Failure(answer.Error);
+        co_return Outcome::FailureOf(answer);
     }
     const auto& result = answer.Value.Payload;
     if (!result)

@@ -192,11 +192,11 @@ TEST_F(RegistrationTest, APendingRegistrationIsKeptForTenMinutesOrUnreadableForA
 
 TEST(RegistrationProtocol, OnlyThePlatformsOwnWordIsARejection)
 {
-    EXPECT_TRUE(IsDefinitiveRecoveryRejection(false, "invalid request [VALIDATION_FAILED]"));
-    EXPECT_FALSE(IsDefinitiveRecoveryRejection(true, "Invalid request"));
-    EXPECT_FALSE(IsDefinitiveRecoveryRejection(false, "HTTP 400: Invalid request"));
-    EXPECT_TRUE(IsAuthRejection("HTTP 403: Forbidden"));
-    EXPECT_FALSE(IsAuthRejection("Request failed: no answer from the server"));
+    EXPECT_TRUE(IsDefinitiveRecoveryRejection(false, FailureKind::Refused, "invalid request [VALIDATION_FAILED]"));
+    EXPECT_FALSE(IsDefinitiveRecoveryRejection(true, FailureKind::Refused, "Invalid request"));
+    EXPECT_FALSE(IsDefinitiveRecoveryRejection(false, FailureKind::Rejected, "HTTP 400: Invalid request"));
+    EXPECT_TRUE(IsAuthRejection(FailureKind::Forbidden));
+    EXPECT_FALSE(IsAuthRejection(FailureKind::NoAnswer));
 }
 
 } // namespace

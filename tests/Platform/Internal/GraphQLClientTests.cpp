@@ -16,23 +16,41 @@ struct GraphQLClientTest : PlatformFixture {
     Result<UserResponse> AskForUser() { return Await(Api->ExecuteWithAuthAsync<UserResponse>(Queries::CurrentUser)); }
 };
 
-TEST_F(GraphQLClientTest, GivesTheFailureTextsThatCallersSearch)
+TEST_F(GraphQLClientTest, GivesEachFailureItsKindAndATextForTheLog)
 {
     EXPECT_EQ(AskForUser().Error, "No access token available");
     SignIn();
-    const std::pair<const char*, const char*> cases[] = {
-        {R"("type": "status", "status": 503)", "HTTP 503: Service Unavailable"},
-        {R"("type": "error", "message": "No", "code": "VALIDATION_FAILED")", "No [VALIDATION_FAILED]"},
-        {R"("type": "body", "body": {"errors": [{"extensions": {"code": ""}}], "data": {}})", "GraphQL error"},
-        {R"("type": "body", "body": {"data": null})", "Failed to deserialize to UserResponse"},
-        {R"("type": "body", "body": {"errors": []})", "Invalid GraphQL response: missing data"},
-        {R"("type": "body", "body": {"data": {"currentUser": []}})", "Failed to parse response: "},
-        {R"("type": "empty")", "Failed to parse response: "},
-        {R"("type": "truncate")", "Request failed: no answer from the server"},
+    const struct {
+        const char* Fault;
+        const char* Text;
+        FailureKind Kind;
+    } cases[] = {
+        {R"("type": "status", "status": 503)", "HTTP 503: Service Unavailable", FailureKind::ServerError},
+        {R"("type": "status", "status": 403)", "HTTP 403: Forbidden", FailureKind::Forbidden},
+        {R"("type": "status", "status": 404)", "HTTP 404: Not Found", FailureKind::NotFound},
+        {R"("type": "status", "status": 400)", "HTTP 400: Bad Request", FailureKind::Rejected},
+        {R"("type": "redirect", "location": "https://portal.invalid/")",
+         "HTTP 307: Temporary Redirect to https://portal.invalid/, which is not followed", FailureKind::Redirected},
+        {R"("type": "error", "message": "No", "code": "VALIDATION_FAILED")", "No [VALIDATION_FAILED]",
+         FailureKind::Refused},
+        {R"("type": "body", "body": {"errors": [{"extensions": {"code": ""}}], "data": {}})", "GraphQL error",
+         FailureKind::Refused},
+        {R"("type": "body", "body": {"data": null})", "Failed to deserialize to UserResponse", FailureKind::Unreadable},
+        {R"("type": "body", "body": {"data": {"currentUser": []}})",
+         "Failed to parse response: ", FailureKind::Unreadable},
+        // A network's sign-in page, which answers in the platform's place.
+        {R"("type": "body", "body": "<html><body>Welcome to the hotel</body></html>")",
+         "Failed to parse response: ", FailureKind::NotGraphQL},
+        {R"("type": "body", "body": {"errors": []})", "Invalid GraphQL response: missing data",
+         FailureKind::NotGraphQL},
+        {R"("type": "empty")", "Failed to parse response: ", FailureKind::NotGraphQL},
+        {R"("type": "truncate")", "Request failed: no answer from the server", FailureKind::NoAnswer},
     };
-    for (const auto& [fault, text] : cases) {
+    for (const auto& [fault, text, kind] : cases) {
         Fail("CurrentUser", fault, 1);
-        EXPECT_THAT(AskForUser().Error, testing::StartsWith(text));
+        const auto result = AskForUser();
+        EXPECT_THAT(result.Error, testing::StartsWith(text)) << fault;
+        EXPECT_EQ(result.Kind, kind) << fault;
     }
 }
 
@@ -43,6 +61,7 @@ TEST_F(GraphQLClientTest, SaysSoWhenThePlatformsAddressIsNotFound)
     const auto result = Await(nowhere->ExecuteAsync<UserResponse>(Queries::CurrentUser));
     EXPECT_EQ(result.Error, HasDefaultRoute() ? "Request failed: The server's address was not found"
                                               : "Request failed: no answer from the server");
+    EXPECT_EQ(result.Kind, HasDefaultRoute() ? FailureKind::AddressNotFound : FailureKind::NoAnswer);
 }
 
 TEST_F(GraphQLClientTest, EveryThirdFailureInARowIsAnError)
@@ -82,6 +101,13 @@ TEST_F(GraphQLClientTest, SendsOnceMoreAfterA401)
     Server.Delete("requests");
     EXPECT_EQ(AskForUser().Error, "HTTP 401: Unauthorized");
     EXPECT_THAT(Operations(), ElementsAre("CurrentUser", "RefreshToken", "CurrentUser"));
+
+    // Only the status counts: the platform's words may hold the same digits.
+    Server.Delete("faults");
+    Fail("CurrentUser", R"("type": "error", "message": "Course 401 is closed")", 1);
+    Server.Delete("requests");
+    EXPECT_EQ(AskForUser().Kind, FailureKind::Refused);
+    EXPECT_THAT(Operations(), ElementsAre("CurrentUser"));
 }
 
 TEST(SecretMask, HidesSecretStringsAndNothingElse)

@@ -34,7 +34,7 @@ Task<Result<DeviceData>> DeviceCheck::Run(CancellationToken ct)
     if (signedIn.IsSuccess && signedIn.Value.Record.Registration == DeviceRegistration::Unregistered)
         signedIn = co_await RecoverOnce(code, ct);
     if (!signedIn.IsSuccess)
-        co_return Result<DeviceData>::Failure(signedIn.Error);
+        co_return Result<DeviceData>::FailureOf(signedIn);
 
     const auto& [granted, device] = signedIn.Value;
     if (device.Registration == DeviceRegistration::RegisteredTrainee && hadRestorableUser) {
@@ -105,13 +105,13 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
     if (recovery.Device && recovery.Device->Record.Registration != DeviceRegistration::Unregistered)
         co_return Outcome::Success(*recovery.Device);
 
-    if (IsDefinitiveRecoveryRejection(recovery.GrantSucceeded, recovery.Error)) {
+    if (IsDefinitiveRecoveryRejection(recovery.GrantSucceeded, recovery.Kind, recovery.Error)) {
         Log::Info(
             Logs::Plain,
             "Shared-device recovery: backend rejected the rebind as unrecoverable ({}) — clearing stored registration",
             recovery.Error);
         co_await ClearRegistration(ct);
-        co_return Outcome::Failure(recovery.Error);
+        co_return Outcome::Failure(recovery.Error, recovery.Kind);
     }
 
     _recoveryAttempted = false;
@@ -119,7 +119,8 @@ Task<Result<DeviceCheck::SignedInDevice>> DeviceCheck::RecoverOnce(std::string v
         Log::Error(Logs::Plain,
                    "Shared-device recovery failed (transient) — device unregistered and rebind did not bind ({})",
                    recovery.Error);
-    co_return Outcome::Failure(recovery.Error.empty() ? "Device unregistered; recovery unavailable" : recovery.Error);
+    co_return recovery.Error.empty() ? Outcome::Failure("Device unregistered; recovery unavailable")
+                                     : Outcome::Failure(recovery.Error, recovery.Kind);
 }
 
 Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verificationCode, CancellationToken ct)
@@ -133,7 +134,7 @@ Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verif
         co_await _context->Api->ExecuteAsync<TokenResponse>(Queries::CreateTokenWithRecovery, variables, {}, ct);
     if (!grant.IsSuccess) {
         Log::Warning(Logs::Plain, "Recovery grant failed: {}", grant.Error);
-        co_return Recovery{.Error = grant.Error};
+        co_return Recovery{.Error = grant.Error, .Kind = grant.Kind};
     }
     _context->Device->Id = rebound.Id;
     _context->SetTokens(grant.Value, "recovery");
@@ -144,7 +145,8 @@ Task<DeviceCheck::Recovery> DeviceCheck::TryRecoverDeviceAsync(std::string verif
                      "Recovery grant succeeded but currentDevice query failed ({}) — will resolve next launch",
                      query.Error);
         co_return Recovery{.GrantSucceeded = true,
-                           .Error = query.Error.empty() ? "currentDevice failed after recovery" : query.Error};
+                           .Error = query.Error.empty() ? "currentDevice failed after recovery" : query.Error,
+                           .Kind = query.Kind};
     }
     Log::Info(Logs::Plain, "Recovery succeeded, device rebound (mode: {})", query.Value.Current->Registration);
     co_return Recovery{.GrantSucceeded = true, .Device = SignedInDevice{grant.Value.CreateToken, *query.Value.Current}};

@@ -24,6 +24,7 @@ private:
         bool GrantSucceeded = false;
         std::optional<SignedInDevice> Device;
         std::string Error;
+        FailureKind Kind = FailureKind::Other;
     };
 
     Task<Result<SignedInDevice>> AttemptDeviceGrantAndQueryAsync(CancellationToken ct);

@@ -93,7 +93,7 @@ Task<PendingRegistrations::Reading> PendingRegistrations::ReadPendingStateAsync(
     };
 
     auto answer = co_await ask();
-    if (!answer.IsSuccess && IsAuthRejection(answer.Error) && !entry.RefreshToken.empty()) {
+    if (!answer.IsSuccess && IsAuthRejection(answer.Kind) && !entry.RefreshToken.empty()) {
         const auto grant = co_await _context->Grant(Queries::RefreshToken, entry.RefreshToken, ct);
         if (const TokenData& renewed = grant.Value.CreateToken; !renewed.AccessToken.empty()) {
             entry.AccessToken = renewed.AccessToken;

@@ -75,7 +75,7 @@ Task<Result<>> RegistrationFlow::Cancel(CancellationToken ct)
         Log::Info(Logs::Plain, "Device registration closed");
     else
         Log::Warning(Logs::Plain, "Failed to close the device registration: {}", answer.Error);
-    co_return Result<>{answer.IsSuccess, answer.Error};
+    co_return answer.IsSuccess ? Result<>::Success() : Result<>::FailureOf(answer);
 }
 
 // The code is saved before it is confirmed, so that a confirmation after we have stopped waiting still counts.
@@ -130,7 +130,7 @@ Task<Result<AuthInfo>> RegistrationFlow::SignInAsDevice(SessionData session, Can
     const auto grant = co_await _context->Grant(Queries::CreateTokenWithDevice, {}, ct);
     if (!grant.IsSuccess) {
         Log::Error(Logs::Plain, "Failed to exchange DEVICE token: {}", grant.Error);
-        co_return Result<AuthInfo>::Failure(grant.Error);
+        co_return Result<AuthInfo>::FailureOf(grant);
     }
     _context->SetTokens(grant.Value, "device-registration");
 

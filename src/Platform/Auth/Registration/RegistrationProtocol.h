@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Data/FailureKind.h"
+
 #include <string_view>
 
 namespace ViviruZI::Platform {
@@ -13,9 +15,9 @@ inline constexpr std::string_view Closed = "closed";
 } // namespace RegistrationState
 
 /// Whether the platform itself said that this device cannot be recovered, as opposed to not having been reached.
-bool IsDefinitiveRecoveryRejection(bool grantSucceeded, std::string_view error);
+bool IsDefinitiveRecoveryRejection(bool grantSucceeded, FailureKind kind, std::string_view error);
 
 /// Whether a request may have failed because of its token.
-bool IsAuthRejection(std::string_view error);
+bool IsAuthRejection(FailureKind kind);
 
 } // namespace ViviruZI::Platform

@@ -58,7 +58,7 @@ Task<> FillCodePresenter::SignInAsync(std::string code)
         if (!signIn.IsSuccess) {
             _deps.Haptics->PlayError();
             Log::Warning(Logs::FillCodePresenter, "Auth failed — {}", signIn.Error);
-            Refuse(NotificationOf(RefusalOf(signIn.Error)));
+            Refuse(NotificationOf(RefusalOf(signIn.Kind, signIn.Error)));
             co_return;
         }
         _deps.Haptics->PlaySuccess();

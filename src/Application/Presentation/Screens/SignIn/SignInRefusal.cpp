@@ -1,41 +1,45 @@
 #include "Application/Presentation/Screens/SignIn/SignInRefusal.h"
 
-#include "Core/Http/HttpTypes.h"
-#include "Core/Text/Strings.h"
 #include "Localization/L.h"
-
-#include <regex>
 
 namespace ViviruZI::Application {
 
-SignInRefusal RefusalOf(std::string_view error)
+SignInRefusal RefusalOf(FailureKind kind, std::string_view error)
 {
-    if (error.find("[RATE_LIMIT_EXCEEDED]") != std::string_view::npos)
-        return SignInRefusal::TooManyAttempts;
-    if (error.starts_with("HTTP 404"))
-        return SignInRefusal::PlatformNotHere;
-    static const std::regex serverError(R"(^HTTP 5\d\d\b)");
-    if (std::regex_search(error.begin(), error.end(), serverError))
-        return SignInRefusal::PlatformError;
-    // The client's own words for a request that got no answer, or none that it could read.
-    constexpr std::string_view RequestFailed = "Request failed:";
-    if (error.starts_with(RequestFailed))
-        return Trim(error.substr(RequestFailed.size())) == AddressNotFoundText ? SignInRefusal::AddressNotFound
-                                                                               : SignInRefusal::PlatformSilent;
-    return SignInRefusal::WrongCode;
+    switch (kind) {
+    case FailureKind::Refused:
+        return error.find("[RATE_LIMIT_EXCEEDED]") != std::string_view::npos ? SignInRefusal::TooManyAttempts
+                                                                             : SignInRefusal::WrongCode;
+    // The platform answers a code that earns no token as it answers a token that it refuses.
+    case FailureKind::Unauthorized: return SignInRefusal::WrongCode;
+    case FailureKind::NoAnswer:
+    case FailureKind::Untrusted: return SignInRefusal::PlatformSilent;
+    case FailureKind::AddressNotFound: return SignInRefusal::AddressNotFound;
+    case FailureKind::NotFound: return SignInRefusal::PlatformNotHere;
+    case FailureKind::Redirected:
+    case FailureKind::Forbidden:
+    case FailureKind::NotGraphQL: return SignInRefusal::NotThePlatform;
+    case FailureKind::Rejected:
+    case FailureKind::ServerError:
+    case FailureKind::Unreadable: return SignInRefusal::PlatformError;
+    case FailureKind::Other: break;
+    }
+    return SignInRefusal::SomethingWentWrong;
 }
 
 std::string NotificationOf(SignInRefusal refusal)
 {
     switch (refusal) {
+    case SignInRefusal::WrongCode: return L::FillCode_Notification_WrongCode();
     case SignInRefusal::TooManyAttempts: return L::FillCode_Notification_TooManyAttempts();
     case SignInRefusal::PlatformError: return L::FillCode_Notification_PlatformError();
     case SignInRefusal::PlatformSilent: return L::FillCode_Notification_PlatformSilent();
     case SignInRefusal::PlatformNotHere: return L::FillCode_Notification_PlatformNotHere();
     case SignInRefusal::AddressNotFound: return L::FillCode_Notification_AddressNotFound();
-    case SignInRefusal::WrongCode: break;
+    case SignInRefusal::NotThePlatform: return L::FillCode_Notification_NotThePlatform();
+    case SignInRefusal::SomethingWentWrong: break;
     }
-    return L::FillCode_Notification_WrongCode();
+    return L::FillCode_Notification_SomethingWentWrong();
 }
 
 } // namespace ViviruZI::Application
