@@ -132,15 +132,17 @@ Task<> AnamSession::RunAsync()
             co_return;
         if (engine) {
             if (attempt > 1)
-                Status.Raise("");
+                Status.Raise({});
             break;
         }
         if (!IsConcurrencyRefusal(refusal)) {
             Fail(refusal);
             co_return;
         }
-        Status.Raise(attempt == 1 ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
-                                  : fmt::format("Still waiting for a free slot… (attempt {})", attempt));
+        Status.Raise({ConversationStatus::Topic::WaitingForSlot,
+                      attempt == 1
+                          ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
+                          : fmt::format("Still waiting for a free slot… (attempt {})", attempt)});
         Log::Info(Logs::Anam, "concurrent limit, retrying in {:.0f}s (attempt {})", ToSeconds(RetryPause), attempt);
         for (const auto until = FrameTime() + RetryPause; FrameTime() < until;) {
             co_await NextFrame(token);

@@ -4,6 +4,7 @@
 #include "AiConversation/Call/AnamEndpoint.h"
 #include "AiConversation/Conversation/ConversationCountdown.h"
 #include "AiConversation/Conversation/ConversationEnding.h"
+#include "AiConversation/Conversation/ConversationStatus.h"
 #include "AiConversation/Conversation/ConversationTranscript.h"
 #include "AiConversation/Conversation/OpeningLine.h"
 #include "AiConversation/Conversation/PersonaHangUp.h"
@@ -98,7 +99,7 @@ public:
     Event<SpokenLine> Said;
     /// The same fragment's turn, with all its text so far.
     Event<SpokenTurn> SaidTurn;
-    Event<std::string> Status;
+    Event<ConversationStatus> Status;
     Event<ServerNotice> ServerEvent;
     Event<std::string> AudioMeasured;
     /// Once, as soon as the ending is settled and before anything is released: when the persona asks to hang up, ahead

@@ -216,9 +216,9 @@ void AnamSession::TickTimeLeft()
 {
     const auto reached = _countdown.Tick(Clock::WallTime());
     if (reached.MinuteLeft)
-        Status.Raise("About a minute left");
+        Status.Raise({ConversationStatus::Topic::MinuteLeft, "About a minute left"});
     if (reached.AboutToEnd)
-        Status.Raise("The conversation is about to end");
+        Status.Raise({ConversationStatus::Topic::AboutToEnd, "The conversation is about to end"});
     if (reached.TimeUp) {
         Log::Info(Logs::Anam, "hanging up: the time is up");
         EndCall(ConversationEnding::TimeUp);

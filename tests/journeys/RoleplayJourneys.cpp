@@ -194,13 +194,17 @@ TEST_P(RoleplayOn, AConversationRunsToItsCap)
     Start(GetParam());
     SignIn();
     OpenIntroduction(Feedback);
+    // A cap of a minute: the last minute is said as soon as the call stands, the end ten seconds before it comes.
     Do(R"(wait text=A conversation with Robin Achterberg
           click #roleplay-start
+          wait text=About a minute left
           wait text=0:50
           wait text=0:35
           wait text=0:20
-          wait text=0:05
-          wait-log [roleplay] score panel up
+          wait text=The conversation is about to end
+          wait text=0:05)");
+    EXPECT_THAT(Tree().Dump(), ::testing::Not(::testing::HasSubstr("busy")));
+    Do(R"(wait-log [roleplay] score panel up
           wait text=Your conversation is being assessed...
           wait text=The time for this conversation is up.
           wait-log [roleplay] verdict for

@@ -120,7 +120,8 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
         stage.NoteSpeech(turn.Role);
         stage.SaidTurn.Raise(turn);
     });
-    events += session.Status.Subscribe([&stage](const std::string& text) { stage.StatusChanged.Raise(text); });
+    events +=
+        session.Status.Subscribe([&stage](const ConversationStatus& status) { stage.StatusChanged.Raise(status); });
     events += session.ServerEvent.Subscribe([&stage](const ServerNotice& notice) { stage.ServerEvent.Raise(notice); });
     events +=
         session.EndingSettled.Subscribe([&stage](ConversationEnding ending) { stage.EndingSettled.Raise(ending); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AiConversation/Conversation/ConversationEnding.h"
+#include "AiConversation/Conversation/ConversationStatus.h"
 #include "AiConversation/Conversation/ConversationTranscript.h"
 #include "AiConversation/Conversation/ServerNotice.h"
 #include "AiConversation/Stage/SidePanelPlacement.h"
@@ -94,7 +95,7 @@ public:
 
     Event<SpokenLine> Said;
     Event<SpokenTurn> SaidTurn;
-    Event<std::string> StatusChanged;
+    Event<ConversationStatus> StatusChanged;
     Event<ServerNotice> ServerEvent;
     Event<std::string> AudioMeasured;
     /// Once, as soon as the conversation's ending is known, ahead of the teardown: the session's, or TraineeLeft for a

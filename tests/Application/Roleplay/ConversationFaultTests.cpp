@@ -19,7 +19,8 @@ struct FaultyCall {
     explicit FaultyCall(JsonObject script, const std::string& roleplay = "{}")
         : Call(Script(std::move(script)), {}, roleplay), Attempt(Call.Start()), Session(Call.NewSession(Attempt))
     {
-        Watching += Session.Status.Subscribe([this](std::string text) { Statuses.push_back(text); });
+        Watching += Session.Status.Subscribe(
+            [this](const AiConversation::ConversationStatus& status) { Statuses.push_back(status.Text); });
         Watching += Session.Failed.Subscribe([this](std::string reason) { Failures.push_back(reason); });
         Watching += Session.Ended.Subscribe([this] { ++Endings; });
         Watching += Session.Connected.Subscribe([this] { ++Connections; });

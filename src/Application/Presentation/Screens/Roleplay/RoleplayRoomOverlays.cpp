@@ -113,10 +113,18 @@ void RoleplayRoomOverlays::BuildTranscript(bool showDebugPanel)
     });
     _subscriptions += _stage->SaidTurn.Subscribe(
         [this](const AiConversation::SpokenTurn& turn) { _transcript->Upsert(turn.Key, turn.Role, turn.Text); });
-    // The session's status is the service's refusal for want of a free slot, in its own words and with its count of
-    // attempts. The trainee reads it once, in their language: on the starting card while that shows, else here.
-    _subscriptions += _stage->StatusChanged.Subscribe([this](const std::string& text) {
-        _transcript->SetStatus(IsBlank(text) || _startingNotice ? std::string() : L::Roleplay_Message_ServiceBusy());
+    // The session says its status in its own words, with its count of attempts at a slot; the trainee reads it in
+    // their language. A busy service is said once: on the starting card while that shows, else here.
+    _subscriptions += _stage->StatusChanged.Subscribe([this](const AiConversation::ConversationStatus& status) {
+        using Topic = AiConversation::ConversationStatus::Topic;
+        switch (status.About) {
+        case Topic::None: _transcript->SetStatus({}); break;
+        case Topic::WaitingForSlot:
+            _transcript->SetStatus(_startingNotice ? std::string() : L::Roleplay_Message_ServiceBusy());
+            break;
+        case Topic::MinuteLeft: _transcript->SetStatus(L::Roleplay_Message_MinuteLeft()); break;
+        case Topic::AboutToEnd: _transcript->SetStatus(L::Roleplay_Message_AboutToEnd()); break;
+        }
     });
     BuildTimer(placement);
     if (showDebugPanel)
@@ -146,12 +154,13 @@ void RoleplayRoomOverlays::BuildStartingNotice()
 
     _startingEvents +=
         _stage->SideLayoutChanged.Subscribe([this](SidePanelPlacement next) { PlaceStartingNotice(next); });
-    // Before the call stands, the session's only status is the service's refusal for want of a free slot, and an
-    // empty one once it has a slot.
-    _startingEvents += _stage->StatusChanged.Subscribe([this](const std::string& status) {
-        if (_startingText)
-            _startingText->SetText(IsBlank(status) ? L::Roleplay_Message_Starting()
-                                                   : L::Roleplay_Message_ServiceBusy());
+    // The card tells of the wait for a free slot, and that it is over; the countdown is the transcript's to say.
+    _startingEvents += _stage->StatusChanged.Subscribe([this](const AiConversation::ConversationStatus& status) {
+        using Topic = AiConversation::ConversationStatus::Topic;
+        if (_startingText && status.About == Topic::None)
+            _startingText->SetText(L::Roleplay_Message_Starting());
+        else if (_startingText && status.About == Topic::WaitingForSlot)
+            _startingText->SetText(L::Roleplay_Message_ServiceBusy());
     });
     _startingEvents += _stage->SaidTurn.Subscribe([this](const AiConversation::SpokenTurn&) { EndStartingNotice(); });
     if (auto* session = _stage->Session())
