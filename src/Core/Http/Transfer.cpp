@@ -69,22 +69,6 @@ std::string_view StandardStatusText(int status)
     }
 }
 
-std::string_view ReasonOf(long verifyResult)
-{
-    switch (verifyResult) {
-    // The chain passed the handshake, and libcurl, which checks the name only then, leaves no verdict of its own.
-    case X509_V_OK:
-    case X509_V_ERR_UNSPECIFIED: return CertificateProblem::WrongHost;
-    case X509_V_ERR_CERT_HAS_EXPIRED: return CertificateProblem::Expired;
-    case X509_V_ERR_CERT_NOT_YET_VALID: return CertificateProblem::NotYetValid;
-    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
-    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
-    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY: return CertificateProblem::UnknownAuthority;
-    default: return X509_verify_cert_error_string(verifyResult);
-    }
-}
-
 HttpFailure FailureOf(CURLcode result, CURL* handle)
 {
     if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT)
@@ -218,7 +202,7 @@ void Transfer::End(int curlResult)
     if (result == CURLE_PEER_FAILED_VERIFICATION) {
         long verifyResult = X509_V_OK;
         curl_easy_getinfo(Handle(), CURLINFO_SSL_VERIFYRESULT, &verifyResult);
-        Fail(HttpError(HttpFailure::Untrusted, DescribeRefusal(ReasonOf(verifyResult))));
+        Fail(HttpError(HttpFailure::Untrusted, DescribeRefusal(CertificateProblemOf(verifyResult))));
     } else if (result != CURLE_OK) {
         const std::string said = _errorText.front() != '\0' ? _errorText.c_str() : curl_easy_strerror(result);
         if (result == CURLE_SSL_CONNECT_ERROR || result == CURLE_SSL_CIPHER)

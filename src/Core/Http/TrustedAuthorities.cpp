@@ -8,11 +8,30 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
 namespace ViviruZI::inline Core {
+
+std::string_view CertificateProblemOf(long verifyResult)
+{
+    switch (verifyResult) {
+    // The chain passed the handshake, and libcurl, which checks the name only then, leaves no verdict of its own.
+    case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return CertificateProblem::WrongHost;
+    case X509_V_ERR_CERT_HAS_EXPIRED: return CertificateProblem::Expired;
+    case X509_V_ERR_CERT_NOT_YET_VALID: return CertificateProblem::NotYetValid;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY: return CertificateProblem::UnknownAuthority;
+    default: return X509_verify_cert_error_string(verifyResult);
+    }
+}
 
 std::string DescribeRefusal(std::string_view reason)
 {

@@ -20,6 +20,9 @@ inline constexpr std::string_view NotYetValid = "it is not valid yet";
 inline constexpr std::string_view WrongHost = "it was made for another host name";
 } // namespace CertificateProblem
 
+/// The words of `CertificateProblem` for an OpenSSL verification result, or OpenSSL's own where none fits.
+std::string_view CertificateProblemOf(long verifyResult);
+
 /// "The server's certificate was refused: " and the reason.
 std::string DescribeRefusal(std::string_view reason);
 

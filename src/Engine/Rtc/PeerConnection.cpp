@@ -151,19 +151,6 @@ std::string DescriptionText(GstPromise* promise, const char* field)
     return sdp;
 }
 
-/// The agent would otherwise announce itself to the local network over SSDP and ask its router to open ports (UPnP),
-/// with a socket per address joined to the multicast group and a server listening for the router's replies. A call
-/// needs none of it: its candidates come from its own addresses and the service's STUN and TURN servers.
-void StayOffTheLocalNetwork(GObject* ice)
-{
-    GObject* agent = nullptr;
-    g_object_get(ice, "agent", &agent, nullptr);
-    if (!agent)
-        return;
-    g_object_set(agent, "upnp", false, nullptr);
-    g_object_unref(agent);
-}
-
 } // namespace
 
 std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServer>& iceServers)
@@ -180,34 +167,12 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     native->WebRtc = MakeElement("webrtcbin");
     g_object_set(native->WebRtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", ReceiveLatencyMs,
                  nullptr);
-    for (const auto& server : iceServers) {
-        for (const auto& url : server.Urls) {
-            if (url.starts_with("stun:")) {
-                g_object_set(native->WebRtc, "stun-server", ("stun://" + url.substr(5)).c_str(), nullptr);
-            } else if (url.starts_with("turn:") || url.starts_with("turns:")) {
-                auto colon = url.find(':');
-                auto address = url.substr(0, colon) + "://" + server.Username + ":" + server.Credential + "@" +
-                               url.substr(colon + 1);
-                gboolean added = false;
-                g_signal_emit_by_name(native->WebRtc, "add-turn-server", address.c_str(), &added);
-            }
-        }
-    }
+    native->Ice = std::make_unique<IceGathering>(native->WebRtc, iceServers, native->MainThread);
     gst_bin_add(GST_BIN(native->Pipeline), native->WebRtc);
     native->Connect();
     native->WatchFarEnd();
     native->Answered.Watch(native->WebRtc);
 
-    // With only loopback up, the agent gathers nothing unless told of it.
-    GObject* ice = nullptr;
-    g_object_get(native->WebRtc, "ice-agent", &ice, nullptr);
-    if (ice) {
-        gboolean added = false;
-        g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
-        g_object_set(ice, "ice-tcp", false, nullptr);
-        StayOffTheLocalNetwork(ice);
-        g_object_unref(ice);
-    }
     if (gst_element_set_state(native->Pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         gst_object_unref(native->Pipeline);
         throw RtcError("the media pipeline would not start");
@@ -215,6 +180,11 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     native->WatchCertificates();
     connection->_native = std::move(native);
     return connection;
+}
+
+std::vector<std::string> PeerConnection::IceProblems() const
+{
+    return _native ? _native->Ice->Problems() : std::vector<std::string>{};
 }
 
 PeerConnection::~PeerConnection()
@@ -328,6 +298,10 @@ Task<> SetDescription(GstElement* webrtc, MainLoop::Poster mainThread, const cha
 Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
 {
     auto self = shared_from_this();
+    // The agent gathers once the description is set, and by then it is to have its STUN server.
+    co_await _native->Ice->StunChosen();
+    if (!_native)
+        co_return;
     co_await SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
     if (!_native)
         co_return;

@@ -70,6 +70,11 @@ public:
 
     Task<std::vector<InboundRtpStats>> InboundStats();
 
+    /// The ICE servers that could not be used, and why ("the TURN relay turns:relay.example refused the allocation:
+    /// 401 Unauthorized"), as far as they are known yet: each was logged when it was found. For a call that fails to
+    /// connect, the likely cause.
+    std::vector<std::string> IceProblems() const;
+
     PeerState State() const { return _state; }
     /// The datagrams that have come in over ICE so far, whatever they carry (media, their reports, DTLS, SCTP): what
     /// a far end that is still there keeps adding to. Connectivity checks are not among them.

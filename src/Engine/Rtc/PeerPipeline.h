@@ -3,6 +3,7 @@
 #include "Core/Async/MainLoop.h"
 #include "Engine/Rtc/AnsweredMedia.h"
 #include "Engine/Rtc/CertificateFingerprints.h"
+#include "Engine/Rtc/IceGathering.h"
 #include "Engine/Rtc/PeerConnection.h"
 #include "Engine/Rtc/SectionTracks.h"
 #include "Engine/Rtc/SendTiming.h"
@@ -51,6 +52,7 @@ struct PeerConnection::Native {
     std::atomic<bool> FarEndLeft = false;
     AnsweredMedia Answered;
     SectionTracks Tracks;
+    std::unique_ptr<IceGathering> Ice;
 
     /// Posts to the owner, if it is still there by then.
     void Raise(std::function<void(PeerConnection&)> action) const;

@@ -1,0 +1,151 @@
+#include "Engine/Rtc/IceGathering.h"
+
+#include "Core/Log.h"
+#include "Engine/LogCategories.h"
+#include "Engine/Rtc/LocalAddresses.h"
+#include "Engine/Rtc/RelayTunnel.h"
+#include "Engine/Rtc/StunProbe.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
+namespace ViviruZI::Engine {
+
+namespace {
+
+/// How long the STUN servers have to answer before the agent gathers: what a call waits at most before its offer.
+constexpr std::chrono::milliseconds StunAnswerLimit{1000};
+
+/// The agent would otherwise announce itself to the local network over SSDP and ask its router to open ports (UPnP),
+/// with a socket per address joined to the multicast group and a server listening for the router's replies. A call
+/// needs none of it: its candidates come from its own addresses and the service's STUN and TURN servers.
+void SetUpAgent(GstElement* webrtc, const std::vector<std::string>& addresses)
+{
+    GObject* ice = nullptr;
+    g_object_get(webrtc, "ice-agent", &ice, nullptr);
+    if (!ice)
+        return;
+    // Told of one address, the agent gathers on those it is told of and no others.
+    for (const auto& address : addresses) {
+        gboolean added = false;
+        g_signal_emit_by_name(ice, "add-local-ip-address", address.c_str(), &added);
+        if (!added)
+            Log::Warning(Logs::Plain, "the ICE agent would not gather on {}", address);
+    }
+    g_object_set(ice, "ice-tcp", false, nullptr);
+    GObject* agent = nullptr;
+    g_object_get(ice, "agent", &agent, nullptr);
+    if (agent) {
+        g_object_set(agent, "upnp", false, nullptr);
+        g_object_unref(agent);
+    }
+    g_object_unref(ice);
+}
+
+} // namespace
+
+IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& servers, MainLoop::Poster mainThread)
+    : _webrtc(GST_ELEMENT(gst_object_ref(webrtc)))
+{
+    const auto addresses = ChooseLocalAddresses(ListInterfaceAddresses());
+    Log::Info(Logs::Plain, "ICE gathers on {}", fmt::join(addresses, ", "));
+    SetUpAgent(webrtc, addresses);
+    const bool ipv6Only = std::ranges::none_of(
+        addresses, [](const std::string& address) { return address.find(':') == std::string::npos; });
+
+    std::vector<IceUrl> stun;
+    for (const auto& server : servers) {
+        for (const auto& url : server.Urls) {
+            IceUrl parsed;
+            try {
+                parsed = IceUrl::Parse(url);
+            } catch (const RtcError& error) {
+                Note(fmt::format("the ICE server '{}' is not used: {}", url, error.what()));
+                continue;
+            }
+            if (parsed.Server == IceUrl::Kind::Turn)
+                AddRelay(server, url, ipv6Only);
+            else if (parsed.Secure)
+                Note(fmt::format("the ICE server '{}' is not used: the agent asks STUN servers over UDP only", url));
+            else
+                stun.push_back(std::move(parsed));
+        }
+    }
+    if (stun.size() == 1)
+        g_object_set(webrtc, "stun-server", stun.front().StackUri({}, {}).c_str(), nullptr);
+    if (stun.size() <= 1) {
+        _stunChosen.TrySetResult();
+        return;
+    }
+    _stunProbe = std::thread([this, stun = std::move(stun), mainThread = std::move(mainThread)]() mutable {
+        ChooseStunServer(std::move(stun), std::move(mainThread));
+    });
+}
+
+IceGathering::~IceGathering()
+{
+    if (_stunProbe.joinable())
+        _stunProbe.join();
+    _tunnels.clear();
+    gst_object_unref(_webrtc);
+}
+
+void IceGathering::AddRelay(const IceServer& server, const std::string& url, bool ipv6Only)
+{
+    auto relay = IceUrl::Parse(url);
+    auto agentUrl = relay;
+    if (relay.Over == IceUrl::Transport::Tcp) {
+        // Over TCP the relay's answers pass through us, so that a refusal is named; over TLS the agent has no other
+        // way.
+        try {
+            auto tunnel =
+                std::make_unique<RelayTunnel>(relay, ipv6Only, [this, url](const RelayTunnel::Outcome& outcome) {
+                    if (outcome.Usable)
+                        Log::Info(Logs::Plain, "the TURN relay {} {}", url, outcome.What);
+                    else
+                        Note(fmt::format("the TURN relay {} {}", url, outcome.What));
+                });
+            agentUrl = tunnel->AgentUrl();
+            _tunnels.push_back(std::move(tunnel));
+        } catch (const RtcError& error) {
+            Note(fmt::format("the TURN relay {} is not used: {}", url, error.what()));
+            return;
+        }
+    }
+    gboolean added = false;
+    g_signal_emit_by_name(_webrtc, "add-turn-server", agentUrl.StackUri(server.Username, server.Credential).c_str(),
+                          &added);
+    if (!added)
+        Note(fmt::format("the TURN relay {} could not be added to the ICE agent", url));
+}
+
+void IceGathering::ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poster mainThread)
+{
+    if (auto answering = FirstAnsweringStunServer(servers, StunAnswerLimit)) {
+        Log::Info(Logs::Plain, "the STUN server {} answered first of {}", answering->HostAndPort(), servers.size());
+        g_object_set(_webrtc, "stun-server", answering->StackUri({}, {}).c_str(), nullptr);
+    } else {
+        std::vector<std::string> names;
+        for (const auto& server : servers)
+            names.push_back(server.HostAndPort());
+        Note(fmt::format("no STUN server answered within {} ms: {}", StunAnswerLimit.count(), fmt::join(names, ", ")));
+    }
+    mainThread.Post([chosen = _stunChosen] { chosen.TrySetResult(); });
+}
+
+void IceGathering::Note(std::string problem)
+{
+    Log::Warning(Logs::Plain, "{}", problem);
+    std::lock_guard lock(_lock);
+    _problems.push_back(std::move(problem));
+}
+
+std::vector<std::string> IceGathering::Problems() const
+{
+    std::lock_guard lock(_lock);
+    return _problems;
+}
+
+} // namespace ViviruZI::Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Core/Async/MainLoop.h"
+#include "Core/Async/Task.h"
+#include "Engine/Rtc/IceUrl.h"
+#include "Engine/Rtc/RtcTypes.h"
+
+#include <gst/gst.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ViviruZI::Engine {
+
+class RelayTunnel;
+
+/// Where the ICE agent of one connection looks for candidates: host candidates on every address of the device
+/// (`ChooseLocalAddresses`), server-reflexive ones from one STUN server that answers, and relayed ones from every
+/// TURN relay, each "turn:" relay given to the agent as it is and each that speaks TCP or TLS through a
+/// `RelayTunnel`. Nothing goes to the local network besides (no UPnP).
+///
+/// What could not be used is logged as it is found, and kept (`Problems`) for a call that fails for it.
+class IceGathering {
+public:
+    /// Sets up the agent of `webrtc`.
+    IceGathering(GstElement* webrtc, const std::vector<IceServer>& servers, MainLoop::Poster mainThread);
+    IceGathering(const IceGathering&) = delete;
+    IceGathering& operator=(const IceGathering&) = delete;
+    /// Closes the tunnels and waits for the STUN servers' answers, up to their limit.
+    ~IceGathering();
+
+    /// Once the agent has its STUN server: the agent is to gather only then. At once with one STUN server or none.
+    Task<> StunChosen() const { return _stunChosen.GetTask(); }
+
+    /// Why servers could not be used, in the order found; any thread.
+    std::vector<std::string> Problems() const;
+
+private:
+    void AddRelay(const IceServer& server, const std::string& url, bool ipv6Only);
+    void ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poster mainThread);
+    void Note(std::string problem);
+
+    GstElement* _webrtc;
+    TaskCompletionSource<void> _stunChosen;
+    std::thread _stunProbe;
+    std::vector<std::unique_ptr<RelayTunnel>> _tunnels;
+    mutable std::mutex _lock;
+    std::vector<std::string> _problems; // guarded by _lock
+};
+
+} // namespace ViviruZI::Engine
