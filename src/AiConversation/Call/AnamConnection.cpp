@@ -329,8 +329,16 @@ void AnamConnection::OnConnectionState(Engine::PeerState state)
         _mediaUpAt = Clock::WallTime();
         MediaUp.Raise();
     } else if (state == Engine::PeerState::Failed) {
+        TellIceProblems();
         Dropped.Raise();
     }
+}
+
+void AnamConnection::TellIceProblems() const
+{
+    if (_peer)
+        for (const auto& problem : _peer->IceProblems())
+            Log::Warning(Logs::Anam, "against the connection: {}", problem);
 }
 
 // Whoever changed the answer on its way may hold the certificate that was presented: nothing has gone to it, and
@@ -348,9 +356,11 @@ void AnamConnection::CheckLimits()
         return;
     if (!_negotiated && !_answerApplying && _socketOpened && FrameTime() - *_socketOpened >= ConnectLimit)
         Failed.Raise(fmt::format("the avatar service never answered the offer ({:.0f} s)", ToSeconds(ConnectLimit)));
-    else if (_negotiated && _peer && _connectedAt && FrameTime() - *_connectedAt >= ConnectLimit)
+    else if (_negotiated && _peer && _connectedAt && FrameTime() - *_connectedAt >= ConnectLimit) {
+        TellIceProblems();
         Failed.Raise(fmt::format("the connection never came up: it stayed {} for {:.0f} s",
                                  Engine::NameOf(_peer->State()), ToSeconds(ConnectLimit)));
+    }
 }
 
 void AnamConnection::Pump()

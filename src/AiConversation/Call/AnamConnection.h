@@ -116,6 +116,8 @@ private:
     void OnLocalIceCandidate(const Engine::IceCandidate& candidate);
     void OnConnectionState(Engine::PeerState state);
     void OnCertificateRefused(const std::string& reason);
+    /// Logs what stood against the connection coming up: ICE servers that could not be used, relays that refused.
+    void TellIceProblems() const;
     void OnChannelMessage(const std::string& message);
     void CheckLimits();
     /// Hears of the far end's leaving and of the data channel's opening, for `CheckFarEnd`.

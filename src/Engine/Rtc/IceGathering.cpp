@@ -6,6 +6,9 @@
 #include "Engine/Rtc/RelayTunnel.h"
 #include "Engine/Rtc/StunProbe.h"
 
+#define GST_USE_UNSTABLE_API
+#include <gst/webrtc/webrtc.h>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -73,6 +76,7 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
                 stun.push_back(std::move(parsed));
         }
     }
+    WatchUdpRelays();
     if (stun.size() == 1)
         g_object_set(webrtc, "stun-server", stun.front().StackUri({}, {}).c_str(), nullptr);
     if (stun.size() <= 1) {
@@ -86,6 +90,7 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
 
 IceGathering::~IceGathering()
 {
+    g_signal_handlers_disconnect_by_data(_webrtc, this);
     if (_stunProbe.joinable())
         _stunProbe.join();
     _tunnels.clear();
@@ -114,6 +119,8 @@ void IceGathering::AddRelay(const IceServer& server, const std::string& url, boo
             return;
         }
     }
+    if (relay.Over == IceUrl::Transport::Udp)
+        _udpRelays.push_back(url);
     gboolean added = false;
     g_signal_emit_by_name(_webrtc, "add-turn-server", agentUrl.StackUri(server.Username, server.Credential).c_str(),
                           &added);
@@ -133,6 +140,32 @@ void IceGathering::ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poste
         Note(fmt::format("no STUN server answered within {} ms: {}", StunAnswerLimit.count(), fmt::join(names, ", ")));
     }
     mainThread.Post([chosen = _stunChosen] { chosen.TrySetResult(); });
+}
+
+void IceGathering::WatchUdpRelays()
+{
+    if (_udpRelays.empty())
+        return;
+    g_signal_connect(_webrtc, "on-ice-candidate",
+                     G_CALLBACK(+[](GstElement*, guint, gchar* candidate, IceGathering* self) {
+                         if (candidate && std::string_view(candidate).find(" typ relay") != std::string_view::npos)
+                             ++self->_relayedCandidates;
+                     }),
+                     this);
+    g_signal_connect(_webrtc, "notify::ice-gathering-state",
+                     G_CALLBACK(+[](GstElement*, GParamSpec*, IceGathering* self) { self->CheckUdpRelays(); }), this);
+}
+
+void IceGathering::CheckUdpRelays()
+{
+    GstWebRTCICEGatheringState state{};
+    g_object_get(_webrtc, "ice-gathering-state", &state, nullptr);
+    if (state != GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE || _udpRelaysChecked.exchange(true))
+        return;
+    if (_relayedCandidates <= _tunnelAllocations)
+        Note(fmt::format("no TURN relay over UDP gave a relayed address ({}): each refused the allocation or did not "
+                         "answer",
+                         fmt::join(_udpRelays, ", ")));
 }
 
 void IceGathering::Note(std::string problem)

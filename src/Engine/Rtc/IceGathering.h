@@ -7,6 +7,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,11 +43,20 @@ private:
     void AddRelay(const IceServer& server, const std::string& url, bool ipv6Only);
     void ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poster mainThread);
     void Note(std::string problem);
+    /// Once gathering is complete: a relay over UDP that refused its allocation is seen only in the relayed
+    /// candidate that it did not give.
+    void WatchUdpRelays();
+    void CheckUdpRelays();
 
     GstElement* _webrtc;
     TaskCompletionSource<void> _stunChosen;
     std::thread _stunProbe;
     std::vector<std::unique_ptr<RelayTunnel>> _tunnels;
+    std::vector<std::string> _udpRelays;
+    std::atomic<int> _relayedCandidates = 0;
+    /// Of the tunnels' relays, each of which gives a relayed candidate.
+    std::atomic<int> _tunnelAllocations = 0;
+    std::atomic<bool> _udpRelaysChecked = false;
     mutable std::mutex _lock;
     std::vector<std::string> _problems; // guarded by _lock
 };

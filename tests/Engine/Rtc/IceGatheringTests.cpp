@@ -232,10 +232,11 @@ TEST(IceGatheringTests, TurnCredentialsReachTheRelayWholeAndARefusalIsNamed)
             EXPECT_EQ(name, user) << url;
             EXPECT_TRUE(intact) << url;
         }
-        const auto refusal = "the TURN relay " + url + " refused the allocation: 401 Unauthorized";
+        const auto refusal = tcp ? "the TURN relay " + url + " refused the allocation: 401 Unauthorized"
+                                 : "no TURN relay over UDP gave a relayed address (" + url +
+                                       "): each refused the allocation or did not answer";
         const auto problems = [&] { return gathering.Peer->IceProblems(); };
-        if (tcp)
-            EXPECT_TRUE(gathering.RunUntil([&] { return std::ranges::count(problems(), refusal) == 1; })) << url;
+        EXPECT_TRUE(gathering.RunUntil([&] { return std::ranges::count(problems(), refusal) == 1; })) << url;
         EXPECT_THAT(problems(), testing::Contains("the ICE server 'turn:relay.invalid?transport=sctp' is not used: its "
                                                   "transport 'sctp' is neither udp nor tcp"));
     }
