@@ -1,6 +1,6 @@
 #include "AppConfig/FeaturesInitializer.h"
 
-#include <stdexcept>
+#include "AppConfig/UnknownFeatureError.h"
 
 namespace ViviruZI::AppConfig {
 
@@ -9,7 +9,7 @@ void FeaturesInitializer::Start(const std::vector<std::string>& features, Engine
     for (const auto& name : features) {
         const auto found = _templates.find(name);
         if (found == _templates.end())
-            throw std::invalid_argument("The settings ask for an unknown feature, '" + name + "'");
+            throw UnknownFeatureError(name);
         if (const auto& create = found->second)
             create(parent.CreateChild(name)).Init();
     }

@@ -22,8 +22,8 @@ public:
             create = [](Engine::Node& node) -> FeatureBehaviour& { return node.Add<Feature>(); };
     }
 
-    /// Creates each feature on a child of `parent`, in order. An unknown name or a failing feature throws; those
-    /// already started stay.
+    /// Creates each feature on a child of `parent`, in order. An unknown name throws `UnknownFeatureError`, and a
+    /// failing feature its own error; those already started stay.
     void Start(const std::vector<std::string>& features, Engine::Node& parent) const;
 
 private:

@@ -27,10 +27,14 @@ struct EarlyChecks {
 
 EarlyChecks earlyChecks;
 
+std::filesystem::path SettingsFile(const MainSceneOptions& options)
+{
+    return options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath() : options.SettingsFile;
+}
+
 auto ReadSettings(const MainSceneOptions& options)
 {
-    return RuntimeSettingsLoader::Load(options.SettingsFile.empty() ? RuntimeSettingsLoader::DefaultPath()
-                                                                    : options.SettingsFile);
+    return RuntimeSettingsLoader::Load(SettingsFile(options));
 }
 
 std::string ServerUrl(const MainSceneOptions& options, const RuntimeSettings& settings)
@@ -89,7 +93,8 @@ AppPresenter& LoadMainScene(const MainSceneOptions& options)
 AppBootstrap& LoadBootstrap(const MainSceneOptions& options)
 {
     const auto settings = LoadSettings(options);
-    return Engine::Node::Create("App").Add<AppBootstrap>(settings, options.ConfigDirectory / "sealing.key",
+    return Engine::Node::Create("App").Add<AppBootstrap>(settings, std::filesystem::absolute(SettingsFile(options)),
+                                                         options.ConfigDirectory / "sealing.key",
                                                          TakeEarlyChecks(*settings));
 }
 

@@ -154,26 +154,56 @@ TEST_F(Journey, ATraineeStaysSignedInWhenTheDeviceIsDeregistered)
     Do("wait text=Hi Robin");
 }
 
-TEST_F(Journey, AStartThatFailsSaysWhyAndEndsAsAFailure)
+TEST_F(Journey, AStartThatFailsSaysWhyAndWhatToDoAndEndsAsAFailure)
 {
     ExpectErrorsAbout("Start-up failed");
     auto settings = JsonValue::Parse(Files::ReadAll(AssetPath("settings/RuntimeSettings.json")));
     settings.Set("features", JsonArray{"Teleport"});
-    Start("phone", {"--settings", _home.Write("settings.json", settings.Dump())});
-    WaitFor([&] { return Tree().Dump().find("Teleport") != std::string::npos; });
-    Do("wait text=The app could not start");
-    Quit(1);
-    // In the trainee's language; only the cause stays as the program gave it.
-    StorePreferences({{"ApplicationLanguage", "3"}});
-    Start("phone", {"--settings", (_home / "settings.json").string()});
-    Do("wait text=Die App konnte nicht starten");
-    Quit(1);
+    const std::string settingsFile = _home.Write("settings.json", settings.Dump()).string();
+    // The cause and what to do, in the trainee's language, on every device; the headset's as large as its screens.
+    const struct {
+        const char* Language;
+        const char* Device;
+        std::string Cause;
+        std::string Advice;
+    } cases[] = {
+        {"1", "phone", "The settings ask for a feature that this version of the app does not have: Teleport.",
+         "Ask your administrator to correct the app's settings in " + settingsFile + "."},
+        {"3", "tablet", "Die Einstellungen verlangen eine Funktion, die diese Version der App nicht hat: Teleport.",
+         "Bitte deine Administration, die Einstellungen der App in " + settingsFile + " zu korrigieren."},
+        {"3", "quest", "Die Einstellungen verlangen eine Funktion, die diese Version der App nicht hat: Teleport.",
+         "Bitte deine Administration, die Einstellungen der App in " + settingsFile + " zu korrigieren."},
+    };
+    for (const auto& [language, device, cause, advice] : cases) {
+        SCOPED_TRACE(device);
+        StorePreferences({{"ApplicationLanguage", language}});
+        Start(device, {"--settings", settingsFile});
+        Do(fmt::format("wait text={}\n wait text={}\n screenshot {}", cause, advice,
+                       (_home / fmt::format("start-failed-{}-{}.png", device, language)).string()));
+        const std::function<std::optional<double>(const JsonValue&)> heightOfCause =
+            [&](const JsonValue& element) -> std::optional<double> {
+            if (element["text"].ToText() == cause)
+                return std::stod(element["rect"]["height"].ToText());
+            for (const auto& child : element["children"].AsArray())
+                if (const auto height = heightOfCause(child))
+                    return height;
+            return std::nullopt;
+        };
+        const auto height = heightOfCause(Tree()[0]);
+        ASSERT_TRUE(height);
+        // A line of it, at the least, as tall as the screens' own text.
+        EXPECT_GE(*height, 18) << "the cause is too small to read";
+        Quit(1);
+    }
 
     // A file where the data root's cache belongs.
+    StorePreferences({{"ApplicationLanguage", "1"}});
     std::filesystem::remove_all(_home / "data/Cache");
     _home.Write("data/Cache", "");
     Start("phone");
-    Do("wait-log [Bootstrap] Start-up failed");
+    Do("wait-log [Bootstrap] Start-up failed\n wait text=Restart the device and open the app again. If it still does "
+       "not "
+       "start, ask your administrator to check the device's storage.");
     Quit(1);
 }
 

@@ -35,9 +35,13 @@ namespace ViviruZI::Application {
 using namespace Platform;
 using Engine::Device;
 
-AppBootstrap::AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile,
+AppBootstrap::AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings,
+                           std::filesystem::path settingsFile, std::filesystem::path keyFile,
                            std::shared_ptr<NetworkCheckerAdapter> networkChecker)
-    : _runtimeSettings(std::move(settings)), _keyFile(std::move(keyFile)), _networkChecker(std::move(networkChecker))
+    : _runtimeSettings(std::move(settings)),
+      _settingsFile(std::move(settingsFile)),
+      _keyFile(std::move(keyFile)),
+      _networkChecker(std::move(networkChecker))
 {
 }
 
@@ -80,7 +84,7 @@ Task<> AppBootstrap::StartUpAsync()
         if (IsDestroyed())
             co_return;
         Log::Error(Logs::Bootstrap, "Start-up failed: {}", error.what());
-        _failure = error.what();
+        _failure = StartupFailure::Of(error, _settingsFile, Utils::AppStorage::Root());
         // The trainee is told, and whoever started the program learns it from its status.
         Engine::Runtime::Current().MarkFailed();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppConfig/RuntimeSettings.h"
+#include "Application/Bootstrap/StartupFailure.h"
 #include "Application/Bootstrap/StorageGate.h"
 #include "Engine/Scene/Component.h"
 #include "Platform/PlatformClient.h"
@@ -20,16 +21,18 @@ class SessionContextReporter;
 /// and restores the session; only then does it publish the platform client.
 class AppBootstrap : public Engine::Component {
 public:
-    /// `keyFile` holds the key that seals credentials, and lies outside the data root. `networkChecker`, when given,
-    /// has already started its checks for the settings' server; otherwise the bootstrap starts them with the others.
-    AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path keyFile,
+    /// `settingsFile` is where `settings` were read from. `keyFile` holds the key that seals credentials, and lies
+    /// outside the data root. `networkChecker`, when given, has already started its checks for the settings' server;
+    /// otherwise the bootstrap starts them with the others.
+    AppBootstrap(std::shared_ptr<const AppConfig::RuntimeSettings> settings, std::filesystem::path settingsFile,
+                 std::filesystem::path keyFile,
                  std::shared_ptr<Platform::NetworkCheckerAdapter> networkChecker = nullptr);
     ~AppBootstrap() override;
 
     /// Null until start-up has completed, and for good when it has failed.
     const std::shared_ptr<Platform::PlatformClient>& GetPlatform() const { return _published; }
     /// Why start-up has failed, if it has.
-    const std::optional<std::string>& Failure() const { return _failure; }
+    const std::optional<StartupFailure>& Failure() const { return _failure; }
     bool IsWaitingForStorage() const { return _storageGate->IsWaiting(); }
 
     const std::shared_ptr<const AppConfig::RuntimeSettings>& RuntimeSettings() const { return _runtimeSettings; }
@@ -50,6 +53,7 @@ private:
     Task<> InitializePlatformAsync(Platform::PlatformConfig config);
 
     std::shared_ptr<const AppConfig::RuntimeSettings> _runtimeSettings;
+    std::filesystem::path _settingsFile;
     std::filesystem::path _keyFile;
     std::shared_ptr<StorageGate> _storageGate = std::make_shared<StorageGate>();
     std::shared_ptr<CrashReportClient> _crashReports;
@@ -58,7 +62,7 @@ private:
     std::unique_ptr<SessionContextReporter> _contextReporter;
     std::shared_ptr<Platform::PlatformClient> _published;
     std::shared_ptr<Remote::StreamingKitBootstrap> _streamingKit;
-    std::optional<std::string> _failure;
+    std::optional<StartupFailure> _failure;
 };
 
 } // namespace ViviruZI::Application

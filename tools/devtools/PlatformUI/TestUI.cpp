@@ -46,7 +46,7 @@ Task<> TestUI::StartUpAsync()
 {
     while (!Platform()) {
         if (_bootstrap && _bootstrap->Failure()) {
-            SetStatus("Platform failed to start: " + *_bootstrap->Failure());
+            SetStatus("Platform failed to start: " + _bootstrap->Failure()->Detail);
             co_return;
         }
         co_await NextFrame(DestroyToken());
