@@ -71,15 +71,22 @@ TEST_F(RedirectingPlatform, GetsNoDeviceGrantSentElsewhere)
     EXPECT_EQ(_elsewhere.Get("requests"), "[]");
 }
 
-/// The platform records each run half a minute before it answers.
-TEST_F(Journey, ASlowPlatformGetsEachRunOnce)
-{
-    const auto sentRuns = [&] {
+/// A platform that records each run half a minute before it answers.
+class SlowPlatform : public Journey {
+protected:
+    long SentRuns() const
+    {
         const auto requests = Admin("requests");
         return std::ranges::count_if(
             requests.AsArray(), [](const auto& request) { return request["operation"].ToText() == "RecordAttempt"; });
-    };
-    const auto queueFile = _home / "data/PendingEvents/pending_attempts.json";
+    }
+
+    const std::filesystem::path queueFile = _home / "data/PendingEvents/pending_attempts.json";
+};
+
+TEST_F(SlowPlatform, GetsEachRunOnce)
+{
+    const auto sentRuns = [&] { return SentRuns(); };
     Start();
     SignIn();
     OpenScenario();
@@ -100,6 +107,25 @@ TEST_F(Journey, ASlowPlatformGetsEachRunOnce)
     WaitFor([&] { return !std::filesystem::exists(queueFile); });
     EXPECT_EQ(sentRuns(), 2);
     EXPECT_EQ(Admin("attempts").AsArray().size(), 2u);
+}
+
+TEST_F(SlowPlatform, WhoseAnswerIsLostGetsARunOnceWhileItMayHaveIt)
+{
+    ExpectErrorsAbout("Exception submitting pending attempt (kept for retry)");
+    Start();
+    SignIn();
+    OpenScenario();
+    Download();
+    _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "drop-answer", "milliseconds": 30000})");
+    Play();
+    LeaveRun();
+    Do("wait-log No answer to pending attempt\n wait-log waits out the 300 s after it was sent");
+
+    // Neither the retries nor a flush when the application comes back send it again meanwhile.
+    Do("sleep 10\n pause\n resume\n sleep 20");
+    EXPECT_EQ(SentRuns(), 1);
+    EXPECT_EQ(Admin("attempts").AsArray().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(queueFile));
 }
 
 } // namespace

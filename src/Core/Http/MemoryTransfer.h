@@ -17,6 +17,10 @@ private:
 
     /// Its body is sent from here.
     HttpRequest _request;
+    /// How much of the body has gone out. libcurl sends a body again of its own accord when a connection that it
+    /// reused breaks before the answer, though the server may have acted on it: the transfer fails instead, and the
+    /// caller, who knows what the request does, decides whether it goes again.
+    std::size_t _bodySent = 0;
 };
 
 } // namespace ViviruZI::inline Core

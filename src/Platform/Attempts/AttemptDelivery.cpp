@@ -131,8 +131,10 @@ void AttemptDelivery::AwaitLateAnswer(const std::string& id, Task<bool> answer)
     SettleLateAnswerAsync(id, std::move(answer)).Forget();
 }
 
+// The wait may outlast whoever made the delivery, and so holds it; `Stop` ends the wait, and with it that hold.
 Task<> AttemptDelivery::SettleLateAnswerAsync(std::string id, Task<bool> answer)
 {
+    const auto self = shared_from_this();
     try {
         if (co_await answer) {
             co_await _queue->NoteDeliveredAsync(id);
@@ -142,6 +144,12 @@ Task<> AttemptDelivery::SettleLateAnswerAsync(std::string id, Task<bool> answer)
         Log::Exception(Logs::Plain, error);
     }
     _awaitingAnswer.erase(id);
+}
+
+void AttemptDelivery::Stop()
+{
+    _lifetimeCts.Cancel();
+    _sender->Stop();
 }
 
 void AttemptDelivery::EnsureRetryLoop()

@@ -22,8 +22,8 @@ public:
                                 AttemptQueue::Sealing sealing = AttemptQueue::Sealing::InTurn);
     /// Tries every queued attempt once. Does nothing while offline; asked for while a flush runs, waits for that one.
     Task<> FlushAsync(CancellationToken token);
-    /// Ends the retry loop for good.
-    void Stop() { _lifetimeCts.Cancel(); }
+    /// Ends the retry loop for good, and every wait for a late answer.
+    void Stop();
 
 private:
     using Ids = std::set<std::string>;
@@ -33,7 +33,8 @@ private:
     Task<> FlushRoundsAsync(CancellationToken token);
     /// Removes what was accepted or has grown too old, and counts a retry for the rest of what was tried.
     void Settle(AttemptQueue::Attempts& stored, const Ids& tried, const Ids& submitted) const;
-    /// Keeps the attempt out of flushes until the answer has come, and removes it when that is an acceptance.
+    /// Keeps the attempt out of flushes until the answer has come, or its time is over, and removes it when the answer
+    /// is an acceptance.
     void AwaitLateAnswer(const std::string& id, Task<bool> answer);
     Task<> SettleLateAnswerAsync(std::string id, Task<bool> answer);
     void EnsureRetryLoop();

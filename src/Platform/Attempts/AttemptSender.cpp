@@ -1,6 +1,7 @@
 #include "Platform/Attempts/AttemptSender.h"
 
 #include "Core/Async/Combinators.h"
+#include "Core/Async/Waits.h"
 #include "Core/Json/Json.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
@@ -56,10 +57,11 @@ Task<AttemptSender::Sent> AttemptSender::TrySubmitPendingAttemptAsync(PendingAtt
 
     // A try that misses its time is not abandoned: until its answer comes, nobody knows whether the platform has the
     // attempt.
-    auto lateLimit = CancellationTokenSource::Linked({token});
-    lateLimit.CancelAfter(LateAnswerLimit);
+    auto window = CancellationTokenSource::Linked({token});
+    window.CancelAfter(LateAnswerLimit);
+    CancellationTokenSource overdue;
     const std::string id = attempt.Id;
-    const Task<bool> sending = SubmitAsync(std::move(attempt), lateLimit.Token());
+    const Task<bool> sending = SubmitAsync(std::move(attempt), window.Token(), overdue.Token());
     bool inTime = true;
     try {
         inTime = co_await CompletesWithin(sending, SubmitTimeout, token);
@@ -67,11 +69,12 @@ Task<AttemptSender::Sent> AttemptSender::TrySubmitPendingAttemptAsync(PendingAtt
         // The caller gave up, and the try ends with it.
     }
     if (!inTime) {
+        overdue.Cancel();
         Log::Warning(
             Logs::Plain,
             "No answer to pending attempt {} within {} s; it is not sent again while its answer may still come", id,
             SubmitTimeout.count());
-        co_return Sent{.LateAnswer = AwaitLateAnswerAsync(sending, std::move(lateLimit))};
+        co_return Sent{.LateAnswer = AwaitLateAnswerAsync(sending, std::move(window))};
     }
     try {
         co_return Sent{.Accepted = co_await sending};
@@ -81,20 +84,32 @@ Task<AttemptSender::Sent> AttemptSender::TrySubmitPendingAttemptAsync(PendingAtt
     }
 }
 
-// Holding the limit keeps its timer.
-Task<bool> AttemptSender::AwaitLateAnswerAsync(Task<bool> sending, [[maybe_unused]] CancellationTokenSource limit)
+// The wait holds the sender, which the request on its way uses, and `Stop` ends both: so the sender outlives its owner
+// by no more than the moment that the request takes to give up.
+Task<bool> AttemptSender::AwaitLateAnswerAsync(Task<bool> sending, CancellationTokenSource window)
 {
+    const auto self = shared_from_this();
+    const auto stopped = _lifetimeCts.Token().Register([window]() mutable { window.Cancel(); });
+    bool accepted = false;
     try {
-        const bool accepted = co_await sending;
+        accepted = co_await sending;
         Log::Info(Logs::Plain, "The late answer to a pending attempt came: {}", accepted ? "accepted" : "not accepted");
-        co_return accepted;
     } catch (const std::exception& error) {
         LogFailure(Logs::Plain, "Exception submitting pending attempt (kept for retry)", error);
-        co_return false;
     }
+    if (!accepted && !window.IsCancellationRequested()) {
+        // The platform may have recorded the attempt before its answer went astray.
+        Log::Info(Logs::Plain, "The pending attempt waits out the {} s after it was sent before it goes again",
+                  LateAnswerLimit.count());
+        try {
+            co_await Delay(LateAnswerLimit, window.Token());
+        } catch (const OperationCanceled&) {
+        }
+    }
+    co_return accepted;
 }
 
-Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken token)
+Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken token, CancellationToken overdue)
 {
     bool mayRefresh = !attempt.RefreshToken.empty();
     if (const auto claims = JwtDecoder::Decode(attempt.AccessToken); mayRefresh && (!claims || claims->IsExpired())) {
@@ -114,7 +129,8 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
     }
 
     auto outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
-    if (outcome != SubmitOutcome::Accepted && mayRefresh) {
+    // A failure that comes late may follow a recording whose answer was lost: sent again, it would be recorded twice.
+    if (outcome != SubmitOutcome::Accepted && mayRefresh && !overdue.IsCancellationRequested()) {
         Log::Info(Logs::Plain, "Submit failed — refreshing the attempt token and retrying once (reactive)");
         if (const auto renewed = co_await RenewAsync(attempt, token)) {
             attempt = *renewed;

@@ -20,8 +20,9 @@ class AttemptSender : public std::enable_shared_from_this<AttemptSender> {
 public:
     /// For one attempt, refresh and second send included.
     static constexpr std::chrono::seconds SubmitTimeout{15};
-    /// How long an answer that missed `SubmitTimeout` is still waited for. A platform may record an attempt long
-    /// before it answers, so one sent again meanwhile would be recorded twice.
+    /// How long after it was sent an attempt whose answer missed `SubmitTimeout` is held back. A platform may record an
+    /// attempt long before it answers, or answer and lose the answer on the way, so one sent again meanwhile would be
+    /// recorded twice.
     static constexpr std::chrono::seconds LateAnswerLimit{300};
     static constexpr int StuckAttemptReportAfterRetries = 3;
 
@@ -29,7 +30,8 @@ public:
     struct Sent {
         bool Accepted = false;
         /// Set when no answer came within `SubmitTimeout`, so that whether the platform recorded the attempt is not
-        /// known yet: it says so once the answer comes, within `LateAnswerLimit`. It never throws.
+        /// known yet. True as soon as an answer says that it did; false only once `LateAnswerLimit` has passed since
+        /// the attempt was sent, whatever became of the connection meanwhile, or after `Stop`. It never throws.
         std::optional<Task<bool>> LateAnswer;
     };
 
@@ -38,15 +40,18 @@ public:
 
     /// Whether the platform accepted it; taking it out of the queue is left to the caller. Never throws.
     Task<Sent> TrySubmitPendingAttemptAsync(PendingAttempt attempt, CancellationToken token);
+    /// Ends every wait for a late answer, and the request that it waits on.
+    void Stop() { _lifetimeCts.Cancel(); }
 
 private:
     enum class SubmitOutcome { Accepted, AuthRejected, Transient };
 
     static SubmitOutcome ClassifyFailure(const std::string& error, std::string_view field);
 
-    Task<bool> SubmitAsync(PendingAttempt attempt, CancellationToken token);
-    /// The outcome of a try that outlasted `SubmitTimeout`; `limit` ends it.
-    static Task<bool> AwaitLateAnswerAsync(Task<bool> sending, CancellationTokenSource limit);
+    /// `overdue` fires when the try has outlasted `SubmitTimeout`; from then on a failure sends nothing again.
+    Task<bool> SubmitAsync(PendingAttempt attempt, CancellationToken token, CancellationToken overdue);
+    /// The outcome of a try that outlasted `SubmitTimeout`; `window` fires `LateAnswerLimit` after it was sent.
+    Task<bool> AwaitLateAnswerAsync(Task<bool> sending, CancellationTokenSource window);
     /// Sends the attempt's events, or its role-play end.
     Task<SubmitOutcome> SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token);
     Task<SubmitOutcome> SubmitEndWithTokenAsync(RoleplayEnding end, std::string accessToken, CancellationToken token);
@@ -62,6 +67,7 @@ private:
     // The latest refresh, for attempts that were read from the file before it.
     std::string _spentRefreshToken;
     TokenData _freshCredential;
+    CancellationTokenSource _lifetimeCts;
 };
 
 } // namespace ViviruZI::Platform

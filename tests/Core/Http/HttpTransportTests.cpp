@@ -6,6 +6,7 @@
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Http/Routes.h"
 #include "Core/Http/TrustedAuthorities.h"
+#include "Core/Json/JsonValue.h"
 #include "Core/ScopeExit.h"
 #include "Core/Support/FileFaults.h"
 #include "Core/Support/LocalPlatform.h"
@@ -72,6 +73,25 @@ TEST_F(HttpTransportTest, ARequestWithoutAnAnswerEndsByTimeOutTokenOrSwitch)
     EXPECT_EQ(FailureOf(cutOff), HttpFailure::NoAnswer);
     // One that starts while the switch is off finds no network at all.
     EXPECT_EQ(FailureOf(Transport->Send({.Url = server.Url(), .TimeoutSeconds = 0s})), HttpFailure::NoNetwork);
+}
+
+TEST_F(HttpTransportTest, ABodyThatWentOutIsNotSentAgainWhenItsAnswerIsLost)
+{
+    const LocalPlatform platform;
+    const auto ask = [&] {
+        return Transport->Send({.Url = platform.ApiUrl(),
+                                .Method = HttpMethod::Post,
+                                .Body = R"({"query": "query Ping { __typename }"})",
+                                .Headers = {{"Content-Type", "application/json"}}});
+    };
+    Loop.Await(ask());
+    // The server acts on the request and then breaks the connection, which the request before had left open.
+    platform.Post("faults", R"({"operation": "Ping", "type": "drop-answer", "milliseconds": 100})");
+
+    EXPECT_EQ(FailureOf(ask()), HttpFailure::NoAnswer);
+    const auto requests = JsonValue::Parse(platform.Get("requests"));
+    EXPECT_EQ(
+        std::ranges::count_if(requests.AsArray(), [](const auto& request) { return request["fault"].IsString(); }), 1);
 }
 
 TEST_F(HttpTransportTest, AHostNameThatIsNotFoundMeansOfflineOnlyWithoutAWayOut)

@@ -298,7 +298,6 @@ TEST_F(AttemptTest, ARunWhoseTokensHaveBothExpiredIsReportedAndKept)
 TEST_F(AttemptTest, ARunWhoseAnswerIsLateIsNotSentAgainWhileTheAnswerMayStillCome)
 {
     Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");
-    Events->Dispose();
     const auto submission = Events->SubmitOrQueueEventsAsync(RunNamed("a"));
     Loop.Advance(14s);
     EXPECT_FALSE(submission.IsCompleted());
@@ -317,10 +316,52 @@ TEST_F(AttemptTest, ARunWhoseAnswerIsLateIsNotSentAgainWhileTheAnswerMayStillCom
     EXPECT_THAT(Logs.Errors(), IsEmpty());
 }
 
+TEST_F(AttemptTest, ARunRecordedWhoseLateAnswerIsLostGoesOnceMoreWhenItsWaitIsOver)
+{
+    // The run goes out on the connection that the one before it took.
+    Finish("a");
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "drop-answer", "milliseconds": 600000, "count": 1})");
+    const auto submission = Events->SubmitOrQueueEventsAsync(RunNamed("b"));
+    Loop.Advance(AttemptSender::SubmitTimeout + 15s);
+    Await(submission);
+
+    // The platform has recorded the run, and its answer is lost with the connection.
+    Server.Delete("faults");
+    Settle();
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1", "b by 1"));
+    Advance(AttemptSender::LateAnswerLimit - AttemptSender::SubmitTimeout - 15s - 1s);
+    Flush();
+    EXPECT_EQ(Requests("RecordAttempt").size(), 2);
+    EXPECT_THAT(Queued(), ElementsAre("b"));
+
+    // Nothing tells whether it was recorded, so it goes once more, and once only.
+    Advance(1s);
+    Flush();
+    Advance(AttemptSender::LateAnswerLimit);
+    EXPECT_EQ(Requests("RecordAttempt").size(), 3);
+    EXPECT_THAT(Queued(), IsEmpty());
+}
+
+TEST_F(AttemptTest, TheWaitForALateAnswerEndsWithTheService)
+{
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");
+    const auto submission = Events->SubmitOrQueueEventsAsync(RunNamed("a"));
+    Loop.Advance(AttemptSender::SubmitTimeout);
+    Await(submission);
+
+    Events->Dispose();
+    Events.reset();
+    // The request is given up at once, and nothing is left of the service when its time would have run out.
+    Loop.RunUntil([&] { return Requests("RecordAttempt").at(0).Contains("status"); });
+    Loop.Advance(AttemptSender::LateAnswerLimit);
+    Settle();
+    EXPECT_THAT(Queued(), ElementsAre("a"));
+    EXPECT_THAT(Delivered(), IsEmpty());
+}
+
 TEST_F(AttemptTest, ARunWhoseAnswerNeverComesIsSentAgainOnceTheWaitForItIsOver)
 {
     Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");
-    Events->Dispose();
     const auto submission = Events->SubmitOrQueueEventsAsync(RunNamed("a"));
     Loop.Advance(15s);
     Await(submission);

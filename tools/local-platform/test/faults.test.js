@@ -19,6 +19,7 @@ test('each fault spoils an operation in its own way, for as many requests as ord
     [{ type: 'empty' }, SyntaxError, false],
     [{ type: 'drop' }, /fetch failed/, false],
     [{ type: 'drop-answer' }, /fetch failed/, true],
+    [{ type: 'drop-answer', milliseconds: 50 }, /fetch failed/, true],
     [{ type: 'truncate' }, /terminated/, true],
   ];
   for (const [fault, failure, takesEffect] of cases) {

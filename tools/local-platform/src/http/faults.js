@@ -23,8 +23,9 @@ const effects = {
     response.end();
   },
 
-  async 'drop-answer'({ answer, response }) {
+  async 'drop-answer'({ fault, cleared, answer, response }) {
     await answer();
+    if (fault.milliseconds) await Promise.race([sleep(fault.milliseconds), cleared]);
     response.destroy();
   },
 
