@@ -16,6 +16,7 @@ constexpr const char* RejectedVideo = "Rejected video";
 constexpr const char* RejectedSound = "Rejected sound";
 constexpr const char* RejectedEverything = "Rejected everything";
 constexpr const char* RenumberedOpus = "Renumbered Opus";
+constexpr const char* RenumberedOpusSentAsOffered = "Renumbered Opus sent as offered";
 constexpr const char* NewSsrc = "New SSRC";
 constexpr const char* SendOnly = "Send only";
 constexpr const char* UnofferedCodec = "Unoffered codec";
@@ -39,6 +40,8 @@ void AnswerContent(const TempDirectory& content)
     WriteRoleplay(content, RejectedEverything, "43",
                   CallWith({{"answerRejects", JsonArray{"audio", "video", "application"}}}));
     WriteRoleplay(content, RenumberedOpus, "44", CallWith({{"opusPayloadType", 109}}));
+    WriteRoleplay(content, RenumberedOpusSentAsOffered, "48",
+                  CallWith({{"opusPayloadType", 109}, {"sendsOfferedOpus", true}}));
     // The SSRC changes before the persona first speaks, so that all it says comes in the new stream.
     WriteRoleplay(content, NewSsrc, "45", CallWith({{"greetAfterSeconds", 3}, {"changeSsrcAfterSeconds", 1}}));
     WriteRoleplay(content, SendOnly, "46", CallWith({{"audioDirection", "sendonly"}}));
@@ -131,6 +134,16 @@ TEST_F(Answers, OpusOnTheAnswersOwnNumberIsHeardAndSentOnIt)
     const auto conversation = HoldACallBySound(RenumberedOpus);
     ExpectTheTraineeHeard(conversation);
     EXPECT_EQ(conversation["inboundAudio"]["payloadTypes"].Dump(), "[109]") << conversation.Dump();
+}
+
+// Each end sends on the numbers that the other's description gave (RFC 3264 §5.1): a far end that answers Opus as 109
+// while it sends on the offer's 111 is heard, and hears the trainee on its 109.
+TEST_F(Answers, OpusSentOnTheOffersNumberWhileTheAnswerRenumbersItIsHeard)
+{
+    const auto conversation = HoldACallBySound(RenumberedOpusSentAsOffered);
+    ExpectTheTraineeHeard(conversation);
+    EXPECT_EQ(conversation["inboundAudio"]["payloadTypes"].Dump(), "[109]") << conversation.Dump();
+    EXPECT_THAT(_player->Log(), Not(HasSubstr("which its answer did not accept")));
 }
 
 // A replaced track comes with a new SSRC: the persona's voice goes on in the one voice track.

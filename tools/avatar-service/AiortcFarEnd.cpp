@@ -48,6 +48,8 @@ JsonObject ModesOf(const ConversationScript::AiortcModes& modes)
     put("fingerprint", modes.Fingerprint);
     put("dtlsRole", modes.DtlsRole);
     put("opusPayloadType", modes.OpusPayloadType);
+    if (modes.SendsOfferedOpus)
+        json.emplace_back("sendsOfferedOpus", true);
     put("changeSsrcAfterSeconds", modes.ChangeSsrcAfterSeconds);
     put("audioDirection", modes.AudioDirection);
     put("answerVideoCodec", modes.AnswerVideoCodec);

@@ -50,6 +50,9 @@ void TakeAiortcModes(const JsonValue& value, ConversationScript::AiortcModes& mo
     Take(value, "opusPayloadType", modes.OpusPayloadType);
     if (modes.OpusPayloadType && (*modes.OpusPayloadType < 96 || *modes.OpusPayloadType > 127))
         throw JsonError("opusPayloadType is a dynamic payload type, 96 to 127");
+    Take(value, "sendsOfferedOpus", modes.SendsOfferedOpus);
+    if (modes.SendsOfferedOpus && !modes.OpusPayloadType)
+        throw JsonError("sendsOfferedOpus needs an opusPayloadType for the answer to give Opus");
     Take(value, "changeSsrcAfterSeconds", modes.ChangeSsrcAfterSeconds);
     Take(value, "audioDirection", modes.AudioDirection);
     OneOf(modes.AudioDirection, "audioDirection", {"sendrecv", "sendonly", "recvonly", "inactive"});

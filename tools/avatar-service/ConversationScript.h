@@ -75,6 +75,8 @@ struct ConversationScript {
         std::optional<std::string> DtlsRole;
         /// The payload type that the answer gives Opus, and the far end sends on.
         std::optional<int> OpusPayloadType;
+        /// With `OpusPayloadType`: the far end sends Opus on the offer's number, and expects it on the answer's.
+        bool SendsOfferedOpus = false;
         /// The far end's audio SSRC changes, as when a track is replaced.
         std::optional<double> ChangeSsrcAfterSeconds;
         /// The answer's direction for audio.

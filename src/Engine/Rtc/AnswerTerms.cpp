@@ -42,6 +42,12 @@ bool Offers(const SdpSection& section, std::string_view name)
     return std::ranges::any_of(section.Codecs, [&](const SdpSection::Codec& codec) { return codec.Name == name; });
 }
 
+bool Names(const SdpSection& section, int payloadType)
+{
+    return std::ranges::any_of(section.Codecs,
+                               [&](const SdpSection::Codec& codec) { return codec.PayloadType == payloadType; });
+}
+
 bool IsDirection(std::string_view value)
 {
     return value == "sendrecv" || value == "sendonly" || value == "recvonly" || value == "inactive";
@@ -126,6 +132,7 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
             continue;
         }
         std::vector<int> types;
+        std::map<int, int> aliases;
         bool media = false;
         for (const auto& codec : theirs.Codecs) {
             if (!Offers(ours, codec.Name)) {
@@ -136,6 +143,14 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
                 continue;
             }
             types.push_back(codec.PayloadType);
+            // The offer's numbers are those we said we receive on (RFC 3264 §5.1): a far end that answers with
+            // others may still send on ours. Not so for a codec that names another by its number, nor for a number
+            // that the answer gives to something else.
+            for (const auto& offered : ours.Codecs)
+                if (offered.Name == codec.Name && !IsSupplementary(codec.Name) && !Names(theirs, offered.PayloadType)) {
+                    types.push_back(offered.PayloadType);
+                    aliases.emplace(offered.PayloadType, codec.PayloadType);
+                }
             media = media || !IsSupplementary(codec.Name);
             if (codec.Name == "OPUS" && !terms.OpusPayloadType)
                 terms.OpusPayloadType = codec.PayloadType;
@@ -148,6 +163,7 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
             continue;
         }
         terms.ReceivedPayloadTypes.insert(types.begin(), types.end());
+        terms.OfferedNumbers.merge(aliases);
         if (ours.Kind == "audio") {
             terms.AudioAccepted = true;
             terms.SendAudio = theirs.Direction == "sendrecv" || theirs.Direction == "recvonly";

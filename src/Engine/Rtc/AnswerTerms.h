@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,9 +42,11 @@ struct AnswerTerms {
     bool AudioAccepted = false;
     bool VideoAccepted = false;
     bool ChannelAccepted = false;
-    /// The RTP payload types that the far end may send in an accepted section; a packet with any other belongs to
-    /// nothing that was agreed.
+    /// The RTP payload types that the far end may send in an accepted section: for each codec that both name, the
+    /// answer's number and the offer's. A packet with any other belongs to nothing that was agreed.
     std::set<int> ReceivedPayloadTypes;
+    /// Of those, the offer's numbers that the answer gives another, each with the answer's number for the codec.
+    std::map<int, int> OfferedNumbers;
     /// The number that the answer gives Opus; the answerer may pick another than the offer's (RFC 3264 §6.1), and
     /// what we send then carries the answer's.
     std::optional<int> OpusPayloadType;

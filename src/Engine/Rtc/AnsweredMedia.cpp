@@ -38,6 +38,15 @@ bool IsMadeBy(GstElement* element, const char* factory)
     return made && std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
 }
 
+void SetPayloadType(GstCaps* caps, int payloadType)
+{
+    GValue number = G_VALUE_INIT;
+    g_value_init(&number, G_TYPE_INT);
+    g_value_set_int(&number, payloadType);
+    gst_structure_set_value(gst_caps_get_structure(caps, 0), "payload", &number);
+    g_value_unset(&number);
+}
+
 /// The payloader sends with the caps that follow it, so both change: the caps first, or it keeps its old number.
 void Renumber(GstBin* chain, GstElement* payloader, int payloadType)
 {
@@ -50,11 +59,7 @@ void Renumber(GstBin* chain, GstElement* payloader, int payloadType)
             g_object_get(element, "caps", &caps, nullptr);
             if (caps) {
                 caps = gst_caps_make_writable(caps);
-                GValue number = G_VALUE_INIT;
-                g_value_init(&number, G_TYPE_INT);
-                g_value_set_int(&number, payloadType);
-                gst_structure_set_value(gst_caps_get_structure(caps, 0), "payload", &number);
-                g_value_unset(&number);
+                SetPayloadType(caps, payloadType);
                 g_object_set(element, "caps", caps, nullptr);
                 gst_caps_unref(caps);
             }
@@ -76,6 +81,8 @@ void AnsweredMedia::Watch(GstElement* webrtc)
         return;
     }
     g_signal_connect(rtpBin, "pad-added", G_CALLBACK(OnRtpBinPad), this);
+    // The stack maps the numbers of the remote description only, and asks first; this answers for the offer's.
+    g_signal_connect(rtpBin, "request-pt-map", G_CALLBACK(OnPayloadTypeAsked), this);
     gst_object_unref(rtpBin);
 }
 
@@ -111,6 +118,7 @@ void AnsweredMedia::Admit(const AnswerTerms& terms)
 {
     std::lock_guard lock(_lock);
     _admitted = terms.ReceivedPayloadTypes;
+    _offeredNumbers = terms.OfferedNumbers;
 }
 
 void AnsweredMedia::Follow(const AnswerTerms& terms, GstElement* webrtc)
@@ -148,6 +156,27 @@ void AnsweredMedia::OnRtpBinPad(GstElement*, GstPad* pad, gpointer self)
         return;
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), OnReceived,
                       self, nullptr);
+}
+
+// A number of the offer that the answer gave another is the answer's codec under the offer's number.
+GstCaps* AnsweredMedia::OnPayloadTypeAsked(GstElement* rtpBin, guint session, guint payloadType, gpointer self)
+{
+    auto& media = *static_cast<AnsweredMedia*>(self);
+    int answered = 0;
+    {
+        std::lock_guard lock(media._lock);
+        const auto found = media._offeredNumbers.find(int(payloadType));
+        if (found == media._offeredNumbers.end())
+            return nullptr;
+        answered = found->second;
+    }
+    GstCaps* caps = nullptr;
+    g_signal_emit_by_name(rtpBin, "request-pt-map", session, guint(answered), &caps);
+    if (!caps)
+        return nullptr;
+    caps = gst_caps_make_writable(caps);
+    SetPayloadType(caps, int(payloadType));
+    return caps;
 }
 
 bool AnsweredMedia::Admits(GstBuffer* buffer)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -36,6 +37,7 @@ public:
 
 private:
     static void OnRtpBinPad(GstElement* rtpBin, GstPad* pad, gpointer self);
+    static GstCaps* OnPayloadTypeAsked(GstElement* rtpBin, guint session, guint payloadType, gpointer self);
     static GstPadProbeReturn OnReceived(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     static GstPadProbeReturn OnSent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     bool Admits(GstBuffer* buffer);
@@ -47,6 +49,7 @@ private:
     /// None until an answer came: until then nothing is agreed, and nothing arrives either.
     std::optional<std::set<int>> _admitted; // guarded by _lock
     std::set<int> _reported;                // guarded by _lock
+    std::map<int, int> _offeredNumbers;     // guarded by _lock
     std::atomic<bool> _sendAudio = false;
     /// The number that what we send carries, once the answer gave it.
     std::atomic<int> _sentPayloadType = -1;

@@ -101,7 +101,7 @@ const Case Cases[] = {
      "rejects the application"},
     {"Opus on another number",
      {.Audio = "m=audio 9 UDP/TLS/RTP/SAVPF 109\na=mid:audio0\na=sendrecv\na=rtpmap:109 opus/48000/2"},
-     "audio video channel sends | 96 97 109 | opus 109"},
+     "audio video channel sends | 96 97 109 111 | opus 109"},
     {"audio sendonly", {.Audio = AudioAnswered("sendonly")}, "audio video channel | 96 97 111 | opus 111"},
     {"audio inactive", {.Audio = AudioAnswered("inactive")}, "audio video channel | 96 97 111 | opus 111"},
     {"audio recvonly", {.Audio = AudioAnswered("recvonly")}, "audio video channel sends | 96 97 111 | opus 111"},

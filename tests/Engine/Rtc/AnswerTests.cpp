@@ -242,5 +242,18 @@ TEST(AnswerTests, TheSoundIsSentWithThePayloadTypeThatTheAnswerGaveOpus)
     EXPECT_GT(EditedCall::Energy(call.CalleeHeard[0]), 0.01);
 }
 
+// The far end that renumbers Opus may still send on the offer's number, on which the offer said we receive it
+// (RFC 3264 §5.1): the callee here sends on the 111 of its own answer, which reaches the caller as 109.
+TEST(AnswerTests, SoundOnTheOffersPayloadTypeIsHeardWhenTheAnswerGaveOpusAnother)
+{
+    EditedCall call;
+    auto answer = call.Connect([](std::string sdp) { return Replace(sdp, "audio", "111", "109"); });
+    ASSERT_THAT(answer, testing::HasSubstr("a=rtpmap:109 OPUS/48000/2")) << answer;
+    call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected; });
+    call.Talk(std::chrono::milliseconds(2000));
+    ASSERT_NE(call.HeardOf("audio"), nullptr);
+    EXPECT_GT(EditedCall::Energy(call.HeardOf("audio")), 0.01);
+}
+
 } // namespace
 } // namespace ViviruZI::Engine

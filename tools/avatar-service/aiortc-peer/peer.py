@@ -17,6 +17,7 @@ The modes make the far end misbehave as some peers do; each is a member of the c
 
 import asyncio
 import base64
+import dataclasses
 import fractions
 import json
 import logging
@@ -359,6 +360,22 @@ def name_video_codec(sdp, name):
     return joined(parts)
 
 
+def renumbered_opus(sdp, payload_type):
+    """The audio section's Opus on another payload type, in its m= line and in each attribute that names it."""
+    parts = sections(sdp)
+    for section in parts[1:]:
+        if kind_of(section) != "audio":
+            continue
+        old = next((line.split(" ")[0][9:] for line in section if re.match(r"a=rtpmap:\d+ opus/", line, re.I)), None)
+        if old is None:
+            continue
+        fields = section[0].split(" ")
+        section[0] = " ".join(fields[:3] + [str(payload_type) if field == old else field for field in fields[3:]])
+        section[1:] = [re.sub(rf"^(a=(?:rtpmap|fmtp|rtcp-fb)):{old}\b", rf"\g<1>:{payload_type}", line)
+                       for line in section[1:]]
+    return joined(parts)
+
+
 def with_setup(sdp, setup):
     return re.sub(r"a=setup:\w+", f"a=setup:{setup}", sdp)
 
@@ -436,7 +453,9 @@ class Call:
             if kind == "audio":
                 transceiver.sender.replaceTrack(self.voice)
                 transceiver.direction = modes.get("audioDirection") or "sendrecv"
-                if modes.get("opusPayloadType") is not None:
+                if modes.get("opusPayloadType") is not None and modes.get("sendsOfferedOpus"):
+                    self.expect_opus_also_on(transceiver, int(modes["opusPayloadType"]))
+                elif modes.get("opusPayloadType") is not None:
                     self.renumber_opus(transceiver, int(modes["opusPayloadType"]))
             else:
                 transceiver.sender.replaceTrack(self.face)
@@ -455,6 +474,9 @@ class Call:
         sent = pc.localDescription.sdp
         # The answer may number a codec otherwise than the offer did, and the player sends on the answer's number.
         self.kinds.update(payload_kinds(sent))
+        if modes.get("opusPayloadType") is not None and modes.get("sendsOfferedOpus"):
+            sent = renumbered_opus(sent, int(modes["opusPayloadType"]))
+            self.kinds.update(payload_kinds(sent))
         if rejects:
             sent = reject(sent, rejects)
         if modes.get("answerVideoCodec"):
@@ -476,6 +498,21 @@ class Call:
         for codec in transceiver._codecs:
             if codec.mimeType.lower() == "audio/opus":
                 codec.payloadType = payload_type
+
+    @staticmethod
+    def expect_opus_also_on(transceiver, payload_type):
+        """The answer gives Opus another number, which the far end expects it on, while it goes on sending on the
+        offer's number: each end sends on the numbers that the other's description gave (RFC 3264 §5.1)."""
+        receiver = transceiver.receiver
+        receive = receiver.receive
+
+        async def receive_both(parameters):
+            # A list of its own: the sender's codecs are the same list, and it goes on sending on the offer's number.
+            opus = [codec for codec in parameters.codecs if codec.mimeType.lower() == "audio/opus"]
+            parameters.codecs = parameters.codecs + [dataclasses.replace(codec, payloadType=payload_type) for codec in opus]
+            await receive(parameters)
+
+        receiver.receive = receive_both
 
     def arm_modes(self):
         modes = self.modes
