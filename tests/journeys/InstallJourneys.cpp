@@ -7,9 +7,7 @@
 #include "Engine/Media/Decoding/FfmpegLibraries.h"
 #include "Engine/Support/TestMedia.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
-#include <link.h>
 #include <unistd.h>
 
 namespace ViviruZI::Testing {
@@ -19,16 +17,6 @@ using ::testing::HasSubstr;
 
 const std::string Notice = "Part of the player is missing, so the video or picture of this scene cannot be shown. You "
                            "can carry on with the scenario. To fix it, reinstall the app or ask your administrator.";
-
-/// Where the loader finds a library of that name here.
-std::string LoadedPath(const char* file)
-{
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    link_map* map = nullptr;
-    if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0)
-        throw std::runtime_error(fmt::format("{} cannot be found", file));
-    return map->l_name;
-}
 
 /// A JPEG of one colour, such as "0x2878c8", and size, such as "256x128".
 std::string Jpeg(std::string_view colour, std::string_view size)
@@ -115,9 +103,19 @@ void WriteShelf(const TempDirectory& content)
     content.Write("Shelf/forklift.mp4", Mp4("0xc87828"));
 }
 
+/// How a media library is spoilt: covered by an empty file, as a broken package would leave it, or by another
+/// library, which loads but has none of its functions, as a stub or a wrong file under its name would be.
+struct SpoiltLibrary {
+    const LazyLibrary* Library;
+    bool Loads = false;
+
+    /// The words in which the player says why it cannot use the library.
+    std::string Reason() const { return Loads ? "has no" : "cannot be opened"; }
+};
+
 /// An installation that lacks one of the media libraries. The player runs in a mount namespace of its own, in which
-/// an empty file covers the library's, as a broken package would leave it.
-class MissingMediaLibrary : public Journey, public ::testing::WithParamInterface<const LazyLibrary*> {
+/// another file covers the library's.
+class MissingMediaLibrary : public Journey, public ::testing::WithParamInterface<SpoiltLibrary> {
 protected:
     MissingMediaLibrary()
         : Journey([](const TempDirectory& content) {
@@ -127,14 +125,9 @@ protected:
     {
     }
 
-    void StartWithout(const LazyLibrary& library)
+    void StartWithout(const SpoiltLibrary& spoilt)
     {
-        Quit();
-        _player.emplace(_home.Path(), std::vector<std::string>{"--device", "tablet", "--server", _platform.ApiUrl()},
-                        std::vector<std::string>{"/usr/bin/unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                                 R"(mount --bind /dev/null "$1" && shift && exec "$@")", "sh",
-                                                 LoadedPath(library.File),
-                                                 (ProgramDirectory() / "nuvaro-player").string()});
+        StartCovering(spoilt.Library->File, spoilt.Loads ? LoadedPath("libz.so.1") : "/dev/null");
     }
 };
 
@@ -142,15 +135,17 @@ TEST_P(MissingMediaLibrary, ThePictureOrVideoThatNeedsItTellsTheTraineeAndTheRun
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "hiding a library takes a mount namespace, which only root may make";
+    const LazyLibrary& library = *GetParam().Library;
+    const std::string reason = GetParam().Reason();
     ExpectErrorsAbout("Could not decode image");
     ExpectErrorsAbout("The scene's media cannot be shown on this installation");
     ExpectErrorsAbout("The video player reported an error");
-    StartWithout(*GetParam());
+    StartWithout(GetParam());
     SignIn();
     OpenScenario("Dock");
     Download();
     // Pictures need no container library, so without that one only the video fails.
-    const bool pictureFails = GetParam() != &Engine::Detail::AvFormat;
+    const bool pictureFails = &library != &Engine::Detail::AvFormat;
     // The tooltip and the hotspot are drawn without their picture, which each says once.
     Do("click text=Start scenario\n wait text=Which way?");
     Do("wait text=Mind the forklifts\n wait .player-hotspot--image");
@@ -158,14 +153,14 @@ TEST_P(MissingMediaLibrary, ThePictureOrVideoThatNeedsItTellsTheTraineeAndTheRun
         Do("wait text=" + Notice);
     Do("click text=Left\n wait text=" + Notice + "\n click text=Finish\n wait #score-close");
     const std::string log = _player->Log();
-    EXPECT_THAT(log, HasSubstr(fmt::format("The media library {} cannot be opened", GetParam()->File)));
+    EXPECT_THAT(log, HasSubstr(fmt::format("The media library {} {}", library.File, reason)));
     EXPECT_EQ(log.find("Could not decode image") != std::string::npos, pictureFails);
     // Without libavutil it is the codecs that cannot be opened, for want of it.
     for (const char* warning :
          {"[TooltipRenderer] Failed to load image ", "[HotspotRenderer] could not load image hotspot picture "}) {
         const auto count = std::ranges::count_if(Split(log, '\n'), [&](std::string_view line) {
-            return line.find(warning) != line.npos && line.find("cannot be opened") != line.npos &&
-                   line.find(GetParam()->File) != line.npos;
+            return line.find(warning) != line.npos && line.find(reason) != line.npos &&
+                   line.find(library.File) != line.npos;
         });
         EXPECT_EQ(count, pictureFails ? 1 : 0) << warning;
     }
@@ -178,8 +173,9 @@ TEST_P(MissingMediaLibrary, AFlatSceneAndItsSlidesGoOnWithoutThePicturesThatNeed
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "hiding a library takes a mount namespace, which only root may make";
+    const LazyLibrary& library = *GetParam().Library;
     ExpectErrorsAbout("The video player reported an error");
-    StartWithout(*GetParam());
+    StartWithout(GetParam());
     SignIn();
     OpenScenario("Shelf");
     Download();
@@ -196,23 +192,25 @@ TEST_P(MissingMediaLibrary, AFlatSceneAndItsSlidesGoOnWithoutThePicturesThatNeed
     for (const char* warning :
          {"[FlatBackgroundRenderer] Could not decode image: ", "[MediaPanel] Failed to load image: "}) {
         const auto count = std::ranges::count_if(lines, [&](std::string_view line) {
-            return line.find(warning) != line.npos && line.find("cannot be opened") != line.npos &&
-                   line.find(GetParam()->File) != line.npos;
+            return line.find(warning) != line.npos && line.find(GetParam().Reason()) != line.npos &&
+                   line.find(library.File) != line.npos;
         });
-        EXPECT_EQ(count, GetParam() != &Engine::Detail::AvFormat ? 1 : 0) << warning;
+        EXPECT_EQ(count, &library != &Engine::Detail::AvFormat ? 1 : 0) << warning;
     }
     LeaveRun();
     Quit();
 }
 
 // libavformat is the one whose absence is found only once a file's options are set.
-INSTANTIATE_TEST_SUITE_P(Journeys, MissingMediaLibrary,
-                         ::testing::Values(&Engine::Detail::AvCodec, &Engine::Detail::AvUtil,
-                                           &Engine::Detail::AvFormat),
-                         [](const auto& info) {
-                             const std::string_view file = info.param->File;
-                             return std::string(file.substr(3, file.find('.') - 3));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Journeys, MissingMediaLibrary,
+    ::testing::Values(SpoiltLibrary{&Engine::Detail::AvCodec}, SpoiltLibrary{&Engine::Detail::AvUtil},
+                      SpoiltLibrary{&Engine::Detail::AvFormat}, SpoiltLibrary{&Engine::Detail::AvCodec, true},
+                      SpoiltLibrary{&Engine::Detail::AvFormat, true}),
+    [](const auto& info) {
+        const std::string_view file = info.param.Library->File;
+        return std::string(file.substr(3, file.find('.') - 3)) + (info.param.Loads ? "Unusable" : "");
+    });
 
 } // namespace
 } // namespace ViviruZI::Testing

@@ -1,9 +1,12 @@
 #include "journeys/Journey.h"
 
+#include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
 #include "Engine/Graphics/Image.h"
 
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <link.h>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -84,6 +87,25 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
     _isHeadset = IsHeadset(device);
     arguments.insert(arguments.begin(), {"--device", device, "--server", _platform.ApiUrl()});
     _player.emplace(_home.Path(), std::move(arguments));
+}
+
+void Journey::StartCovering(const char* library, const std::string& cover, const std::string& device)
+{
+    Quit();
+    _isHeadset = IsHeadset(device);
+    _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
+                    std::vector<std::string>{"/usr/bin/unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                             R"(mount --bind "$1" "$2" && shift 2 && exec "$@")", "sh", cover,
+                                             LoadedPath(library), (ProgramDirectory() / "nuvaro-player").string()});
+}
+
+std::string Journey::LoadedPath(const char* library)
+{
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    link_map* map = nullptr;
+    if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0)
+        throw std::runtime_error(fmt::format("{} cannot be found", library));
+    return map->l_name;
 }
 
 void Journey::StartWindowed(const std::string& device, std::vector<std::string> environment,

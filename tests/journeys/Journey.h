@@ -31,6 +31,12 @@ protected:
     /// As `Start`, with a window on a display of the journey's own, its sound system as `environment` sets it.
     void StartWindowed(const std::string& device, std::vector<std::string> environment,
                        std::vector<std::string> arguments = {});
+    /// As `Start`, in a mount namespace of its own, in which `cover` (an empty file, or another library) lies over the
+    /// file that the loader finds under `library`'s name, as a broken installation would leave it. Only root may.
+    void StartCovering(const char* library, const std::string& cover = "/dev/null",
+                       const std::string& device = "tablet");
+    /// Where the loader finds a library of that name here.
+    static std::string LoadedPath(const char* library);
     /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
     void StartTool(const std::string& tool, const std::string& device = "tablet",
                    std::vector<std::string> options = {});

@@ -7,6 +7,10 @@
 
 #include "Engine/Media/Decoding/DecodingError.h"
 
+#include <fmt/format.h>
+
+#include <mutex>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -21,8 +25,18 @@ extern "C" {
 namespace ViviruZI::Engine {
 namespace {
 
+std::mutex unusableMutex;
+/// Why a media library could first not be used: it could not be opened, or lacked a function. Guarded by
+/// `unusableMutex`, since decoders run on workers.
+std::optional<std::string> firstUnusable;
+
 void FailDecoding(const std::string& message)
 {
+    {
+        const std::lock_guard lock(unusableMutex);
+        if (!firstUnusable)
+            firstUnusable = message;
+    }
     throw DecodingError(message);
 }
 
@@ -40,17 +54,34 @@ const LazyLibrary SwResample{"libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERS
 
 } // namespace Detail
 
+// A file that loads under a library's name may still be no such library, or a stub of one: each must give its own
+// version, of the major version that the program was built against, and none may have lacked a function so far.
 std::optional<std::string> MissingMediaLibrary()
 {
-    for (const LazyLibrary* library :
-         {&Detail::AvUtil, &Detail::AvCodec, &Detail::AvFormat, &Detail::SwScale, &Detail::SwResample}) {
+    const struct {
+        const LazyLibrary& Library;
+        const char* VersionFunction;
+        unsigned Major;
+    } libraries[] = {
+        {Detail::AvUtil, "avutil_version", LIBAVUTIL_VERSION_MAJOR},
+        {Detail::AvCodec, "avcodec_version", LIBAVCODEC_VERSION_MAJOR},
+        {Detail::AvFormat, "avformat_version", LIBAVFORMAT_VERSION_MAJOR},
+        {Detail::SwScale, "swscale_version", LIBSWSCALE_VERSION_MAJOR},
+        {Detail::SwResample, "swresample_version", LIBSWRESAMPLE_VERSION_MAJOR},
+    };
+    for (const auto& [library, versionFunction, major] : libraries) {
         try {
-            OpenLibrary(*library);
+            using Version = unsigned (*)();
+            const auto version =
+                reinterpret_cast<Version>(FindFunction(library, OpenLibrary(library), versionFunction));
+            if (const unsigned found = version() >> 16; found != major)
+                return fmt::format("The {} {} is of version {}, not {}", library.Kind, library.File, found, major);
         } catch (const DecodingError& error) {
             return error.what();
         }
     }
-    return std::nullopt;
+    const std::lock_guard lock(unusableMutex);
+    return firstUnusable;
 }
 
 } // namespace ViviruZI::Engine

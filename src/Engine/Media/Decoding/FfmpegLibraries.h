@@ -19,8 +19,9 @@ extern const LazyLibrary SwResample;
 
 } // namespace Detail
 
-/// Why the first of FFmpeg's libraries that cannot be opened cannot be, or nothing when all of them can: what tells an
-/// installation that lacks one from a file that is faulty.
+/// Why the first of FFmpeg's libraries that cannot be used cannot be, or nothing when all of them can: what tells an
+/// installation that lacks one, or holds a file under its name that is not it, from a media file that is faulty. A
+/// library is unusable when it cannot be opened, is not of the version built against, or has lacked a function.
 std::optional<std::string> MissingMediaLibrary();
 
 } // namespace ViviruZI::Engine

@@ -8,8 +8,9 @@
 namespace ViviruZI::Engine {
 namespace {
 
-TEST(FfmpegLibraries, AMissingLibraryOrFunctionIsADecodingErrorThatNamesIt)
+TEST(FfmpegLibraries, AMissingLibraryOrFunctionIsADecodingErrorThatNamesItAndMakesTheLibrariesUnusable)
 {
+    EXPECT_EQ(MissingMediaLibrary(), std::nullopt);
     const auto errorOf = [](auto open) -> std::string {
         try {
             open();
@@ -29,7 +30,9 @@ TEST(FfmpegLibraries, AMissingLibraryOrFunctionIsADecodingErrorThatNamesIt)
         EXPECT_EQ(errorOf([&] { FindFunction(*library, OpenLibrary(*library), "av_no_such_call"); }),
                   fmt::format("The media library {} has no av_no_such_call", library->File));
     }
-    EXPECT_EQ(MissingMediaLibrary(), std::nullopt);
+    // From then on the installation is known to lack what the first failure named.
+    EXPECT_THAT(MissingMediaLibrary(), testing::Optional(testing::StartsWith(fmt::format(
+                                           "The media library {}-missing cannot be opened: ", Detail::AvUtil.File))));
 }
 
 } // namespace
