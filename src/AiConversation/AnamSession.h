@@ -109,6 +109,8 @@ public:
     bool IsConnected() const { return _connection->IsConnected(); }
     /// The far end's answer left the call no sound.
     bool AnswerRefused() const { return _connection->AnswerRefused(); }
+    /// A library of the media stack is missing, so no call can be made.
+    bool LibraryMissing() const { return _connection->LibraryMissing(); }
     /// Absent without a cap, and until the call is negotiated.
     std::optional<Duration> TimeLeft() const;
     ConversationEnding Ending() const { return _ending; }

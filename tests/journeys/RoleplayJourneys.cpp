@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace ViviruZI::Testing {
 namespace {
 
@@ -476,6 +478,22 @@ TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
           click #score-close
           wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
+}
+
+/// An installation without GStreamer: the call cannot be made, which is no lost connection, and trying again fails
+/// the same way.
+TEST_F(Roleplay, WithoutItsWebRtcLibraryTheCallSaysThatPartOfThePlayerIsMissing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hiding a library takes a mount namespace, which only root may make";
+    ExpectErrorsAbout("[Anam]");
+    StartCovering("libgstreamer-1.0.so.0");
+    SignIn();
+    OpenIntroduction(LateDelivery);
+    Do(R"(click #roleplay-start
+          wait-log [Anam] could not make an offer: The WebRTC library libgstreamer-1.0.so.0 cannot be opened
+          wait text=Part of the player is missing, so the conversation could not start. Reinstall the app or ask your administrator.)");
+    EXPECT_THAT(_player->Log(), testing::Not(testing::HasSubstr("The connection to the conversation was lost")));
 }
 
 TEST_F(Roleplay, AnEchoIsPointedOutOnceAndTheCloseBarEndsTheCall)

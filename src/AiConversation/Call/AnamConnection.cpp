@@ -66,6 +66,7 @@ bool AnamConnection::Connect(AnamEndpoint::EngineSession engine, const std::stri
     try {
         _peer = Engine::PeerConnection::Create(servers);
     } catch (const Engine::RtcError& error) {
+        _libraryMissing = dynamic_cast<const Engine::RtcLibraryMissing*>(&error) != nullptr;
         Failed.Raise(std::string("could not make an offer: ") + error.what());
         return false;
     }

@@ -90,6 +90,8 @@ public:
     std::string SinceEngine() const;
     /// The far end's answer left the call no sound, and it failed for that.
     bool AnswerRefused() const { return _answerRefused; }
+    /// The call could not be made because a library of the media stack is missing.
+    bool LibraryMissing() const { return _libraryMissing; }
 
     /// The call cannot go on, for this reason.
     Event<std::string> Failed;
@@ -145,6 +147,7 @@ private:
     std::optional<Duration> _socketOpened;
     bool _answerApplying = false;
     bool _answerRefused = false;
+    bool _libraryMissing = false;
     bool _negotiated = false;
 
     Duration _heartbeat = 5s;

@@ -168,6 +168,11 @@ bool AiConversationStage::AnswerRefused() const
     return _parts->AnswerRefused;
 }
 
+bool AiConversationStage::LibraryMissing() const
+{
+    return _parts->LibraryMissing;
+}
+
 const std::string& AiConversationStage::AudioReport() const
 {
     return _parts->AudioReport;
@@ -309,6 +314,7 @@ void AiConversationStage::OnSessionOver()
     if (_parts->Session) {
         _parts->Ending = _parts->Session->Ending();
         _parts->AnswerRefused = _parts->Session->AnswerRefused();
+        _parts->LibraryMissing = _parts->Session->LibraryMissing();
     }
     Close();
 }

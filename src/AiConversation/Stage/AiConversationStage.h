@@ -79,6 +79,8 @@ public:
     ConversationEnding Ending() const;
     /// The call ended because the far end's answer left it no sound.
     bool AnswerRefused() const;
+    /// The call could not be made because a library of the media stack is missing.
+    bool LibraryMissing() const;
     /// Empty before the first report.
     const std::string& AudioReport() const;
     std::string AwayReport() const;

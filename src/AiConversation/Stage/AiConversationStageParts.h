@@ -55,6 +55,7 @@ struct AiConversationStage::Parts {
     std::optional<std::optional<std::chrono::seconds>> LastWholeSecond;
     ConversationEnding Ending = ConversationEnding::TraineeLeft;
     bool AnswerRefused = false;
+    bool LibraryMissing = false;
     std::string AudioReport;
 
     // The surround.

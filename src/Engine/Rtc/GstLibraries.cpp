@@ -22,7 +22,7 @@ namespace {
 
 void FailRtc(const std::string& message)
 {
-    throw RtcError(message);
+    throw RtcLibraryMissing(message);
 }
 
 constexpr const char* Kind = "WebRTC library";

@@ -44,4 +44,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// One of the WebRTC stack's libraries cannot be opened, or lacks a function: the installation is incomplete, and
+/// every call will fail the same way.
+class RtcLibraryMissing : public RtcError {
+public:
+    using RtcError::RtcError;
+};
+
 } // namespace ViviruZI::Engine

@@ -317,10 +317,11 @@ TEST(PeerConnectionTests, ACandidateWithoutAMediaLineIsRefused)
 
 TEST(PeerConnectionTests, AMissingMediaLibraryOrFunctionIsAnRtcErrorThatNamesIt)
 {
+    // Told apart from the stack's other refusals: an incomplete installation fails every call the same way.
     const auto errorOf = [](auto open) -> std::string {
         try {
             open();
-        } catch (const RtcError& error) {
+        } catch (const RtcLibraryMissing& error) {
             return error.what();
         }
         return "no error";

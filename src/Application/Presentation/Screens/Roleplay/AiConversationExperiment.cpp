@@ -77,9 +77,12 @@ void ReportConversationAudio(const AiConversationStage* stage)
                info.Model, info.OperatingSystem);
 }
 
-std::string EndingText(ConversationEnding ending, bool answerRefused)
+std::string EndingText(ConversationEnding ending, const AiConversationExperiment::CallFailure& failure)
 {
-    if (answerRefused)
+    // An incomplete installation fails every call the same way: trying again cannot help, reinstalling can.
+    if (failure.LibraryMissing)
+        return L::Roleplay_Message_EndedLibraryMissing();
+    if (failure.AnswerRefused)
         return L::Roleplay_Message_EndedAnswerRefused();
     switch (ending) {
     case ConversationEnding::PersonaEnded: return L::Roleplay_Message_EndedPersonaEnded();
@@ -451,7 +454,8 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
         leave = leave || _phase == Phase::ClosingToLeave;
     }
     ReportConversationAudio(_stage.Get());
-    const bool answerRefused = _stage.Get() && _stage.Get()->AnswerRefused();
+    const CallFailure failure{.AnswerRefused = _stage.Get() && _stage.Get()->AnswerRefused(),
+                              .LibraryMissing = _stage.Get() && _stage.Get()->LibraryMissing()};
     _stage = {};
     _preview.reset();
     Note("conversation", "ended, waiting for the judge");
@@ -469,7 +473,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
     }
     if (onEnded && _shell && !leave) {
         _phase = Phase::Held;
-        ShowEndNotice(ending, answerRefused);
+        ShowEndNotice(ending, failure);
         return;
     }
     GiveTheMenuBack();
@@ -477,7 +481,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
 
 /// A pill above the verdict card: at the top of a flat screen, and in a headset just above the card, which stands
 /// level in front of the trainee.
-void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, bool answerRefused)
+void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFailure failure)
 {
     using Player::ScorePanelVR;
     constexpr float Width = ScorePanelVR::CardWidth, Height = 96, Gap = 24;
@@ -496,7 +500,7 @@ void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, bool ans
             .Unpickable()
             .WithStyle("position: absolute; left: 0; right: 0; top: 0; align-items: center; padding-top: 10px");
     // On a flat screen it has to fit above the card of a phone held sideways.
-    pill->Add<Toolkit::Label>(EndingText(ending, answerRefused))
+    pill->Add<Toolkit::Label>(EndingText(ending, failure))
         .WithName("roleplay-ended-text")
         .Unpickable()
         .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; font-size: 26px"

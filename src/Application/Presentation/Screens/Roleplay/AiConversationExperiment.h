@@ -43,6 +43,12 @@ public:
     using EndedCallback = std::function<void(RoleplayEndReason)>;
     using Callback = std::function<void()>;
 
+    /// Why a call failed, where that changes what the trainee is told beside its ending.
+    struct CallFailure {
+        bool AnswerRefused = false;
+        bool LibraryMissing = false;
+    };
+
     static constexpr float PlayerSphereRadius = 5.0f;
     static constexpr float ScreenScale = 0.5f;
     static constexpr float MenuFadeSeconds = 0.22f;
@@ -114,7 +120,7 @@ private:
     void BuildNadirMenu(const AppConfig::RuntimeSettings* settings, std::shared_ptr<IHapticService> haptics);
     std::function<void(AiConversation::ConversationEnding)> ClosingStep();
     void Restore(AiConversation::ConversationEnding ending);
-    void ShowEndNotice(AiConversation::ConversationEnding ending, bool answerRefused);
+    void ShowEndNotice(AiConversation::ConversationEnding ending, CallFailure failure);
     void GiveTheMenuBack();
 
     const std::shared_ptr<IRoleplayShell> _shell;
