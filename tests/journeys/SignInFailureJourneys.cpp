@@ -155,6 +155,20 @@ TEST_F(SignInFailure, AnAnswerThatIsNotThePlatformsIsNotTakenForAWrongCode)
     }
 }
 
+TEST_F(SignInFailure, AnEmailThatDoesNotReachThePlatformIsNotTakenForABadAddress)
+{
+    ExpectErrorsAbout("Failed to request login email");
+    _platform.Post("faults", R"({"operation": "StartSessionWithEmail", "type": "status", "status": 403})");
+    Start("phone");
+    Do(fmt::format(R"(click #signin-button
+                      click #nocode-button
+                      click #email-input
+                      type {}
+                      click text=Send link
+                      wait text=Something other than the platform answered, such as a network's sign-in page or a proxy. Sign in to the network or ask your administrator, then try again.)",
+                   Admin("users")[0]["email"].ToText()));
+}
+
 TEST_F(SignInFailure, APlatformAddressThatIsNotFoundIsSaidToBeSoInTheTraineesLanguage)
 {
     const struct {

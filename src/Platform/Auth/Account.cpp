@@ -200,7 +200,7 @@ Result<> Account::Report(const Result<JsonValue>& answer, std::string_view succe
         Log::Info(Logs::Plain, "{}", successLine);
     else
         Log::Error(Logs::Plain, "{}: {}", failurePrefix, answer.Error);
-    return {answer.IsSuccess, answer.Error};
+    return answer.IsSuccess ? Result<>::Success() : Result<>::FailureOf(answer);
 }
 
 } // namespace ViviruZI::Platform

@@ -3,6 +3,7 @@
 #include "AppConfig/RuntimeSettings.h"
 #include "Application/LogCategories.h"
 #include "Application/Presentation/Navigation/Navigate.h"
+#include "Application/Presentation/Screens/SignIn/SignInRefusal.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Localization/L.h"
@@ -17,6 +18,17 @@ std::string EmailLocale()
 {
     const auto code = Utils::LanguageHelper::Get2LetterISOCodeFromSystemLanguage();
     return std::ranges::count(std::array{"NL", "FR", "DE", "IT", "PT", "ES"}, code) > 0 ? code : "EN";
+}
+
+/// What keeps the request from the platform is told as the code screen tells it; what the platform refuses, other than
+/// the address, is nothing that the trainee can mend.
+std::string NoticeOf(const Result<>& failure)
+{
+    if (failure.Kind == FailureKind::Refused && Contains(failure.Error, "[VALIDATION_FAILED]"))
+        return L::FillEmail_Notification_InvalidEmail();
+    const SignInRefusal refusal = RefusalOf(failure.Kind, failure.Error);
+    return refusal == SignInRefusal::WrongCode ? L::FillCode_Notification_SomethingWentWrong()
+                                               : NotificationOf(refusal);
 }
 
 } // namespace
@@ -46,8 +58,7 @@ Task<> FillEmailPresenter::SubmitAsync(std::string email)
         co_return;
     }
     Log::Warning(Logs::FillEmailPresenter, "Request failed — {}", result.Error);
-    _panel->ShowError(Contains(result.Error, "[VALIDATION_FAILED]") ? L::FillEmail_Notification_InvalidEmail()
-                                                                    : L::FillCode_Notification_SomethingWentWrong());
+    _panel->ShowError(NoticeOf(result));
 }
 
 } // namespace ViviruZI::Application
