@@ -11,10 +11,13 @@ constexpr const char* Leaves = "A far end that leaves";
 constexpr const char* GoesQuiet = "A far end that goes quiet";
 constexpr const char* RejectsChannel = "A far end that rejects the channel";
 constexpr const char* SilentSctp = "A far end whose SCTP is silent";
+constexpr const char* Aborts = "A far end that aborts its association";
+constexpr const char* ClosesChannel = "A far end that closes its channel";
 
-/// How soon after a far end left the player must have ended the call, and after one that went quiet: before its
-/// consent to send would lapse.
+/// How soon after a far end left the player must have ended the call, after one that ended its association or channel
+/// alone, and after one that went quiet: before its consent to send would lapse.
 constexpr std::int64_t LeavingNoticedMilliseconds = 2000;
+constexpr std::int64_t ChannelEndNoticedMilliseconds = 1000;
 constexpr std::int64_t QuietNoticedMilliseconds = 30000;
 /// How long after the player ended the call a packet of the call may still arrive: one on its way.
 constexpr std::int64_t LastPacketMilliseconds = 500;
@@ -28,6 +31,11 @@ void FarEndContent(const TempDirectory& content)
     WriteRoleplay(content, RejectsChannel, "43",
                   R"({"farEnd": "aiortc", "hangUp": false, "answerRejects": ["application"]})");
     WriteRoleplay(content, SilentSctp, "44", R"({"farEnd": "aiortc", "hangUp": false, "sctpSilent": true})");
+    WriteRoleplay(content, Aborts, "45",
+                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "abortAfterSeconds": 4})");
+    WriteRoleplay(content, ClosesChannel, "46",
+                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600,
+                      "closeChannelAfterSeconds": 4})");
 }
 
 class FarEnd : public PeerCall {
@@ -92,6 +100,21 @@ TEST_F(FarEnd, OneThatGoesQuietEndsTheCallBeforeConsentLapses)
     ExpectEndedWithin(LostTo(GoesQuiet, "[Anam] the avatar service has sent nothing for "), "quiet",
                       QuietNoticedMilliseconds);
 }
+
+class ChannelEnds : public FarEnd, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+/// The far end keeps DTLS, ICE and its sound up, but ends what the transcript and the hang-up come on: an SCTP ABORT
+/// takes the channel with the association, or the channel is closed alone. Either ends the call as a closed channel.
+TEST_P(ChannelEnds, TheCallEndsAsLostAtOnce)
+{
+    const auto [name, mode] = GetParam();
+    const auto conversation = LostTo(name, "[Anam] the avatar service left the call: it closed the data channel");
+    ExpectEndedWithin(conversation, mode, ChannelEndNoticedMilliseconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(FarEnd, ChannelEnds,
+                         ::testing::Values(std::pair{Aborts, "aborted"}, std::pair{ClosesChannel, "channel closed"}),
+                         [](const auto& info) { return std::string(info.index ? "ChannelClosed" : "Aborted"); });
 
 class ChannelNeverOpens : public FarEnd, public ::testing::WithParamInterface<const char*> {};
 

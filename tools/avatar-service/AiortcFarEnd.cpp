@@ -45,6 +45,8 @@ JsonObject ModesOf(const ConversationScript::AiortcModes& modes)
         json.emplace_back("sendRejectedVideo", true);
     put("leaveAfterSeconds", modes.LeaveAfterSeconds);
     put("goQuietAfterSeconds", modes.GoQuietAfterSeconds);
+    put("abortAfterSeconds", modes.AbortAfterSeconds);
+    put("closeChannelAfterSeconds", modes.CloseChannelAfterSeconds);
     put("fingerprint", modes.Fingerprint);
     put("dtlsRole", modes.DtlsRole);
     put("opusPayloadType", modes.OpusPayloadType);

@@ -43,6 +43,8 @@ void TakeAiortcModes(const JsonValue& value, ConversationScript::AiortcModes& mo
     Take(value, "sendRejectedVideo", modes.SendRejectedVideo);
     Take(value, "leaveAfterSeconds", modes.LeaveAfterSeconds);
     Take(value, "goQuietAfterSeconds", modes.GoQuietAfterSeconds);
+    Take(value, "abortAfterSeconds", modes.AbortAfterSeconds);
+    Take(value, "closeChannelAfterSeconds", modes.CloseChannelAfterSeconds);
     Take(value, "fingerprint", modes.Fingerprint);
     OneOf(modes.Fingerprint, "fingerprint", {"random-sha-256", "random-sha-512"});
     Take(value, "dtlsRole", modes.DtlsRole);

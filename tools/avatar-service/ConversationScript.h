@@ -69,6 +69,10 @@ struct ConversationScript {
         std::optional<double> LeaveAfterSeconds;
         /// Nothing is sent or answered any more, and nothing closed.
         std::optional<double> GoQuietAfterSeconds;
+        /// The SCTP association is aborted while DTLS, ICE and the media stay up.
+        std::optional<double> AbortAfterSeconds;
+        /// The data channel alone is closed.
+        std::optional<double> CloseChannelAfterSeconds;
         /// "random-sha-256" or "random-sha-512": the answer's fingerprints are random values of that hash.
         std::optional<std::string> Fingerprint;
         /// "active" or "passive": the answer's DTLS role.

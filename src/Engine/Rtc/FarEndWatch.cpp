@@ -1,10 +1,14 @@
 #include "Engine/Rtc/PeerPipeline.h"
 
+#include "Core/Log.h"
+#include "Engine/LogCategories.h"
+
 #include <string_view>
 
 // What a connection can tell of a far end that has gone: the stack itself leaves a closed DTLS session or an ended
 // SCTP association unreported, and goes on sending to an address where nobody listens. The elements concerned are
-// made by the stack as the descriptions are set, inside bins of its own; each is watched as it is added.
+// made by the stack as the descriptions are set, inside bins of its own; each is watched as it is added. An
+// association that ends takes the data channels with it, so it is told as their close.
 namespace ViviruZI::Engine {
 
 namespace {
@@ -51,14 +55,65 @@ void OnDtlsState(GObject* decoder, GParamSpec*, gpointer data)
         static_cast<Native*>(data)->ReportFarEndLeft("its DTLS session failed");
 }
 
+constexpr const char* ChannelClosed = "it closed the data channel";
+
 void OnSctpAssociation(GstElement* encoder, gboolean established, gpointer data)
 {
     if (established) {
         g_object_set_data(G_OBJECT(encoder), WasUp, GINT_TO_POINTER(1));
         return;
     }
-    if (g_object_get_data(G_OBJECT(encoder), WasUp))
-        static_cast<Native*>(data)->ReportFarEndLeft("its SCTP association ended");
+    if (g_object_get_data(G_OBJECT(encoder), WasUp)) {
+        Log::Info(Logs::Plain, "the far end's SCTP association ended");
+        static_cast<Native*>(data)->ReportFarEndLeft(ChannelClosed);
+    }
+}
+
+/// Whether an SCTP packet (RFC 9260 §3) holds an ABORT chunk.
+bool HoldsAbort(GstBuffer* buffer)
+{
+    constexpr std::uint8_t Abort = 6;
+    constexpr gsize CommonHeader = 12;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return false;
+    bool found = false;
+    for (gsize at = CommonHeader; at + 4 <= map.size && !found;) {
+        const gsize length = (gsize(map.data[at + 2]) << 8) | map.data[at + 3];
+        found = map.data[at] == Abort;
+        if (length < 4)
+            break;
+        at += (length + 3) & ~gsize(3);
+    }
+    gst_buffer_unmap(buffer, &map);
+    return found;
+}
+
+// The stack reports no ABORT of the far end: it keeps the association for up, and the channels open, until a write
+// into it fails. What comes into the SCTP decoder is read for one.
+GstPadProbeReturn WatchForAbort(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    bool aborted = false;
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER)
+        aborted = HoldsAbort(GST_PAD_PROBE_INFO_BUFFER(info));
+    else if (auto* list = GST_PAD_PROBE_INFO_BUFFER_LIST(info))
+        for (guint at = 0; at < gst_buffer_list_length(list) && !aborted; ++at)
+            aborted = HoldsAbort(gst_buffer_list_get(list, at));
+    if (aborted) {
+        Log::Info(Logs::Plain, "the far end aborted its SCTP association");
+        static_cast<Native*>(data)->ReportFarEndLeft(ChannelClosed);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+/// Each buffer that passes the element's pad goes by `watch` too.
+void Watch(GstElement* element, const char* padName, GstPadProbeCallback watch, gpointer data)
+{
+    if (auto* pad = gst_element_get_static_pad(element, padName)) {
+        gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                          watch, data, nullptr);
+        gst_object_unref(pad);
+    }
 }
 
 void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
@@ -68,12 +123,9 @@ void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
         return;
     const std::string_view name = GST_OBJECT_NAME(factory);
     if (name == "nicesrc") {
-        if (auto* pad = gst_element_get_static_pad(element, "src")) {
-            gst_pad_add_probe(pad,
-                              static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                              CountIncoming, data, nullptr);
-            gst_object_unref(pad);
-        }
+        Watch(element, "src", CountIncoming, data);
+    } else if (name == "sctpdec") {
+        Watch(element, "sink", WatchForAbort, data);
     } else if (name == "dtlsdec") {
         g_signal_connect(element, "notify::connection-state", G_CALLBACK(OnDtlsState), data);
     } else if (name == "sctpenc") {

@@ -523,11 +523,27 @@ class Call:
             later(float(modes["goQuietAfterSeconds"]), self.go_quiet)
         if modes.get("changeSsrcAfterSeconds") is not None:
             later(float(modes["changeSsrcAfterSeconds"]), self.change_ssrc)
+        if modes.get("abortAfterSeconds") is not None:
+            later(float(modes["abortAfterSeconds"]), lambda: asyncio.ensure_future(self.abort()))
+        if modes.get("closeChannelAfterSeconds") is not None:
+            later(float(modes["closeChannelAfterSeconds"]), self.close_channel)
 
     async def leave(self):
         # SCTP ABORT, DTLS close_notify, then the ICE sockets are closed; the signalling stays.
         self.tell({"ev": "mode", "mode": "left", "at": wall_ms()})
         await self.pc.close()
+
+    async def abort(self):
+        # An ABORT chunk, after which the association says nothing more; DTLS, ICE and the media go on.
+        self.tell({"ev": "mode", "mode": "aborted", "at": wall_ms()})
+        await self.pc.sctp._abort()
+        wire["sctp_silent"] = True
+
+    def close_channel(self):
+        # The channel's stream is reset; the association, DTLS and the media go on.
+        self.tell({"ev": "mode", "mode": "channel closed", "at": wall_ms()})
+        if self.channel:
+            self.channel.close()
 
     def go_quiet(self):
         wire["quiet"] = True
