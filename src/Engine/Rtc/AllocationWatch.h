@@ -2,15 +2,16 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ViviruZI::Engine {
 
-/// Reads what a TURN relay sends over TCP or TLS as it passes (STUN messages and channel data, RFC 8656 §12.5), to
-/// tell whether the relay gave the ICE agent its allocation or refused it. The first 401 only asks for the
-/// credentials, and 438 for a fresh nonce: the agent answers both with a new request. Another 401 refuses the
-/// credentials.
+/// Reads what passes between the ICE agent and a TURN relay over TCP or TLS (STUN messages and channel data, RFC 8656
+/// §12.5), to tell whether the relay gave the agent its allocation or refused it. A 401 to a request without
+/// credentials only asks for them, and 438 for a fresh nonce: the agent answers both with a new request. A 401 to a
+/// request that carried its credentials refuses them.
 class AllocationWatch {
 public:
     struct Verdict {
@@ -19,15 +20,27 @@ public:
         std::string Refusal;
     };
 
+    /// The next bytes from the agent.
+    void FromAgent(const unsigned char* data, std::size_t length);
     /// The next bytes from the relay; the verdict, once, when they bring it.
     std::optional<Verdict> FromRelay(const unsigned char* data, std::size_t length);
 
 private:
-    std::optional<Verdict> Read(const unsigned char* message, std::size_t length);
+    /// The whole messages of one way; none once the stream is seen to be no TURN.
+    struct Stream {
+        std::vector<unsigned char> Pending;
+        bool Broken = false;
 
-    std::vector<unsigned char> _pending;
-    bool _challenged = false;
-    /// Once the verdict is in, or the stream is no TURN: nothing more is read.
+        std::vector<std::vector<unsigned char>> Take(const unsigned char* data, std::size_t length);
+    };
+
+    std::optional<Verdict> Read(const std::vector<unsigned char>& message);
+
+    Stream _fromAgent;
+    Stream _fromRelay;
+    /// The transactions of the allocations that the agent made with its credentials.
+    std::set<std::string> _withCredentials;
+    /// Once the verdict is in: nothing more is read.
     bool _done = false;
 };
 

@@ -132,7 +132,20 @@ void IceGathering::ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poste
 {
     if (auto answering = FirstAnsweringStunServer(servers, StunAnswerLimit)) {
         Log::Info(Logs::Plain, "the STUN server {} answered first of {}", answering->HostAndPort(), servers.size());
-        g_object_set(_webrtc, "stun-server", answering->StackUri({}, {}).c_str(), nullptr);
+        // Straight to the agent: the stack would look the address up again on a thread of its own, and might gather
+        // before it had.
+        GObject* ice = nullptr;
+        g_object_get(_webrtc, "ice-agent", &ice, nullptr);
+        GObject* agent = nullptr;
+        if (ice)
+            g_object_get(ice, "agent", &agent, nullptr);
+        if (agent) {
+            g_object_set(agent, "stun-server", answering->Host.c_str(), "stun-server-port", guint(answering->Port),
+                         nullptr);
+            g_object_unref(agent);
+        }
+        if (ice)
+            g_object_unref(ice);
     } else {
         std::vector<std::string> names;
         for (const auto& server : servers)

@@ -52,8 +52,7 @@ std::vector<InterfaceAddress> ListInterfaceAddresses()
                 : &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
         if (!inet_ntop(entry->ifa_addr->sa_family, raw, text, sizeof text))
             continue;
-        found.push_back({entry->ifa_name ? entry->ifa_name : "", text,
-                         (entry->ifa_flags & IFF_UP) != 0 && (entry->ifa_flags & IFF_RUNNING) != 0,
+        found.push_back({entry->ifa_name ? entry->ifa_name : "", text, (entry->ifa_flags & IFF_UP) != 0,
                          (entry->ifa_flags & IFF_LOOPBACK) != 0});
     }
     return found;

@@ -10,7 +10,8 @@ struct InterfaceAddress {
     std::string Interface;
     /// Numeric, IPv4 or IPv6, without a zone.
     std::string Address;
-    /// The interface is up and has a link.
+    /// The interface is up. Whether it has its link yet is not asked: one that is still coming up (a cable just
+    /// plugged in, Wi-Fi still joining) is one the far end may reach by the time it checks.
     bool Up = false;
     bool Loopback = false;
 };

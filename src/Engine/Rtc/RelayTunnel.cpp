@@ -290,7 +290,10 @@ void RelayTunnel::Carry(OwnedSocket agent)
             break;
         if (waits[0].revents) {
             const auto got = recv(agent.Get(), buffer, sizeof buffer, 0);
-            if (got <= 0 || !far.WriteAll(buffer, static_cast<std::size_t>(got)))
+            if (got <= 0)
+                break;
+            watch.FromAgent(buffer, static_cast<std::size_t>(got));
+            if (!far.WriteAll(buffer, static_cast<std::size_t>(got)))
                 break;
         }
         if (waits[1].revents || far.Pending()) {

@@ -10,55 +10,73 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-/// A STUN message of that type, with an ERROR-CODE when a code is given.
-Bytes Message(unsigned type, int code = 0, std::string reason = {})
+void AppendAttribute(Bytes& bytes, unsigned type, const Bytes& value)
 {
-    Bytes attributes;
+    bytes.insert(bytes.end(),
+                 {static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type),
+                  static_cast<unsigned char>(value.size() >> 8), static_cast<unsigned char>(value.size())});
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    while (bytes.size() % 4)
+        bytes.push_back(0);
+}
+
+/// A STUN message of that type in transaction `id`, with an ERROR-CODE when a code is given, and a MESSAGE-INTEGRITY
+/// when it carries the credentials.
+Bytes Message(unsigned type, char id, int code = 0, std::string reason = {}, bool credentials = false)
+{
+    Bytes message = {
+        static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type), 0, 0, 0x21, 0x12, 0xA4, 0x42};
+    message.resize(20, static_cast<unsigned char>(id));
     if (code) {
-        const auto length = 4 + reason.size();
-        attributes = {0x00, 0x09, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length),
-                      0,    0,    static_cast<unsigned char>(code / 100),  static_cast<unsigned char>(code % 100)};
-        attributes.insert(attributes.end(), reason.begin(), reason.end());
-        while (attributes.size() % 4)
-            attributes.push_back(0);
+        Bytes value = {0, 0, static_cast<unsigned char>(code / 100), static_cast<unsigned char>(code % 100)};
+        value.insert(value.end(), reason.begin(), reason.end());
+        AppendAttribute(message, 0x0009, value);
     }
-    Bytes message = {static_cast<unsigned char>(type >> 8),
-                     static_cast<unsigned char>(type),
-                     static_cast<unsigned char>(attributes.size() >> 8),
-                     static_cast<unsigned char>(attributes.size()),
-                     0x21,
-                     0x12,
-                     0xA4,
-                     0x42};
-    message.resize(20, 7);
-    message.insert(message.end(), attributes.begin(), attributes.end());
+    if (credentials)
+        AppendAttribute(message, 0x0008, Bytes(20, 0x5a));
+    message[2] = static_cast<unsigned char>((message.size() - 20) >> 8);
+    message[3] = static_cast<unsigned char>(message.size() - 20);
     return message;
 }
 
-const Bytes Challenge = Message(0x0113, 401, "Unauthorized");
-const Bytes Allocated = Message(0x0103);
-/// Channel data of 5 bytes, padded to 8 as it is over TCP.
-const Bytes ChannelData = {0x40, 0x00, 0x00, 0x05, 1, 2, 3, 4, 5, 0, 0, 0};
+struct Step {
+    bool FromAgent;
+    Bytes Data;
+};
 
-Bytes Joined(std::initializer_list<Bytes> parts)
+Step Ask(char id)
 {
-    Bytes joined;
-    for (const auto& part : parts)
-        joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
+    return {true, Message(0x0003, id)};
+}
+Step AskWithCredentials(char id)
+{
+    return {true, Message(0x0003, id, 0, {}, true)};
+}
+Step Refuse(char id, int code, std::string reason = {})
+{
+    return {false, Message(0x0113, id, code, std::move(reason))};
+}
+Step Allocate(char id)
+{
+    return {false, Message(0x0103, id)};
 }
 
-/// The watch's verdict on a stream, fed in pieces of every size from one byte up: "allocated", the refusal, or
-/// "none".
-std::string VerdictOn(const Bytes& stream)
+/// The watch's verdict on an exchange, each side's bytes fed in pieces of every size from one byte up:
+/// "allocated", the refusal, or "none".
+std::string VerdictOn(const std::vector<Step>& exchange)
 {
     std::string first;
-    for (std::size_t piece = 1; piece <= stream.size(); ++piece) {
+    for (std::size_t piece = 1; piece <= 64; ++piece) {
         AllocationWatch watch;
         std::vector<std::string> verdicts;
-        for (std::size_t at = 0; at < stream.size(); at += piece)
-            if (auto verdict = watch.FromRelay(stream.data() + at, std::min(piece, stream.size() - at)))
-                verdicts.push_back(verdict->Allocated ? "allocated" : verdict->Refusal);
+        for (const auto& step : exchange)
+            for (std::size_t at = 0; at < step.Data.size(); at += piece) {
+                const auto size = std::min(piece, step.Data.size() - at);
+                if (step.FromAgent)
+                    watch.FromAgent(step.Data.data() + at, size);
+                else if (auto verdict = watch.FromRelay(step.Data.data() + at, size))
+                    verdicts.push_back(verdict->Allocated ? "allocated" : verdict->Refusal);
+            }
         const auto seen = verdicts.empty() ? std::string("none") : verdicts.front();
         EXPECT_LE(verdicts.size(), 1u) << "in pieces of " << piece;
         if (piece == 1)
@@ -70,21 +88,37 @@ std::string VerdictOn(const Bytes& stream)
 
 TEST(AllocationWatchTests, TheRelaysAnswerToTheAllocationIsReadHoweverTheStreamIsCut)
 {
-    const std::pair<Bytes, const char*> cases[] = {
-        {Joined({Challenge, Allocated}), "allocated"},
-        {Joined({Challenge, Challenge}), "401 Unauthorized"},
-        {Joined({Challenge, Message(0x0113, 438, "Stale Nonce"), Allocated}), "allocated"},
-        {Joined({Challenge, Message(0x0113, 486, "Allocation Quota Reached")}), "486 Allocation Quota Reached"},
-        {Joined({Message(0x0113, 403, "Forbidden")}), "403 Forbidden"},
-        {Joined({Challenge, Message(0x0113, 508)}), "508"},
-        {Joined({Challenge}), "none"},
+    const Step channelData = {false, {0x40, 0x00, 0x00, 0x05, 1, 2, 3, 4, 5, 0, 0, 0}};
+    const std::pair<std::vector<Step>, const char*> cases[] = {
+        {{Ask('a'), Refuse('a', 401, "Unauthorized"), AskWithCredentials('b'), Allocate('b')}, "allocated"},
+        {{Ask('a'), Refuse('a', 401, "Unauthorized"), AskWithCredentials('b'), Refuse('b', 401, "Unauthorized")},
+         "401 Unauthorized"},
+        // A request sent again before its answer came is answered twice: neither 401 refuses anything.
+        {{Ask('a'), Ask('a'), Refuse('a', 401, "Unauthorized"), Refuse('a', 401, "Unauthorized"),
+          AskWithCredentials('b'), Allocate('b')},
+         "allocated"},
+        {{Ask('a'), Refuse('a', 401), AskWithCredentials('b'), Refuse('b', 438, "Stale Nonce"), AskWithCredentials('c'),
+          Allocate('c')},
+         "allocated"},
+        {{Ask('a'), Refuse('a', 401), AskWithCredentials('b'), Refuse('b', 486, "Allocation Quota Reached")},
+         "486 Allocation Quota Reached"},
+        {{Ask('a'), Refuse('a', 403, "Forbidden")}, "403 Forbidden"},
+        {{Ask('a'), Refuse('a', 401), AskWithCredentials('b'), Refuse('b', 508)}, "508"},
+        {{Ask('a'), Refuse('a', 401, "Unauthorized")}, "none"},
         // A binding answer and channel data are not the allocation's; what follows the verdict is not read.
-        {Joined({Message(0x0101), ChannelData, Challenge, Allocated, Challenge, Challenge}), "allocated"},
+        {{Ask('a'),
+          {false, Message(0x0101, 'x')},
+          channelData,
+          Refuse('a', 401),
+          AskWithCredentials('b'),
+          Allocate('b'),
+          Refuse('b', 401)},
+         "allocated"},
         // Not TURN at all: nothing is made of it.
-        {Joined({Bytes{0xC0, 0, 0, 0}, Challenge, Challenge}), "none"},
+        {{Ask('a'), {false, {0xC0, 0, 0, 0}}, Refuse('a', 403, "Forbidden")}, "none"},
     };
-    for (const auto& [stream, verdict] : cases)
-        EXPECT_EQ(VerdictOn(stream), verdict);
+    for (const auto& [exchange, verdict] : cases)
+        EXPECT_EQ(VerdictOn(exchange), verdict);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(LocalAddressesTests, EveryAddressOfAnInterfaceThatIsUpButLoopbackOnlyWhenNo
          {loopback4, {"eth0", "2001:db8::2", true, false}, {"eth0", "fe80::2", true, false}},
          {"2001:db8::2"}},
         {"only a link-local address", {loopback4, {"eth0", "fe80::2", true, false}}, {"127.0.0.1"}},
-        {"an interface that is down or has no link",
+        {"an interface that is down",
          {{"eth0", "10.0.0.5", false, false}, {"wlan0", "10.1.0.5", true, false}},
          {"10.1.0.5"}},
         {"every interface, a veth and a tunnel too, each address once",
