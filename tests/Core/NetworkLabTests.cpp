@@ -172,7 +172,7 @@ TEST_F(NetworkLabTest, LossAndBlackoutsAsAsked)
 }
 
 // Delay holds each datagram at least that long, jitter spreads them, and with the order kept none overtakes another;
-// a drop rule takes only the large one.
+// a drop rule takes only the large one, or only the RTP of one payload type (its marker bit aside).
 TEST_F(NetworkLabTest, DelayJitterOrderAndASingleLargeDrop)
 {
     NetworkLab lab;
@@ -198,6 +198,17 @@ TEST_F(NetworkLabTest, DelayJitterOrderAndASingleLargeDrop)
     far.Send(NetworkLab::NearAddress6, std::string(1200, 'w'));
     EXPECT_EQ(near.Receive(2s).first, "small");
     EXPECT_EQ(near.Receive(2s).first, std::string(1200, 'w'));
+
+    // By payload type: RTP version 2, and the type in the second byte's lower seven bits.
+    const auto rtp = [](int type, char fill) {
+        return std::string{'\x80', static_cast<char>(type)} + std::string(10, fill);
+    };
+    lab.Impair("down", "drop=1:0:96");
+    far.Send(NetworkLab::NearAddress6, rtp(111, 'a'));
+    far.Send(NetworkLab::NearAddress6, rtp(96 | 0x80, 'b'));
+    far.Send(NetworkLab::NearAddress6, rtp(96, 'c'));
+    EXPECT_EQ(near.Receive(2s).first, rtp(111, 'a'));
+    EXPECT_EQ(near.Receive(2s).first, rtp(96, 'c'));
 }
 
 TEST_F(NetworkLabTest, WordsTheWireCannotReadAreRefused)
@@ -205,6 +216,7 @@ TEST_F(NetworkLabTest, WordsTheWireCannotReadAreRefused)
     NetworkLab lab;
     EXPECT_THROW(lab.Impair("up", "loss=2"), std::runtime_error);
     EXPECT_THROW(lab.Impair("up", "latency=5"), std::runtime_error);
+    EXPECT_THROW(lab.Impair("up", "drop=1:0:200"), std::runtime_error);
     EXPECT_THROW(lab.Impair("sideways", "loss=0"), std::invalid_argument);
 }
 

@@ -95,7 +95,7 @@ void Wire::Receive(int from)
         frame.resize(static_cast<std::size_t>(size));
         const auto now = Clock::now();
         auto& set = direction.Set;
-        const bool dropped = set.DropCount > 0 && size >= set.DropMinBytes;
+        const bool dropped = set.Drops(frame);
         if (dropped)
             --set.DropCount;
         if (now < _darkUntil || dropped ||

@@ -80,7 +80,7 @@ bool NetworkLab::Has(const char* tool)
     return std::system(fmt::format("command -v {} >/dev/null 2>&1", tool).c_str()) == 0;
 }
 
-NetworkLab::NetworkLab(Options options)
+NetworkLab::NetworkLab(Options options) : _options(options)
 {
     static std::atomic<int> made = 0;
     _prefix = fmt::format("{}{}x{}-", Mark, getpid(), made++);

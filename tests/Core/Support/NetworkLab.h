@@ -56,6 +56,7 @@ public:
     NetworkLab& operator=(const NetworkLab&) = delete;
     ~NetworkLab();
 
+    const Options& Made() const { return _options; }
     /// The namespaces' names, for `ip netns exec`.
     const std::string& Near() const { return _near; }
     const std::string& Router() const { return _router; }
@@ -94,6 +95,7 @@ private:
     void Remove() noexcept;
     std::string Command(const std::string& line);
 
+    Options _options;
     std::string _prefix;
     std::string _near;
     std::string _wireSpace;

@@ -13,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -39,22 +40,12 @@ TurnRelay::TurnRelay(const NetworkLab& lab, Options options)
     _log = lab.LogPath(name);
     _folder = lab.Folder() + "/" + name;
     std::filesystem::create_directories(_folder);
+    // Verbose, so that each allocation is logged.
     std::vector<std::string> command{"turnserver",
                                      "-n",
                                      "--no-cli",
                                      "--fingerprint",
-                                     "--listening-ip",
-                                     NetworkLab::RouterNearAddress,
-                                     "--listening-ip",
-                                     NetworkLab::RouterNearAddress6,
-                                     "--listening-ip",
-                                     NetworkLab::RouterFarAddress,
-                                     "--listening-ip",
-                                     NetworkLab::RouterFarAddress6,
-                                     "--relay-ip",
-                                     NetworkLab::RouterFarAddress,
-                                     "--relay-ip",
-                                     NetworkLab::RouterFarAddress6,
+                                     "--verbose",
                                      "--relay-threads",
                                      "2",
                                      "--realm",
@@ -68,6 +59,12 @@ TurnRelay::TurnRelay(const NetworkLab& lab, Options options)
                                      _folder + "/pid",
                                      "--userdb",
                                      _folder + "/users.db"};
+    // Only the addresses that the lab has: coturn gives up on one it cannot bind.
+    const auto families = lab.Made().Families;
+    for (const auto& [near, far, six] : {std::tuple{NetworkLab::RouterNearAddress, NetworkLab::RouterFarAddress, false},
+                                         {NetworkLab::RouterNearAddress6, NetworkLab::RouterFarAddress6, true}})
+        if (families == NetworkLab::Family::Both || (families == NetworkLab::Family::Ipv6) == six)
+            command.insert(command.end(), {"--listening-ip", near, "--listening-ip", far, "--relay-ip", far});
     if (options.Listen == Listeners::Plain) {
         command.insert(command.end(), {"--listening-port", std::to_string(Port), "--no-tls", "--no-dtls"});
     } else {
