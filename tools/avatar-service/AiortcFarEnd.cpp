@@ -101,7 +101,7 @@ void AiortcFarEnd::OnOwnEvent(const JsonValue& event)
     auto kind = event["ev"].ToText();
     if (kind == "measured") {
         _measured.clear();
-        for (const char* key : {"traineeTone", "traineeLevel", "inboundAudio", "inboundVideo"})
+        for (const char* key : {"traineeTone", "traineeLevel", "inboundAudio", "inboundVideo", "feedback"})
             _measured.emplace_back(key, event[key]);
     } else if (kind == "mode") {
         JsonObject mode;

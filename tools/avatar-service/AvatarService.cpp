@@ -1,4 +1,5 @@
 #include "AvatarService.h"
+#include "PairAcross.h"
 
 #include "AiortcFarEnd.h"
 #include "BrowserFarEnd.h"
@@ -38,6 +39,7 @@ std::string Service::Start()
     _server.Handle("/talk", route(&Service::TalkTo));
     _server.Handle("/admin/conversations", route(&Service::Describe));
     _server.Handle("/admin/browser-pair", route(&Service::MeasureBrowserPair));
+    _server.Handle("/admin/pair-across", route(&Service::MeasurePairAcross));
     _server.HandleSocket("/ws", [weak](ServerRequest request, std::shared_ptr<WebSocket> socket) {
         if (auto service = weak.lock())
             service->Connect(std::move(request), std::move(socket));
@@ -118,17 +120,59 @@ std::shared_ptr<FarEnd> Service::MakeFarEnd(const ConversationScript& script, co
 {
     const auto& farEnd = script.FarEnd.empty() ? _options.FarEnd : script.FarEnd;
     const auto& space = script.FarEndNamespace;
-    if (farEnd == "aiortc")
-        return std::make_shared<AiortcFarEnd>(_options.AiortcPeer, script.Aiortc, sessionId, space);
+    if (farEnd == "aiortc") {
+        auto aiortc = std::make_shared<AiortcFarEnd>(_options.AiortcPeer, script.Aiortc, sessionId, space);
+        if (script.SteadyVoice)
+            aiortc->HoldVoiceOpen();
+        return aiortc;
+    }
     if (farEnd != "browser") {
         if (!space.empty())
             throw std::runtime_error("our own stack answers in the service's process, which no namespace can hold");
         return std::make_shared<StackFarEnd>();
     }
+    auto browser = std::make_shared<BrowserFarEnd>(BrowserIn(space), sessionId);
+    if (script.SteadyVoice)
+        browser->HoldVoiceOpen();
+    return browser;
+}
+
+std::shared_ptr<BrowserPeer> Service::BrowserIn(const std::string& space)
+{
     auto& browser = _browsers[space];
     if (!browser)
         browser = std::make_shared<BrowserPeer>(_options.BrowserPeer, space);
-    return std::make_shared<BrowserFarEnd>(browser, sessionId);
+    return browser;
+}
+
+Task<ServerReply> Service::MeasurePairAcross(ServerRequest request)
+{
+    auto self = shared_from_this();
+    // The query: the far side's namespace, the seconds to measure for, and the near peer's ICE servers as JSON.
+    auto& query = request.Query;
+    const auto servers = JsonValue::TryParse(query.contains("iceServers") ? query["iceServers"] : "[]");
+    if (!query.contains("namespace") || !servers || !servers->IsArray())
+        co_return Refusal(400, "bad_request", "name the far side's namespace, and give iceServers as a JSON array");
+    JsonObject body{{"iceServers", *servers},
+                    {"iceTransportPolicy", query.contains("iceTransportPolicy") ? query["iceTransportPolicy"] : "all"},
+                    {"seconds", query.contains("seconds") ? std::atof(query["seconds"].c_str()) : 15.0}};
+    std::shared_ptr<PairAcross> pair;
+    try {
+        pair = std::make_shared<PairAcross>(BrowserIn(""), BrowserIn(query["namespace"]),
+                                            "across-" + std::to_string(++_count));
+    } catch (const std::exception& error) {
+        co_return Refusal(500, "no_browser", error.what());
+    }
+    std::optional<JsonValue> measured;
+    std::string failure;
+    try {
+        measured = co_await pair->Measure(JsonValue(std::move(body)));
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!measured)
+        co_return Refusal(500, "pair_failed", failure);
+    co_return Json(200, std::move(*measured));
 }
 
 Task<ServerReply> Service::TalkTo(ServerRequest request)
@@ -158,13 +202,11 @@ Task<ServerReply> Service::Describe(ServerRequest)
 Task<ServerReply> Service::MeasureBrowserPair(ServerRequest)
 {
     auto self = shared_from_this();
-    auto& browser = _browsers[""];
-    if (!browser) {
-        try {
-            browser = std::make_shared<BrowserPeer>(_options.BrowserPeer);
-        } catch (const std::exception& error) {
-            co_return Refusal(500, "no_browser", error.what());
-        }
+    std::shared_ptr<BrowserPeer> browser;
+    try {
+        browser = BrowserIn("");
+    } catch (const std::exception& error) {
+        co_return Refusal(500, "no_browser", error.what());
     }
     const auto id = "pair-" + std::to_string(++_count);
     TaskCompletionSource<JsonValue> measured;

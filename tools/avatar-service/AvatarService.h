@@ -44,6 +44,10 @@ private:
     Task<ServerReply> Describe(ServerRequest request);
     /// A click through two peer connections of the browser and nothing else: the reference for the calls' delays.
     Task<ServerReply> MeasureBrowserPair(ServerRequest request);
+    /// The same pair with one browser here and one in the namespace that the body names (see `PairAcross`).
+    Task<ServerReply> MeasurePairAcross(ServerRequest request);
+    /// The browser that serves the calls of that namespace ("": this one), started when first wanted.
+    std::shared_ptr<BrowserPeer> BrowserIn(const std::string& space);
     void Connect(ServerRequest request, std::shared_ptr<WebSocket> socket);
     /// The claims of a session token, or nothing when the platform disowns it.
     Task<std::optional<JsonValue>> Verify(std::string token);

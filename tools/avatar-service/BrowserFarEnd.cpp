@@ -26,6 +26,10 @@ void BrowserFarEnd::OnOwnEvent(const JsonValue& event)
         _inboundBytes = event["bytes"].AsInt64();
         // Packets that came too late for their place in the sound, or too early: the browser never plays them.
         _inboundDiscarded = event["discarded"].IsInteger() ? event["discarded"].AsInt64() : 0;
+    } else if (kind == "feedback") {
+        _feedback = JsonObject{{"pli", event["pli"].AsInt64()},
+                               {"nack", event["nack"].AsInt64()},
+                               {"retransmitted", event["retransmitted"].AsInt64()}};
     }
 }
 
@@ -38,6 +42,7 @@ void BrowserFarEnd::Describe(JsonObject& description) const
     description.emplace_back(
         "inboundAudio",
         JsonObject{{"packets", _inboundPackets}, {"bytes", _inboundBytes}, {"discarded", _inboundDiscarded}});
+    description.emplace_back("feedback", _feedback);
 }
 
 } // namespace ViviruZI::AvatarService

@@ -27,6 +27,8 @@ private:
     std::int64_t _inboundPackets = 0;
     std::int64_t _inboundBytes = 0;
     std::int64_t _inboundDiscarded = 0;
+    /// What the player asked of the picture: keyframes (`pli`), packets again (`nack`), and those sent again.
+    JsonObject _feedback{{"pli", 0}, {"nack", 0}, {"retransmitted", 0}};
 };
 
 } // namespace ViviruZI::AvatarService

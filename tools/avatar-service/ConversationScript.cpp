@@ -92,6 +92,7 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "iceTransportPolicy", script.IceTransportPolicy);
     OneOf(script.IceTransportPolicy, "iceTransportPolicy", {"all", "relay"});
     Take(value, "farEndNamespace", script.FarEndNamespace);
+    Take(value, "steadyVoice", script.SteadyVoice);
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);

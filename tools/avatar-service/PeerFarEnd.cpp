@@ -49,6 +49,8 @@ void PeerFarEnd::OnEvent(const JsonValue& event)
 {
     auto kind = event["ev"].ToText();
     if (kind == "answer" && _answer) {
+        _answeredAt =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
         _answer->TrySetResult(event["sdp"].ToText());
     } else if (kind == "candidate") {
         Engine::IceCandidate candidate{event["candidate"].ToText(), std::nullopt, std::nullopt};
@@ -107,7 +109,7 @@ void PeerFarEnd::PushVoice(std::span<float> block, bool click)
         return;
     if (click)
         _process->Send(_id, {{"op", "click"}});
-    bool speaking = LevelOf(block) > 0.003f;
+    bool speaking = _steadyVoice || LevelOf(block) > 0.003f;
     _quietBlocks = speaking ? 0 : _quietBlocks + 1;
     bool on = speaking || (_voiceOn && _quietBlocks < VoiceHoldBlocks);
     if (on != _voiceOn) {
@@ -140,6 +142,7 @@ void PeerFarEnd::Describe(JsonObject& description) const
     for (const auto& error : _errors)
         errors.emplace_back(error);
     description.emplace_back("states", _states);
+    description.emplace_back("answeredAt", optional(_answeredAt));
     description.emplace_back("channelOpenedAt", optional(_channelOpenedAt));
     description.emplace_back("channelClosedAt", optional(_channelClosedAt));
     description.emplace_back("errors", std::move(errors));

@@ -30,6 +30,8 @@ public:
     std::optional<std::int64_t> ClickedAt() const override { return _clickedAt; }
     void Close() override;
     void Describe(JsonObject& description) const override;
+    /// The voice is let through from now on, whatever the persona says.
+    void HoldVoiceOpen() { _steadyVoice = true; }
 
 protected:
     PeerFarEnd(std::shared_ptr<PeerProcess> process, std::string id, std::string name);
@@ -58,6 +60,9 @@ private:
     std::vector<std::int64_t> _onsets;
     std::vector<std::string> _errors;
     bool _voiceOn = false;
+    bool _steadyVoice = false;
+    /// When the answer came, in milliseconds of the wall clock.
+    std::optional<std::int64_t> _answeredAt;
     int _quietBlocks = 0;
     Subscription _linger;
 };

@@ -36,7 +36,14 @@ from aiortc import RTCPeerConnection, RTCSessionDescription
 from aiortc.mediastreams import MediaStreamError, MediaStreamTrack
 from aiortc.rtcdtlstransport import RTCDtlsTransport
 from aiortc.rtcsctptransport import RTCSctpTransport
-from aiortc.rtp import RtpPacket
+from aiortc.rtp import (
+    RTCP_PSFB_PLI,
+    RTCP_RTPFB_NACK,
+    RtcpPacket,
+    RtcpPsfbPacket,
+    RtcpRtpfbPacket,
+    RtpPacket,
+)
 from aiortc.sdp import candidate_from_sdp
 
 RATE = 48000
@@ -226,6 +233,8 @@ class Hearing:
 # What the far end does on the wire, shared by the patches below. One call runs in each process, so the patches may
 # be the classes' own.
 wire = {"quiet": False, "sctp_silent": False, "inbound": None}
+# What the player asked of the picture it receives: keyframes (PLI) and packets sent again (NACK).
+feedback = {"pli": 0, "nack": 0, "nackedPackets": 0, "lastPliAt": None, "lastNackAt": None}
 
 
 def still_counted(data):
@@ -269,6 +278,24 @@ def patch_transports():
         await handle_rtp(self, data, arrival_time_ms)
 
     RTCDtlsTransport._handle_rtp_data = counted_rtp
+
+    handle_rtcp = RTCDtlsTransport._handle_rtcp_data
+
+    async def counted_rtcp(self, data):
+        try:
+            for packet in RtcpPacket.parse(data):
+                if isinstance(packet, RtcpPsfbPacket) and packet.fmt == RTCP_PSFB_PLI:
+                    feedback["pli"] += 1
+                    feedback["lastPliAt"] = wall_ms()
+                elif isinstance(packet, RtcpRtpfbPacket) and packet.fmt == RTCP_RTPFB_NACK:
+                    feedback["nack"] += 1
+                    feedback["nackedPackets"] += len(packet.lost)
+                    feedback["lastNackAt"] = wall_ms()
+        except ValueError:
+            pass
+        await handle_rtcp(self, data)
+
+    RTCDtlsTransport._handle_rtcp_data = counted_rtcp
 
     receive_chunk = RTCSctpTransport._receive_chunk
     send_chunk = RTCSctpTransport._send_chunk
@@ -405,6 +432,7 @@ class Call:
                 **self.hearing.describe(),
                 "inboundAudio": self.inbound["audio"].describe(),
                 "inboundVideo": self.inbound["video"].describe(),
+                "feedback": dict(feedback),
             }
         )
 

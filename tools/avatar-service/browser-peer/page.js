@@ -193,6 +193,9 @@
       if (entry.type === 'inbound-rtp' && entry.kind === 'audio')
         send({ ev: 'inbound', packets: entry.packetsReceived, bytes: entry.bytesReceived,
                discarded: entry.packetsDiscarded });
+      else if (entry.type === 'outbound-rtp' && entry.kind === 'video')
+        send({ ev: 'feedback', pli: entry.pliCount ?? 0, nack: entry.nackCount ?? 0,
+               retransmitted: entry.retransmittedPacketsSent ?? 0 });
   }
 
   async function offer(sdp) {

@@ -3,9 +3,12 @@
 // RTCPeerConnection answering the player. The service speaks to it in lines of JSON:
 //
 //   in:  {"id": ID, "op": "offer", "sdp": ...}   and "candidate", "send" (text), "voice" (on), "click", "close";
-//        "pair" clicks through two peer connections of a page of its own
+//        "pair" clicks through two peer connections of a page of its own; "across" (role, iceServers,
+//        iceTransportPolicy), "across-description", "across-candidate", "across-result" drive one side of a pair
+//        across a network (across.js)
 //   out: {"id": ID, "ev": "answer", "sdp": ...}   and "candidate", "state", "dtls", "channel", "track", "level",
-//        "onset", "tone", "heard" (rms, peak, clipped), "inbound", "clicked", "pair" (delays), "error";
+//        "onset", "tone", "heard" (rms, peak, clipped), "inbound", "feedback", "clicked", "pair" (delays),
+//        "across-description", "across-candidate", "across-result" (measured), "error";
 //        {"ev": "ready"} once the browser is up
 //
 //   node peer.js --tone FILE.wav
@@ -41,6 +44,7 @@ function findChromium() {
 
 const emit = (event) => process.stdout.write(`${JSON.stringify(event)}\n`);
 const script = fs.readFileSync(new URL('page.js', import.meta.url), 'utf8');
+const across = fs.readFileSync(new URL('across.js', import.meta.url), 'utf8');
 // A page of a secure origin that no network serves: the browser asks us for it.
 const origin = 'http://localhost';
 
@@ -74,12 +78,13 @@ async function open(id) {
   await page.exposeFunction('report', (text) => emit({ id, ...JSON.parse(text) }));
   await page.goto(`${origin}/call`);
   await page.addScriptTag({ content: script });
+  await page.addScriptTag({ content: across });
   return page;
 }
 
 async function handle(message) {
   const { id, op } = message;
-  if (op === 'offer' || op === 'pair') pages.set(id, open(id));
+  if (op === 'offer' || op === 'pair' || op === 'across') pages.set(id, open(id));
   const opened = pages.get(id);
   if (!opened) return;
   const page = await opened;
@@ -106,9 +111,35 @@ async function handle(message) {
     case 'click':
       await page.evaluate(() => window.peer.click());
       break;
+    case 'across':
+      await page.evaluate((options) => window.across.start(options), {
+        role: message.role,
+        iceServers: message.iceServers,
+        iceTransportPolicy: message.iceTransportPolicy,
+      });
+      break;
+    case 'across-description':
+      await page.evaluate((description) => window.across.description(description), {
+        type: message.type,
+        sdp: message.sdp,
+      });
+      break;
+    case 'across-candidate':
+      await page.evaluate((candidate) => window.across.candidate(candidate), {
+        candidate: message.candidate,
+        sdpMid: message.sdpMid ?? null,
+        sdpMLineIndex: message.sdpMLineIndex ?? null,
+      });
+      break;
+    case 'across-result':
+      await page.evaluate(() => window.across.result());
+      break;
     case 'close':
       pages.delete(id);
-      await page.evaluate(() => window.peer.close());
+      await page.evaluate(() => {
+        window.peer.close();
+        window.across.close();
+      });
       await page.close();
       break;
     default:
