@@ -1,0 +1,277 @@
+// The role-play call across the network lab, against a pair of the browser's own peers across the same network in
+// the same run, measured in the same way: the share of the persona's voice lost at 5 % loss each way, the same with
+// 100 ms ± 80 ms of jitter and the way from mouth to ear there, the time from the answer to the media through a TURN
+// relay, and the rate that the trainee's voice takes on the wire. The far end of the call is the browser, in the lab's
+// far namespace, whose voice is its fake microphone's tone; the player's side of the call runs in near. Needs root.
+
+#include "Application/Support/ConversationCall.h"
+#include "Core/Log.h"
+#include "Core/Support/NetworkLab.h"
+#include "Core/Support/TurnRelay.h"
+#include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/WavFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+
+namespace ViviruZI {
+namespace {
+
+using Testing::NetworkLab;
+using Testing::TurnRelay;
+
+constexpr int Rate = 48000;
+constexpr double ToneHertz = 440;
+/// A stretch of the voice, and the time measured on each side.
+constexpr int MeasuredSeconds = 15;
+
+std::int64_t WallMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// As the browser's side measures it (browser-peer/across.js): of the 10 ms blocks of the voice, the share that were
+/// not the voice (quiet, or not its tone) within a stretch of it, in runs of at most 300 ms.
+double LostShare(const std::vector<float>& stereo)
+{
+    constexpr std::size_t Block = Rate / 100;
+    constexpr std::size_t LongestGap = 30;
+    std::vector<int> blocks;
+    std::vector<float> mono(Block);
+    for (std::size_t at = 0; at + 2 * Block <= stereo.size(); at += 2 * Block) {
+        for (std::size_t i = 0; i < Block; ++i)
+            mono[i] = 0.5f * (stereo[at + 2 * i] + stereo[at + 2 * i + 1]);
+        double real = 0;
+        double imaginary = 0;
+        double energy = 0;
+        for (std::size_t i = 0; i < Block; ++i) {
+            const double phase = 2 * std::numbers::pi * ToneHertz * static_cast<double>(i) / Rate;
+            real += mono[i] * std::cos(phase);
+            imaginary += mono[i] * std::sin(phase);
+            energy += double(mono[i]) * mono[i];
+        }
+        const double share = energy > 1e-9 ? 2 * (real * real + imaginary * imaginary) / (Block * energy) : 0;
+        blocks.push_back(std::sqrt(energy / Block) > 0.02 && share > 0.5 ? 1 : 0);
+    }
+    std::size_t voice = 0;
+    std::size_t lost = 0;
+    for (std::size_t i = 0; i < blocks.size();) {
+        if (blocks[i] == 1) {
+            ++voice;
+            ++i;
+            continue;
+        }
+        auto end = i;
+        while (end < blocks.size() && blocks[end] == 0)
+            ++end;
+        if (i > 0 && end < blocks.size() && end - i <= LongestGap)
+            lost += end - i;
+        i = std::max(end, i + 1);
+    }
+    return voice + lost ? static_cast<double>(lost) / static_cast<double>(voice + lost) : 0;
+}
+
+/// The trainee's microphone: the browser's own tone, at its level, for the whole call.
+std::filesystem::path TraineeTone(const Testing::TempDirectory& folder)
+{
+    std::vector<float> tone(static_cast<std::size_t>(120 * Rate));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * ToneHertz * static_cast<double>(i) / Rate));
+    const auto file = folder.Path() / "tone.wav";
+    Engine::WavFile::WriteMono(file, tone, Rate);
+    return file;
+}
+
+/// Wall-clock times of what the speaker put out: its first audible block, and each click (a peak above the tone).
+struct Ear {
+    std::mutex Lock;
+    std::int64_t FirstAudible = -1;
+    std::vector<std::int64_t> Clicks;
+};
+
+struct CallFigures {
+    double Lost = -1;
+    double MouthToEar = -1;
+    double AnswerToMedia = -1;
+    double TraineeKilobits = -1;
+};
+
+std::string Encoded(std::string_view text)
+{
+    std::string encoded;
+    for (unsigned char c : text)
+        encoded += std::isalnum(c) || c == '-' || c == '_' || c == '.' ? std::string(1, static_cast<char>(c))
+                                                                       : fmt::format("%{:02X}", c);
+    return encoded;
+}
+
+/// One call with the browser in far: the persona's voice steady (a tone from the start) or, for the trainee's rate,
+/// a greeting and then silence, so that the player's microphone is open.
+CallFigures Call(const NetworkLab& lab, const std::filesystem::path& microphone, const JsonArray& iceServers,
+                 bool steady)
+{
+    const NetworkLab::Inside inside(lab);
+    JsonObject script{{"farEnd", "browser"},    {"farEndNamespace", lab.Far()}, {"steadyVoice", steady},
+                      {"greetAfterSeconds", 0}, {"persona", JsonArray{"Hi."}},  {"waitForTraineeSeconds", 600},
+                      {"hangUp", false},        {"iceServers", iceServers}};
+    if (steady)
+        script.emplace_back("clickAtSeconds", 6);
+    Testing::ConversationCall call(JsonValue(std::move(script)).Dump(), microphone);
+    auto attempt = call.Start();
+    auto ear = std::make_shared<Ear>();
+    auto tap = Engine::AudioMixer::Instance().AddTap([ear](std::span<const float> block) {
+        float peak = 0;
+        double squares = 0;
+        for (float sample : block) {
+            peak = std::max(peak, std::abs(sample));
+            squares += double(sample) * sample;
+        }
+        const auto now = WallMilliseconds();
+        std::lock_guard lock(ear->Lock);
+        if (ear->FirstAudible < 0 && std::sqrt(squares / static_cast<double>(block.size())) > 0.01)
+            ear->FirstAudible = now;
+        if (peak > 0.5 && (ear->Clicks.empty() || now - ear->Clicks.back() > 500))
+            ear->Clicks.push_back(now);
+    });
+    auto& session = call.NewSession(attempt);
+    session.SetVolume(1);
+    session.Begin();
+    call.RunUntil([&] {
+        std::lock_guard lock(ear->Lock);
+        return ear->FirstAudible > 0;
+    });
+    CallFigures figures;
+    if (!steady) {
+        // The greeting is over by then, and the microphone open.
+        call.RunFor(std::chrono::seconds(4));
+        const auto before = call.AvatarService("/admin/conversations").AsArray().back();
+        const auto from = WallMilliseconds();
+        call.RunFor(std::chrono::seconds(MeasuredSeconds));
+        const auto after = call.AvatarService("/admin/conversations").AsArray().back();
+        const auto bytes = after["inboundAudio"]["bytes"].AsInt64() - before["inboundAudio"]["bytes"].AsInt64();
+        figures.TraineeKilobits = 8.0 * static_cast<double>(bytes) / static_cast<double>(WallMilliseconds() - from);
+        session.Leave();
+        return figures;
+    }
+    const auto heardFrom = call.SpeakerOutput().size();
+    call.RunFor(std::chrono::seconds(MeasuredSeconds));
+    const auto conversation = call.AvatarService("/admin/conversations").AsArray().back();
+    session.Leave();
+    const auto& output = call.SpeakerOutput();
+    figures.Lost = LostShare(std::vector<float>(output.begin() + static_cast<long>(heardFrom), output.end()));
+    std::lock_guard lock(ear->Lock);
+    if (conversation["answeredAt"].IsInteger())
+        figures.AnswerToMedia = static_cast<double>(ear->FirstAudible - conversation["answeredAt"].AsInt64());
+    if (conversation["clickSentAt"].IsInteger())
+        for (auto click : ear->Clicks)
+            if (click >= conversation["clickSentAt"].AsInt64()) {
+                figures.MouthToEar = static_cast<double>(click - conversation["clickSentAt"].AsInt64());
+                break;
+            }
+    return figures;
+}
+
+/// The browser's own pair across the same lab, from the avatar service of a call that is only there to serve it.
+CallFigures Pair(const NetworkLab& lab, const JsonArray& iceServers)
+{
+    const NetworkLab::Inside inside(lab);
+    Testing::ConversationCall service;
+    const auto measured = service.AvatarService(fmt::format("/admin/pair-across?namespace={}&seconds={}&iceServers={}",
+                                                            Encoded(lab.Far()), MeasuredSeconds + 3,
+                                                            Encoded(JsonValue(iceServers).Dump())));
+    if (!measured["near"].IsObject())
+        throw std::runtime_error("the browser's pair across the lab failed: " + measured.Dump());
+    const auto& near = measured["near"];
+    const auto& far = measured["far"];
+    CallFigures figures;
+    figures.Lost = near["lost"].AsDouble();
+    if (near["answeredAt"].IsInteger() && near["firstVoiceAt"].IsInteger())
+        figures.AnswerToMedia = static_cast<double>(near["firstVoiceAt"].AsInt64() - near["answeredAt"].AsInt64());
+    std::vector<double> delays;
+    for (const auto& clicked : far["clickedAt"].AsArray())
+        for (const auto& onset : near["onsets"].AsArray())
+            if (onset.AsInt64() >= clicked.AsInt64()) {
+                if (onset.AsInt64() - clicked.AsInt64() < 1000)
+                    delays.push_back(static_cast<double>(onset.AsInt64() - clicked.AsInt64()));
+                break;
+            }
+    figures.MouthToEar = Median(delays);
+    // From the fourth second on, as the call's is taken once its greeting is over.
+    const auto& bytes = far["bytes"].AsArray();
+    if (bytes.size() > 5) {
+        const auto& first = bytes[3].AsArray();
+        const auto& last = bytes.back().AsArray();
+        figures.TraineeKilobits = 8.0 * static_cast<double>(last[1].AsInt64() - first[1].AsInt64()) /
+                                  static_cast<double>(last[0].AsInt64() - first[0].AsInt64());
+    }
+    return figures;
+}
+
+bool Run(const std::string& only)
+{
+    const auto wanted = [&](std::string_view name) { return only.empty() || only == name; };
+    const auto why = TurnRelay::Unavailable();
+    if (why) {
+        fmt::print("network lab unavailable: {}\n", *why);
+        return false;
+    }
+    const Testing::TempDirectory files;
+    const auto microphone = TraineeTone(files);
+    if (wanted("loss")) {
+        NetworkLab lab({.Seed = 5});
+        lab.Impair("both", "loss=0.05");
+        const auto ours = Call(lab, microphone, {}, true);
+        const auto pair = Pair(lab, {});
+        fmt::print("at 5 % loss: voice lost {:.4f}, browser pair {:.4f}\n", ours.Lost, pair.Lost);
+    }
+    if (wanted("jitter")) {
+        NetworkLab lab({.Seed = 80});
+        lab.Impair("both", "delay=100 jitter=80 order=any");
+        const auto ours = Call(lab, microphone, {}, true);
+        const auto pair = Pair(lab, {});
+        fmt::print("at 100 ms ± 80 ms: voice lost {:.4f}, browser pair {:.4f}\n", ours.Lost, pair.Lost);
+        fmt::print("at 100 ms ± 80 ms: mouth to ear {:.0f} ms, browser pair {:.0f} ms\n", ours.MouthToEar,
+                   pair.MouthToEar);
+    }
+    if (wanted("relay")) {
+        NetworkLab lab({.Between = NetworkLab::Route::None, .Families = NetworkLab::Family::Ipv4});
+        const TurnRelay relay(lab);
+        const JsonArray servers{JsonObject{{"urls", JsonArray{"turn:10.77.1.1:3478?transport=udp"}},
+                                           {"username", "trainee"},
+                                           {"credential", "relay-password"}}};
+        const auto ours = Call(lab, microphone, servers, true);
+        const auto rate = Call(lab, microphone, servers, false);
+        const auto pair = Pair(lab, servers);
+        fmt::print("through a TURN relay: answer to media {:.0f} ms, browser pair {:.0f} ms\n", ours.AnswerToMedia,
+                   pair.AnswerToMedia);
+        fmt::print("the trainee's voice on the wire: {:.1f} kbit/s, browser pair {:.1f} kbit/s\n", rate.TraineeKilobits,
+                   pair.TraineeKilobits);
+    }
+    return true;
+}
+
+} // namespace
+} // namespace ViviruZI
+
+/// With a name (loss, jitter or relay), only that network.
+int main(int argc, char** argv)
+{
+    ViviruZI::Log::SetConsoleEnabled(false);
+    setenv("SSL_CERT_FILE", (ViviruZI::Testing::LocalPlatform::Certificates() / "ca.pem").c_str(), 1);
+    try {
+        return ViviruZI::Run(argc > 1 ? argv[1] : "") ? 0 : 1;
+    } catch (const std::exception& error) {
+        fmt::print("network call benchmark failed: {}\n", error.what());
+        return 1;
+    }
+}
