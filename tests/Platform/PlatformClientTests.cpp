@@ -85,6 +85,10 @@ TEST_F(PlatformClientTest, RestoresAnAnonymousSessionUntilThePlatformEndsIt)
 
     int endings = 0;
     const auto listening = Client->AnonymousAccessEnded.Subscribe([&] { ++endings; });
+    // Only the platform's own refusal ends it: not a redirect whose address quotes its words.
+    Fail("RefreshToken", R"("type": "redirect", "location": "https://portal.invalid/?error=[VALIDATION_FAILED]")", 1);
+    EXPECT_FALSE(Await(Client->Auth()->RefreshTokenAsync()).IsSuccess);
+    EXPECT_EQ(endings, 0);
     Admin("sessions/latest/close");
     EXPECT_FALSE(Await(Client->Auth()->RefreshTokenAsync()).IsSuccess);
     EXPECT_EQ(endings, 1);

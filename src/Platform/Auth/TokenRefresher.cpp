@@ -27,7 +27,7 @@ Task<Result<>> TokenRefresher::Refresh(CancellationToken ct)
         co_return Accept(grant.Value, "refresh", "Token refreshed successfully");
 
     if (tokens.Claims() && tokens.Claims()->SessionType == SessionType::Anonymous &&
-        Contains(grant.Error, "[VALIDATION_FAILED]")) {
+        grant.Kind == FailureKind::Refused && Contains(grant.Error, "[VALIDATION_FAILED]")) {
         Log::Warning(Logs::Plain, "Anonymous access ended, refresh refused: {}", grant.Error);
         AnonymousAccessEnded.Raise();
         co_return Result<>::FailureOf(grant);
