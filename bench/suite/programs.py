@@ -5,7 +5,7 @@ import os
 import re
 from statistics import median
 
-from . import rig
+from . import rig, roleplay
 from .application import video_rows
 from .rig import Row
 
@@ -110,7 +110,7 @@ def speech(options):
     yield Row("Headset frame: added while the recogniser runs", added, unit="us", at_most=111)
 
 
-def conversation(_):
+def conversation(options):
     output = output_of("ConversationBench")
     yield Row("Role-play: session start to the persona's first audible word",
               numbers(r"first audible word: ([\d.]+) ms", output)[0], unit="ms")
@@ -128,3 +128,5 @@ def conversation(_):
     for name, delay in (("trainee to browser", to_browser), ("browser to trainee", from_browser)):
         yield Row(f"Role-play click, {name}, against a browser peer pair", delay if delay > 0 else float("inf"),
                   browser_pair, "ms", 1.3)
+    # The trainee's voice the whole way, through the player's own frames, quiet and under load.
+    yield from roleplay.whole_call(options)

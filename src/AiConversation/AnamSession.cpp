@@ -170,7 +170,8 @@ void AnamSession::OpenMicrophone()
         return;
     const auto started = RealTime();
     _capture = std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this());
-    _capture->Begin();
+    // The pump ends before the session does: `Leave` ends the capture first.
+    _capture->Begin([this](std::vector<float>& samples, int rate) { OnMicrophoneFrame(samples, rate); });
     Log::Info(Logs::Anam, "the microphone took {:.0f} ms to open", ToSeconds(RealTime() - started) * 1000);
 }
 
@@ -196,10 +197,14 @@ void AnamSession::AttachMicrophone()
         if (auto session = weak.lock())
             session->OnMicrophoneFrame(samples, rate);
     });
-    _gate.PlatformCancelsEcho = _capture->EchoCancelled();
+    bool cancelled = false;
+    {
+        std::lock_guard lock(_voiceLock);
+        cancelled = _gate.PlatformCancelsEcho = _capture->EchoCancelled();
+    }
     if (!EchoGate)
         return;
-    if (_gate.PlatformCancelsEcho)
+    if (cancelled)
         Log::Info(Logs::Anam, "the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
     else
         Log::Info(Logs::Anam, "no platform echo cancellation — the microphone gate is ON, no barge-in");
@@ -213,6 +218,12 @@ void AnamSession::OnNegotiated()
 
 void AnamSession::OnMediaUp()
 {
+    {
+        // Sound pushed before the media is up waits in the track's queue, and then leaves in one burst, which the far
+        // end's jitter buffer takes for a bad network: it holds every word of the call that much longer.
+        std::lock_guard lock(_voiceLock);
+        _microphoneTrack = _connection->MicrophoneTrack();
+    }
     MeasureFirstAudioPacket().Forget();
     OpeningHoldTimeout().Forget();
 }
@@ -236,8 +247,10 @@ void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
         return;
     }
     bool wasPlaying = Speaker->IsPlaying();
-    if (!_speakerMeter)
+    if (!_speakerMeter) {
+        std::lock_guard lock(_voiceLock);
         _speakerMeter = std::make_shared<AnamSpeakerMeter>(track->Audio);
+    }
     std::shared_ptr<Engine::IAudioStream> played = _speakerMeter;
     if (_capture && _capture->PlaysAvatarVoice()) {
         // After the meter, so that a unit that plays the voice itself and silences it here still leaves it measured.
@@ -368,6 +381,10 @@ void AnamSession::Leave()
         _frameSubscription.Reset();
         capture->End();
         capture->Destroy();
+    }
+    {
+        std::lock_guard lock(_voiceLock);
+        _microphoneTrack.reset();
     }
     _videoSubscription.Reset();
     _videoTrack.reset();

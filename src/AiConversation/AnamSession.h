@@ -17,6 +17,7 @@
 #include "Engine/Scene/Component.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,10 +126,15 @@ public:
     /// What the microphone sent, for the reports.
     std::string AudioReport() const;
     /// Whether the echo gate is at work: asked for, and the platform cancels no echo.
-    bool EchoGateOn() const { return EchoGate && !_gate.PlatformCancelsEcho; }
+    bool EchoGateOn() const
+    {
+        std::lock_guard lock(_voiceLock);
+        return GateWorks();
+    }
 
     // What the call hands over as it comes; tests may call them too.
     void OnChannelMessage(const std::string& bytes);
+    /// On the microphone's own thread, or in the frame for a platform's recorder.
     void OnMicrophoneFrame(std::vector<float>& samples, int sampleRate);
     /// One message as if it came on the signalling socket: the connection keeps the negotiation's, the session takes
     /// the notices. The connection reads the socket itself, so this is the way in for a test.
@@ -184,6 +190,8 @@ private:
     void CloseGate();
     void ReleaseMicrophoneHold();
     void LogOtherEvent(const std::string& kind, const std::string& text);
+    /// `EchoGateOn`, with the lock held.
+    bool GateWorks() const { return EchoGate && !_gate.PlatformCancelsEcho; }
 
     // Configuration.
     std::string _sessionToken;
@@ -219,9 +227,12 @@ private:
     int _channelMessagesLogged = 0;
     int _otherEvents = 0;
 
-    // The microphone's processing, and what it measured.
+    // The microphone's processing, and what it measured. The microphone's thread shares them with the frame: they,
+    // the track that the sound goes into, and the setting of the speaker's meter are guarded by the lock.
+    mutable std::mutex _voiceLock;
     MicrophoneGate _gate;
     MicrophoneReport _report{EchoReportWindow};
+    std::shared_ptr<Engine::AudioSender> _microphoneTrack;
 };
 
 } // namespace ViviruZI::AiConversation

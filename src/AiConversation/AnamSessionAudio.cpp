@@ -5,14 +5,12 @@
 #include "AiConversation/Voice/AnamMicrophone.h"
 #include "AiConversation/Voice/AnamSpeakerMeter.h"
 #include "Core/Log.h"
-#include "Engine/Runtime/Time.h"
 
 #include <cmath>
+#include <optional>
 
 // The microphone's way into the call: the echo gate, the turn gate, the gain control, and the reports.
 namespace ViviruZI::AiConversation {
-
-using Engine::Time::UnscaledDeltaTime;
 
 namespace {
 
@@ -25,17 +23,20 @@ double Milliseconds(Duration duration)
 
 void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 {
-    const auto& track = _connection->MicrophoneTrack();
-    if (samples.empty() || !track)
+    if (samples.empty() || sampleRate <= 0)
+        return;
+    std::lock_guard lock(_voiceLock);
+    if (!_microphoneTrack)
         return;
     const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
     const bool wasShut = _gate.IsShut();
-    auto frame =
-        _gate.Process(samples, audible, EchoGateOn(), _openingLine.HoldsMicrophone(), FromSeconds(UnscaledDeltaTime()));
+    // The gate follows the sound's own time, which a block holds this much of.
+    const auto length = FromSeconds(static_cast<double>(samples.size()) / sampleRate);
+    auto frame = _gate.Process(samples, audible, GateWorks(), _openingLine.HoldsMicrophone(), length);
     _report.Count(frame.Level, audible, frame.Vetoed && !wasShut, frame.Clipped);
     const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {
-        track->Push(sent, sampleRate);
+        _microphoneTrack->Push(sent, sampleRate);
     } catch (const std::exception& error) {
         Log::Error(Logs::Anam, "the microphone frame was refused: {}", error.what());
     }
@@ -43,7 +44,8 @@ void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 
 void AnamSession::CloseGate()
 {
-    if (!EchoGateOn())
+    std::lock_guard lock(_voiceLock);
+    if (!GateWorks())
         return;
     if (_gate.Close(FrameTime()) && _speakerMeter)
         _speakerMeter->ResetPeak();
@@ -51,7 +53,11 @@ void AnamSession::CloseGate()
 
 void AnamSession::TickGate()
 {
-    auto reopened = _gate.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
+    std::optional<MicrophoneGate::Reopening> reopened;
+    {
+        std::lock_guard lock(_voiceLock);
+        reopened = _gate.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
+    }
     if (!reopened)
         return;
     Log::Info(Logs::Anam, "mic reopened after {:.0f} ms ({}, quiet for {:.0f} ms, peak {:.3f}, by {})",
@@ -67,6 +73,7 @@ void AnamSession::TickEchoReport()
     if (!_capture)
         return;
     const Duration now = FrameTime();
+    std::unique_lock lock(_voiceLock);
     if (!_report.IsDue(now))
         return;
     const auto& window = _report.Current();
@@ -82,11 +89,12 @@ void AnamSession::TickEchoReport()
                   "{}, gate {}, {})",
                   window.Talking, window.Quiet, window.Ratio(), window.Frames, window.Clipped, _gate.Gain(),
                   _gate.Envelope(), _gate.NoiseFloor(), _capture->IsLive() ? "live" : "NOT RECORDING",
-                  _capture->Restarts(), _gate.PlatformCancelsEcho ? "ON" : "off", EchoGateOn() ? "ON" : "off",
+                  _capture->Restarts(), _gate.PlatformCancelsEcho ? "ON" : "off", GateWorks() ? "ON" : "off",
                   _gate.IsShut() ? fmt::format("SHUT for {:.0f} ms", Milliseconds(now - _gate.ShutAt()))
                                  : std::string("open"));
     }
     _report.NextWindow();
+    lock.unlock();
     AudioMeasured.Raise(AudioReport());
 }
 
@@ -109,7 +117,8 @@ std::string AnamSession::AudioReport() const
     else
         report +=
             std::string(_capture->EchoCancelled() ? "ON" : "off") + (_capture->NoiseSuppressed() ? " +noise" : "");
-    report += std::string(" | gate ") + (EchoGateOn() ? "ON" : "off") + " | ";
+    std::lock_guard lock(_voiceLock);
+    report += std::string(" | gate ") + (GateWorks() ? "ON" : "off") + " | ";
     return report + _report.Figures();
 }
 

@@ -162,8 +162,10 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     auto turn = _transcript.Add(key, role, content);
     if (endOfSpeech) {
         _transcript.Close(key);
-        if (!trainee)
+        if (!trainee) {
+            std::lock_guard lock(_voiceLock);
             _gate.EndOfWords(FrameTime());
+        }
     }
     if (trainee || !ContainsIgnoreCase(bytes, HangUpTool)) {
         SaidTurn.Raise(turn);

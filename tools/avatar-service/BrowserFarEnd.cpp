@@ -26,6 +26,8 @@ void BrowserFarEnd::OnOwnEvent(const JsonValue& event)
         _inboundBytes = event["bytes"].AsInt64();
         // Packets that came too late for their place in the sound, or too early: the browser never plays them.
         _inboundDiscarded = event["discarded"].IsInteger() ? event["discarded"].AsInt64() : 0;
+        if (event["jitterBufferMs"].IsNumber())
+            _jitterBufferMs.push_back(event["jitterBufferMs"].AsDouble());
     } else if (kind == "feedback") {
         _feedback = JsonObject{{"pli", event["pli"].AsInt64()},
                                {"nack", event["nack"].AsInt64()},
@@ -39,9 +41,11 @@ void BrowserFarEnd::Describe(JsonObject& description) const
     PeerFarEnd::Describe(description);
     description.emplace_back("traineeTone", JsonObject{{"hertz", _toneHertz}, {"decibels", _toneDecibels}});
     description.emplace_back("traineeLevel", _heardLevel);
-    description.emplace_back(
-        "inboundAudio",
-        JsonObject{{"packets", _inboundPackets}, {"bytes", _inboundBytes}, {"discarded", _inboundDiscarded}});
+    description.emplace_back("inboundAudio",
+                             JsonObject{{"packets", _inboundPackets},
+                                        {"bytes", _inboundBytes},
+                                        {"discarded", _inboundDiscarded},
+                                        {"jitterBufferMs", JsonArray(_jitterBufferMs.begin(), _jitterBufferMs.end())}});
     description.emplace_back("feedback", _feedback);
 }
 

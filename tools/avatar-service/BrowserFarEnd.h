@@ -29,6 +29,8 @@ private:
     std::int64_t _inboundDiscarded = 0;
     /// What the player asked of the picture: keyframes (`pli`), packets again (`nack`), and those sent again.
     JsonObject _feedback{{"pli", 0}, {"nack", 0}, {"retransmitted", 0}};
+    /// For each second, how long the sound that left the jitter buffer had waited in it on average.
+    std::vector<double> _jitterBufferMs;
 };
 
 } // namespace ViviruZI::AvatarService

@@ -17,7 +17,7 @@ bool OpeningLine::Ask()
 
 bool OpeningLine::ReleaseMicrophone()
 {
-    return std::exchange(_holdsMicrophone, false);
+    return _holdsMicrophone.exchange(false);
 }
 
 } // namespace ViviruZI::AiConversation

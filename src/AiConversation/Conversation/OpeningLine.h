@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace ViviruZI::AiConversation {
@@ -22,7 +23,8 @@ public:
 private:
     std::string _text;
     bool _asked = false;
-    bool _holdsMicrophone = false;
+    /// Read on the microphone's own thread.
+    std::atomic<bool> _holdsMicrophone = false;
 };
 
 } // namespace ViviruZI::AiConversation

@@ -3,6 +3,7 @@
 #include "AiConversation/LogCategories.h"
 #include "AiConversation/Voice/AnamVoiceCapture.h"
 #include "AiConversation/Voice/AnamVoiceIO.h"
+#include "AiConversation/Voice/MicrophonePump.h"
 #include "Core/Log.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
@@ -27,7 +28,7 @@ int AnamMicrophone::SupportedRate(int minimum, int maximum)
     return maximum > 0 ? maximum : PreferredSampleRate;
 }
 
-void AnamMicrophone::Begin()
+void AnamMicrophone::Begin(Receiver receiver)
 {
     if (_capturing)
         return;
@@ -66,6 +67,8 @@ void AnamMicrophone::Begin()
     _sawRecording = false;
     _capturing = true;
     Log::Info(Logs::Anam, "microphone '{}' at {} Hz, {} ch", _deviceName, _sampleRate, _device->Channels());
+    if ((_receiver = std::move(receiver)))
+        _pump = std::make_unique<MicrophonePump>(PumpPeriod, [this] { Pump(); });
 }
 
 bool AnamMicrophone::BeginWithUnit()
@@ -100,6 +103,8 @@ void AnamMicrophone::End()
         _echoCancelled = false;
         _noiseSuppressed = false;
     }
+    _pump.reset();
+    _receiver = nullptr;
     _device.reset();
     _capturing = false;
 }
@@ -157,22 +162,53 @@ void AnamMicrophone::Update()
     }
     if (!_capturing || !_device)
         return;
+    std::vector<float> samples;
+    {
+        std::lock_guard lock(_deviceLock);
+        if (!KeepDeviceRecording() || _pump)
+            return;
+        samples = TakeFromDevice();
+    }
+    if (!samples.empty())
+        FrameCaptured.Raise(samples, _sampleRate);
+}
+
+void AnamMicrophone::Pump()
+{
+    std::vector<float> samples;
+    {
+        std::lock_guard lock(_deviceLock);
+        if (_device)
+            samples = TakeFromDevice();
+    }
+    if (!samples.empty())
+        _receiver(samples, _sampleRate);
+}
+
+bool AnamMicrophone::KeepDeviceRecording()
+{
     if (_device->IsRecording()) {
         _sawRecording = true;
-    } else if (_sawRecording) {
-        Log::Warning(Logs::Anam, "the system stopped the recording — putting it back (restart {})", ++_restarts);
-        _device = Engine::Microphone::Open(_deviceName, _sampleRate);
-        _sawRecording = false;
-        if (!_device) {
-            Log::Error(Logs::Anam, "the microphone would not restart");
-            _capturing = false;
-        }
-        return;
+        return true;
     }
+    if (!_sawRecording)
+        return true;
+    Log::Warning(Logs::Anam, "the system stopped the recording — putting it back (restart {})", ++_restarts);
+    _device = Engine::Microphone::Open(_deviceName, _sampleRate);
+    _sawRecording = false;
+    if (!_device) {
+        Log::Error(Logs::Anam, "the microphone would not restart");
+        _capturing = false;
+    }
+    return false;
+}
+
+std::vector<float> AnamMicrophone::TakeFromDevice()
+{
     auto recorded = _device->Take();
-    int channels = _device->Channels();
+    const int channels = _device->Channels();
     if (recorded.size() < static_cast<size_t>(channels) || channels < 1)
-        return;
+        return {};
     std::vector<float> samples(recorded.size() / static_cast<size_t>(channels));
     for (size_t frame = 0; frame < samples.size(); ++frame) {
         float sum = 0;
@@ -180,7 +216,7 @@ void AnamMicrophone::Update()
             sum += recorded[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel)];
         samples[frame] = sum / static_cast<float>(channels);
     }
-    FrameCaptured.Raise(samples, _sampleRate);
+    return samples;
 }
 
 } // namespace ViviruZI::AiConversation

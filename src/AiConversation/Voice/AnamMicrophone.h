@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Core/Event.h"
+#include "Core/Time/Clock.h"
 #include "Engine/Scene/Component.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ class Microphone;
 namespace ViviruZI::AiConversation {
 
 class AnamVoiceCapture;
+class MicrophonePump;
 
 /// The trainee's microphone during a conversation. Each frame it raises `FrameCaptured` with what was recorded since
 /// the last, as single-channel samples in [-1, 1].
@@ -21,6 +25,11 @@ class AnamVoiceCapture;
 /// A platform's voice-processing unit, which also hears the avatar's voice and cancels it, comes first; then the
 /// platform's voice-communication recorder, with its own echo canceller; where there is neither, the engine's
 /// microphone is the source and the session's echo gate stands in for the canceller.
+///
+/// The engine's microphone may hand its sound to a receiver instead, on a thread of its own every `PumpPeriod`. Polled
+/// with the frames, a voice waits for the next frame, and a frame's worth leaves at once: a far end's jitter buffer
+/// takes those bursts for a bad network and holds all the sound longer. With frames of 100 ms on a busy machine, that
+/// doubled the way from mouth to ear.
 class AnamMicrophone : public Engine::Component {
 public:
     static constexpr int PreferredSampleRate = 48000;
@@ -28,6 +37,11 @@ public:
     /// Reads of the voice-processing unit in one frame, of 20 ms each.
     static constexpr int MaxUnitReadsPerPoll = 8;
     static constexpr double UnitRestartSeconds = 1;
+    /// How often the engine's microphone is read for a receiver.
+    static constexpr Duration PumpPeriod = 10ms;
+
+    /// Takes each block of the engine's microphone, as `FrameCaptured` does, on the microphone's own thread.
+    using Receiver = std::function<void(std::vector<float>& samples, int sampleRate)>;
 
     AnamMicrophone();
     ~AnamMicrophone() override;
@@ -35,10 +49,13 @@ public:
     /// The samples are a fresh block that the receivers may change in place.
     Event<std::vector<float>&, int> FrameCaptured;
 
-    /// Does nothing while capturing.
-    void Begin();
-    /// Does nothing unless capturing.
+    /// Does nothing while capturing. With a receiver, the engine's microphone goes to it and not to `FrameCaptured`;
+    /// the other sources are polled with the frames either way.
+    void Begin(Receiver receiver = {});
+    /// Does nothing unless capturing. Once it returns, the receiver is called no more.
     void End();
+    /// Whether a receiver takes the sound.
+    bool IsPumping() const { return _pump != nullptr; }
 
     int SampleRate() const { return _sampleRate; }
     bool EchoCancelled() const { return _echoCancelled; }
@@ -60,6 +77,11 @@ protected:
 private:
     bool BeginWithUnit();
     void PollUnit();
+    /// Whether the engine's device still records, putting it back where the system stopped it. With the lock held.
+    bool KeepDeviceRecording();
+    /// What the engine's device recorded since the last take, in one channel. With the lock held.
+    std::vector<float> TakeFromDevice();
+    void Pump();
 
     /// The echo-cancelling unit (the microphone and an echo canceller that hears the avatar's voice) is the source.
     bool _cancellingUnit = false;
@@ -70,7 +92,12 @@ private:
     std::vector<float> _voiceBuffer;
     bool _echoCancelled = false;
     bool _noiseSuppressed = false;
+    /// Guards `_device` while a pump reads it.
+    std::mutex _deviceLock;
     std::unique_ptr<Engine::Microphone> _device;
+    Receiver _receiver;
+    /// Dropped before the device, which it reads.
+    std::unique_ptr<MicrophonePump> _pump;
     std::string _deviceName;
     int _sampleRate = 0;
     bool _capturing = false;

@@ -186,14 +186,22 @@
     );
   }
 
+  // How long the sound emitted in the last second had waited in the jitter buffer, on average.
+  let buffered = { delay: 0, emitted: 0 };
+
   async function inbound() {
     if (!pc) return;
     const stats = await pc.getStats();
     for (const entry of stats.values())
-      if (entry.type === 'inbound-rtp' && entry.kind === 'audio')
+      if (entry.type === 'inbound-rtp' && entry.kind === 'audio') {
+        const delay = entry.jitterBufferDelay ?? 0;
+        const emitted = entry.jitterBufferEmittedCount ?? 0;
+        const jitterBufferMs =
+          emitted > buffered.emitted ? ((delay - buffered.delay) * 1000) / (emitted - buffered.emitted) : null;
+        buffered = { delay, emitted };
         send({ ev: 'inbound', packets: entry.packetsReceived, bytes: entry.bytesReceived,
-               discarded: entry.packetsDiscarded });
-      else if (entry.type === 'outbound-rtp' && entry.kind === 'video')
+               discarded: entry.packetsDiscarded, jitterBufferMs });
+      } else if (entry.type === 'outbound-rtp' && entry.kind === 'video')
         send({ ev: 'feedback', pli: entry.pliCount ?? 0, nack: entry.nackCount ?? 0,
                retransmitted: entry.retransmittedPacketsSent ?? 0 });
   }
