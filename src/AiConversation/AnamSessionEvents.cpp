@@ -154,12 +154,16 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
                               -milliseconds);
             }
         }
-        _personaSpeech += content;
+        if (_personaSpeech.size() < ConversationTranscript::MaxTurnBytes)
+            _personaSpeech += content;
         ++_personaFragments;
     }
     auto messageId = body["message_id"].IsString() ? body["message_id"].AsString() : std::string();
     auto key = _transcript.KeyFor(role, messageId);
-    auto turn = _transcript.Add(key, role, content);
+    auto added = _transcript.Add(key, role, content);
+    if (added.FirstDropped)
+        Log::Warning(Logs::Anam, "the turn {} passed {} bytes: the rest of it is dropped", key,
+                     ConversationTranscript::MaxTurnBytes);
     if (endOfSpeech) {
         _transcript.Close(key);
         if (!trainee) {
@@ -167,14 +171,18 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
             _gate.EndOfWords(FrameTime());
         }
     }
-    if (trainee || !ContainsIgnoreCase(bytes, HangUpTool)) {
-        SaidTurn.Raise(turn);
-        Said.Raise({role, std::move(turn.Text)});
+    const bool hangsUp = !trainee && ContainsIgnoreCase(bytes, HangUpTool);
+    if (added.Turn && !hangsUp) {
+        Log::Debug(Logs::Anam, "{}: {}", role, content);
+        SaidTurn.Raise(*added.Turn);
+        Said.Raise({role, std::move(added.Turn->Text)});
         return;
     }
-    if (auto spoken = StripHangUpMarkup(turn.Text); !spoken.empty())
-        Said.Raise({role, spoken});
-    RequestHangUp();
+    if (added.Turn)
+        if (auto spoken = StripHangUpMarkup(added.Turn->Text); !spoken.empty())
+            Said.Raise({role, spoken});
+    if (hangsUp)
+        RequestHangUp();
 }
 
 void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text)

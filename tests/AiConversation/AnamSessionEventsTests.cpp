@@ -167,5 +167,23 @@ TEST_F(Events, OtherEventsAreReportedAndTheFirstTwentyFiveLogged)
     EXPECT_FALSE(Logs.Contains("[Anam] event #26"));
 }
 
+// A turn that passes its bound shows what it had, says so once, and still ends and hangs up as its fragments ask.
+TEST_F(Events, ATurnPastItsBoundIsCutOffWithOneWarning)
+{
+    const std::string thousand(1000, 'a');
+    const auto fragments = ConversationTranscript::MaxTurnBytes / thousand.size();
+    for (std::size_t fragment = 0; fragment < fragments + 10; ++fragment)
+        Speech("persona", thousand, "m1");
+    ASSERT_EQ(Turns.size(), fragments);
+    EXPECT_EQ(std::get<2>(Turns.back()).size(), fragments * thousand.size());
+    EXPECT_THAT(Logs.Warnings(), ElementsAre(testing::HasSubstr("the turn persona#1 passed 32768 bytes: the rest of "
+                                                                "it is dropped")));
+    Speech("persona", thousand + " end_conversation()", "m1", true);
+    EXPECT_EQ(Turns.size(), fragments);
+    EXPECT_TRUE(AskedToHangUp());
+    Speech("persona", "Goodbye.", "m2");
+    EXPECT_EQ(Turns.back(), (Said{"persona#2", "persona", "Goodbye."}));
+}
+
 } // namespace
 } // namespace ViviruZI::AiConversation

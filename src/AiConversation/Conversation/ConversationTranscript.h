@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 namespace ViviruZI::AiConversation {
 
@@ -26,17 +27,34 @@ struct SpokenTurn {
 /// id or, for some, without one; a turn is open until its last fragment came.
 class ConversationTranscript {
 public:
+    /// The most text that one turn holds. A spoken turn of several minutes is a few thousand bytes; past this the
+    /// service floods, and the rest of the turn is dropped rather than each fragment costing more than the last.
+    static constexpr std::size_t MaxTurnBytes = 32 * 1024;
+
+    struct Added {
+        /// The turn with all its text so far; none when the fragment was dropped.
+        std::optional<SpokenTurn> Turn;
+        /// The fragment was the first of its turn to be dropped for the turn's size.
+        bool FirstDropped = false;
+    };
+
     /// The key of the turn that a fragment belongs to. Without a message id the fragment continues the open turn of
     /// its role; otherwise a known id keeps its key, and a new one starts the next turn.
     std::string KeyFor(const std::string& role, const std::string& messageId);
-    /// Adds a fragment to its turn; returns the turn's text so far.
-    SpokenTurn Add(const std::string& key, const std::string& role, const std::string& content);
+    /// Adds a fragment to its turn, unless the turn would grow past `MaxTurnBytes`.
+    Added Add(const std::string& key, const std::string& role, const std::string& content);
     /// The turn's last fragment came: it is forgotten.
     void Close(const std::string& key);
 
 private:
-    std::map<std::string, std::string> _texts;
-    std::vector<std::pair<std::string, std::string>> _keysByMessageId;
+    struct Turn {
+        std::string Text;
+        std::string MessageId;
+        bool Full = false;
+    };
+
+    std::map<std::string, Turn> _turns;
+    std::unordered_map<std::string, std::string> _keysByMessageId;
     std::string _openRole;
     std::string _openKey;
     int _count = 0;

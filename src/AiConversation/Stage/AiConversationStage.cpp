@@ -112,10 +112,7 @@ AiConversationStage& AiConversationStage::OpenWithSession(std::string sessionTok
     events += session.VideoReady.Subscribe([&stage](auto texture) { stage.OnVideoReady(std::move(texture)); });
     events += session.Failed.Subscribe([&stage](const std::string&) { stage.OnSessionOver(); });
     events += session.Ended.Subscribe([&stage] { stage.OnSessionOver(); });
-    events += session.Said.Subscribe([&stage](const SpokenLine& line) {
-        Log::Debug(Logs::Anam, "{}: {}", line.Role, line.Text);
-        stage.Said.Raise(line);
-    });
+    events += session.Said.Subscribe([&stage](const SpokenLine& line) { stage.Said.Raise(line); });
     events += session.SaidTurn.Subscribe([&stage](const SpokenTurn& turn) {
         stage.NoteSpeech(turn.Role);
         stage.SaidTurn.Raise(turn);

@@ -461,7 +461,8 @@ std::shared_ptr<DataChannel> Native::Wrap(GstWebRTCDataChannel* channel, MainLoo
     g_free(label);
 
     // Each signal holds the way back, never the channel, so that nothing holds itself.
-    auto link = std::make_shared<DataChannel::Link>(DataChannel::Link{std::move(mainThread), wrapped});
+    auto link = std::make_shared<DataChannel::Link>(
+        DataChannel::Link{PacedQueue::Create(std::move(mainThread), DataChannel::Link::FrameBudget), wrapped});
     auto connect = [&](const char* signal, GCallback callback) {
         g_signal_connect_data(
             channel, signal, callback, new std::shared_ptr<DataChannel::Link>(link),
@@ -496,7 +497,7 @@ std::shared_ptr<DataChannel> Native::Wrap(GstWebRTCDataChannel* channel, MainLoo
 
 void DataChannel::Link::Raise(std::function<void(DataChannel&)> action) const
 {
-    MainThread.Post([owner = Owner, action = std::move(action)] {
+    Events->Push([owner = Owner, action = std::move(action)] {
         if (auto channel = owner.lock())
             action(*channel);
     });

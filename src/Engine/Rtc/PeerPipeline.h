@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Async/MainLoop.h"
+#include "Core/Async/PacedQueue.h"
 #include "Engine/Rtc/AnsweredMedia.h"
 #include "Engine/Rtc/CertificateFingerprints.h"
 #include "Engine/Rtc/IceGathering.h"
@@ -98,7 +99,12 @@ struct DataChannel::Native {
 };
 
 struct DataChannel::Link {
-    MainLoop::Poster MainThread;
+    /// How long a frame the main thread spends on a channel's messages at most: a far end that floods the channel
+    /// gets its messages handled a frame's share at a time, and the call goes on around them.
+    static constexpr Duration FrameBudget = 8ms;
+
+    /// Its open, messages and close, in the order the stack gave them.
+    std::shared_ptr<PacedQueue> Events;
     std::weak_ptr<DataChannel> Owner;
 
     void Raise(std::function<void(DataChannel&)> action) const;
