@@ -125,14 +125,19 @@ TEST(ConversationFaultTests, AnIdleSessionEndedByTheServiceIsASilenceTimeout)
 }
 
 /// Without candidates the agent never even starts checking, and ICE gives itself no limit: the session's own ends the
-/// call as lost, long before the cap.
+/// call as lost, long before the cap. What stood against it, a relay that could not be reached, is told beside it.
 TEST(ConversationFaultTests, IceThatNeverConnectsEndsTheCallAsLost)
 {
-    FaultyCall call({{"withholdCandidates", true}}, R"({"maxDurationSeconds": 180})");
+    const JsonObject relay{{"urls", JsonArray{"turn:127.0.0.1:9?transport=tcp"}},
+                           {"username", "trainee"},
+                           {"credential", "relay-password"}};
+    FaultyCall call({{"withholdCandidates", true}, {"iceServers", JsonArray{relay}}}, R"({"maxDurationSeconds": 180})");
     call.RunToTheEnd();
     EXPECT_EQ(call.Connections, 1);
     EXPECT_FALSE(call.Logs.Contains("[Anam] connection connected"));
     EXPECT_THAT(call.Failures, ElementsAre(HasSubstr("the connection never came up: it stayed ")));
+    EXPECT_TRUE(call.Logs.Contains("[Anam] against the connection: the TURN relay turn:127.0.0.1:9?transport=tcp could "
+                                   "not be reached: Connection refused"));
     EXPECT_EQ(call.Session.Ending(), ConversationEnding::ConnectionLost);
     EXPECT_EQ(call.EndOnPlatform(), "CONNECTION_LOST");
 }
