@@ -3,6 +3,7 @@
 #include "Core/Files/Assets.h"
 #include "Core/Files/Files.h"
 #include "Core/Support/SealedOffset.h"
+#include "Core/Text/Strings.h"
 #include "journeys/Journey.h"
 
 #include <sys/wait.h>
@@ -102,15 +103,24 @@ TEST_F(Journey, TheMainRoadByGazeAlone)
     EXPECT_EQ(attempt["events"][0]["control"].ToText(), "GAZE");
 }
 
-TEST_F(Journey, ARunPlayedOfflineIsDeliveredAfterARestart)
+/// A run answered "Right" offline, and the player ended with it in its queue.
+class OfflineRun : public Journey {
+protected:
+    void PlayOfflineAndQuit()
+    {
+        Start();
+        SignIn();
+        OpenScenario();
+        Download();
+        Do("offline\n wait #offline-banner");
+        Play("Right");
+        Quit();
+    }
+};
+
+TEST_F(OfflineRun, IsDeliveredAfterARestart)
 {
-    Start();
-    SignIn();
-    OpenScenario();
-    Download();
-    Do("offline\n wait #offline-banner");
-    Play("Right");
-    Quit();
+    PlayOfflineAndQuit();
     EXPECT_EQ(Admin("attempts").AsArray().size(), 0u);
 
     Start();
@@ -160,6 +170,29 @@ TEST_F(Journey, ARunChangedInItsSealedQueueIsKeptAsideAndNeverDelivered)
             setAside.push_back(Files::ReadAll(file));
     EXPECT_THAT(setAside, ::testing::ElementsAre(sealed));
     EXPECT_THAT(_player->Log(), ::testing::HasSubstr("kept aside unread"));
+}
+
+TEST_F(OfflineRun, ChangedInAPlainQueueIsNeverDeliveredWhereverThatIsPut)
+{
+    PlayOfflineAndQuit();
+
+    // The answer turned into the one worth 10 points, by whoever can write the data root, in a queue of plain text.
+    const Sealer sealer(std::make_shared<FileKeyStore>(_home / "config/nuvaro-player/sealing.key"));
+    const auto queueFolder = _home / "data/PendingEvents";
+    const auto plain = ReplaceAll(sealer.Unseal(Files::ReadAll(queueFolder / "pending_attempts.json")).value(),
+                                  R"("answerId": "right")", R"("answerId": "left")");
+    for (const auto& file : {queueFolder / "pending_attempts.json", _home / "data/Cache/pending_attempts.json"}) {
+        SCOPED_TRACE(file.string());
+        // Nothing of the queue's own is left to tell that the device has sealed it.
+        Files::RemoveAll(queueFolder);
+        Files::CreateDirectories(file.parent_path());
+        Files::Replace(file, plain);
+        Start();
+        Do("wait text=Hi Robin\n wait-log pending_attempts.json is not sealed, though this device seals its queue");
+        Quit();
+        EXPECT_FALSE(Files::Exists(file));
+    }
+    EXPECT_THAT(Admin("attempts").AsArray(), ::testing::IsEmpty());
 }
 
 TEST_F(Journey, ASecondPlayerOnTheSameDataIsTurnedAwayAndSendsNothing)

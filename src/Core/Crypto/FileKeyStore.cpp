@@ -4,10 +4,13 @@
 #include "Core/Files/Files.h"
 #include "Core/Log.h"
 #include "Core/LogCategories.h"
+#include "Core/Text/Strings.h"
 
 namespace ViviruZI::inline Core {
 
-FileKeyStore::FileKeyStore(std::filesystem::path file) : _file(std::move(file)) {}
+FileKeyStore::FileKeyStore(std::filesystem::path file) : _file(std::move(file)), _sealedList(_file.string() + ".sealed")
+{
+}
 
 std::string FileKeyStore::Key()
 {
@@ -47,6 +50,35 @@ std::string FileKeyStore::CreateKey() const
     std::string key = SecureRandomBytes(KeySize);
     Files::Replace(_file, key);
     return key;
+}
+
+bool FileKeyStore::HasSealed(std::string_view kind)
+{
+    return SealedKinds().contains(kind);
+}
+
+void FileKeyStore::NoteSealed(std::string_view kind)
+{
+    if (kind.empty() || kind.find('\n') != kind.npos)
+        throw std::invalid_argument("A kind of sealed content is one line of text");
+    if (HasSealed(kind))
+        return;
+    Files::Append(_sealedList, fmt::format("{}\n", kind));
+    _sealedKinds->emplace(kind);
+}
+
+// Read once: only this store adds to the list, and nothing takes from it.
+const std::set<std::string, std::less<>>& FileKeyStore::SealedKinds()
+{
+    if (!_sealedKinds) {
+        std::set<std::string, std::less<>> kinds;
+        for (const auto& line : Split(Files::ReadIfExists(_sealedList).value_or(""), '\n')) {
+            if (const auto kind = Trim(line); !kind.empty())
+                kinds.emplace(kind);
+        }
+        _sealedKinds = std::move(kinds);
+    }
+    return *_sealedKinds;
 }
 
 } // namespace ViviruZI::inline Core

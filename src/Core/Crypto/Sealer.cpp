@@ -212,6 +212,16 @@ bool Sealer::IsSealed(std::string_view stored)
     return stored.starts_with(WholeMarker) || stored.starts_with(PiecesMarker);
 }
 
+bool Sealer::HasSealed(std::string_view kind) const
+{
+    return _keyStore->HasSealed(kind);
+}
+
+void Sealer::NoteSealed(std::string_view kind) const
+{
+    _keyStore->NoteSealed(kind);
+}
+
 size_t Sealer::Opened::FailedCount() const
 {
     return static_cast<size_t>(std::ranges::count_if(Pieces, [](const auto& piece) { return !piece; }));

@@ -46,6 +46,10 @@ public:
 
     static bool IsSealed(std::string_view stored);
 
+    /// What the key store remembers of the kinds of content sealed with its key (`IKeyStore::HasSealed`).
+    bool HasSealed(std::string_view kind) const;
+    void NoteSealed(std::string_view kind) const;
+
 private:
     std::optional<std::string> UnsealWhole(std::string_view sealed) const;
     Opened OpenPieces(std::string_view sealed) const;

@@ -223,6 +223,11 @@ Task<int> AttemptQueue::MergeFileAsync(SealedFile other)
     if (!other.Exists())
         co_return 0;
 
+    // Of a device that has sealed its queue, only what was sealed with its key is read.
+    if (const auto stored = co_await other.ReadStoredAsync({});
+        stored && !stored->empty() && !Sealer::IsSealed(*stored) && _storageService->HasSealedPendingAttempts())
+        throw std::runtime_error(
+            fmt::format("{} is not sealed, though this device seals its queue", other.Path().filename().string()));
     const auto text = co_await other.ReadAsync({});
     if (!text)
         throw std::runtime_error(fmt::format("{} cannot be unsealed", other.Path().string()));

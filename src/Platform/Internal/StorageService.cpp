@@ -227,6 +227,11 @@ Task<std::set<std::string>> StorageService::LoadDeliveredAttemptsAsync()
     return _attempts->LoadDelivered();
 }
 
+bool StorageService::HasSealedPendingAttempts() const
+{
+    return _attempts->HasSealed();
+}
+
 std::optional<StoredAttempts> StorageService::LoadPendingAttemptsJsonNow()
 {
     return _attempts->LoadNow();

@@ -100,6 +100,8 @@ public:
     Task<bool> NoteDeliveredAttemptAsync(std::string id);
     /// The attempts noted as delivered since the file was last written.
     Task<std::set<std::string>> LoadDeliveredAttemptsAsync();
+    /// Whether this device has sealed its queue of attempts, so that a plain one is read from nowhere.
+    bool HasSealedPendingAttempts() const;
     // The same without a wait, for the end of the program.
     std::optional<StoredAttempts> LoadPendingAttemptsJsonNow();
     void SavePendingAttemptsJsonNow(std::string_view json);

@@ -15,6 +15,11 @@ MigrationFixture::MigrationFixture()
 {
     UseInternalFolder(Folder / "internal");
     Adapters.FileSystem = std::make_shared<Platform::LocalFileSystemAdapter>(Folder / "data");
+    OpenKeyStore();
+}
+
+void MigrationFixture::OpenKeyStore()
+{
     const auto keys = std::make_shared<FileKeyStore>(Folder / "key");
     keys->Key();
     Adapters.Sealer = std::make_shared<Sealer>(keys);
@@ -33,6 +38,9 @@ void MigrationFixture::Wipe()
         std::filesystem::remove_all(Folder / name);
         std::filesystem::create_directory(Folder / name);
     }
+    // The key stays, but what it has sealed is forgotten with the data.
+    std::filesystem::remove(Folder / "key.sealed");
+    OpenKeyStore();
     Prefs.emplace();
     Logs.Clear();
 }

@@ -21,7 +21,7 @@ protected:
     MigrationFixture();
     ~MigrationFixture() override;
 
-    /// Empties both folders and the preferences, and forgets the log.
+    /// Empties both folders and the preferences, and forgets the log and what was sealed.
     void Wipe();
     void UseInternalFolder(const Path& folder);
 
@@ -40,6 +40,9 @@ protected:
     LogCapture Logs;
     std::shared_ptr<Engine::SimulatedStorage> Storage;
     Platform::PlatformAdapters Adapters;
+
+private:
+    void OpenKeyStore();
 };
 
 } // namespace ViviruZI::Testing

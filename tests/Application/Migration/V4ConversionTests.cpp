@@ -49,10 +49,10 @@ TEST_F(V4Conversion, ConvertsATreeIntoWhatThePlatformReadsAndASecondRunChangesNo
     Start();
 
     const auto converted = Read("data");
-    EXPECT_THAT(converted, ElementsAre(Key("Cache/tokens.json"), Key("Cache/verificationCode.json"),
-                                       Key("PendingEvents/pending_attempts.json"), Key("PendingEvents/queue_sealed"),
-                                       Key("Scenarios/Scenario7T/scenarioData.json"),
-                                       Key("Scenarios/Scenario7T/scenarioManifest.json"), Key("highscores.json")));
+    EXPECT_THAT(converted,
+                ElementsAre(Key("Cache/tokens.json"), Key("Cache/verificationCode.json"),
+                            Key("PendingEvents/pending_attempts.json"), Key("Scenarios/Scenario7T/scenarioData.json"),
+                            Key("Scenarios/Scenario7T/scenarioManifest.json"), Key("highscores.json")));
     EXPECT_EQ(JsonValue::Parse(converted.at("highscores.json")).Dump(), R"({"entries":[{"key":"7T","score":3}]})");
     EXPECT_EQ(JsonValue::Parse(converted.at("Scenarios/Scenario7T/scenarioManifest.json")).Dump(),
               R"({"scenarioId":"70","draftId":"7","testing":true,"status":"Completed","mediaSize":"High",)"
@@ -80,10 +80,8 @@ TEST_F(V4Conversion, WhicheverFileOperationFailsTheNextStartEndsInTheSameState)
 {
     const auto state = [this] {
         auto files = Read("data");
-        // The order of the queue means nothing, and a status file beside a manifest is never looked at again. The
-        // mark that the queue has been sealed comes with its next save when a failure kept it from being written.
+        // The order of the queue means nothing, and a status file beside a manifest is never looked at again.
         files.erase("PendingEvents/pending_attempts.json");
-        files.erase("PendingEvents/queue_sealed");
         files.erase("Scenarios/Scenario7T/scenarioStatusData.json");
         return files;
     };

@@ -136,5 +136,24 @@ TEST(FileKeyStore, KeepsItsKeyFromOthersAndThroughAReadError)
     EXPECT_EQ(store.Key(), key);
 }
 
+TEST(FileKeyStore, RemembersWhatWasSealedBesideItsKeyAndForNoOtherKey)
+{
+    using std::filesystem::perms;
+    const TempDirectory temp;
+    FileKeyStore(temp / "config/key").NoteSealed("pending attempts");
+    FileKeyStore store(temp / "config/key");
+    store.NoteSealed("pending attempts");
+    store.NoteSealed("tokens");
+
+    EXPECT_TRUE(FileKeyStore(temp / "config/key").HasSealed("pending attempts"));
+    EXPECT_TRUE(FileKeyStore(temp / "config/key").HasSealed("tokens"));
+    EXPECT_FALSE(FileKeyStore(temp / "config/key").HasSealed("pending"));
+    EXPECT_FALSE(FileKeyStore(temp / "config/other").HasSealed("pending attempts"));
+    EXPECT_EQ(Files::ReadAll(temp / "config/key.sealed"), "pending attempts\ntokens\n");
+    EXPECT_EQ(std::filesystem::status(temp / "config/key.sealed").permissions(),
+              perms::owner_read | perms::owner_write);
+    EXPECT_THROW(store.NoteSealed("two\nlines"), std::invalid_argument);
+}
+
 } // namespace
 } // namespace ViviruZI::Testing

@@ -140,7 +140,6 @@ protected:
     }
 
     const std::filesystem::path QueueFile = DataRoot / "PendingEvents/pending_attempts.json";
-    const std::filesystem::path SealedMark = DataRoot / "PendingEvents/queue_sealed";
     std::shared_ptr<EventService> Events;
     std::shared_ptr<AttemptQueue> Queue;
 };
@@ -565,7 +564,7 @@ TEST_F(AttemptTest, ADamagedQueueLosesOnlyWhatCannotBeRead)
         Files::Replace(QueueFile, damagedFile);
         // Plain text is read only as a version that did not seal would have left it.
         if (!Sealer::IsSealed(damagedFile))
-            Files::Remove(SealedMark);
+            RestartAsNeverSealed();
         const auto deliveredBefore = Delivered().size();
 
         for (int start = 0; start < 2; ++start) {
@@ -611,7 +610,7 @@ TEST_F(AttemptTest, AQueueThatCannotBeParsedAtAllIsSetAsideAndItsTokensStayOutOf
 
     std::vector<std::string> setAside;
     for (const auto& file : Files::ListFiles(QueueFile.parent_path())) {
-        if (file != QueueFile && file != SealedMark)
+        if (file != QueueFile)
             setAside.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
     }
     EXPECT_THAT(setAside, testing::UnorderedElementsAreArray(damaged));
@@ -639,36 +638,72 @@ TEST_F(AttemptTest, AnOlderCopyOfTheQueuePutBackDeliversNothingTwice)
     EXPECT_THAT(Delivered(), ElementsAre("a by 1", "b by 1", "c by 1"));
 }
 
-TEST_F(AttemptTest, APlainQueueInPlaceOfASealedOneIsKeptAsideUnread)
+TEST_F(AttemptTest, APlainQueueIsReadFromNowhereOnceTheDeviceHasSealedOne)
 {
-    FinishOffline("a");
-    // The trainee's answer changed, without the key, in a queue written as plain text.
-    const auto content = Sealer->Unseal(Files::ReadAll(QueueFile)).value();
-    auto runs = JsonValue::Parse(content).AsArray();
-    auto events = runs[0]["events"].AsArray();
-    for (auto& event : events)
-        event.Set("answerId", "left");
-    runs[0].Set("events", events);
-    Files::Replace(QueueFile, Dump(runs));
+    const auto legacyFile = DataRoot / "Cache/pending_attempts.json";
+    const auto leftover = Temp / "internal/pending_attempts.json";
+    // Each puts a plain queue where the player might read it, and gives whether the sealed one stays.
+    const std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> tamperings{
+        {"in place", [&](const std::string& plain) { return Files::Replace(QueueFile, plain), false; }},
+        {"in the legacy place", [&](const std::string& plain) { return Files::Replace(legacyFile, plain), true; }},
+        {"in the legacy place, the queue's folder emptied",
+         [&](const std::string& plain) {
+             Files::RemoveAll(QueueFile.parent_path());
+             return Files::Replace(legacyFile, plain), false;
+         }},
+        {"left in internal storage", [&](const std::string& plain) { return Files::Replace(leftover, plain), true; }},
+    };
+    for (const auto& [where, tamper] : tamperings) {
+        SCOPED_TRACE(where);
+        Files::RemoveAll(QueueFile.parent_path());
+        StartAgain();
+        FinishOffline(where);
+        const auto deliveredBefore = Delivered().size();
+        // The trainee's answer changed, without the key, in a queue written as plain text.
+        auto runs = JsonValue::Parse(Sealer->Unseal(Files::ReadAll(QueueFile)).value()).AsArray();
+        auto events = runs[0]["events"].AsArray();
+        for (auto& event : events)
+            event.Set("answerId", "changed");
+        runs[0].Set("events", events);
+        Files::CreateDirectories(legacyFile.parent_path());
+        Files::CreateDirectories(leftover.parent_path());
+        const bool sealedStays = tamper(Dump(runs));
 
-    StartAgain();
-    Flush();
-    EXPECT_THAT(Delivered(), IsEmpty());
-    EXPECT_THAT(Queued(), IsEmpty());
-    EXPECT_TRUE(Logs.Contains("pending_attempts.json is not sealed, though this device seals its queue"));
-    std::vector<std::string> setAside;
-    for (const auto& file : Files::ListFiles(QueueFile.parent_path())) {
-        if (file != SealedMark)
-            setAside.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
+        StartAgain();
+        if (Files::Exists(leftover))
+            EXPECT_THROW(Await(Queue->MergeFileAsync(SealedFile(FileSystem, Sealer, leftover))), std::runtime_error);
+        Flush();
+        const auto delivered = JsonValue::Parse(Server.Get("attempts")).Dump();
+        EXPECT_THAT(delivered, Not(HasSubstr("changed")));
+        EXPECT_EQ(Delivered().size() - deliveredBefore, sealedStays ? 1u : 0u);
+        EXPECT_THAT(Queued(), IsEmpty());
+        Files::RemoveAll(leftover.parent_path());
     }
-    EXPECT_THAT(setAside, ElementsAre(Dump(runs)));
+    EXPECT_TRUE(Logs.Contains("pending_attempts.json is not sealed, though this device seals its queue"));
+}
 
-    // A queue that the migration of older data brings is read as it is.
-    Files::CreateDirectories(DataRoot / "Cache");
-    Files::Replace(DataRoot / "Cache/pending_attempts.json", content);
-    StartAgain();
-    Flush();
-    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
+TEST_F(AttemptTest, ADeviceThatNeverSealedItsQueueReadsItsPlainQueueOnce)
+{
+    for (const auto& file : {QueueFile, DataRoot / "Cache/pending_attempts.json"}) {
+        const auto run = file.parent_path().filename().string();
+        SCOPED_TRACE(run);
+        FinishOffline(run);
+        // As a version that did not seal left it.
+        const auto plain = Sealer->Unseal(Files::ReadAll(QueueFile)).value();
+        Files::RemoveAll(QueueFile.parent_path());
+        Files::CreateDirectories(file.parent_path());
+        Files::Replace(file, plain);
+        RestartAsNeverSealed();
+        StartAgain();
+        Flush();
+        EXPECT_THAT(Delivered(), Contains(run + " by 1").Times(1));
+
+        // The same again is not read.
+        Files::Replace(file, plain);
+        StartAgain();
+        Flush();
+        EXPECT_THAT(Delivered(), Contains(run + " by 1").Times(1));
+    }
 }
 
 TEST_F(AttemptTest, WhicheverFileOperationFailsNoQueuedRunIsLost)

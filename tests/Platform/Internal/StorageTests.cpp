@@ -22,13 +22,21 @@ protected:
         return stored ? std::optional(stored->Json) : std::nullopt;
     }
 
-    /// The queue's folder, without the mark that says that this device has sealed its queue.
-    std::vector<std::filesystem::path> QueueFiles() const
+    std::vector<std::filesystem::path> QueueFiles() const { return Files::ListFiles(DataRoot / "PendingEvents"); }
+
+    /// What was kept aside in the queue's folder, unsealed.
+    std::vector<std::string> SetAside() const
     {
-        auto files = Files::ListFiles(DataRoot / "PendingEvents");
-        std::erase(files, DataRoot / "PendingEvents/queue_sealed");
-        return files;
+        std::vector<std::string> kept;
+        for (const auto& file : QueueFiles()) {
+            if (file != QueueFile)
+                kept.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
+        }
+        return kept;
     }
+
+    const std::filesystem::path QueueFile = DataRoot / "PendingEvents/pending_attempts.json";
+    const std::filesystem::path LegacyFile = DataRoot / "Cache/pending_attempts.json";
 };
 
 TEST_F(StorageTest, FindsScenariosByTheirFolders)
@@ -65,6 +73,7 @@ TEST_F(StorageTest, ClearingTheCacheLosesNoLegacyCodeOrQueueWhateverFails)
 {
     for (int operation = 1;; ++operation) {
         Files::RemoveAll(DataRoot);
+        RestartAsNeverSealed();
         Temp.Write("data/Cache/verificationCode.json", " \" old-code \"\n");
         Temp.Write("data/Cache/pending_attempts.json", "[1]");
         Temp.Write("data/Cache/Images/a.jpg", "picture");
@@ -87,12 +96,14 @@ TEST_F(StorageTest, ClearingTheCacheLosesNoLegacyCodeOrQueueWhateverFails)
 
 TEST_F(StorageTest, ALegacyQueueBesideACurrentOneGetsItsTurn)
 {
-    Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
+    // Both as versions that did not seal left them. The legacy one is sealed as soon as the queue is.
+    Temp.Write("data/PendingEvents/pending_attempts.json", "[2]");
     Temp.Write("data/Cache/pending_attempts.json", "[1]");
     Storage->ClearCache();
 
     EXPECT_EQ(QueueText(), "[2]");
     Await(Storage->DeletePendingAttemptsJsonAsync());
+    EXPECT_TRUE(Sealer::IsSealed(Files::ReadAll(LegacyFile)));
     EXPECT_EQ(QueueText(), "[1]");
 }
 
@@ -157,18 +168,43 @@ TEST_F(StorageTest, APlainQueueIsReadOnlyWhereNoQueueHasBeenSealed)
     Await(Storage->SavePendingAttemptsJsonAsync("[2]"));
     EXPECT_EQ(QueueText(), "[2]");
 
-    for (const char* plain : {"[3]", "[4]"}) {
-        Files::Replace(DataRoot / "PendingEvents/pending_attempts.json", plain);
-        EXPECT_EQ(QueueText(), std::nullopt);
-    }
-    std::vector<std::string> setAside;
-    for (const auto& file : QueueFiles())
-        setAside.push_back(Sealer->Unseal(Files::ReadAll(file)).value());
-    EXPECT_THAT(setAside, testing::UnorderedElementsAre("[3]", "[4]"));
+    // Whatever becomes of the queue's own files, plain text is kept aside unread, in its place or the legacy one.
+    struct Tampering {
+        const char* Name;
+        std::filesystem::path File;
+        bool EmptiesQueueFolder;
+    };
+    const Tampering tamperings[] = {
+        {"in place", QueueFile, false},
+        {"in place of an emptied folder", QueueFile, true},
+        {"legacy", LegacyFile, false},
+        {"legacy beside an emptied folder", LegacyFile, true},
+    };
+    for (const auto& [name, file, emptiesQueueFolder] : tamperings) {
+        SCOPED_TRACE(name);
+        if (emptiesQueueFolder)
+            Files::RemoveAll(DataRoot / "PendingEvents");
+        Restart();
+        const std::string plain = fmt::format(R"(["{}"])", name);
+        Files::Replace(file, plain);
 
-    Temp.Write("data/Cache/pending_attempts.json", "[5]");
-    EXPECT_EQ(QueueText(), "[5]");
-    EXPECT_TRUE(Sealer::IsSealed(Files::ReadAll(DataRoot / "PendingEvents/pending_attempts.json")));
+        const auto read = QueueText();
+        EXPECT_NE(read, plain);
+        EXPECT_FALSE(Files::Exists(file));
+        EXPECT_THAT(SetAside(), testing::Contains(plain));
+    }
+    EXPECT_TRUE(Logs.Contains("pending_attempts.json is not sealed, though this device seals its queue"));
+
+    // The mark that earlier releases kept beside the queue is taken over by the key store.
+    Files::RemoveAll(DataRoot / "PendingEvents");
+    RestartAsNeverSealed();
+    Temp.Write("data/PendingEvents/queue_sealed", "");
+    Temp.Write("data/PendingEvents/pending_attempts.json", "[3]");
+    EXPECT_EQ(QueueText(), std::nullopt);
+    EXPECT_THAT(QueueFiles(), testing::SizeIs(1));
+    Restart();
+    Temp.Write("data/Cache/pending_attempts.json", "[4]");
+    EXPECT_EQ(QueueText(), std::nullopt);
 }
 
 TEST_F(StorageTest, ACacheReadWaitsForTheWriteBeforeIt)

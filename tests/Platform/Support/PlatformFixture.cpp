@@ -56,6 +56,12 @@ void PlatformFixture::Restart()
     Devices = std::make_shared<DeviceService>(Auth, Network, Session);
 }
 
+void PlatformFixture::RestartAsNeverSealed()
+{
+    std::filesystem::remove(Temp / "sealing.key.sealed");
+    Restart();
+}
+
 void PlatformFixture::SetOnline(bool online)
 {
     NetworkSwitch::SetOffline(!online);

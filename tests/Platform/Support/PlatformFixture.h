@@ -34,6 +34,8 @@ protected:
 
     /// Ends everything that is under way and builds the adapters and services anew over the same files.
     void Restart();
+    /// Restarts as on a device that no version has sealed a queue on: the key store forgets what it has sealed.
+    void RestartAsNeverSealed();
     /// Switches all HTTP and the network checker.
     static void SetOnline(bool online);
     /// Throws when that fails. The default code is Robin's, user 1.

@@ -14,6 +14,9 @@
 namespace ViviruZI::Platform {
 namespace {
 
+/// The key store's name for the queue, once it has been sealed.
+constexpr std::string_view SealedKind = "pending attempts";
+
 /// Longer than any attempt waits in the queue, so that an older copy of the file, put back, delivers nothing twice.
 constexpr std::chrono::days DeliveredMemory{90};
 
@@ -98,7 +101,7 @@ AttemptQueueFile::AttemptQueueFile(SealedFile current, SealedFile legacy)
     : _current(std::move(current)),
       _legacy(std::move(legacy)),
       _journal(_current.Path().parent_path() / "delivered_attempts"),
-      _sealedMark(_current.Path().parent_path() / "queue_sealed")
+      _formerSealedMark(_current.Path().parent_path() / "queue_sealed")
 {
 }
 
@@ -112,16 +115,47 @@ Task<void> AttemptQueueFile::Save(std::string json, CancellationToken ct)
 void AttemptQueueFile::MarkSealed() const
 {
     try {
-        if (!Files::Exists(_sealedMark))
-            Files::Replace(_sealedMark, "");
+        // A legacy queue waiting for its turn beside a plain one comes from the same version, and keeps its turn.
+        if (!HasSealed() && _legacy.Exists()) {
+            if (const std::string stored = _legacy.ReadStored(); !stored.empty() && !Sealer::IsSealed(stored))
+                _legacy.Write(stored);
+        }
+        _current.Seals().NoteSealed(SealedKind);
     } catch (const std::exception& error) {
         Log::Debug(Logs::Plain, "The mark of a sealed queue is not written for now: {}", error.what());
     }
 }
 
+bool AttemptQueueFile::HasSealed() const
+{
+    if (_current.Seals().HasSealed(SealedKind))
+        return true;
+    if (!Files::Exists(_formerSealedMark))
+        return false;
+    // Earlier releases kept the mark beside the queue. It can only make the device refuse more, so it is taken over.
+    try {
+        _current.Seals().NoteSealed(SealedKind);
+        Files::Remove(_formerSealedMark);
+    } catch (const std::exception& error) {
+        Log::Debug(Logs::Plain, "The mark of a sealed queue is not taken over for now: {}", error.what());
+    }
+    return true;
+}
+
 bool AttemptQueueFile::IsUnsealedInstead(std::string_view stored) const
 {
-    return !stored.empty() && !Sealer::IsSealed(stored) && Files::Exists(_sealedMark);
+    return !stored.empty() && !Sealer::IsSealed(stored) && HasSealed();
+}
+
+bool AttemptQueueFile::RefusedAsPlain(const SealedFile& file, std::string_view stored) const
+{
+    if (!IsUnsealedInstead(stored))
+        return false;
+    file.CopyAside(_current.Path().parent_path());
+    Log::Warning(Logs::Plain, "{} is not sealed, though this device seals its queue, and is kept aside unread",
+                 file.Path().filename().string());
+    file.Delete();
+    return true;
 }
 
 Task<std::optional<StoredAttempts>> AttemptQueueFile::Load(CancellationToken ct)
@@ -143,15 +177,9 @@ void AttemptQueueFile::SaveNow(std::string_view json) const
 
 std::optional<StoredAttempts> AttemptQueueFile::Interpret(std::optional<std::string> stored) const
 {
-    if (stored && IsUnsealedInstead(*stored)) {
-        // Only a version that did not seal wrote plain text, and this device has sealed its queue since.
-        _current.CopyAside(_current.Path().parent_path());
-        Log::Warning(
-            Logs::Plain,
-            "pending_attempts.json is not sealed, though this device seals its queue, and is kept aside unread");
-        _current.Delete();
+    // Only a version that did not seal wrote plain text, and this device has sealed its queue since.
+    if (stored && RefusedAsPlain(_current, *stored))
         stored.reset();
-    }
     if (stored) {
         const Sealer::Opened opened = _current.Seals().Open(*stored);
         if (opened.IsWhole)
@@ -228,7 +256,7 @@ void AttemptQueueFile::RescueLegacyFile() const
 // Without a wait, so that clearing the cache can never come between the read and the delete.
 std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
 {
-    if (!_legacy.Exists())
+    if (!_legacy.Exists() || RefusedAsPlain(_legacy, _legacy.ReadStored()))
         return std::nullopt;
 
     std::optional<std::string> json = _legacy.Read();
@@ -236,10 +264,11 @@ std::optional<std::string> AttemptQueueFile::MoveLegacyFile() const
         return std::nullopt;
     if (!json->empty()) {
         _current.WritePieces(AttemptPieces(*json));
-        MarkSealed();
         Log::Info(Logs::Plain, "Migrated pending attempts from Cache/ to PendingEvents/");
     }
     _legacy.Delete();
+    if (!json->empty())
+        MarkSealed();
     return json;
 }
 

@@ -15,9 +15,11 @@ struct StoredAttempts;
 /// middle of a flush sends again only the one attempt that was on its way. The journal keeps them long after they have
 /// left the file, so that an older copy of the file, put back, sends none of them again.
 ///
-/// Once the queue has been sealed here, a plain file in its place is not read: only a version that did not seal wrote
-/// one, and anybody could have changed it. It is kept aside like one that fails its seal check. A legacy queue is
-/// still read as it is.
+/// Once the queue has been sealed here, no plain queue is read, neither in its place nor where earlier versions kept
+/// it: only a version that did not seal wrote one, and anybody could have changed it. It is kept aside like one that
+/// fails its seal check. That the queue has been sealed is kept by the key store, with the key, out of reach of
+/// whoever can delete or replace the queue's own files. A device that never sealed its queue reads its plain one once,
+/// and seals it at the next save.
 class AttemptQueueFile : public std::enable_shared_from_this<AttemptQueueFile> {
 public:
     /// `legacy` is where earlier versions kept the queue.
@@ -40,6 +42,10 @@ public:
     /// A legacy queue beside a current one stays where it is: its turn comes when that one has been delivered.
     void RescueLegacyFile() const;
 
+    /// Whether this device has sealed its queue, so that a plain one is not to be read. Throws when that cannot be
+    /// told.
+    bool HasSealed() const;
+
 private:
     std::optional<StoredAttempts> Interpret(std::optional<std::string> stored) const;
     std::optional<std::string> MoveLegacyFile() const;
@@ -48,12 +54,14 @@ private:
     void ForgetDeliveredNow() const;
     void MarkSealed() const;
     bool IsUnsealedInstead(std::string_view stored) const;
+    /// Keeps a plain file aside unread, in the folder of the queue, where this device has sealed its queue.
+    bool RefusedAsPlain(const SealedFile& file, std::string_view stored) const;
 
     SealedFile _current;
     SealedFile _legacy;
     std::filesystem::path _journal;
-    /// Says that this device has sealed its queue.
-    std::filesystem::path _sealedMark;
+    /// Where earlier releases said that this device has sealed its queue.
+    std::filesystem::path _formerSealedMark;
 };
 
 } // namespace ViviruZI::Platform
