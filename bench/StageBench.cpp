@@ -1,14 +1,20 @@
-// A drawn frame of the role-play stage in a headset: the avatar's video copied into its hold, the mirrored band with
-// its edge strip and that strip's softest mean, the veil, the ambient glow and a transcript of ten bubbles. It should
-// cost at most 1.5 times a frame of a 4K video on the sphere, drawn in the same run. The avatar's video brings a new
-// picture every other frame, as 25 pictures a second do on a display of 50 frames; the 4K video runs at its own rate.
-// Without NUVARO_4K_CLIP the sphere shows a still 4K picture instead.
+// A drawn frame of the role-play stage in a headset: the avatar's picture uploaded and copied into its hold, the
+// mirrored band with its edge strip and that strip's softest mean, the veil, the ambient glow and a transcript of ten
+// bubbles. It should cost at most 1.5 times a frame of a 4K video on the sphere, drawn in the same run.
+//
+// The frames come 50 a second. The avatar's video brings a new picture every other frame, as its 25 a second do; the
+// 4K video at its own rate. Both sides upload one held picture each time, so that what is measured is the frame's own
+// work: the sphere's 4K picture is the clip's first, decoded once, and the avatar's a still. A video decoding
+// meanwhile would put the decoder's threads on one side of the ratio only, and a busy machine slows those more than it
+// slows the frame. Without NUVARO_4K_CLIP the sphere shows a still 4K picture, which it never uploads again.
 
 #include "AiConversation/Stage/AiConversationStage.h"
 #include "AiConversation/Stage/AnamPreview.h"
 #include "Application/Presentation/Screens/Roleplay/RoleplayRoomOverlays.h"
 #include "Engine/Graphics/Gl/Texture.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
 #include "Engine/Media/VideoPlayer.h"
+#include "Engine/Media/VideoTexture.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Redraw.h"
 #include "Engine/Support/TestRuntime.h"
@@ -28,6 +34,9 @@ Engine::RuntimeOptions Headset()
     return {.Device = Engine::DeviceType::MetaQuest, .Size = {{1280, 720}}};
 }
 
+/// Both sides settle for as long before they are measured.
+constexpr auto WarmUp = std::chrono::seconds(1);
+
 void StageFrame(benchmark::State& state)
 {
     Testing::TestRuntime runtime(Headset());
@@ -36,16 +45,23 @@ void StageFrame(benchmark::State& state)
     Application::RoleplayRoomOverlays overlays(stage, true, nullptr);
     overlays.BuildTranscript(false);
     stage.Reveal();
-    auto picture = AiConversation::AnamPreview::CreateTestCard();
-    stage.ShowStill(picture);
+    stage.ShowStill(AiConversation::AnamPreview::CreateTestCard());
+    // As the session hands over each decoded picture: uploaded into its streamed texture, which the stage copies into
+    // its hold.
+    const Engine::Image still(AiConversation::AnamPreview::Width, AiConversation::AnamPreview::Height,
+                              {90, 70, 60, 255});
+    const auto picture = std::make_shared<Engine::Texture>(still.Width(), still.Height(), Engine::PixelFormat::Rgba8,
+                                                           Engine::TextureOptions{.Streamed = true});
     int index = 0;
     for (const auto& [role, text] : AiConversation::AnamPreview::SampleTurns())
         stage.InjectTurn({fmt::format("bench-{}", index++), role, text});
-    runtime.Advance(std::chrono::seconds(1));
+    runtime.Advance(WarmUp);
     int frame = 0;
     for ([[maybe_unused]] auto iteration : state) {
-        if (frame++ % 2 == 0)
+        if (frame++ % 2 == 0) {
+            picture->Upload(still);
             stage.ShowStill(picture);
+        }
         Engine::RequestRedraw();
         runtime.Step();
     }
@@ -57,17 +73,31 @@ void SphereFrame(benchmark::State& state)
 {
     Testing::TestRuntime runtime(Headset());
     auto& root = Engine::Node::Create("Root");
-    Player::SphereScreen screen(Player::SphereScreen::CreateSphere(root, 5));
+    auto& sphere = Player::SphereScreen::CreateSphere(root, 5);
+    Player::SphereScreen screen(sphere);
     Engine::VideoPlayer player;
+    Engine::VideoTexture planes;
+    std::optional<Engine::VideoFrame> held;
+    double rate = 0;
     if (const char* clip = std::getenv("NUVARO_4K_CLIP")) {
+        player.Open(clip, false);
+        runtime.RunUntil([&] { return player.Frame() != nullptr && player.Info(); });
+        held = *player.Frame();
+        rate = player.Info()->FrameRate;
         screen.ShowVideo(player, {});
-        player.SetLooping(true);
-        player.Open(clip, true);
+        player.Close();
     } else {
         screen.ShowImage(std::make_shared<Engine::Texture>(3840, 1920), {});
     }
-    runtime.Advance(std::chrono::seconds(1));
-    for ([[maybe_unused]] auto iteration : state) {
+    auto& material = *sphere.GetMaterial();
+    runtime.Advance(WarmUp);
+    const double framesPerPicture = rate > 0 ? 1 / (rate * ToSeconds(Testing::TestRuntime::Frame)) : 0;
+    double nextPicture = 0;
+    for (int frame = 0; [[maybe_unused]] auto iteration : state) {
+        if (held && frame++ >= nextPicture) {
+            planes.Show(*held, material);
+            nextPicture += framesPerPicture;
+        }
         Engine::RequestRedraw();
         runtime.Step();
     }

@@ -269,7 +269,9 @@ void AnamSession::OnVideoPicture(const Engine::Image& picture)
     try {
         ++_videoTextures;
         if (!_videoTexture || _videoTexture->Size() != picture.Size()) {
-            _videoTexture = std::make_shared<Engine::Texture>(picture.Width(), picture.Height());
+            _videoTexture =
+                std::make_shared<Engine::Texture>(picture.Width(), picture.Height(), Engine::PixelFormat::Rgba8,
+                                                  Engine::TextureOptions{.Streamed = true});
             Log::Info(Logs::Anam, "video texture #{}: {}x{}", _videoTextures, picture.Width(), picture.Height());
         }
         _videoTexture->Upload(picture);

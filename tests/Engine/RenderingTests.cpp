@@ -64,6 +64,18 @@ TEST(Rendering, PicturesAreUprightAndUnmirrored)
     live->Upload(Quadrants(300));
     ExpectQuadrants(live->Read(), 140);
     EXPECT_THROW(live->Upload(Quadrants(16)), std::invalid_argument);
+    // Streamed, each picture goes into the other of two textures, and each is read back as it was sent.
+    const auto streamed = std::make_shared<Texture>(300, 300, PixelFormat::Rgba8, TextureOptions{.Streamed = true});
+    std::vector<unsigned> used;
+    for (const auto colour : {Color32{200, 0, 0, 255}, Color32{0, 200, 0, 255}, Color32{0, 0, 200, 255}}) {
+        streamed->Upload(Image(300, 300, colour));
+        used.push_back(streamed->Id());
+        EXPECT_EQ(streamed->Read().At(150, 150), colour);
+    }
+    EXPECT_NE(used[0], used[1]);
+    EXPECT_EQ(used[0], used[2]);
+    streamed->Upload(Quadrants(300));
+    ExpectQuadrants(streamed->Read(), 140);
 
     const auto copy = std::make_shared<RenderTexture>(64, 64);
     copy->Blit(*texture);

@@ -213,7 +213,7 @@ std::shared_ptr<Texture> Texture::Black()
 
 Texture::~Texture()
 {
-    totalBytes -= Bytes();
+    totalBytes -= _spare ? 2 * Bytes() : Bytes();
 }
 
 std::int64_t Texture::TotalBytes()
@@ -243,6 +243,7 @@ void Texture::SetAnisotropy(int level)
 
 void Texture::Upload(const void* pixels, int rowBytes)
 {
+    TakeSpare();
     UploadRegion(0, 0, Width(), Height(), pixels, rowBytes);
 }
 
@@ -251,6 +252,7 @@ void Texture::Upload(const Image& image)
     if (image.Size() != Size())
         throw std::invalid_argument(fmt::format("a {}x{} picture does not fit a {}x{} texture", image.Width(),
                                                 image.Height(), Width(), Height()));
+    TakeSpare();
     // Turning the picture over a band at a time spares a second copy of a whole panorama.
     constexpr int BandRows = 128;
     for (int top = 0; top < image.Height(); top += BandRows) {
@@ -295,6 +297,10 @@ Image Texture::Read() const
 
 void Texture::Allocate(PixelSize size, const void* pixels)
 {
+    if (_spare) {
+        totalBytes -= Bytes();
+        _spare = {};
+    }
     totalBytes -= Bytes();
     _size = glm::clamp(size, 1, MaxSize());
     totalBytes += Bytes();
@@ -318,6 +324,20 @@ void Texture::SendWaitingPicture() const
     const auto picture = std::move(_waitingPicture);
     Store(picture->Pixels().data());
     _mipMapsAreStale = _options.MipMaps;
+}
+
+void Texture::TakeSpare()
+{
+    if (!_options.Streamed)
+        return;
+    SendWaitingPicture();
+    std::swap(_object, _spare);
+    if (_object)
+        return;
+    _object = GlObject(GlKind::Texture);
+    ApplyOptions();
+    Store(nullptr);
+    totalBytes += Bytes();
 }
 
 std::int64_t Texture::Bytes() const

@@ -23,6 +23,10 @@ struct TextureOptions {
     int Anisotropy = 1;
     /// OpenGL ES has no such sampler state: a shader that cares passes it to `texture`.
     float MipMapBias = 0;
+    /// For a picture that comes anew many times a second, as a call's video does: each whole upload goes into the
+    /// other of two textures on the GPU. Into the one that a frame still being drawn reads, the upload would wait
+    /// until that frame is done.
+    bool Streamed = false;
 };
 
 /// Pixels on the GPU. In pictures and render textures alike, (0, 0) is the bottom-left corner. Main thread only.
@@ -93,9 +97,13 @@ private:
     void Store(const void* pixels) const;
     /// Sends the picture that waits for the texture's first use, if there is one.
     void SendWaitingPicture() const;
+    /// Before a whole upload of a streamed texture: the other of its two textures on the GPU becomes the one in use.
+    void TakeSpare();
     std::int64_t Bytes() const;
 
     GlObject _object;
+    /// The streamed texture's other one, made at its second upload.
+    GlObject _spare;
     PixelSize _size{0};
     PixelFormat _format;
     TextureOptions _options;
