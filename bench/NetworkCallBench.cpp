@@ -233,6 +233,8 @@ bool Run(const std::string& only)
         const auto ours = Call(lab, microphone, {}, true);
         const auto pair = Pair(lab, {});
         fmt::print("at 5 % loss: voice lost {:.4f}, browser pair {:.4f}\n", ours.Lost, pair.Lost);
+        fmt::print("at 5 % loss: answer to media {:.0f} ms, browser pair {:.0f} ms\n", ours.AnswerToMedia,
+                   pair.AnswerToMedia);
     }
     if (wanted("jitter")) {
         NetworkLab lab({.Seed = 80});
@@ -263,7 +265,8 @@ bool Run(const std::string& only)
 } // namespace
 } // namespace ViviruZI
 
-/// With a name (loss, jitter or relay), only that network.
+/// With a name (loss, jitter or relay), only that network. Each is best measured in a process of its own, since the
+/// threads that the media stack keeps after a call stay in the namespace that they were started in.
 int main(int argc, char** argv)
 {
     ViviruZI::Log::SetConsoleEnabled(false);

@@ -24,7 +24,9 @@ def network(_):
         # Missed, not left out: the rows are there to be met.
         yield Row("Role-play across a network: not measured, bench/run needs root for it", float("inf"), at_most=0)
         return
-    output = rig.measure([rig.PROGRAMS / "NetworkCallBench"]).output
+    # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
+    output = "".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
+                     for network in ("loss", "jitter", "relay"))
     for condition, name in (("at 5 % loss", "5 % loss each way"), ("at 100 ms ± 80 ms", "100 ms ± 80 ms of jitter")):
         ours, pair = figures(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", output)
         yield Row(f"Role-play across a network: voice lost at {name}, against a browser pair", 100 * ours,
