@@ -36,8 +36,8 @@ struct ConversationScript {
     /// The network namespace that the far end's own process runs in, as `ip netns exec` names it: the far side of a
     /// network that the call must cross. Only a far end of its own process (browser, aiortc) can be put there.
     std::string FarEndNamespace;
-    /// The far end's voice (its tone) is let through from the start to the end, whether the persona speaks or not: a
-    /// voice without pauses, whose every gap is one the network made.
+    /// The far end's voice (its tone) is let through from its answer to the end, whether the persona speaks or not: a
+    /// voice without pauses, whose every gap is one the network made, and that flows as soon as the media does.
     bool SteadyVoice = false;
 
     /// A click in the persona's voice this long after the media came up, for timing the way to the ear.

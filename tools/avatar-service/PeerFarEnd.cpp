@@ -51,6 +51,11 @@ void PeerFarEnd::OnEvent(const JsonValue& event)
     if (kind == "answer" && _answer) {
         _answeredAt =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
+        // A steady voice flows as soon as the media does, as a browser's own peer sends its microphone.
+        if (_steadyVoice && !_voiceOn) {
+            _voiceOn = true;
+            _process->Send(_id, {{"op", "voice"}, {"on", true}});
+        }
         _answer->TrySetResult(event["sdp"].ToText());
     } else if (kind == "candidate") {
         Engine::IceCandidate candidate{event["candidate"].ToText(), std::nullopt, std::nullopt};

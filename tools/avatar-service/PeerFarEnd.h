@@ -30,7 +30,7 @@ public:
     std::optional<std::int64_t> ClickedAt() const override { return _clickedAt; }
     void Close() override;
     void Describe(JsonObject& description) const override;
-    /// The voice is let through from now on, whatever the persona says.
+    /// The voice is let through from the answer on, whatever the persona says.
     void HoldVoiceOpen() { _steadyVoice = true; }
 
 protected:
