@@ -55,6 +55,7 @@ using namespace ViviruZI::Engine::Detail;
 NUVARO_FORWARD(Gstreamer, gboolean, gst_bin_add, GstBin*, GstElement*)
 NUVARO_FORWARD(Gstreamer, GstElement*, gst_bin_get_by_name, GstBin*, const gchar*)
 NUVARO_FORWARD(Gstreamer, GType, gst_bin_get_type)
+NUVARO_FORWARD(Gstreamer, GstIterator*, gst_bin_iterate_elements, GstBin*)
 NUVARO_FORWARD(Gstreamer, GstIterator*, gst_bin_iterate_recurse, GstBin*)
 NUVARO_FORWARD(Gstreamer, gsize, gst_buffer_fill, GstBuffer*, gsize, gconstpointer, gsize)
 NUVARO_FORWARD(Gstreamer, gboolean, gst_buffer_list_foreach, GstBufferList*, GstBufferListFunc, gpointer)
@@ -77,13 +78,16 @@ NUVARO_FORWARD(Gstreamer, GstIterator*, gst_element_iterate_sink_pads, GstElemen
 NUVARO_FORWARD(Gstreamer, GstPad*, gst_element_request_pad_simple, GstElement*, const gchar*)
 NUVARO_FORWARD(Gstreamer, GstStateChangeReturn, gst_element_set_state, GstElement*, GstState)
 NUVARO_FORWARD(Gstreamer, gboolean, gst_element_sync_state_with_parent, GstElement*)
+NUVARO_FORWARD(Gstreamer, gboolean, gst_event_has_name, GstEvent*, const gchar*)
 NUVARO_FORWARD(Gstreamer, GstEvent*, gst_event_new_eos)
 NUVARO_FORWARD(Gstreamer, GType, gst_fraction_get_type)
 NUVARO_FORWARD(Gstreamer, void, gst_init, int*, char***)
 NUVARO_FORWARD(Gstreamer, void, gst_iterator_free, GstIterator*)
 NUVARO_FORWARD(Gstreamer, GstIteratorResult, gst_iterator_next, GstIterator*, GValue*)
 NUVARO_FORWARD(Gstreamer, void, gst_message_parse_error, GstMessage*, GError**, gchar**)
+NUVARO_FORWARD(Gstreamer, GstMiniObject*, gst_mini_object_copy, const GstMiniObject*)
 NUVARO_FORWARD(Gstreamer, GstMiniObject*, gst_mini_object_make_writable, GstMiniObject*)
+NUVARO_FORWARD(Gstreamer, GstMiniObject*, gst_mini_object_ref, GstMiniObject*)
 NUVARO_FORWARD(Gstreamer, void, gst_mini_object_unref, GstMiniObject*)
 NUVARO_FORWARD(Gstreamer, gpointer, gst_object_ref, gpointer)
 NUVARO_FORWARD(Gstreamer, void, gst_object_unref, gpointer)
@@ -161,6 +165,10 @@ NUVARO_FORWARD(App, void, gst_app_src_set_caps, GstAppSrc*, const GstCaps*)
 
 // libgstvideo
 
+NUVARO_FORWARD(Video, gboolean, gst_video_event_is_force_key_unit, GstEvent*)
+NUVARO_FORWARD(Video, GstEvent*, gst_video_event_new_upstream_force_key_unit, GstClockTime, gboolean, guint)
+NUVARO_FORWARD(Video, gboolean, gst_video_event_parse_upstream_force_key_unit, GstEvent*, GstClockTime*, gboolean*,
+               guint*)
 NUVARO_FORWARD(Video, gboolean, gst_video_frame_map, GstVideoFrame*, const GstVideoInfo*, GstBuffer*, GstMapFlags)
 NUVARO_FORWARD(Video, void, gst_video_frame_unmap, GstVideoFrame*)
 NUVARO_FORWARD(Video, gboolean, gst_video_info_from_caps, GstVideoInfo*, const GstCaps*)
@@ -191,6 +199,21 @@ NUVARO_FORWARD(Sdp, GstSDPResult, gst_sdp_message_new_from_text, const gchar*, G
 
 // libgstrtp
 
+NUVARO_FORWARD(Rtp, gboolean, gst_rtcp_buffer_get_first_packet, GstRTCPBuffer*, GstRTCPPacket*)
+NUVARO_FORWARD(Rtp, gboolean, gst_rtcp_buffer_map, GstBuffer*, GstMapFlags, GstRTCPBuffer*)
+NUVARO_FORWARD(Rtp, gboolean, gst_rtcp_buffer_unmap, GstRTCPBuffer*)
+NUVARO_FORWARD(Rtp, gboolean, gst_rtcp_buffer_validate_reduced, GstBuffer*)
+// More parameters than the forwarding takes.
+NUVARO_STAND_IN void gst_rtcp_packet_get_rb(GstRTCPPacket* packet, guint nth, guint32* ssrc, guint8* fractionLost,
+                                            gint32* packetsLost, guint32* highestSequence, guint32* jitter,
+                                            guint32* lastReport, guint32* sinceLastReport)
+{
+    NUVARO_REAL(Rtp, gst_rtcp_packet_get_rb)
+    (packet, nth, ssrc, fractionLost, packetsLost, highestSequence, jitter, lastReport, sinceLastReport);
+}
+NUVARO_FORWARD(Rtp, guint, gst_rtcp_packet_get_rb_count, GstRTCPPacket*)
+NUVARO_FORWARD(Rtp, GstRTCPType, gst_rtcp_packet_get_type, GstRTCPPacket*)
+NUVARO_FORWARD(Rtp, gboolean, gst_rtcp_packet_move_to_next, GstRTCPPacket*)
 NUVARO_FORWARD(Rtp, guint8, gst_rtp_buffer_get_payload_type, GstRTPBuffer*)
 NUVARO_FORWARD(Rtp, gboolean, gst_rtp_buffer_map, GstBuffer*, GstMapFlags, GstRTPBuffer*)
 NUVARO_FORWARD(Rtp, void, gst_rtp_buffer_unmap, GstRTPBuffer*)

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/Rtc/GstSupport.h"
+#include "Engine/Rtc/JitterTarget.h"
 #include "Engine/Rtc/PeerPipeline.h"
 
 #define GST_USE_UNSTABLE_API
@@ -24,9 +25,9 @@ std::string_view NameOf(PeerState state)
 namespace {
 
 /// How long the jitter buffer of the far end's sound and pictures holds its first packet, and waits for one that is
-/// missing, in milliseconds. Packets that come in order pass at once; the stack's 200 ms would hold the persona's first
-/// word that long, and every word after a lost packet.
-constexpr guint ReceiveLatencyMs = 60;
+/// missing, in milliseconds, until the path's jitter is measured. Packets that come in order pass at once; the stack's
+/// 200 ms would hold the persona's first word that long, and every word after a lost packet.
+constexpr auto ReceiveLatencyMs = static_cast<guint>(JitterTarget::Least.count());
 
 struct VideoCodec {
     const char* Mime;
@@ -135,6 +136,53 @@ void RemoveTransportFeedback(GstSDPMessage* sdp)
     }
 }
 
+/// The parameters of Opus that a receiver asks for (RFC 7587, section 6.1): the redundancy by which it recovers a lost
+/// packet from the next one, and packets as short as 10 ms. The stack names neither, and a sender that is not asked
+/// sends no redundancy.
+constexpr std::string_view OpusReceiveParameters[] = {"minptime=10", "useinbandfec=1"};
+
+/// The payload types of Opus in a section.
+std::vector<std::string> OpusPayloads(const GstSDPMedia* media)
+{
+    std::vector<std::string> payloads;
+    for (guint at = 0; const char* value = gst_sdp_media_get_attribute_val_n(media, "rtpmap", at); ++at) {
+        const std::string_view map = value;
+        const auto space = map.find(' ');
+        if (space != std::string_view::npos && g_ascii_strncasecmp(map.data() + space + 1, "opus/", 5) == 0)
+            payloads.emplace_back(map.substr(0, space));
+    }
+    return payloads;
+}
+
+void AskForOpusRedundancy(GstSDPMessage* sdp)
+{
+    for (guint index = 0; index < gst_sdp_message_medias_len(sdp); ++index) {
+        auto* media = const_cast<GstSDPMedia*>(gst_sdp_message_get_media(sdp, index));
+        for (const auto& payload : OpusPayloads(media)) {
+            const auto prefix = payload + " ";
+            std::optional<guint> found;
+            std::string parameters;
+            for (guint at = 0; at < gst_sdp_media_attributes_len(media); ++at) {
+                const auto* attribute = gst_sdp_media_get_attribute(media, at);
+                if (attribute->key && attribute->value && std::strcmp(attribute->key, "fmtp") == 0 &&
+                    std::string_view(attribute->value).starts_with(prefix)) {
+                    found = at;
+                    parameters = attribute->value + prefix.size();
+                }
+            }
+            for (auto wanted : OpusReceiveParameters) {
+                const auto name = wanted.substr(0, wanted.find('=') + 1);
+                if (parameters.find(name) != std::string::npos)
+                    continue;
+                parameters += (parameters.empty() ? "" : ";") + std::string(wanted);
+            }
+            if (found)
+                gst_sdp_media_remove_attribute(media, *found);
+            gst_sdp_media_add_attribute(media, "fmtp", (prefix + parameters).c_str());
+        }
+    }
+}
+
 std::string DescriptionText(GstPromise* promise, const char* field)
 {
     GstWebRTCSessionDescription* description = nullptr;
@@ -144,6 +192,7 @@ std::string DescriptionText(GstPromise* promise, const char* field)
         throw RtcError(std::string("the media stack made no ") + field);
     AddMediaStreamIds(description->sdp);
     RemoveTransportFeedback(description->sdp);
+    AskForOpusRedundancy(description->sdp);
     auto* text = gst_sdp_message_as_text(description->sdp);
     std::string sdp = text;
     g_free(text);
@@ -250,6 +299,9 @@ void PeerConnection::AddVideoReceiver(const std::vector<std::string>& codecs)
     gst_caps_unref(caps);
     if (!transceiver)
         throw RtcError("the media stack would not add a video transceiver");
+    // A lost packet of a picture is asked for again (RFC 4585's generic NACK, with RFC 4588's retransmission where the
+    // far end offers it) before the picture it belongs to is given up.
+    g_object_set(transceiver, "do-nack", TRUE, nullptr);
     gst_object_unref(transceiver);
 }
 

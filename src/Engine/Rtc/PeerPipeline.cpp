@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Engine/LogCategories.h"
 #include "Engine/Rtc/GstSupport.h"
+#include "Engine/Rtc/MediaSteering.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -170,6 +171,7 @@ void OnIncomingPad(GstElement* webrtc, GstPad* pad, gpointer data)
     auto* decoder = gst_element_factory_make("decodebin", nullptr);
     g_object_set_data(G_OBJECT(decoder), SectionKey, SectionOf(pad));
     g_signal_connect(decoder, "pad-added", G_CALLBACK(OnDecodedPad), native);
+    TuneDecoding(decoder);
     gst_bin_add(GST_BIN(GST_ELEMENT_PARENT(webrtc)), decoder);
     gst_element_sync_state_with_parent(decoder);
     auto* sinkPad = gst_element_get_static_pad(decoder, "sink");
@@ -251,10 +253,12 @@ struct SendChain {
 
 // RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it. The
 // source holds half a second: the sound recorded through a stall comes in a burst, which waits for the encoder
-// rather than being dropped, and before the call is up, when nothing takes it, only the last of it is kept.
+// rather than being dropped, and before the call is up, when nothing takes it, only the last of it is kept. The
+// encoder's rate, and the redundancy it adds for a lost packet, are what the far end's reports call for
+// (`SteerVoiceRate`).
 constexpr SendChain OpusChain{
     .Queue = "max-time=500000000",
-    .Encoder = "audioconvert ! audioresample ! opusenc frame-size=20",
+    .Encoder = "audioconvert ! audioresample ! opusenc name=encoder frame-size=20 inband-fec=true",
     .Payloader = "rtpopuspay pt=111",
     .Caps = "media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2",
     .Direction = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV};
@@ -326,6 +330,7 @@ void Native::Connect()
     g_signal_connect(WebRtc, "on-ice-candidate", G_CALLBACK(OnLocalCandidate), this);
     g_signal_connect(WebRtc, "notify::connection-state", G_CALLBACK(OnConnectionState), this);
     g_signal_connect(WebRtc, "on-data-channel", G_CALLBACK(OnChannel), this);
+    SteerJitterBuffers(WebRtc);
     auto* bus = gst_pipeline_get_bus(GST_PIPELINE(Pipeline));
     gst_bus_set_sync_handler(bus, OnBusMessage, nullptr, nullptr);
     gst_object_unref(bus);
@@ -338,6 +343,18 @@ std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> l
     auto sender = std::make_shared<AudioSender::Native>();
     sender->Source = AddSendChain(*this, OpusChain, line);
     Answered.Hold(sender->Source);
+    auto* chain = GST_BIN(GST_ELEMENT_PARENT(sender->Source));
+    auto* encoder = gst_bin_get_by_name(chain, "encoder");
+    auto* payloader = gst_bin_get_by_name(chain, "pay");
+    if (encoder && payloader) {
+        guint ssrc = 0;
+        g_object_get(payloader, "ssrc", &ssrc, nullptr);
+        SteerVoiceRate(WebRtc, encoder, ssrc);
+    }
+    if (encoder)
+        gst_object_unref(encoder);
+    if (payloader)
+        gst_object_unref(payloader);
     return sender;
 }
 

@@ -171,8 +171,16 @@ TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
         return line.starts_with("a=extmap:") && line.ends_with(" urn:ietf:params:rtp-hdrext:sdes:mid");
     })) << offer;
     EXPECT_TRUE(HasLine(audio, "a=sendrecv")) << offer;
+    // The far end is asked for the redundancy that recovers a lost packet of its voice from the next one.
+    EXPECT_TRUE(HasLine(audio, "a=fmtp:111 minptime=10;useinbandfec=1")) << offer;
     const auto video = SectionOf(offer, "video");
     EXPECT_TRUE(HasLine(video, "a=recvonly")) << offer;
+    // A lost packet of a picture is asked for again, and a broken picture repaired with a key frame.
+    EXPECT_TRUE(HasLine(video, "a=rtcp-fb:96 nack")) << offer;
+    EXPECT_TRUE(HasLine(video, "a=rtcp-fb:96 nack pli")) << offer;
+    EXPECT_TRUE(std::ranges::any_of(video, [](const std::string& line) {
+        return line.starts_with("a=rtpmap:") && line.find(" rtx/90000") != std::string::npos;
+    })) << offer;
     EXPECT_NE(offer.find("\na=group:BUNDLE "), std::string::npos) << offer;
     // Every section of the bundle announces the MID extension, and nothing is offered that no packet carries.
     EXPECT_TRUE(HasLine(video, "a=extmap:1 urn:ietf:params:rtp-hdrext:sdes:mid")) << offer;

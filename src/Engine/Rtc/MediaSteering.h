@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gst/gst.h>
+
+#include <cstdint>
+
+// What the call does for a path that loses, delays and reorders packets, hooked into the stack's own elements.
+namespace ViviruZI::Engine::Detail {
+
+/// The rtpbin that webrtcbin keeps inside, or null; a reference the caller gives back.
+GstElement* RtpBinOf(GstElement* webrtc);
+
+/// Every jitter buffer of the connection as `SteerJitterBuffer`.
+void SteerJitterBuffers(GstElement* webrtc);
+
+/// A jitter buffer tells its decoder of each packet it gives up on, so that the decoder conceals it, and waits for
+/// late packets as long as the path's jitter asks (`JitterTarget`).
+void SteerJitterBuffer(GstElement* buffer);
+
+/// What decodebin plugs in for the far end's media: the sound decoder conceals lost packets and recovers them from
+/// the next one's redundancy; a picture depayloader or decoder that meets a loss or a broken frame asks the far end for
+/// a key frame and shows nothing broken until it comes.
+void TuneDecoding(GstElement* decodebin);
+/// One element of them, as it is plugged in.
+void TuneDecodingElement(GstElement* element);
+
+/// The encoder of the trainee's voice follows the far end's receiver reports of its stream (`VoiceRate`).
+void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, std::uint32_t ssrc);
+
+} // namespace ViviruZI::Engine::Detail

@@ -1,0 +1,209 @@
+#include "Core/Support/TestLoop.h"
+#include "Engine/Rtc/PeerConnection.h"
+#include "LossyPath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+namespace ViviruZI::Engine {
+namespace {
+
+using Testing::LossyPath;
+using ::ViviruZI::Testing::TestLoop;
+
+constexpr int OpusPayload = 111;
+constexpr size_t SamplesPerPacket = 960 * AudioFormat::Channels;
+
+/// Two peers of ours, joined through a path that loses what the test says: the caller hears the callee's voice and
+/// sees its pictures.
+struct LossyCall {
+    explicit LossyCall(LossyPath::Rule rule) : Path(std::move(rule)) {}
+
+    TestLoop Loop;
+    LossyPath Path;
+    std::shared_ptr<PeerConnection> Caller = PeerConnection::Create({});
+    std::shared_ptr<PeerConnection> Callee = PeerConnection::Create({});
+    std::shared_ptr<AudioSender> Microphone = Caller->AddAudioTrack();
+    std::shared_ptr<AudioSender> Voice;
+    std::shared_ptr<VideoSender> Face;
+    std::vector<std::shared_ptr<RemoteTrack>> Heard;
+    Subscriptions Wiring;
+
+    void Connect()
+    {
+        Caller->AddVideoReceiver({"video/VP8"});
+        Wiring += Caller->LocalCandidate.Subscribe([this](IceCandidate candidate) {
+            if (auto through = Path.Through(candidate, true))
+                Callee->AddRemoteCandidate(*through);
+        });
+        Wiring += Callee->LocalCandidate.Subscribe([this](IceCandidate candidate) {
+            if (auto through = Path.Through(candidate, false))
+                Caller->AddRemoteCandidate(*through);
+        });
+        Wiring += Caller->TrackAdded.Subscribe([this](std::shared_ptr<RemoteTrack> track) {
+            if (track->Audio)
+                track->Audio->KeepEverything();
+            Heard.push_back(track);
+        });
+        auto offer = Loop.Await(Caller->CreateOffer());
+        Loop.Await(Caller->SetLocalDescription(SdpType::Offer, offer));
+        Loop.Await(Callee->SetRemoteDescription(SdpType::Offer, offer));
+        Voice = Callee->AddAudioTrack(0);
+        Face = Callee->AddVideoTrack(1);
+        auto answer = Loop.Await(Callee->CreateAnswer());
+        Loop.Await(Callee->SetLocalDescription(SdpType::Answer, answer));
+        Loop.Await(Caller->SetRemoteDescription(SdpType::Answer, answer));
+    }
+
+    /// 20 ms of a tone from the callee, and a picture, at the pace of the clock.
+    void Send(int blocks)
+    {
+        std::vector<float> tone(960);
+        for (int block = 0; block < blocks; ++block, ++_block) {
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * float(_block * 960 + i) / 48000);
+            Voice->Push(tone, 48000);
+            Microphone->Push(tone, 48000);
+            Face->Push(Image(64, 48, {200, 40, 40, 255}));
+            Loop.RunUntil([] { return true; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Loop.NextFrame();
+        }
+    }
+
+    std::shared_ptr<RemoteTrack> TrackOf(std::string_view kind) const
+    {
+        for (const auto& track : Heard)
+            if (track->Kind == kind)
+                return track;
+        return nullptr;
+    }
+
+    ~LossyCall()
+    {
+        Caller->Close();
+        Callee->Close();
+        PeerConnection::WaitForTeardowns();
+    }
+
+private:
+    int _block = 0;
+};
+
+/// All that a stream holds, in both channels.
+std::vector<float> Drain(RemoteAudioStream& stream)
+{
+    std::vector<float> all;
+    std::vector<float> block(4800);
+    while (const auto taken = stream.Take(block))
+        all.insert(all.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(taken));
+    return all;
+}
+
+/// The longest run of exact zeros between the first sound and the last, in samples of one channel.
+size_t LongestSilence(const std::vector<float>& samples)
+{
+    const auto first = std::ranges::find_if(samples, [](float sample) { return sample != 0; });
+    size_t longest = 0;
+    size_t run = 0;
+    for (auto at = first; at != samples.end(); ++at) {
+        if (*at == 0) {
+            ++run;
+        } else {
+            longest = std::max(longest, run);
+            run = 0;
+        }
+    }
+    return longest / AudioFormat::Channels;
+}
+
+// Each packet of the far end's voice that is lost on the way is concealed by the decoder: the sound is as long as
+// what was sent, and has no silence in it.
+TEST(LossyPathTests, EveryPacketOfTheFarEndsVoiceBecomesSoundLostOrNot)
+{
+    std::atomic<int> sent = 0;
+    std::atomic<int> lost = 0;
+    LossyCall call([&](bool toCaller, std::span<const std::uint8_t> datagram) {
+        if (!toCaller || LossyPath::PayloadType(datagram) != OpusPayload)
+            return false;
+        // One in twenty, once the voice flows: 5 %.
+        if (++sent > 50 && sent % 20 == 0) {
+            ++lost;
+            return true;
+        }
+        return false;
+    });
+    call.Connect();
+    for (int block = 0; block < 500 && !call.TrackOf("audio"); ++block)
+        call.Send(1);
+    auto voice = call.TrackOf("audio");
+    ASSERT_TRUE(voice);
+    call.Send(250);
+    // What is on its way comes in, and nothing more is sent.
+    for (int wait = 0; wait < 20; ++wait) {
+        call.Loop.RunUntil([] { return true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto heard = Drain(*voice->Audio);
+    ASSERT_GT(lost, 5);
+    // The first packet may wait in the jitter buffer for one that came before it.
+    EXPECT_GE(heard.size(), (static_cast<size_t>(sent) - 2) * SamplesPerPacket)
+        << "of " << sent << " packets sent, " << lost << " were lost";
+    EXPECT_LT(LongestSilence(heard), 48u);
+}
+
+/// The sizes of the datagrams of the caller's voice, from a point on.
+struct VoiceOnTheWire {
+    std::atomic<bool> Losing = false;
+    std::atomic<int> Packets = 0;
+    std::atomic<size_t> Bytes = 0;
+    int Seen = 0;
+
+    bool Pass(std::span<const std::uint8_t> datagram)
+    {
+        Packets += 1;
+        Bytes += datagram.size();
+        // Three in ten, and more in bursts: a path that cannot carry what is sent.
+        return Losing && ++Seen % 10 < 3;
+    }
+
+    /// The mean size since the last call.
+    double MeanSize()
+    {
+        const auto mean = static_cast<double>(Bytes.exchange(0)) / std::max(1, Packets.exchange(0));
+        return mean;
+    }
+};
+
+// A browser sends speech at about 32 kbit/s; twice that only costs a trainee's uplink. Where the far end reports
+// that much of it is lost, the voice slows down rather than go on losing as much.
+TEST(LossyPathTests, TheVoiceGoesAtASpeechRateAndSlowsDownWhereTheFarEndLosesMuchOfIt)
+{
+    VoiceOnTheWire wire;
+    LossyCall call([&](bool toCaller, std::span<const std::uint8_t> datagram) {
+        return !toCaller && LossyPath::PayloadType(datagram) == OpusPayload && wire.Pass(datagram);
+    });
+    call.Connect();
+    for (int block = 0; block < 500 && !call.TrackOf("audio"); ++block)
+        call.Send(1);
+    wire.MeanSize();
+    call.Send(100);
+    const auto clean = wire.MeanSize();
+    // 32 kbit/s is 80 bytes of sound every 20 ms, with RTP's and SRTP's 30 bytes or so around them.
+    EXPECT_LT(clean, 140) << "bytes a packet";
+    wire.Losing = true;
+    // The far end reports every two to eight seconds.
+    call.Send(450);
+    wire.MeanSize();
+    call.Send(100);
+    const auto lossy = wire.MeanSize();
+    EXPECT_LT(lossy, clean * 0.8) << "bytes a packet, against " << clean << " before the loss";
+}
+
+} // namespace
+} // namespace ViviruZI::Engine
