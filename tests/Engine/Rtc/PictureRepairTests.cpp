@@ -1,7 +1,7 @@
 #include "Engine/Rtc/GstSupport.h"
 #include "Engine/Rtc/MediaSteering.h"
+#include "MadePackets.h"
 
-#include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gtest/gtest.h>
 
@@ -18,22 +18,9 @@ using namespace Detail;
 /// The packets of a second of moving pictures, with a key frame only at the start.
 std::vector<GstBuffer*> PicturePackets()
 {
-    auto* pipeline = gst_pipeline_new(nullptr);
-    auto* chain = MakeChain("videotestsrc num-buffers=25 pattern=ball ! video/x-raw,width=160,height=120,"
-                            "framerate=25/1 ! vp8enc deadline=1 keyframe-max-dist=1000 ! rtpvp8pay mtu=300 ! "
-                            "appsink name=sink sync=false");
-    gst_bin_add(GST_BIN(pipeline), chain);
-    auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    std::vector<GstBuffer*> packets;
-    while (auto* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink))) {
-        packets.push_back(gst_buffer_ref(gst_sample_get_buffer(sample)));
-        gst_sample_unref(sample);
-    }
-    gst_object_unref(sink);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return packets;
+    return Testing::MadePackets("videotestsrc num-buffers=25 pattern=ball ! video/x-raw,width=160,height=120,"
+                                "framerate=25/1 ! vp8enc deadline=1 keyframe-max-dist=1000 ! rtpvp8pay mtu=300 ! "
+                                "appsink name=sink sync=false");
 }
 
 /// The receiving end of a call's pictures, as the connection tunes it, with the key-frame requests that leave it.

@@ -1,0 +1,101 @@
+#include "Engine/Rtc/GstSupport.h"
+#include "Engine/Rtc/MediaSteering.h"
+#include "MadePackets.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace ViviruZI::Engine {
+namespace {
+
+using namespace Detail;
+using namespace std::chrono_literals;
+
+constexpr int Packets = 500;
+constexpr auto Spacing = 20ms;
+
+/// Ten seconds of a voice in 20 ms packets.
+std::vector<GstBuffer*> VoicePackets()
+{
+    return Testing::MadePackets("audiotestsrc num-buffers=" + std::to_string(Packets) +
+                                " samplesperbuffer=960 ! audio/x-raw,rate=48000,channels=1 ! opusenc frame-size=20 ! "
+                                "rtpopuspay pt=111 ! appsink name=sink sync=false");
+}
+
+/// When each packet arrives over a path of 100 ms ± 80 ms, from the first packet's sending; they overtake each other.
+std::vector<std::chrono::milliseconds> Arrivals()
+{
+    std::mt19937 random(53);
+    std::uniform_int_distribution<int> delay(20, 180);
+    std::vector<std::chrono::milliseconds> arrivals;
+    for (int packet = 0; packet < Packets; ++packet)
+        arrivals.push_back(packet * Spacing + std::chrono::milliseconds(delay(random)));
+    return arrivals;
+}
+
+std::uint64_t LateIn(GstElement* buffer)
+{
+    GstStructure* stats = nullptr;
+    g_object_get(buffer, "stats", &stats, nullptr);
+    guint64 late = 0;
+    gst_structure_get_uint64(stats, "num-late", &late);
+    gst_structure_free(stats);
+    return late;
+}
+
+// At a fixed wait of 60 ms this path drops one packet in eight as late: a hole in the voice that the far end sent in
+// time. The wait grows within the first seconds, and from then on nothing is dropped.
+TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
+{
+    EnsureGstreamer();
+    const auto packets = VoicePackets();
+    ASSERT_GE(packets.size(), static_cast<size_t>(Packets));
+    const auto arrivals = Arrivals();
+    auto* pipeline = gst_pipeline_new(nullptr);
+    auto* chain = MakeChain("appsrc name=source is-live=true do-timestamp=true format=time "
+                            "caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111 ! "
+                            "rtpjitterbuffer name=buffer ! fakesink sync=false");
+    auto* source = gst_bin_get_by_name(GST_BIN(chain), "source");
+    auto* buffer = gst_bin_get_by_name(GST_BIN(chain), "buffer");
+    SteerJitterBuffer(buffer);
+    gst_bin_add(GST_BIN(pipeline), chain);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+
+    std::vector<int> order(Packets);
+    for (int packet = 0; packet < Packets; ++packet)
+        order[packet] = packet;
+    std::ranges::sort(order, {}, [&](int packet) { return arrivals[packet]; });
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t lateInTheFirstHalf = 0;
+    for (int at = 0; at < Packets; ++at) {
+        if (at == Packets / 2)
+            lateInTheFirstHalf = LateIn(buffer);
+        std::this_thread::sleep_until(start + arrivals[order[at]]);
+        // Stamped by its arrival, as the network's source stamps it.
+        auto* packet = gst_buffer_copy(packets[order[at]]);
+        GST_BUFFER_PTS(packet) = GST_BUFFER_DTS(packet) = GST_CLOCK_TIME_NONE;
+        gst_app_src_push_buffer(GST_APP_SRC(source), packet);
+    }
+    std::this_thread::sleep_for(500ms);
+    const auto lateInTheSecondHalf = LateIn(buffer) - lateInTheFirstHalf;
+    guint wait = 0;
+    g_object_get(buffer, "latency", &wait, nullptr);
+    EXPECT_EQ(lateInTheSecondHalf, 0u) << lateInTheFirstHalf << " came late in the first half";
+    EXPECT_GE(wait, 160u);
+
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(buffer);
+    gst_object_unref(source);
+    gst_object_unref(pipeline);
+    for (auto* packet : packets)
+        gst_buffer_unref(packet);
+}
+
+} // namespace
+} // namespace ViviruZI::Engine
