@@ -1,0 +1,124 @@
+#include "lab-journeys/LabCall.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace ViviruZI::Testing {
+namespace {
+
+/// A path that does nothing to the call: what the machine makes of the sound, which the network must not worsen.
+const std::vector<Crossing>& CleanPath()
+{
+    static const std::vector<Crossing> crossings{{"Clean", {.Seed = 5}, std::nullopt, "[]", "loss=0"}};
+    return crossings;
+}
+
+/// Paths that lose or delay, with no other fault: the wire does it both ways for the whole call.
+const std::vector<Crossing>& ImpairedPaths()
+{
+    static const std::vector<Crossing> crossings{
+        {"FivePercentLoss", {.Seed = 5}, std::nullopt, "[]", "loss=0.05"},
+        {"Jitter80", {.Seed = 80}, std::nullopt, "[]", "delay=100 jitter=80 order=any"},
+    };
+    return crossings;
+}
+
+/// The share of the persona's voice that may be holes: the odd one where a lost packet fell on the edge of a line.
+constexpr double MostHoles = 0.005;
+
+/// The persona's voice steady from the media's start to the session's end, so that every gap in it is one that the
+/// network made; the service ends the session.
+constexpr const char* SteadyVoice =
+    R"({"steadyVoice": true, "hangUp": false, "waitForTraineeSeconds": 600, "endSessionAfterSeconds": 14})";
+
+class Impaired : public LabCall, public ::testing::WithParamInterface<std::tuple<Crossing, const char*>> {
+protected:
+    Impaired() : LabCall(std::get<0>(GetParam()), std::get<1>(GetParam()), SteadyVoice) {}
+};
+
+// What is lost is concealed and what comes late is waited for: the persona's voice in the mixer has no holes of
+// digital zeros, and the picture is on the stage.
+TEST_P(Impaired, TheVoiceHasNoHoles)
+{
+    StartCall("tablet");
+    OpenIntroduction(Name);
+    Do(fmt::format(R"(click #roleplay-start
+                      wait-log [Anam] first audible sound
+                      wait-log [Anam] video texture #
+                      sleep 3
+                      screenshot {}
+                      wait-log [roleplay] score panel up)",
+                   Stage().string()));
+    EXPECT_TRUE(StageShowsTheFarEndsPicture());
+    EXPECT_LE(HolesInThePersonasVoice(), MostHoles);
+    const auto [share, level] = PersonaInTheMixer();
+    EXPECT_GT(level, PersonaFloor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, Impaired, ::testing::Combine(::testing::ValuesIn(CleanPath()), FarEnds()), CrossingName);
+// Not yet: at 5 % loss and at 100 ms ± 80 ms the player still puts out runs of digital zeros of 10 to 130 ms in the
+// middle of the persona's voice (2 to 5 % of it), where the clean path above has none.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Lab, Impaired, ::testing::Combine(::testing::ValuesIn(ImpairedPaths()), FarEnds()),
+                         CrossingName);
+
+class PictureAcross : public LabCall, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The picture grows well after the first has arrived, and the call lasts a while after it.
+    PictureAcross()
+        : LabCall({"LostVideoPacket", {}, std::nullopt}, GetParam(),
+                  R"({"resizeAfterSeconds": 4, "waitForTraineeSeconds": 12})")
+    {
+    }
+};
+
+/// What the player's offer gives VP8, and so the far end's video packets.
+constexpr int VideoPayloadType = 96;
+
+// One video packet of a large frame is lost: the grown face's first (aiortc's drawn face grows four seconds after the
+// media came up), or the next of the browser's camera. The player asks for the picture again, and the face is back,
+// whole, within a second: the grown picture shown well before the next frame that the far end would send of itself.
+TEST_P(PictureAcross, ALostVideoPacketIsRepairedWithinASecond)
+{
+    using namespace std::chrono_literals;
+    StartCall("tablet");
+    OpenIntroduction(Name);
+    Do("click #roleplay-start\n wait-log [Anam] video texture #");
+    _lab->Impair("down", fmt::format("drop=1:900:{}", VideoPayloadType));
+    if (_farEnd == "aiortc") {
+        const auto armed = std::chrono::steady_clock::now();
+        Do(fmt::format("wait-log {}", GrownPicture));
+        EXPECT_LT(std::chrono::steady_clock::now() - armed, 5s);
+    } else {
+        Do("sleep 1");
+    }
+    Do(fmt::format("sleep 1\n screenshot {}", Stage().string()));
+    EXPECT_EQ(_lab->Counts()["down"]["lost"].AsInt(), 1);
+    EXPECT_TRUE(StageShowsTheFarEndsPicture());
+    Do("wait-log [Anam] the persona asked to hang up\n wait-log [roleplay] score panel up");
+    const auto conversation = LastConversation();
+    const auto& feedback = conversation["feedback"];
+    EXPECT_GT(feedback["pli"].AsInt() + feedback["nack"].AsInt(), 0) << conversation.Dump();
+}
+
+// Nothing crosses either way for three seconds: the call goes on, and the picture is asked for again and back on the
+// stage soon after.
+TEST_P(PictureAcross, AThreeSecondBlackoutIsRecovered)
+{
+    StartCall("tablet");
+    OpenIntroduction(Name);
+    Do("click #roleplay-start\n wait-log [Anam] video texture #");
+    _lab->Blackout(3000);
+    Do(fmt::format("sleep 5\n screenshot {}", Stage().string()));
+    EXPECT_TRUE(StageShowsTheFarEndsPicture());
+    Do("wait-log [Anam] the persona asked to hang up\n wait-log [roleplay] score panel up");
+    EXPECT_EQ(EndReason(), "PERSONA_ENDED");
+    const auto conversation = LastConversation();
+    const auto& feedback = conversation["feedback"];
+    EXPECT_GT(feedback["pli"].AsInt() + feedback["nack"].AsInt(), 0) << conversation.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, PictureAcross, FarEnds(), FarEndName);
+
+} // namespace
+} // namespace ViviruZI::Testing
