@@ -93,6 +93,11 @@ void AnamConnection::AttachToPeer()
         if (auto connection = weak.lock())
             connection->OnCertificateRefused(reason);
     });
+    // A part of the call that has failed leaves it without what that part carried: it is not gone on half working.
+    _peerSubscriptions += _peer->Broke.Subscribe([weak](const std::string& what) {
+        if (auto connection = weak.lock(); connection && connection->_open)
+            connection->Failed.Raise("the call's media failed: " + what);
+    });
 
     _channel = _peer->CreateDataChannel("session", true);
     _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info(Logs::Anam, "data channel open"); });

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/LogCategories.h"
+#include "Engine/Rtc/GstSupport.h"
 
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace ViviruZI::Engine {
 namespace {
 
 using Native = PeerConnection::Native;
+using Detail::NickOf;
 
 /// Marks an element whose side of the connection was up once: only an end after that is the far end's doing.
 constexpr const char* WasUp = "nuvaro-was-up";
@@ -26,18 +28,6 @@ GstPadProbeReturn CountIncoming(GstPad*, GstPadProbeInfo* info, gpointer data)
         packets = gst_buffer_list_length(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
     native->PacketsIn.fetch_add(packets, std::memory_order_relaxed);
     return GST_PAD_PROBE_OK;
-}
-
-/// The nick of an enumerated property's value, such as "closed".
-std::string_view NickOf(GObject* object, const char* property)
-{
-    auto* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(object), property);
-    if (!spec || !G_IS_PARAM_SPEC_ENUM(spec))
-        return {};
-    gint value = 0;
-    g_object_get(object, property, &value, nullptr);
-    const auto* found = g_enum_get_value(G_PARAM_SPEC_ENUM(spec)->enum_class, value);
-    return found ? found->value_nick : "";
 }
 
 void OnDtlsState(GObject* decoder, GParamSpec*, gpointer data)
@@ -145,6 +135,15 @@ void Native::ReportFarEndLeft(std::string what)
     if (Closed || FarEndLeft.exchange(true))
         return;
     Raise([what = std::move(what)](PeerConnection& connection) { connection.FarEndLeft.Raise(what); });
+}
+
+// An element that fails when the far end has gone, or its certificate was refused, fails for that: the call ends for
+// that reason, and the element's failure only follows from it.
+void Native::ReportBroken(std::string what)
+{
+    if (Closed || FarEndLeft || CertificateRefused || Broken.exchange(true))
+        return;
+    Raise([what = std::move(what)](PeerConnection& connection) { connection.Broke.Raise(what); });
 }
 
 // The teardown first waits for the channels to close, up to a second when the far end has gone; what the send chains

@@ -96,6 +96,17 @@ Teardowns& AllTeardowns()
 
 } // namespace
 
+std::string_view NickOf(GObject* object, const char* property)
+{
+    auto* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(object), property);
+    if (!spec || !G_IS_PARAM_SPEC_ENUM(spec))
+        return {};
+    gint value = 0;
+    g_object_get(object, property, &value, nullptr);
+    const auto* found = g_enum_get_value(G_PARAM_SPEC_ENUM(spec)->enum_class, value);
+    return found ? found->value_nick : "";
+}
+
 void TearDownLater(std::function<void()> work)
 {
     AllTeardowns().Start(std::move(work));

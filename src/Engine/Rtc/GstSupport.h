@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ViviruZI::Engine::Detail {
 
@@ -15,6 +16,9 @@ GstElement* MakeElement(const char* factory, const char* name = nullptr);
 
 /// Parses a chain such as "audioconvert ! opusenc" into a bin with one free sink and one free source pad.
 GstElement* MakeChain(const std::string& description);
+
+/// The nick of an enumerated property's value, such as "closed".
+std::string_view NickOf(GObject* object, const char* property);
 
 /// Runs work that takes a pipeline down, which waits for the pipeline's threads, on a thread of its own. The program
 /// waits for all of it before it ends (`PeerConnection::WaitForTeardowns`).

@@ -43,6 +43,10 @@ public:
     /// held it; raised once, with what it ended. A far end that closes in good order resets its channels' streams
     /// first, which closes them (`DataChannel::Closed`); one that aborts does neither.
     Event<std::string> FarEndLeft;
+    /// A part of the stack failed, and the connection carries nothing more of what it did: which part and why
+    /// ("sctpenc0: Could not write to resource."). Raised once; not for what follows from the far end's leaving, a
+    /// refused certificate or the connection's close.
+    Event<std::string> Broke;
 
     /// The MIME types of the video codecs that this stack can receive, in its own order ("video/VP8" first).
     static std::vector<std::string> VideoReceiveCodecs();

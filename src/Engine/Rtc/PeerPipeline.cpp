@@ -5,6 +5,7 @@
 #include "Engine/Rtc/GstSupport.h"
 #include "Engine/Rtc/MediaSteering.h"
 
+#include <fmt/format.h>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/rtp/rtp.h>
@@ -203,15 +204,17 @@ void OnChannel(GstElement*, GstWebRTCDataChannel* channel, gpointer data)
     native->Raise([wrapped](PeerConnection& connection) { connection.ChannelAdded.Raise(wrapped); });
 }
 
-GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer)
+GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data)
 {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        Log::Warning(Logs::Plain, "the media stack: {}: {}", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
-                     error ? error->message : "an error");
+        auto what =
+            fmt::format("{}: {}", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), error ? error->message : "an error");
         if (error)
             g_error_free(error);
+        Log::Warning(Logs::Plain, "the media stack: {}", what);
+        static_cast<Native*>(data)->ReportBroken(std::move(what));
     }
     // A message that the handler drops is the handler's to free; each holds its source, up to the pipeline itself.
     gst_message_unref(message);
@@ -332,7 +335,7 @@ void Native::Connect()
     g_signal_connect(WebRtc, "on-data-channel", G_CALLBACK(OnChannel), this);
     SteerJitterBuffers(WebRtc);
     auto* bus = gst_pipeline_get_bus(GST_PIPELINE(Pipeline));
-    gst_bus_set_sync_handler(bus, OnBusMessage, nullptr, nullptr);
+    gst_bus_set_sync_handler(bus, OnBusMessage, this, nullptr);
     gst_object_unref(bus);
 }
 
@@ -399,7 +402,8 @@ GstWebRTCDataChannelState StateOf(GstWebRTCDataChannel* channel)
     return state;
 }
 
-/// An end of stream into each DTLS encoder makes it send its close_notify.
+/// An end of stream into each DTLS encoder makes it send its close_notify. One whose session never came up, or has
+/// ended, has nothing to close and no connection to send on.
 void EndDtls(GstElement* webrtc)
 {
     auto* elements = gst_bin_iterate_recurse(GST_BIN(webrtc));
@@ -407,7 +411,8 @@ void EndDtls(GstElement* webrtc)
     while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
         auto* element = GST_ELEMENT(g_value_get_object(&item));
         auto* factory = gst_element_get_factory(element);
-        if (factory && std::strcmp(GST_OBJECT_NAME(factory), "dtlsenc") == 0) {
+        if (factory && std::strcmp(GST_OBJECT_NAME(factory), "dtlsenc") == 0 &&
+            NickOf(G_OBJECT(element), "connection-state") == "connected") {
             auto* pads = gst_element_iterate_sink_pads(element);
             GValue pad = G_VALUE_INIT;
             while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {

@@ -51,6 +51,7 @@ struct PeerConnection::Native {
     std::atomic<bool> CertificateRefused = false;
     std::atomic<std::uint64_t> PacketsIn = 0;
     std::atomic<bool> FarEndLeft = false;
+    std::atomic<bool> Broken = false;
     AnsweredMedia Answered;
     SectionTracks Tracks;
     std::unique_ptr<IceGathering> Ice;
@@ -63,6 +64,8 @@ struct PeerConnection::Native {
     /// Counts what comes in over ICE, and watches DTLS and SCTP for the far end's end (`PeerConnection::FarEndLeft`).
     void WatchFarEnd();
     void ReportFarEndLeft(std::string what);
+    /// On the stack's thread: an error of the pipeline, raised as `PeerConnection::Broke`.
+    void ReportBroken(std::string what);
     /// Drops whatever the send chains still hold: once the connection is closed no more of its media goes out.
     void StopSending();
     std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -189,6 +191,26 @@ TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
 
 /// A closed connection resets its channels' streams before it goes, so the far end's channel closes at once rather
 /// than when ICE consent fails many seconds later; and the program can wait for the teardown to be over.
+/// From now on until the end of the program, the warnings and criticals that GLib and the stack report.
+std::shared_ptr<std::atomic<int>> CountGlibComplaints()
+{
+    static auto count = std::make_shared<std::atomic<int>>(0);
+    static const bool installed = [] {
+        g_log_set_default_handler(
+            [](const gchar*, GLogLevelFlags level, const gchar* message, gpointer) {
+                if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+                    count->fetch_add(1);
+                    ADD_FAILURE() << message;
+                }
+            },
+            nullptr);
+        return true;
+    }();
+    (void)installed;
+    count->store(0);
+    return count;
+}
+
 TEST(PeerConnectionTests, ClosingClosesTheFarEndsChannelAndTheTeardownCanBeAwaited)
 {
     Call call;
@@ -215,17 +237,60 @@ TEST(PeerConnectionTests, ClosingClosesTheFarEndsChannelAndTheTeardownCanBeAwait
     PeerConnection::WaitForTeardowns();
 }
 
-/// The description with every fingerprint replaced by that of another certificate.
-std::string WithForeignFingerprint(std::string sdp)
+// Neither end ever hears of the other's candidates, so DTLS never starts: each close has no session to send a
+// close_notify on, and goes without a complaint of the stack.
+TEST(PeerConnectionTests, ACallThatNeverCameUpClosesQuietly)
 {
-    for (size_t at = sdp.find("a=fingerprint:"); at != std::string::npos; at = sdp.find("a=fingerprint:", at + 1)) {
-        auto end = sdp.find_first_of("\r\n", at);
-        sdp.replace(
-            at, end - at,
-            "a=fingerprint:sha-256 3A:51:0C:7E:99:12:AB:F0:44:6D:21:8E:B3:5C:07:D9:E2:18:6F:A4:90:3B:C5:77:1D:E8:"
-            "02:6A:B9:4F:33:C1");
+    const auto complaints = CountGlibComplaints();
+    {
+        TestLoop loop;
+        auto caller = PeerConnection::Create({});
+        auto callee = PeerConnection::Create({});
+        auto channel = caller->CreateDataChannel("session", true);
+        auto microphone = caller->AddAudioTrack();
+        auto offer = loop.Await(caller->CreateOffer());
+        loop.Await(caller->SetLocalDescription(SdpType::Offer, offer));
+        loop.Await(callee->SetRemoteDescription(SdpType::Offer, offer));
+        auto answer = loop.Await(callee->CreateAnswer());
+        loop.Await(callee->SetLocalDescription(SdpType::Answer, answer));
+        loop.Await(caller->SetRemoteDescription(SdpType::Answer, answer));
+        caller->Close();
+        callee->Close();
+        PeerConnection::WaitForTeardowns();
+    }
+    EXPECT_EQ(complaints->load(), 0);
+}
+
+/// The description with every fingerprint line made over by `edit`, from its hash's name and its digest.
+std::string WithFingerprints(std::string sdp,
+                             const std::function<std::string(std::string_view hash, std::string_view digest)>& edit)
+{
+    constexpr std::string_view prefix = "a=fingerprint:";
+    for (size_t at = sdp.find(prefix); at != std::string::npos; at = sdp.find(prefix, at + 1)) {
+        const auto end = sdp.find_first_of("\r\n", at);
+        const auto line = std::string_view(sdp).substr(at + prefix.size(), end - at - prefix.size());
+        const auto space = line.find(' ');
+        sdp.replace(at, end - at, std::string(prefix) + edit(line.substr(0, space), line.substr(space + 1)));
     }
     return sdp;
+}
+
+/// Another certificate's.
+std::string Foreign(std::string_view, std::string_view)
+{
+    return "sha-256 3A:51:0C:7E:99:12:AB:F0:44:6D:21:8E:B3:5C:07:D9:E2:18:6F:A4:90:3B:C5:77:1D:E8:02:6A:B9:4F:33:C1";
+}
+
+/// A SHA-1 digest alone, which is too weak to be taken for the certificate's whatever it says.
+std::string Sha1Only(std::string_view, std::string_view)
+{
+    return "sha-1 85:A0:CF:83:C4:F8:0B:86:D6:AF:A3:C5:FC:75:4B:F7:19:EC:0F:3F";
+}
+
+/// The certificate's own digest, under the name of another hash.
+std::string Renamed(std::string_view, std::string_view digest)
+{
+    return "sha-512 " + std::string(digest);
 }
 
 std::string WithSetup(std::string sdp, std::string_view role)
@@ -236,11 +301,21 @@ std::string WithSetup(std::string sdp, std::string_view role)
 }
 
 // Whoever can change the answer on its way would otherwise sit in the middle of the call with a certificate of his
-// own. The caller's voice and channel must reach nobody, whichever end of the handshake it is.
+// own. The caller's voice and channel must reach nobody, whichever end of the handshake it is, whether the answer
+// names another certificate or none that can be trusted.
 TEST(PeerConnectionTests, ACertificateThatTheAnswerDoesNotNameFailsTheHandshakeBeforeAnythingFlows)
 {
-    for (const auto* farEndSetup : {"active", "passive"}) {
-        SCOPED_TRACE(farEndSetup);
+    struct Case {
+        const char* FarEndSetup;
+        std::string (*Edit)(std::string_view, std::string_view);
+        const char* Refusal;
+    };
+    const Case cases[] = {{"active", Foreign, "none of the fingerprints"},
+                          {"passive", Foreign, "none of the fingerprints"},
+                          {"active", Sha1Only, "no SHA-2 fingerprint"},
+                          {"passive", Renamed, "no SHA-2 fingerprint"}};
+    for (const auto& [farEndSetup, edit, refusal] : cases) {
+        SCOPED_TRACE(std::string(farEndSetup) + ", " + refusal);
         Call call;
         auto channel = call.Caller->CreateDataChannel("session", true);
         auto microphone = call.Caller->AddAudioTrack();
@@ -257,7 +332,7 @@ TEST(PeerConnectionTests, ACertificateThatTheAnswerDoesNotNameFailsTheHandshakeB
         auto voice = call.Callee->AddAudioTrack(MediaLineOf(offer, "audio"));
         auto answer = WithSetup(call.Loop.Await(call.Callee->CreateAnswer()), farEndSetup);
         call.Loop.Await(call.Callee->SetLocalDescription(SdpType::Answer, answer));
-        call.Loop.Await(call.Caller->SetRemoteDescription(SdpType::Answer, WithForeignFingerprint(answer)));
+        call.Loop.Await(call.Caller->SetRemoteDescription(SdpType::Answer, WithFingerprints(answer, edit)));
 
         std::vector<float> tone(960, 0.25f);
         call.Loop.RunUntil([&] {
@@ -265,7 +340,7 @@ TEST(PeerConnectionTests, ACertificateThatTheAnswerDoesNotNameFailsTheHandshakeB
             voice->Push(tone, 48000);
             return (!refusals.empty() && call.Caller->State() == PeerState::Failed) || channel->IsOpen();
         });
-        EXPECT_THAT(refusals, testing::ElementsAre(testing::HasSubstr("none of the fingerprints")));
+        EXPECT_THAT(refusals, testing::ElementsAre(testing::HasSubstr(refusal)));
         EXPECT_FALSE(calleeRefused);
         EXPECT_FALSE(channel->IsOpen());
         EXPECT_FALSE(calleeChannel && calleeChannel->IsOpen());
