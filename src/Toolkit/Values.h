@@ -75,6 +75,9 @@ struct Shadow {
     /// Only the band around the box, as the focus ring: a filled shadow would show through a box without a
     /// background and take the contrast from its text.
     bool IsRing = false;
+    /// Beside a ring, a pixel on the box's side and the ring's width on the other: with a light halo round a dark
+    /// ring, one of the two stands out from any ground, a picture too.
+    Color Halo{0, 0, 0, 0};
 
     bool operator==(const Shadow&) const = default;
 };

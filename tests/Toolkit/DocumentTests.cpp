@@ -92,9 +92,11 @@ TEST_F(DocumentTest, TabDrawsTheFocusAndKeepsItInsideAnOpenPopup)
     EXPECT_THAT(Heard, ElementsAre("in popup", "in popup", "in popup")) << "nothing behind the popup is reached";
     popup->Destroy();
     Draw();
-    key(Engine::Key::Tab);
+    // The focus is back on the control that had it when the popup opened.
     key(Engine::Key::Enter);
-    EXPECT_THAT(Heard, ElementsAre("in popup", "in popup", "in popup", "first"));
+    key(Engine::Key::Tab);
+    key(Engine::Key::Space);
+    EXPECT_THAT(Heard, ElementsAre("in popup", "in popup", "in popup", "first", "second"));
 }
 
 TEST_F(DocumentTest, TheFocusRingLiesAroundAControlAndLeavesWhatIsInsideItAsItWas)
@@ -104,9 +106,60 @@ TEST_F(DocumentTest, TheFocusRingLiesAroundAControlAndLeavesWhatIsInsideItAsItWa
     Draw();
     Engine::Input::Current().Post(Engine::KeyEvent{.Code = Engine::Key::Tab});
     const auto picture = Draw();
-    EXPECT_THAT(picture.At(8, 25), Not(IsColor(0, 0, 0))) << "the ring";
+    EXPECT_THAT(picture.At(9, 25), IsColor(255, 255, 255)) << "a pixel of halo beside the control";
+    EXPECT_THAT(picture.At(8, 25), IsColor(28, 64, 153)) << "the ring";
+    EXPECT_THAT(picture.At(6, 25), IsColor(255, 255, 255)) << "its halo";
+    EXPECT_THAT(picture.At(4, 25), IsColor(0, 0, 0)) << "beyond it";
     // A filled ring would put its colour under a link's text.
     EXPECT_THAT(picture.At(30, 25), IsColor(0, 0, 0)) << "the inside";
+}
+
+TEST_F(DocumentTest, ArrowsMoveThroughAListAndAClosedScopeHandsTheFocusBackToItsOpener)
+{
+    const auto root = AddDocument().Root().WithStyle("padding: 10px; flex-direction: row");
+    const auto button = [&](const Ref<>& parent, const std::string& name) {
+        auto added = parent->Add<Button>().WithName(name).WithStyle("width: 40px; height: 30px; flex-shrink: 0");
+        added->OnClick([this, name] { Heard.push_back(name); });
+        return added;
+    };
+    const auto key = [&](Engine::Key code) {
+        Engine::Input::Current().Post(Engine::KeyEvent{.Code = code});
+        Draw();
+    };
+    const auto opener = button(root, "opener");
+    button(root, "other");
+    const auto open = [&] {
+        const auto popup = root->Add().WithStyle("position: absolute; left: 120px; top: 10px");
+        popup->SetFocusScope(true);
+        const auto list = popup->Add();
+        list->SetKeyList(true);
+        for (const char* name : {"a", "b", "c"})
+            button(list, name);
+        button(popup, "done");
+        Draw();
+        return popup;
+    };
+    Draw();
+    key(Engine::Key::Tab);
+    auto popup = open();
+    key(Engine::Key::Tab);
+    for (const auto code : {Engine::Key::Down, Engine::Key::Right, Engine::Key::Down, Engine::Key::Up})
+        key(code);
+    key(Engine::Key::Space);
+    EXPECT_THAT(Heard, ElementsAre("b")) << "the arrows stop at the list's ends and leave the popup's other controls";
+    popup->SetFocusScope(false);
+    Draw();
+    EXPECT_TRUE(opener->HasFocus()) << "a popup that leaves hands the focus back";
+    EXPECT_THAT(Draw().At(8, 25), IsColor(28, 64, 153)) << "and shows it, for the keys are in use";
+    popup->Destroy();
+
+    popup = open();
+    popup->Find("#a")->Focus();
+    opener->Destroy();
+    const auto rebuilt = button(root, "opener");
+    popup->Destroy();
+    Draw();
+    EXPECT_TRUE(rebuilt->HasFocus()) << "a screen that rebuilt its controls has the opener's namesake focused";
 }
 
 TEST_F(DocumentTest, EscapePressesTheCancelControlOfTheFrontScopeAndTabScrollsTheFocusIntoSight)

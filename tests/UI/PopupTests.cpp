@@ -135,6 +135,46 @@ TEST_F(Popups, TheFilterAppliesItsChoicesOnATapBesideIt)
                                                            testing::FieldsAre("3", "gamma", true))));
 }
 
+// Each list is reached by the keys from its current choice, moved through by the arrows and chosen by Space.
+TEST_F(Popups, TheKeysStartAtTheCurrentChoiceAndTheArrowsMoveThroughTheList)
+{
+    const auto focused = [this] {
+        const auto element = Ui.GetPanel().Focused();
+        if (!element)
+            return std::string();
+        const auto label = element.As<Label>() ? element.As<Label>() : element->Find<Label>("Label");
+        return label ? label->Text() : element->Name();
+    };
+    const auto press = [this](Engine::Key key) {
+        Ui.PressKey(key);
+        Ui.Frame();
+    };
+    Open<SelectorPopup>(SelectorPopupData{"Language", "", {"Device", "English", "French", "German"}, 1},
+                        SelectorPopup::Actions{Record("done"), Record("cancel"), Record("changed")});
+    EXPECT_EQ(focused(), "English");
+    for (const auto key : {Engine::Key::Down, Engine::Key::Down, Engine::Key::Down})
+        press(key);
+    EXPECT_EQ(focused(), "German") << "the arrows stop at the end of the list";
+    press(Engine::Key::Space);
+    press(Engine::Key::Tab);
+    press(Engine::Key::Enter);
+    EXPECT_THAT(Calls, ElementsAre("changed", "done 3"));
+    Ui.Advance(350ms);
+
+    Calls.clear();
+    Open<FilterPopup>(FilterPopupData{.SortIndex = 1, .Organizations = {{"1", "North"}, {"2", "South", true}}},
+                      FilterPopup::Actions{{}, Record("row"), Record("pill")});
+    EXPECT_EQ(focused(), "A-Z");
+    press(Engine::Key::Left);
+    EXPECT_EQ(focused(), "Last added");
+    while (focused() != "South")
+        press(Engine::Key::Tab);
+    press(Engine::Key::Up);
+    press(Engine::Key::Space);
+    EXPECT_THAT(Calls, ElementsAre("row"));
+    EXPECT_THAT(Texts(".selectable-item__label--highlighted"), ElementsAre("North", "South"));
+}
+
 TEST_F(Popups, HighQualityIsReportedOnlyAfterTheTest)
 {
     ChooseHighQuality();

@@ -1,9 +1,12 @@
 #include "Engine/Graphics/Image.h"
 #include "Engine/Math/Color.h"
 #include "journeys/Journey.h"
+#include "journeys/TestDraft.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 
@@ -78,22 +81,45 @@ const Words English{"Sign in", "Scenarios", "Download scenario", "Start scenario
 const Words German{"Anmelden", "Szenarien",  "Szenario herunterladen", "Szenario starten", "Schließen",
                    "Abmelden", "Hallo Robin"};
 
-/// The focus ring shows in the band just outside the control.
+/// The focus ring shows just outside the control, around as much as half its rectangle's perimeter: a round control
+/// has its ring inside the corners of that rectangle.
 bool ShowsRing(const Engine::Image& picture, const JsonValue& rect)
 {
-    const int left = rect["x"].AsInt() - 2, top = rect["y"].AsInt() - 2;
-    const int right = rect["x"].AsInt() + rect["width"].AsInt() + 1;
-    const int bottom = rect["y"].AsInt() + rect["height"].AsInt() + 1;
-    const auto isRing = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height())
-            return false;
-        const auto pixel = picture.At(x, y);
-        return std::abs(pixel.R - 41) < 24 && std::abs(pixel.G - 120) < 24 && std::abs(pixel.B - 245) < 24;
-    };
+    const int x = rect["x"].AsInt(), y = rect["y"].AsInt();
+    const int width = rect["width"].AsInt(), height = rect["height"].AsInt();
     int count = 0;
-    for (int x = left; x <= right; ++x)
-        count += isRing(x, top) + isRing(x, bottom);
-    return count > (right - left) / 2;
+    for (int py = std::max(y - 6, 0); py < std::min(y + height + 6, picture.Height()); ++py)
+        for (int px = std::max(x - 6, 0); px < std::min(x + width + 6, picture.Width()); ++px) {
+            const auto pixel = picture.At(px, py);
+            count += std::abs(pixel.R - 28) < 24 && std::abs(pixel.G - 64) < 24 && std::abs(pixel.B - 153) < 24;
+        }
+    return count >= width + height;
+}
+
+/// How the ring stands out from what lies behind it, where it is seen least along the middle of its four sides: of
+/// the pixels of its dark band and its light halo, the one that differs most from the ground just beyond.
+float RingContrast(const Engine::Image& picture, const JsonValue& rect)
+{
+    const int x = rect["x"].AsInt(), y = rect["y"].AsInt();
+    const int width = rect["width"].AsInt(), height = rect["height"].AsInt();
+    const auto colour = [&](int px, int py) {
+        return picture.At(std::clamp(px, 0, picture.Width() - 1), std::clamp(py, 0, picture.Height() - 1)).ToColor();
+    };
+    float least = 21;
+    // Outwards from the middle of each side: the ring, its halo, and the ground beyond.
+    for (const auto [px, py, dx, dy] : {std::array{x + width / 2, y, 0, -1},
+                                        {x + width / 2, y + height - 1, 0, 1},
+                                        {x, y + height / 2, -1, 0},
+                                        {x + width - 1, y + height / 2, 1, 0}}) {
+        if (px + 10 * dx < 0 || py + 10 * dy < 0 || px + 10 * dx >= picture.Width() || py + 10 * dy >= picture.Height())
+            continue;
+        const auto ground = colour(px + 10 * dx, py + 10 * dy);
+        float best = 1;
+        for (int out = 1; out <= 7; ++out)
+            best = std::max(best, Engine::ContrastRatio(colour(px + out * dx, py + out * dy), ground));
+        least = std::min(least, best);
+    }
+    return least;
 }
 
 /// On a tablet with a window, driven by the keys alone, as xdotool types them into that window.
@@ -162,13 +188,17 @@ protected:
         const auto [ground, contrast] = TextContrast(*picture, focus.Rect);
         // The brand's own buttons carry large bold labels, for which 3:1 is enough; the brand colour is the client's.
         const bool onBrand = ground == Engine::Color32{0xE7, 0x46, 0x1A};
-        _seen.push_back(fmt::format("{} “{}” {:.2f}", focus.Name, focus.Text, contrast));
+        const float ring = RingContrast(*picture, focus.Rect);
+        _seen.push_back(fmt::format("{} “{}” text {:.2f}, ring {:.2f}", focus.Name, focus.Text, contrast, ring));
         // The code's field is unseen under its boxes, which show where the keys are.
         if (focus.Name == "code-input")
             EXPECT_THAT(Tree().Dump(), ::testing::HasSubstr("code-field__digit--active"));
-        else
+        else {
             EXPECT_TRUE(ShowsRing(*picture, focus.Rect))
                 << "focused " << focus.Name << " “" << focus.Text << "” in " << file;
+            // WCAG 1.4.11, against whatever lies behind, a picture too.
+            EXPECT_GE(ring, 3.0f) << "focused " << focus.Name << " “" << focus.Text << "” in " << file;
+        }
         // A control without words, such as a switch, is seen by its ring.
         if (!focus.Text.empty())
             EXPECT_GE(contrast, onBrand ? 3.0f : 4.5f)
@@ -183,7 +213,34 @@ protected:
         Journey::TearDown();
     }
 
+    /// Waits for the focus to come to rest on a control that reads `text` or is named so.
+    Focus WaitForFocusOn(const std::string& text)
+    {
+        std::optional<Focus> now;
+        WaitFor([&] {
+            now = Focused();
+            return now && (now->Name == text || now->Text.find(text) != std::string::npos);
+        });
+        return *now;
+    }
+
+    /// The focused control lies inside the element named `name`.
+    bool IsFocusWithin(const std::string& name)
+    {
+        const std::function<bool(const JsonValue&, bool)> visit = [&](const JsonValue& node, bool inside) {
+            inside = inside || node["name"].ToText() == name;
+            if (node["focused"].AsBool())
+                return inside;
+            return std::ranges::any_of(node["children"].AsArray(),
+                                       [&](const JsonValue& child) { return visit(child, inside); });
+        };
+        const auto tree = Tree();
+        return std::ranges::any_of(tree.AsArray(), [&](const JsonValue& root) { return visit(root, false); });
+    }
+
     void SignInPlayAndSignOut(const Words& words);
+
+    using Journey::Journey;
 
     int _shots = 0;
     std::vector<std::string> _seen;
@@ -265,6 +322,95 @@ TEST_F(Keyboard, AGermanTraineeDoesTheSameByTheKeysAlone)
 {
     StartOnKeys({"LANGUAGE=de"});
     SignInPlayAndSignOut(German);
+}
+
+/// With two client organisations to filter by, and a test draft whose cover and scenes are a light wall.
+class KeyboardInPopups : public Keyboard {
+protected:
+    KeyboardInPopups()
+        : Keyboard([](const TempDirectory& content) {
+              WriteTestDraft(content, {235, 226, 208, 255});
+              content.Write("clients.json",
+                            R"([{"id": "1", "appTitle": "Northwind"}, {"id": "2", "appTitle": "Southwark"}])");
+          })
+    {
+    }
+};
+
+// The organisations' rows are reached and ticked by keys, and the language is chosen from its list by the arrows.
+TEST_F(KeyboardInPopups, TheFilterAndTheLanguageAreChosenByTheKeys)
+{
+    StartOnKeys();
+    SignIn();
+    TabTo("filter-btn");
+    Press("Return");
+    Do("wait .popup-overlay--visible");
+    // The catalogue is sorted A-Z until a trainee chooses otherwise.
+    WaitForFocusOn("A-Z");
+    TabTo("Southwark");
+    TabTo("Northwind", "Up");
+    Press("space");
+    // Escape closes the filter as a tap beside it does: with the choices applied.
+    Press("Escape");
+    Do("wait-gone .popup-overlay\n wait-gone text=Hall");
+    EXPECT_EQ(WaitForFocusOn("filter-btn").Name, "filter-btn") << "the focus is back on what opened the filter";
+
+    TabTo("settings-button", "shift+Tab");
+    Press("Return");
+    Do("wait #back-button");
+    TabTo("Change language");
+    Press("Return");
+    Do("wait .popup-overlay--visible");
+    WaitForFocusOn("Device language");
+    TabTo("German", "Down");
+    Press("space");
+    TabTo("Done");
+    Press("Return");
+    Do("wait-gone .popup-overlay\n wait text=Sprache ändern");
+    EXPECT_EQ(WaitForFocusOn("language-button").Name, "language-button");
+}
+
+// The search holds the keys until Escape closes it, and the focus goes back to the search button.
+TEST_F(KeyboardInPopups, TheSceneSearchKeepsTheKeysAndHandsThemBack)
+{
+    StartOnKeys();
+    SignIn();
+    Do("click text=Test\n wait text=Draft");
+    TabTo("Draft");
+    Press("Return");
+    Do("wait #scenario-details-root");
+    // The sheet's ✕ over a light cover.
+    TabTo("close-button");
+    TabTo("Download scenario");
+    Press("Return");
+    Do("wait text=Start scenario");
+    TabTo("Start scenario");
+    Press("Return");
+    Do("wait text=Go in\n wait #test-pill");
+    // The ring over a light wall of the scene.
+    TabTo("Go in");
+    TabTo("test-search");
+    TabTo("test-home", "shift+Tab");
+    Press("Tab");
+    EXPECT_EQ(WaitForFocusOn("test-search").Name, "test-search") << "Tab passes the back button while it is disabled";
+    Press("Return");
+    Do("wait #scene-search-field\n sleep 0.4");
+    TypeOnKeys("13");
+    TabTo("ÄRZTLICHE Prüfung");
+    for (int press = 0; press < 4; ++press) {
+        Press("Tab");
+        EXPECT_TRUE(IsFocusWithin("scene-search")) << "Tab left the search";
+    }
+    Press("Escape");
+    Do("wait-gone #scene-search");
+    EXPECT_EQ(WaitForFocusOn("test-search").Name, "test-search") << "the focus is back on the search button";
+
+    Press("Return");
+    Do("wait #scene-search-field\n sleep 0.4");
+    TypeOnKeys("13");
+    TabTo("ÄRZTLICHE Prüfung");
+    Press("space");
+    Do("wait-gone #scene-search\n wait text=Done");
 }
 
 } // namespace

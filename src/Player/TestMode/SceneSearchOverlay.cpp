@@ -36,6 +36,8 @@ SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
     OnTap(_backdrop, [this] { FadeOutAndClose(); });
 
     _panel = Make().WithName("scene-search");
+    // The keys stay in the card: the scene's answers behind it are out of sight and out of reach.
+    _panel->SetFocusScope(true);
     _panel->Style()
         .SetPosition(Positioning::Absolute)
         .SetLeft(Percent(15))
@@ -69,11 +71,13 @@ SceneSearchOverlay::SceneSearchOverlay(PlayerController& playerController,
     close->Style().SetSize(28, 28).SetMarginLeft(0);
     Text(close, TestIcons::Close, "test-toolbar__round-btn-icon")->Style().SetFontSize(12);
     OnTap(close, [this] { FadeOutAndClose(); });
+    close->SetCancelControl(true);
     _searchField = header->Add<TextField>().WithName("scene-search-field").WithClass("test-toolbar__search-field");
     _searchField->SetPlaceholder(L::Testing_Placeholder_SearchScenes());
 
     auto list = Make<ScrollView>(ScrollAxis::Vertical).WithName("scene-search-list");
     list->SetScrollbarVisible(false);
+    list->SetKeyList(true);
     list->Style().SetFlexGrow(1).SetFlexShrink(1).SetMarginTop(110);
 
     for (const auto* scene : ScenesByNumber(*_scenario))
@@ -164,6 +168,7 @@ void SceneSearchOverlay::FadeOutAndClose()
 {
     if (std::exchange(_closing, true) || !_panel)
         return;
+    _panel->SetFocusScope(false);
     _panel->Style().SetTransitions(
         {{Property::Opacity, 150ms, Easing::EaseIn}, {Property::Scale, 150ms, Easing::EaseIn}});
     _panel->Style().SetOpacity(0).SetScale(0.95f);

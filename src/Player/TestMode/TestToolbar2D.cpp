@@ -266,6 +266,8 @@ void TestToolbar2D::UpdateBackState()
     const bool disabled = !_history.CanGoBack();
     _backBtn->SetClass("test-toolbar__round-btn--disabled", disabled);
     _backBtn->SetPickable(!disabled);
+    // Nor does Tab stop at it.
+    _backBtn->SetEnabled(!disabled);
 }
 
 void TestToolbar2D::UpdateSectionValues()

@@ -47,9 +47,10 @@ float ScrollView::MaxOffset() const
     return overflow > 1 ? overflow : 0;
 }
 
-void ScrollView::ScrollTo(const Ref<>& descendant)
+void ScrollView::ScrollTo(const Ref<>& descendant, float margin)
 {
-    const float start = Along(descendant->LocalTo(_viewport, {0, 0})), end = start + Along(descendant->Layout().Size());
+    const float start = Along(descendant->LocalTo(_viewport, {0, 0})) - margin;
+    const float end = start + Along(descendant->Layout().Size()) + 2 * margin;
     SetOffset(_offset + std::min(start, std::max(end - Along(_viewport->Layout().Size()), 0.0f)));
 }
 

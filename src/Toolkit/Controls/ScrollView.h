@@ -28,9 +28,10 @@ public:
     void SetOffset(float offset);
     /// 0 when the content fits or overflows by no more than a pixel.
     float MaxOffset() const;
-    /// Scrolls as little as it takes to show a descendant.
-    void ScrollTo(const Ref<>& descendant);
-    void BringIntoView(const Ref<>& descendant) override { ScrollTo(descendant); }
+    /// Scrolls as little as it takes to show a descendant, and `margin` around it.
+    void ScrollTo(const Ref<>& descendant, float margin = 0);
+    /// With the focus ring around it, which reaches five pixels out.
+    void BringIntoView(const Ref<>& descendant) override { ScrollTo(descendant, 6); }
 
     /// The thin position indicator, shown by default when there is something to scroll.
     void SetScrollbarVisible(bool visible);

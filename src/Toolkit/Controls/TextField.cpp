@@ -139,6 +139,9 @@ void TextField::OnKey(KeyDownEvent& event)
     if (control && (event.Key == Key::C || event.Key == Key::X) && editor.HasSelection())
         Input::SetClipboardText(editor.SelectedText());
 
+    // A space arrives as text, and presses nothing.
+    if (event.Key == Key::Space)
+        return event.StopPropagation();
     if (event.Key == Key::Left)
         editor.MoveTo(collapses ? first : std::max<size_t>(editor.Caret(), 1) - 1, shift);
     else if (event.Key == Key::Right)

@@ -183,6 +183,11 @@ public:
     /// What Escape presses in the scope that holds the keys: a back or close button, or the backdrop of a popup.
     bool IsCancelControl() const { return _isCancelControl; }
     void SetCancelControl(bool cancel) { _isCancelControl = cancel; }
+    /// Its focusable descendants are the entries of one list, such as the choices of a popup: the arrow keys move
+    /// the focus from one to the next. It has the class "key-list", so that a list that scrolls leaves room inside its
+    /// clip for the focus ring of the entries along its edges.
+    bool IsKeyList() const { return _isKeyList; }
+    void SetKeyList(bool list);
     /// Does nothing unless the element is focusable, enabled and attached.
     void Focus();
     void Blur();
@@ -288,6 +293,7 @@ private:
     bool _isFocusable = false;
     bool _isFocusScope = false;
     bool _isCancelControl = false;
+    bool _isKeyList = false;
     std::unique_ptr<ElementParts> _parts;
 };
 

@@ -82,10 +82,16 @@ void Element::SetFocusable(bool focusable)
         Blur();
 }
 
+void Element::SetKeyList(bool list)
+{
+    _isKeyList = list;
+    SetClass("key-list", list);
+}
+
 void Element::Focus()
 {
     if (_panel && _panel->GetFocus().CanFocus(this))
-        _panel->GetFocus().MoveTo(this);
+        _panel->GetFocus().MoveTo(this, _panel->GetFocus().AreKeysInUse());
 }
 
 void Element::Blur()

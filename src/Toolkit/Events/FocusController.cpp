@@ -25,6 +25,15 @@ bool IsWithin(const Element* element, const Element* scope)
     return false;
 }
 
+/// The last shown scope in the order of the tree, which is the front-most: a walk from the end that stops at it.
+Ref<> LastScopeIn(const Ref<>& element)
+{
+    for (std::size_t child = element->ChildCount(); child-- > 0;)
+        if (auto found = LastScopeIn(element->ChildAt(child)))
+            return found;
+    return element->IsFocusScope() && element->IsDisplayed() ? element : nullptr;
+}
+
 } // namespace
 
 bool FocusController::CanFocus(const Ref<>& element) const
@@ -60,15 +69,69 @@ Ref<> FocusController::CancelControl() const
 
 Ref<> FocusController::Scope() const
 {
-    auto scopes = _panel.Root()->FindAll();
-    const auto last = std::ranges::find_if(scopes.rbegin(), scopes.rend(), [](const Ref<>& element) {
-        return element->IsFocusScope() && element->IsDisplayed();
-    });
-    return last == scopes.rend() ? _panel.Root() : *last;
+    const auto last = LastScopeIn(_panel.Root());
+    return last ? last : _panel.Root();
+}
+
+bool FocusController::IsOpen(const Ref<>& scope) const
+{
+    return scope && scope->GetPanel() == &_panel && scope->IsFocusScope() && scope->IsDisplayed();
 }
 
 void FocusController::MoveTo(const Ref<>& element, bool fromKeyboard)
 {
+    // A popup that takes the focus as it opens still learns who opened it.
+    FollowScopes();
+    Change(element, fromKeyboard);
+}
+
+void FocusController::FollowScopes()
+{
+    for (auto at = _openings.size(); at-- > 0;) {
+        if (IsOpen(_openings[at].Scope))
+            continue;
+        // The focus leaves a popup that is on its way out, though it still shows as it fades.
+        if (_focused && IsWithin(_focused.Get(), _openings[at].Scope.Get()))
+            Change(nullptr, false);
+        _closed = std::move(_openings[at]);
+        _openings.erase(_openings.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const auto scope = Scope();
+    if (scope == _panel.Root() || std::ranges::find(_openings, scope, &Opening::Scope) != _openings.end())
+        return;
+    // One popup that replaces another hands back to what opened the first.
+    if (_closed)
+        _openings.push_back({scope, _closed->Opener, _closed->OpenerName});
+    else
+        _openings.push_back({scope, _focused, _focused ? _focused->Name() : std::string()});
+    _closed.reset();
+}
+
+void FocusController::GiveBack()
+{
+    if (!_closed)
+        return;
+    if (_focused) {
+        _closed.reset();
+        return;
+    }
+    auto opener = _closed->Opener;
+    if ((!opener || opener->GetPanel() != &_panel) && !_closed->OpenerName.empty()) {
+        const auto named = _panel.Root()->FindAll("#" + _closed->OpenerName);
+        const auto found = std::ranges::find_if(named, [this](const Ref<>& element) { return CanFocus(element); });
+        opener = found == named.end() ? nullptr : *found;
+    }
+    // What opened it may still be hidden, as a toolbar that shows again once its search has gone.
+    if (CanFocus(opener)) {
+        _closed.reset();
+        Change(opener, _keysInUse);
+    }
+}
+
+void FocusController::Change(const Ref<>& element, bool fromKeyboard)
+{
+    if (fromKeyboard)
+        _keysInUse = true;
     const Ref<> next = element;
     if (next && next.Get() == _focused.Get()) {
         next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
@@ -94,6 +157,7 @@ void FocusController::MoveTo(const Ref<>& element, bool fromKeyboard)
 
 void FocusController::MoveNear(const Ref<>& element)
 {
+    _keysInUse = false;
     auto candidate = element;
     while (candidate && !CanFocus(candidate))
         candidate = candidate->Parent();
@@ -116,10 +180,30 @@ bool FocusController::Step(bool backwards, bool wraps)
     return true;
 }
 
+bool FocusController::StepInList(bool backwards)
+{
+    Ref<> list = _focused;
+    while (list && !list->IsKeyList())
+        list = list->Parent();
+    if (!list)
+        return false;
+    auto entries = list->FindAll();
+    std::erase_if(entries, [this](const Ref<>& element) { return !CanFocus(element); });
+    if (backwards)
+        std::ranges::reverse(entries);
+    const auto current = std::ranges::find(entries, _focused);
+    if (current == entries.end() || current + 1 == entries.end())
+        return false;
+    MoveTo(*(current + 1), true);
+    return true;
+}
+
 void FocusController::DropIfStale()
 {
+    FollowScopes();
     if (_focused && !CanFocus(_focused))
-        MoveTo(nullptr);
+        Change(nullptr, false);
+    GiveBack();
 }
 
 } // namespace ViviruZI::Toolkit

@@ -82,14 +82,21 @@ void PaintShadow(UiMesh& mesh, const RoundedRect& border, const Shadow& shadow)
 
 void PaintRing(UiMesh& mesh, const RoundedRect& border, const Shadow& ring)
 {
-    const float half = mesh.GetResolution().Pixel() / 2;
-    const int segments = border.Inset(-ring.Spread).CornerSegments(mesh.GetResolution().Scale);
-    const Rim rims[] = {{border.Inset(-ring.Spread - half).Outline(segments), 0},
-                        {border.Inset(-ring.Spread + half).Outline(segments), 1},
-                        {border.Inset(-half).Outline(segments), 1},
-                        {border.Inset(half).Outline(segments), 0}};
-    for (size_t band = 0; band < 3; ++band)
-        AppendBand(mesh.Use(), rims[band], rims[band + 1], ring.Tint);
+    const float pixel = mesh.GetResolution().Pixel(), half = pixel / 2;
+    // Two pixels at the least, on a panel drawn small too.
+    const float width = std::max(ring.Spread, 2 * pixel);
+    // The ring between a pixel of halo on the box's side and its full width on the ground's, so that it is set off
+    // from a dark control on a light ground as from a light control on a dark one.
+    const float gap = pixel, outside = gap + 2 * width;
+    const int segments = border.Inset(-outside).CornerSegments(mesh.GetResolution().Scale);
+    const auto rim = [&](float inset, float alpha) { return Rim{border.Inset(inset).Outline(segments), alpha}; };
+    const Rim edge = rim(-outside - half, 0), solid = rim(-outside + half, 1), ringOuter = rim(-gap - width, 1);
+    const Rim ringInner = rim(-gap, 1), inner = rim(-half, 1), box = rim(half, 0);
+    AppendBand(mesh.Use(), edge, solid, ring.Halo);
+    AppendBand(mesh.Use(), solid, ringOuter, ring.Halo);
+    AppendBand(mesh.Use(), ringOuter, ringInner, ring.Tint);
+    AppendBand(mesh.Use(), ringInner, inner, ring.Halo);
+    AppendBand(mesh.Use(), inner, box, ring.Halo);
 }
 
 void PaintGradient(UiMesh& mesh, const RoundedRect& shape, const Gradient& gradient)

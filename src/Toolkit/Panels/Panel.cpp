@@ -146,9 +146,14 @@ void Panel::SendKey(Engine::Key key, KeyModifiers modifiers)
         return;
     if (key == Engine::Key::Tab) {
         _focus->Step(modifiers.Shift);
-    } else if (key == Engine::Key::Enter) {
+    } else if (key == Engine::Key::Enter || key == Engine::Key::Space) {
+        // Space presses buttons, toggles and checks as Enter does; a field that takes text keeps it.
         Deliver(focused, SubmitEvent{});
         Deliver(focused, ClickEvent{});
+    } else if (key == Engine::Key::Up || key == Engine::Key::Left) {
+        _focus->StepInList(true);
+    } else if (key == Engine::Key::Down || key == Engine::Key::Right) {
+        _focus->StepInList(false);
     } else if (key == Engine::Key::Escape) {
         // As the back button would: the front-most popup, sheet or screen backs out.
         Deliver(_focus->CancelControl(), ClickEvent{});

@@ -154,11 +154,13 @@ ComputedStyle ElementStyle::Cascade(const ElementStyle* parent) const
 
 Shadow ElementStyle::FocusRing() const
 {
-    // Around the element, over whatever shadow it has, so that no sheet can hide where the keys are.
-    constexpr Color Default{0.16f, 0.47f, 0.96f, 1};
+    // Around the element, over whatever shadow it has, so that no sheet can hide where the keys are. A dark blue
+    // ring, 9:1 against white, in a white halo, 9:1 against the ring: over a light ground the ring stands out from
+    // it, over a dark one the halo does, and over a picture of both each does where the other cannot.
+    constexpr Color Default{0.11f, 0.25f, 0.6f, 1};
     const std::string* named = _variables ? _variables->Find("--color-focus") : nullptr;
     const auto tint = named ? Color::FromHex(*named) : std::nullopt;
-    return {.Spread = 3, .Tint = tint.value_or(Default), .IsRing = true};
+    return {.Spread = 2, .Tint = tint.value_or(Default), .IsRing = true, .Halo = {1, 1, 1, 1}};
 }
 
 void ElementStyle::RunTransitions(ComputedStyle& style)

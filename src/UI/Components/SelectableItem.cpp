@@ -10,7 +10,8 @@ SelectableItem::SelectableItem(std::string text, bool selected, Action onClicked
     _label = Add<Label>(std::move(text)).WithClass("selectable-item__label");
     _circle = Add(MakeCheckCircle());
     SetSelected(selected);
-    On<ClickEvent>([onClicked = std::move(onClicked)] { Notify(onClicked); });
+    // Reached by Tab and pressed by Enter or Space, as by a touch.
+    AddManipulator<Toolkit::Clickable>([onClicked = std::move(onClicked)] { Notify(onClicked); });
 }
 
 Ref<> SelectableItem::MakeCheckCircle()

@@ -28,9 +28,12 @@ FilterPopup::FilterPopup(FilterPopupData data, Actions actions, FormFactor form)
               [this] { Done(); });
     OnOverlayTap([this] { Done(); });
 
-    AddPillSection(L::HomeFiltersPopup_Title_Sort(),
-                   {L::HomeFiltersPopup_Button_SortLast(), L::HomeFiltersPopup_Button_SortAlphabetical()},
-                   _choices.SortIndex);
+    const auto sortPills = AddPillSection(
+        L::HomeFiltersPopup_Title_Sort(),
+        {L::HomeFiltersPopup_Button_SortLast(), L::HomeFiltersPopup_Button_SortAlphabetical()}, _choices.SortIndex);
+    // The keys start at the current choice of the first section.
+    if (_choices.SortIndex >= 0 && std::cmp_less(_choices.SortIndex, sortPills->ChildCount()))
+        FocusOnOpening(sortPills->ChildAt(static_cast<std::size_t>(_choices.SortIndex)));
     if (std::exchange(_choices.ShowType, false))
         AddPillSection(L::HomeFiltersPopup_Title_Type(),
                        {L::HomeFiltersPopup_Button_TypeAll(), TypeBranchingLabel, TypeRoleplayLabel},
@@ -51,10 +54,11 @@ void FilterPopup::Done()
     Close([this] { Notify(_actions.OnDone, _choices); });
 }
 
-void FilterPopup::AddPillSection(std::string title, const std::vector<std::string>& options, int& index)
+Ref<> FilterPopup::AddPillSection(std::string title, const std::vector<std::string>& options, int& index)
 {
     AddPart<Label>(Container(), "subtitle", std::move(title));
     const Ref<> pills = AddPart(Container(), "pills");
+    pills->SetKeyList(true);
     for (int i = 0; i < std::ssize(options); ++i) {
         AddPart<Button>(pills, "pill", options[i], [this, pills, i, &index] {
             index = i;
@@ -63,6 +67,7 @@ void FilterPopup::AddPillSection(std::string title, const std::vector<std::strin
         });
     }
     UpdatePills(pills, index);
+    return pills;
 }
 
 void FilterPopup::AddOrganizations(FormFactor form)
@@ -74,6 +79,7 @@ void FilterPopup::AddOrganizations(FormFactor form)
 
     const auto scroll = AddPart<ScrollView>(Container(), "org-scroll");
     scroll->SetScrollbarVisible(false);
+    scroll->SetKeyList(true);
     std::ranges::stable_sort(_choices.Organizations, {}, [](const FilterOrgItem& org) { return ToUpper(org.Name); });
     for (std::size_t i = 0; i < _choices.Organizations.size(); ++i)
         _orgItems.push_back(

@@ -46,7 +46,8 @@ public:
     Ref<VRScrollButtons> ScrollButtons() const { return _scrollButtons; }
 
 private:
-    void AddPillSection(std::string title, const std::vector<std::string>& options, int& index);
+    /// Returns the row of pills.
+    Ref<> AddPillSection(std::string title, const std::vector<std::string>& options, int& index);
     void AddOrganizations(FormFactor form);
     void ToggleOrg(std::size_t index);
     void ToggleAllOrgs();

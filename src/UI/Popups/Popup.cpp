@@ -39,6 +39,8 @@ void Popup::Show(const Ref<>& parent, float safeAreaBottom)
         AddSpacer(_container, safeAreaBottom);
     _overlay->UserData = shared_from_this();
     parent->Add(_overlay);
+    if (_firstFocus)
+        _firstFocus->Focus();
 
     Later(EntryDelay, [this] {
         SetEntered(true);
@@ -56,6 +58,8 @@ void Popup::Remove()
     // On a headset, dismissing releases the host and takes the overlay with it.
     if (!_overlay)
         return;
+    // The keys go back to what opened it while it fades.
+    _overlay->SetFocusScope(false);
     SetEntered(false);
     _overlay->After(ExitDuration, [overlay = _overlay] { overlay->Destroy(); });
 }

@@ -56,6 +56,8 @@ protected:
     void Later(std::chrono::milliseconds delay, Action step);
     /// The entrance has begun.
     virtual void OnEntered() {}
+    /// What has the focus as the popup opens, such as the current choice, so that the keys start from there.
+    void FocusOnOpening(Ref<> element) { _firstFocus = std::move(element); }
 
 private:
     enum class State { Open, Answered, Leaving };
@@ -66,6 +68,7 @@ private:
     Action _onDismiss;
     Ref<> _overlay;
     Ref<> _container;
+    Ref<> _firstFocus;
     State _state = State::Open;
 };
 

@@ -15,8 +15,11 @@ SelectorPopup::SelectorPopup(const SelectorPopupData& data, Actions actions)
 
     // A device may belong to more groups than a screen holds.
     const auto list = AddPart<ScrollView>(Container(), "list");
+    list->SetKeyList(true);
     for (int i = 0; i < std::ssize(data.Options); ++i)
         _items.push_back(list->Add<SelectableItem>(data.Options[i], i == _selectedIndex, [this, i] { SelectItem(i); }));
+    if (_selectedIndex >= 0 && _selectedIndex < std::ssize(_items))
+        FocusOnOpening(_items[static_cast<std::size_t>(_selectedIndex)]);
     if (CurrentFormFactor() == FormFactor::VR)
         Container()->Add(VRScrollButtons::For(list));
 

@@ -23,12 +23,16 @@ VideoQualityPopup::VideoQualityPopup(const VideoQualityPopupData& data, Actions 
     BuildSelectionView(data);
     BuildConfirmView();
     Select(data.CurrentQuality);
+    const auto& current = data.CurrentQuality == VideoQuality::High ? _highCheck : _mediumCheck;
+    FocusOnOpening(current->Closest(".vq-popup__option-wrapper"));
     OnOverlayTap(Closing(_actions.OnCancel));
 }
 
 void VideoQualityPopup::BuildSelectionView(const VideoQualityPopupData& data)
 {
     _selectionView = AddPart(Container(), "view");
+    // The arrows go between Done and the two choices.
+    _selectionView->SetKeyList(true);
     AddHeader(_selectionView, "header", L::VideoQualityPopup_Title(), "done", L::VideoQualityPopup_Button_Done(),
               [this] { Done(); });
     AddSpacer(_selectionView, 16);
