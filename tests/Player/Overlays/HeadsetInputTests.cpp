@@ -63,7 +63,8 @@ TEST_P(HeadsetInputTest, TheMediaPanelTurnsOneSlideAndCloses)
 
 TEST_P(HeadsetInputTest, TheScoreCardsButtonWorksOnlyWhileNoQuestionCoversIt)
 {
-    ScorePanelVR card({.ButtonClose = "Close"}, rig.Haptics(), nullptr);
+    // A result beside the buttons, so that the question's own buttons lie away from the card's.
+    ScorePanelVR card({.Stars = 3, .Completed = true, .ButtonClose = "Close"}, rig.Haptics(), nullptr);
     const auto closing = card.OnClose.Subscribe([this] { ++count; });
     card.ShowConfirm({.OnCancel = [&] { card.HideConfirm(); }});
     Select("#score-close");

@@ -181,6 +181,23 @@ TEST_F(ScorePanelVRTest, ButtonsSoundAndStarsOvershoot)
     EXPECT_THAT(notes, ElementsAre("hover sound", "click sound", "close"));
 }
 
+// The question dims the card alone, whether the card shows a result or only the scenario and its buttons.
+TEST_F(ScorePanelVRTest, AQuestionCoversTheCardExactly)
+{
+    for (const int stars : {3, -1}) {
+        auto data = ThreeStars();
+        data.Stars = stars;
+        data.MessageCompleted = "";
+        ScorePanelVR card(data, nullptr, nullptr);
+        card.ShowConfirm({"Sure?", "", "Yes", "No"});
+        engine.Step();
+        engine.Step();
+        const auto covered = The(".score-panel__card")->PanelBounds(),
+                   cover = The(".score-panel__confirm")->PanelBounds();
+        EXPECT_EQ(cover, covered) << stars << " stars";
+    }
+}
+
 TEST_F(ScorePanelVRTest, InPassthroughTheRoomDarkensAroundTheCard)
 {
     Engine::Camera::Main()->SetBackgroundColor(Engine::Colors::White);

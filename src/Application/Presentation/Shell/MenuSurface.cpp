@@ -138,6 +138,16 @@ void MenuSurface::BuildVRChrome(const std::string& logo, std::function<void()> o
     SpanWidth(wrapper->Add(_vrClassInformBanner->Root()), 0).SetBottom(-ClassBannerDrop);
 }
 
+void MenuSurface::SetCovered(bool covered)
+{
+    for (const auto& part : {_screenContainer, _vrTopBar ? _vrTopBar->Root() : nullptr}) {
+        if (!part)
+            continue;
+        part->Style().SetOpacity(covered ? 0 : 1);
+        part->SetEnabled(!covered);
+    }
+}
+
 void MenuSurface::UpdateVRTopBarState(AppScreen screen)
 {
     const auto& claims = _session->Claims();

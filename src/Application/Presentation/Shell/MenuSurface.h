@@ -46,6 +46,9 @@ public:
     void SetOnline(bool online, std::optional<std::string> whyAway = std::nullopt);
     /// Only a headset shows this.
     void SetInClass(bool inClass);
+    /// On a headset, while the scenario details stand in front of the screen, nothing of it shows round their edges:
+    /// neither the screen with its tabs and scroll buttons nor the top bar. It takes no input meanwhile.
+    void SetCovered(bool covered);
     void SetOnClassBannerClick(std::function<void()> onClick);
 
 private:

@@ -79,6 +79,23 @@ ScorePanel::ScorePanel(std::string name, const PanelSettings& settings, ScorePan
     FillLeft();
     FillRightTop();
     SetNotice(_data.Notice);
+    _card->On<Toolkit::GeometryChangedEvent>([this] { PlaceConfirm(); });
+}
+
+void ScorePanel::PlaceConfirm()
+{
+    const auto root = _document.Root();
+    // On a headset only the card is there, so the question dims the card, of whatever height, and not the empty panel
+    // around it.
+    if (!_confirm || !root || !root->HasClass("score-panel--vr"))
+        return;
+    const auto corner = _card->LocalTo(root, {0, 0});
+    const auto size = _card->Layout().Size();
+    _confirm->Style()
+        .SetLeft(corner.x)
+        .SetTop(corner.y)
+        .SetRight(root->Layout().Width - corner.x - size.x)
+        .SetBottom(root->Layout().Height - corner.y - size.y);
 }
 
 void ScorePanel::SetNotice(std::string notice)
@@ -120,6 +137,7 @@ void ScorePanel::ShowConfirm(const ScoreConfirmOverlay::Data& data)
     if (const auto root = _document.Root())
         _confirm = root->Add(
             ScoreConfirmOverlay::Build(data, [this] { _feedback.PlayPress(); }, [this] { _feedback.PlayHover(); }));
+    PlaceConfirm();
 }
 
 void ScorePanel::HideConfirm()

@@ -51,6 +51,7 @@ private:
                    std::string_view backgroundClass, std::string_view labelClass, Event<> ScorePanel::* pressed);
     void FillLeft();
     void FillRightTop();
+    void PlaceConfirm();
     void AddEarnedStar(const Toolkit::Ref<>& row, int index);
 
     ScorePanelData _data;

@@ -107,7 +107,14 @@ Toolkit::Ref<> VRShell::OpenOverlay()
     _overlay.reset(new DimmedLayer{{"vr-dim-overlay", FrameOf(_menu->ScreenContainer()), anchor, OverlayDimPlace},
                                    {"DetailsOverlay", anchor, OverlayPlace}});
     MakeInteractive(_overlay->Panel.Root());
+    _menu->SetCovered(true);
     return _overlay->Panel.Root();
+}
+
+void VRShell::CloseOverlay()
+{
+    _overlay.reset();
+    _menu->SetCovered(false);
 }
 
 PopupHost VRShell::AcquirePopupHost(Toolkit::Ref<>)

@@ -30,7 +30,7 @@ public:
     void Reveal() override;
     Task<> ConcealAsync() override;
     Toolkit::Ref<> OpenOverlay() override;
-    void CloseOverlay() override { _overlay.reset(); }
+    void CloseOverlay() override;
     PopupHost AcquirePopupHost(Toolkit::Ref<> fallback) override;
     void ReleasePopupHost() override;
     void EnterPlayerMode(bool keepPassthrough) override;
