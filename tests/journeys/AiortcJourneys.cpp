@@ -40,10 +40,11 @@ TEST_P(Aiortc, AWholeCallWithAiortcAtTheFarEnd)
     EXPECT_EQ(conversation["farEnd"].ToText(), "aiortc");
     EXPECT_TRUE(conversation["errors"].AsArray().empty()) << conversation.Dump();
     // The trainee's packets name their section of the bundle with the MID header extension that the offer announces,
-    // as aiortc read it off the wire.
+    // as aiortc read it off the wire: every one of them, the first too.
     const auto& mids = conversation["inboundAudio"]["mids"].AsArray();
     ASSERT_EQ(mids.size(), 1u) << conversation.Dump();
     EXPECT_FALSE(mids[0].ToText().empty()) << conversation.Dump();
+    EXPECT_EQ(conversation["inboundAudio"]["withoutMid"].AsInt(), 0) << conversation.Dump();
 
     // The drawn face on its ground, wherever the stage puts it: each a good part of the view.
     const auto picture = Engine::Image::Load(Stage());

@@ -357,7 +357,7 @@ Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
     co_await SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
     if (!_native)
         co_return;
-    _native->NameSections();
+    _native->NameSections(sdp);
     if (type == SdpType::Offer)
         _native->Answered.Offered(sdp);
     else
@@ -371,9 +371,9 @@ Task<> PeerConnection::SetRemoteDescription(SdpType type, std::string sdp)
     if (type == SdpType::Offer)
         co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", type, sdp);
     else
-        co_await ApplyAnswer(std::move(sdp));
+        co_await ApplyAnswer(sdp);
     if (_native)
-        _native->NameSections();
+        _native->NameSections(sdp);
 }
 
 AnswerTerms PeerConnection::TermsOf(std::string_view answer) const

@@ -369,9 +369,12 @@ std::shared_ptr<VideoSender::Native> Native::AddVideoSender(std::optional<int> l
 }
 
 // The stack announces the MID header extension but leaves its value empty: each packet must carry the mid of its
-// section, or a receiver that has no SSRC for it drops it.
-void Native::NameSections()
+// section, or a receiver that has no SSRC for it drops it. An offer's transceivers learn their mids only from the
+// answer, after the first packets may have left, so they are named from the offer's own sections meanwhile; the
+// answer keeps them (RFC 8843 §7.3).
+void Native::NameSections(std::string_view description)
 {
+    const auto sections = ReadDescription(description).Sections;
     std::lock_guard lock(SendersLock);
     for (const auto& sender : Senders) {
         GstWebRTCRTPTransceiver* transceiver = nullptr;
@@ -379,9 +382,12 @@ void Native::NameSections()
         if (!transceiver)
             continue;
         gchar* mid = nullptr;
-        g_object_get(transceiver, "mid", &mid, nullptr);
+        guint line = 0;
+        g_object_get(transceiver, "mid", &mid, "mlineindex", &line, nullptr);
         if (mid)
             g_object_set(sender.MidExtension, "mid", mid, nullptr);
+        else if (line < sections.size() && !sections[line].Mid.empty())
+            g_object_set(sender.MidExtension, "mid", sections[line].Mid.c_str(), nullptr);
         g_free(mid);
         gst_object_unref(transceiver);
     }

@@ -70,9 +70,9 @@ struct PeerConnection::Native {
     void StopSending();
     std::shared_ptr<AudioSender::Native> AddAudioSender(std::optional<int> line);
     std::shared_ptr<VideoSender::Native> AddVideoSender(std::optional<int> line);
-    /// Once a description is set: each section's mid into its packets. An offer's sections have their mids only
-    /// once the answer is set.
-    void NameSections();
+    /// Once a description is set: each section's mid into its packets, from the transceiver or else from the
+    /// description's own section.
+    void NameSections(std::string_view description);
     /// Keeps a reference to a channel of this connection, to close it in good order at the end.
     void Keep(GstWebRTCDataChannel* channel);
     /// Puts the call's DTLS handshakes under `AcceptsCertificate`, until `StopWatchingCertificates`.

@@ -148,6 +148,7 @@ class Inbound:
         self.bytes = 0
         self.payload_types = set()
         self.mids = set()
+        self.without_mid = 0
         self.last_packet_at = None
 
     def count(self, packet, size):
@@ -156,6 +157,8 @@ class Inbound:
         self.payload_types.add(packet.payload_type)
         if packet.extensions.mid is not None:
             self.mids.add(packet.extensions.mid)
+        else:
+            self.without_mid += 1
         self.last_packet_at = wall_ms()
 
     def describe(self):
@@ -164,6 +167,7 @@ class Inbound:
             "bytes": self.bytes,
             "payloadTypes": sorted(self.payload_types),
             "mids": sorted(self.mids),
+            "withoutMid": self.without_mid,
             "lastPacketAt": self.last_packet_at,
         }
 
