@@ -14,6 +14,7 @@ struct DownloadItem {
     /// 0 or less when unknown.
     std::int64_t ExpectedSize = 0;
     bool MayBeEmpty = false;
+    bool FollowRedirects = false;
 };
 
 } // namespace ViviruZI::BackgroundDownloader

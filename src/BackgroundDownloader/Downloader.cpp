@@ -58,7 +58,8 @@ std::shared_ptr<DownloadProcess> Downloader::MakeProcess(std::string downloadId,
                                                     file.DestinationPath.filename().string()));
         }
         threads.push_back(std::make_shared<DownloadThread>(
-            DownloadItem{*url, file.DestinationPath, file.ExpectedSize, file.MayBeEmpty}, _helper, _transport));
+            DownloadItem{*url, file.DestinationPath, file.ExpectedSize, file.MayBeEmpty, file.FollowRedirects}, _helper,
+            _transport));
     }
     return std::make_shared<DownloadProcess>(std::move(downloadId), std::move(threads),
                                              _helper->MaxConcurrentDownloads(), std::move(progress));

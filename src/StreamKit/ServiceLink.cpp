@@ -1,6 +1,7 @@
 #include "StreamKit/ServiceLink.h"
 
 #include "Core/Http/HttpTransport.h"
+#include "Core/Http/Redirects.h"
 
 namespace ViviruZI::StreamKit {
 
@@ -46,6 +47,8 @@ Task<JsonValue> ServiceLink::Post(std::shared_ptr<HttpTransport> transport, std:
     } catch (const HttpError& error) {
         throw ServiceError(0, error.what());
     }
+    if (const auto redirect = NotFollowedRedirect(reply))
+        throw ServiceError(reply.StatusCode, *redirect);
     auto answer = JsonValue::TryParse(reply.Body).value_or(JsonValue());
     if (reply.StatusCode != 200) {
         const auto* reason = answer.IsObject() ? answer.Find("error") : nullptr;

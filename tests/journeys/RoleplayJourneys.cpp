@@ -34,7 +34,8 @@ void SampleRoleplays(const TempDirectory& content)
 }
 
 /// Beside the samples, faults that they do not have: "Drop", whose socket breaks off mid-call, "Echo", whose
-/// service warns of an echo, and "Busy", whose service has no free slot the first two times it is asked.
+/// service warns of an echo, "Busy", whose service has no free slot the first two times it is asked, and "Moved",
+/// whose service redirects its signalling socket to itself under another name.
 void RoleplayContent(const TempDirectory& content)
 {
     SampleRoleplays(content);
@@ -54,6 +55,7 @@ void RoleplayContent(const TempDirectory& content)
                             "warningText": "Echo on the trainee's side: the persona hears itself"})");
     write("Busy", "13", R"({"hangUp": false, "waitForTraineeSeconds": 600, "refuseSessions": 2})");
     write("Brief", "14", R"({"hangUp": false, "waitForTraineeSeconds": 600, "endSessionAfterSeconds": 1})");
+    write("Moved", "15", R"({"hangUp": false, "waitForTraineeSeconds": 600, "redirectSignalling": 307})");
 }
 
 constexpr const char* LateDelivery = "A late delivery";
@@ -478,6 +480,20 @@ TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
           click #score-close
           wait #scenario-details-root)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
+}
+
+/// Followed, the redirect would carry the session's id to another host, and would open a call there.
+TEST_F(Roleplay, ASignallingSocketRedirectedElsewhereIsNotFollowedAndTheCallIsLost)
+{
+    ExpectErrorsAbout("[Anam]");
+    Start();
+    SignIn();
+    OpenIntroduction("Moved");
+    Do(R"(click #roleplay-start
+          wait-log [Anam] the signalling socket would not open: HTTP 307: Temporary Redirect to ws://localhost:
+          wait text=The connection to the conversation was lost, so it ended.)");
+    EXPECT_THAT(_player->Log(), testing::HasSubstr("/ws, which is not followed"));
+    EXPECT_THAT(_player->Log(), testing::Not(testing::HasSubstr("[Anam] first audible sound")));
 }
 
 /// An installation without GStreamer: the call cannot be made, which is no lost connection, and trying again fails

@@ -211,6 +211,24 @@ TEST_F(VoiceJourney, AModelArchiveCutShortIsNamedInTheLogAndDeleted)
     EXPECT_FALSE(Files::Exists(_home / "data/VoiceModels/english_small"));
 }
 
+TEST_F(VoiceJourney, AModelArchiveRedirectedElsewhereIsNotFetchedFromThere)
+{
+    ExpectErrorsAbout("[Downloader] Download failed");
+    const LocalPlatform elsewhere({}, LocalPlatform::Certificates());
+    _platform.Post("faults", fmt::format(R"({{"file": "english_small.zip", "type": "redirect", "location": "{}"}})",
+                                         elsewhere.MediaUrl("english_small.zip")));
+    Start("quest");
+    SignIn();
+    OpenScenario();
+    Do("click .voice-control-card__toggle");
+    Download();
+    Do("wait-log HTTP 307: Temporary Redirect to " + elsewhere.MediaUrl("english_small.zip") +
+       ", which is not followed");
+    Do("wait-log [Voice] the speech model for 'en' did not come with the scenario");
+    EXPECT_EQ(elsewhere.Get("requests"), "[]");
+    EXPECT_FALSE(Files::Exists(_home / "data/VoiceModels/english_small"));
+}
+
 TEST_F(VoiceJourney, TheSpeechHarnessFetchesAModelOnceAndShowsWhatItHears)
 {
     // An archive that also tries to write beside the data and outside it.

@@ -6,6 +6,7 @@
 #include "StackFarEnd.h"
 
 #include "Core/Crypto/SecureRandom.h"
+#include "Core/Text/Strings.h"
 
 namespace ViviruZI::AvatarService {
 namespace {
@@ -37,6 +38,7 @@ std::string Service::Start()
     };
     _server.Handle("/v1/engine/session", route(&Service::StartSession));
     _server.Handle("/talk", route(&Service::TalkTo));
+    _server.Handle("/moved", route(&Service::Redirect));
     _server.Handle("/admin/conversations", route(&Service::Describe));
     _server.Handle("/admin/browser-pair", route(&Service::MeasureBrowserPair));
     _server.Handle("/admin/pair-across", route(&Service::MeasurePairAcross));
@@ -108,7 +110,7 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
                             {"region", "loopback"},
                             {"engineHost", _engineHost},
                             {"engineProtocol", _server.IsSecure() ? "https" : "http"},
-                            {"signallingEndpoint", "/ws"},
+                            {"signallingEndpoint", script.RedirectSignalling ? "/moved" : "/ws"},
                             {"clientConfig", JsonObject{{"iceServers", script.IceServers},
                                                         {"expectedHeartbeatIntervalSecs", 1},
                                                         {"maxWsReconnectAttempts", 0},
@@ -188,6 +190,19 @@ Task<ServerReply> Service::TalkTo(ServerRequest request)
         co_return Refusal(500, "engine_error", "The persona could not speak");
     found->second->Talk((*content)["content"].AsString());
     co_return Json(200, JsonObject{});
+}
+
+Task<ServerReply> Service::Redirect(ServerRequest request)
+{
+    auto self = shared_from_this();
+    const auto& sessionId = request.Query["session_id"];
+    auto found = _conversations.find(sessionId);
+    if (found == _conversations.end() || !found->second->Script().RedirectSignalling)
+        co_return Refusal(404, "not_found", "no such session");
+    auto elsewhere = "ws://" + ReplaceAll(_engineHost, "127.0.0.1", "localhost") + "/ws?session_id=" + sessionId;
+    co_return ServerReply{.Status = *found->second->Script().RedirectSignalling,
+                          .ContentType = "text/plain",
+                          .Headers = {{"Location", std::move(elsewhere)}}};
 }
 
 Task<ServerReply> Service::Describe(ServerRequest)

@@ -41,6 +41,8 @@ public:
 private:
     Task<ServerReply> StartSession(ServerRequest request);
     Task<ServerReply> TalkTo(ServerRequest request);
+    /// The signalling socket of a script that redirects it.
+    Task<ServerReply> Redirect(ServerRequest request);
     Task<ServerReply> Describe(ServerRequest request);
     /// A click through two peer connections of the browser and nothing else: the reference for the calls' delays.
     Task<ServerReply> MeasureBrowserPair(ServerRequest request);

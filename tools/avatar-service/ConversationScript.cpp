@@ -82,6 +82,7 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "sessionError", script.SessionError);
     Take(value, "failTalks", script.FailTalks);
     Take(value, "dropSocketAfterSeconds", script.DropSocketAfterSeconds);
+    Take(value, "redirectSignalling", script.RedirectSignalling);
     Take(value, "withholdCandidates", script.WithholdCandidates);
     Take(value, "silent", script.Silent);
     Take(value, "farEnd", script.FarEnd);

@@ -52,6 +52,9 @@ struct ConversationScript {
     int FailTalks = 0;
     /// The socket breaks off this long after it opened.
     std::optional<double> DropSocketAfterSeconds;
+    /// The socket's handshake is answered with a redirect of this status to the service's own socket, under another
+    /// host name and over plain ws.
+    std::optional<int> RedirectSignalling;
     /// No candidate leaves or is taken: ICE never connects.
     bool WithholdCandidates = false;
     /// The socket and the offer are taken, and nothing is ever sent back.

@@ -2,6 +2,7 @@
 
 #include "AiConversation/AnamError.h"
 #include "Core/Http/HttpTransport.h"
+#include "Core/Http/Redirects.h"
 #include "Core/Json/Json.h"
 #include "Core/Text/Strings.h"
 
@@ -138,6 +139,8 @@ Task<HttpReply> Post(std::shared_ptr<HttpTransport> http, HttpRequest call)
     } catch (const HttpError& error) {
         throw AnamError(Describe(0, "", error.what()));
     }
+    if (const auto redirect = NotFollowedRedirect(reply))
+        throw AnamError(*redirect);
     if (reply.StatusCode < 200 || reply.StatusCode > 299)
         throw AnamError(Describe(reply.StatusCode, reply.Body, reply.StatusText));
     co_return reply;

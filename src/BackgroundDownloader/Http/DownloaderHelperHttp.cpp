@@ -22,7 +22,7 @@ Task<bool> DownloaderHelperHttp::TransferAsync(DownloadItem item, TransferReport
     try {
         // No stall limit here: the request watches its files as a whole.
         const HttpDownload download{item.Url.Text, element->TemporaryPath(), element->ProgressFor(std::move(report)),
-                                    0ms};
+                                    0ms, item.FollowRedirects};
         const std::int64_t bytes = co_await _transport->Download(download, token);
         if (bytes == 0 && item.MayBeEmpty)
             element->NoteEmpty();

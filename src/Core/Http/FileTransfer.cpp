@@ -1,5 +1,7 @@
 #include "Core/Http/FileTransfer.h"
 
+#include "Core/Http/Redirects.h"
+
 #include "Core/Log.h"
 #include "Core/LogCategories.h"
 
@@ -27,6 +29,7 @@ FileTransfer::FileTransfer(const HttpDownload& download)
     : Transfer(download.Url),
       _path(download.File),
       _progress(download.Progress ? download.Progress : std::make_shared<HttpProgress>()),
+      _followRedirects(download.FollowRedirects),
       _mainThread(MainLoop::Current().GetPoster())
 {
     SetStallTimeout(download.StallTimeout);
@@ -49,6 +52,7 @@ std::int64_t FileTransfer::Commit()
 void FileTransfer::Prepare()
 {
     curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, ReceiveBufferSize);
+    curl_easy_setopt(Handle(), CURLOPT_FOLLOWLOCATION, static_cast<long>(_followRedirects));
     OnStorage([this] {
         Files::CreateDirectories(_path.parent_path());
         _file.emplace(_path);
@@ -94,6 +98,8 @@ void FileTransfer::RequireSuccessStatus() const
 {
     // No range is ever asked for, so a partial answer is not the file.
     constexpr int PartialContent = 206;
+    if (const auto redirect = NotFollowedRedirect(_reply))
+        throw HttpError(HttpFailure::BadStatus, *redirect);
     if (_reply.StatusCode / 100 != 2 || _reply.StatusCode == PartialContent)
         throw HttpError(HttpFailure::BadStatus, fmt::format("HTTP {}: {}", _reply.StatusCode, _reply.StatusText));
 }

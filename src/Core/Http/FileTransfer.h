@@ -30,6 +30,7 @@ private:
 
     std::filesystem::path _path;
     std::shared_ptr<HttpProgress> _progress;
+    bool _followRedirects;
     std::optional<Files::Writer> _file;
     MainLoop::Poster _mainThread;
     /// Whether a call of `HttpProgress::Changed` is on its way to the main thread.

@@ -13,9 +13,9 @@ class Transfer;
 class TransferThread;
 
 /// HTTP and HTTPS for the main thread. Transfers run side by side on one thread of the transport's own, which reuses
-/// connections, verifies certificates and follows redirects, but never one of a request with a body, one from HTTPS to
-/// HTTP, nor with its credentials to another host. Downloads write to the disk on that thread, so they are best given
-/// a transport of their own.
+/// connections and verifies certificates. It follows no redirect, but for a download that asks for it, and then never
+/// one from HTTPS to HTTP, nor with its credentials to another host. Downloads write to the disk on that thread, so
+/// they are best given a transport of their own.
 ///
 /// Both operations fail with `HttpError`, and with `OperationCanceled` when the token fires. Own it by `shared_ptr`.
 class HttpTransport : public std::enable_shared_from_this<HttpTransport> {

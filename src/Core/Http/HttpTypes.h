@@ -16,7 +16,7 @@ enum class HttpMethod { Get, Post, Head };
 
 using HttpHeaders = std::map<std::string, std::string>;
 
-/// A request whose answer is kept in memory.
+/// A request whose answer is kept in memory. It never follows a redirect: the redirect's answer is the reply.
 struct HttpRequest {
     std::string Url;
     HttpMethod Method = HttpMethod::Get;
@@ -24,8 +24,6 @@ struct HttpRequest {
     HttpHeaders Headers;
     /// Limits connecting and, separately, the whole exchange. Zero is no limit.
     std::chrono::duration<double> TimeoutSeconds = std::chrono::seconds(30);
-    /// A request with a body never follows one: the redirect's answer is the reply.
-    bool FollowRedirects = true;
 };
 
 /// What a server answered, whatever its status.
@@ -55,6 +53,9 @@ struct HttpDownload {
     std::shared_ptr<HttpProgress> Progress;
     /// The download fails when connecting takes this long, or when no byte arrives for this long. Zero is no limit.
     std::chrono::milliseconds StallTimeout = std::chrono::seconds(60);
+    /// Whether the file may be fetched from where a redirect points, never from HTTPS to HTTP. Without it, a redirect
+    /// fails the download with `HttpFailure::BadStatus`.
+    bool FollowRedirects = false;
 };
 
 enum class HttpFailure {

@@ -17,9 +17,7 @@ void MemoryTransfer::Prepare()
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(_request.TimeoutSeconds).count();
     CURL* handle = Handle();
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    // A redirect would carry the body, and what it holds, to wherever the answer points.
     const bool hasBody = _request.Method == HttpMethod::Post || !_request.Body.empty();
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, static_cast<long>(_request.FollowRedirects && !hasBody));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout));
 

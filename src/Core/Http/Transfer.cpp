@@ -144,8 +144,10 @@ void Transfer::Open()
     CURL* handle = Handle();
     curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, AllowedSchemes);
+    // A redirect would carry the request, and what it holds, to wherever the answer points: only a kind of transfer
+    // that asks for it follows one.
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, RedirectSchemesFrom(_url));
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
     // Credentials stay with the host that they were given for.
     curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L);

@@ -82,6 +82,9 @@ PausedMessage Pause(SoupServerMessage* message)
 void Answer(const PausedMessage& message, const ServerReply& reply)
 {
     soup_server_message_set_status(message.get(), static_cast<guint>(reply.Status), nullptr);
+    for (const auto& [name, value] : reply.Headers)
+        soup_message_headers_append(soup_server_message_get_response_headers(message.get()), name.c_str(),
+                                    value.c_str());
     soup_server_message_set_response(message.get(), reply.ContentType.c_str(), SOUP_MEMORY_COPY, reply.Body.data(),
                                      reply.Body.size());
     soup_server_message_unpause(message.get());

@@ -26,6 +26,7 @@ struct ServerReply {
     int Status = 200;
     std::string ContentType = "application/json";
     std::string Body;
+    std::map<std::string, std::string> Headers;
 };
 
 /// A small HTTP and WebSocket server on loopback, for the stand-ins of outside services. It runs on the thread of

@@ -69,11 +69,17 @@ const LazyLibrary SoupLibrary{"libsoup-3.0.so.0", "WebSocket library",
 using ViviruZI::SoupLibrary;
 
 NUVARO_FORWARD(SoupLibrary, GBytes*, soup_message_body_flatten, SoupMessageBody*)
+NUVARO_FORWARD(SoupLibrary, const char*, soup_message_get_reason_phrase, SoupMessage*)
+NUVARO_FORWARD(SoupLibrary, SoupMessageHeaders*, soup_message_get_response_headers, SoupMessage*)
+NUVARO_FORWARD(SoupLibrary, SoupStatus, soup_message_get_status, SoupMessage*)
 NUVARO_FORWARD(SoupLibrary, GType, soup_message_get_type)
 NUVARO_FORWARD(SoupLibrary, GUri*, soup_message_get_uri, SoupMessage*)
 NUVARO_FORWARD(SoupLibrary, void, soup_message_headers_foreach, SoupMessageHeaders*, SoupMessageHeadersForeachFunc,
                gpointer)
+NUVARO_FORWARD(SoupLibrary, void, soup_message_headers_append, SoupMessageHeaders*, const char*, const char*)
+NUVARO_FORWARD(SoupLibrary, const char*, soup_message_headers_get_one, SoupMessageHeaders*, const char*)
 NUVARO_FORWARD(SoupLibrary, SoupMessage*, soup_message_new, const char*, const char*)
+NUVARO_FORWARD(SoupLibrary, void, soup_message_set_flags, SoupMessage*, SoupMessageFlags)
 NUVARO_FORWARD(SoupLibrary, void, soup_server_add_handler, SoupServer*, const char*, SoupServerCallback, gpointer,
                GDestroyNotify)
 NUVARO_FORWARD(SoupLibrary, void, soup_server_add_websocket_handler, SoupServer*, const char*, const char*, char**,
@@ -85,6 +91,7 @@ NUVARO_FORWARD(SoupLibrary, gboolean, soup_server_listen_local, SoupServer*, gui
 NUVARO_FORWARD(SoupLibrary, const char*, soup_server_message_get_method, SoupServerMessage*)
 NUVARO_FORWARD(SoupLibrary, SoupMessageBody*, soup_server_message_get_request_body, SoupServerMessage*)
 NUVARO_FORWARD(SoupLibrary, SoupMessageHeaders*, soup_server_message_get_request_headers, SoupServerMessage*)
+NUVARO_FORWARD(SoupLibrary, SoupMessageHeaders*, soup_server_message_get_response_headers, SoupServerMessage*)
 NUVARO_FORWARD(SoupLibrary, GType, soup_server_message_get_type)
 NUVARO_FORWARD(SoupLibrary, GUri*, soup_server_message_get_uri, SoupServerMessage*)
 NUVARO_FORWARD(SoupLibrary, void, soup_server_message_pause, SoupServerMessage*)

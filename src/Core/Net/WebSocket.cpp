@@ -1,6 +1,7 @@
 #include "Core/Net/WebSocket.h"
 
 #include "Core/Http/NetworkSwitch.h"
+#include "Core/Http/Redirects.h"
 #include "Core/Net/GlibThread.h"
 #include "Core/Net/TlsTrust.h"
 
@@ -14,6 +15,18 @@ namespace ViviruZI::inline Core {
 namespace {
 std::atomic<int> liveSockets = 0;
 constexpr const char* OfflineReason = "The network is switched off";
+
+/// What a handshake that was answered with a redirect pointed at, which the socket does not follow. The query, which
+/// may carry a session's id, stays out of it.
+std::optional<std::string> RedirectOf(SoupMessage* message)
+{
+    const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message), "Location");
+    if (!location)
+        return std::nullopt;
+    const std::string_view address(location);
+    return NotFollowedRedirect(static_cast<int>(soup_message_get_status(message)),
+                               soup_message_get_reason_phrase(message), address.substr(0, address.find('?')));
+}
 } // namespace
 
 /// Lives on the socket's thread: only that thread touches it once it has been made.
@@ -215,6 +228,8 @@ std::shared_ptr<WebSocket> WebSocket::Connect(const std::string& url, Handlers h
             return;
         }
         Detail::TrustAuthoritiesOf(message);
+        // A redirect would take the handshake, and whatever its address holds, to another host.
+        soup_message_set_flags(message, SOUP_MESSAGE_NO_REDIRECT);
         state->Session = soup_session_new();
         state->Cancellable = g_cancellable_new();
         // The callback holds the state, and the message for why it failed, for as long as the connection is being made.
@@ -235,7 +250,8 @@ std::shared_ptr<WebSocket> WebSocket::Connect(const std::string& url, Handlers h
                     std::string failure = error ? error->message : "the socket would not open";
                     if (error)
                         g_error_free(error);
-                    self.ReportStopped(Detail::RefusalOf(message.get()).value_or(failure));
+                    self.ReportStopped(
+                        Detail::RefusalOf(message.get()).value_or(RedirectOf(message.get()).value_or(failure)));
                     return;
                 }
                 if (self.Closed) {

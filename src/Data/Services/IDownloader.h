@@ -19,6 +19,9 @@ struct DownloadFile {
     std::int64_t ExpectedSize = 0;
     /// A file that may arrive empty, such as subtitles with no cue: it is kept as it came instead of failing.
     bool MayBeEmpty = false;
+    /// A scenario's media, whose host may send for it elsewhere: it may follow a redirect, though never from HTTPS to
+    /// HTTP. Any other file follows none.
+    bool FollowRedirects = false;
 
     bool operator==(const DownloadFile&) const = default;
 };

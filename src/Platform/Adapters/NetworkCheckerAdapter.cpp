@@ -85,10 +85,7 @@ Task<void> NetworkCheckerAdapter::CheckContinuously(CancellationToken ct)
         ConnectionProblem problem = ConnectionProblem::None;
         std::string certificateReason;
         try {
-            co_await _transport->Send({.Url = _probeUrl,
-                                       .Method = HttpMethod::Head,
-                                       .TimeoutSeconds = CheckTimeout,
-                                       .FollowRedirects = false},
+            co_await _transport->Send({.Url = _probeUrl, .Method = HttpMethod::Head, .TimeoutSeconds = CheckTimeout},
                                       ct);
         } catch (const HttpError& error) {
             answered = false;

@@ -116,7 +116,7 @@ std::vector<DownloadFile> ScenarioFetch::DownloadsOf(const std::vector<ScenarioF
 {
     std::vector<DownloadFile> downloads;
     for (const auto& file : files)
-        downloads.push_back({file.Url, _folder->PathOf(file.FileName), file.ExpectedSize, file.MayBeEmpty});
+        downloads.push_back({file.Url, _folder->PathOf(file.FileName), file.ExpectedSize, file.MayBeEmpty, true});
     return downloads;
 }
 

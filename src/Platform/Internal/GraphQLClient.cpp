@@ -160,8 +160,7 @@ HttpRequest GraphQLClient::BuildPost(const Operation& operation, const std::stri
     HttpRequest request{.Url = _apiUrl,
                         .Method = HttpMethod::Post,
                         .Body = body.Dump(),
-                        .Headers = {{"Content-Type", "application/json"}},
-                        .FollowRedirects = false};
+                        .Headers = {{"Content-Type", "application/json"}}};
     if (!accessToken.empty())
         request.Headers["Authorization"] = "Bearer " + accessToken;
     if (operation.TimeoutSeconds > 0)

@@ -107,37 +107,42 @@ TEST_F(HttpTransportTest, AHostNameThatIsNotFoundMeansOfflineOnlyWithoutAWayOut)
     }
 }
 
-TEST_F(HttpTransportTest, DownloadsThroughARedirect)
+TEST_F(HttpTransportTest, DownloadsThroughARedirectOnlyWhenAllowedTo)
 {
     const CannedServer origin(Whole);
     const CannedServer front(RedirectTo(origin.Url()));
     const auto progress = std::make_shared<HttpProgress>();
 
-    EXPECT_EQ(Loop.Await(Transport->Download({front.Url(), File, progress})), 5);
+    try {
+        Loop.Await(Transport->Download({front.Url(), File, progress}));
+        ADD_FAILURE() << "A redirect was followed";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Failure(), HttpFailure::BadStatus);
+        EXPECT_EQ(error.what(), fmt::format("HTTP 302: Moved to {}, which is not followed", origin.Url()));
+    }
+    EXPECT_EQ(origin.Connections(), 0);
+
+    EXPECT_EQ(Loop.Await(Transport->Download({front.Url(), File, progress, 60s, true})), 5);
     EXPECT_EQ(Files::ReadAll(File), "video");
     EXPECT_EQ(progress->TotalBytes, 5);
 }
 
-TEST_F(HttpTransportTest, NoBodyAndNoCredentialFollowsARedirectToAnotherHost)
+TEST_F(HttpTransportTest, NoRequestFollowsARedirect)
 {
     const CannedServer elsewhere(Whole);
     for (const int status : {301, 302, 303, 307, 308}) {
         const CannedServer front(RedirectTo(elsewhere.Url(), status));
-        const HttpReply reply = Loop.Await(
-            Transport->Send({.Url = front.Url(), .Method = HttpMethod::Post, .Body = R"({"code":"123456"})"}));
-        EXPECT_EQ(reply.StatusCode, status);
+        for (const HttpMethod method : {HttpMethod::Post, HttpMethod::Get, HttpMethod::Head}) {
+            const HttpReply reply =
+                Loop.Await(Transport->Send({.Url = front.Url(),
+                                            .Method = method,
+                                            .Body = method == HttpMethod::Post ? R"({"code":"123456"})" : ""}));
+            EXPECT_EQ(reply.StatusCode, status);
+            EXPECT_EQ(reply.Headers.at("Location"), elsewhere.Url());
+        }
         EXPECT_THAT(front.Received(), testing::HasSubstr("123456")) << status;
     }
     EXPECT_EQ(elsewhere.Connections(), 0);
-
-    // Without a body it is followed, but the credential stays behind.
-    const CannedServer front(RedirectTo(elsewhere.Url(), 307));
-    const HttpReply reply =
-        Loop.Await(Transport->Send({.Url = front.Url(), .Headers = {{"Authorization", "Bearer secret"}}}));
-    EXPECT_EQ(reply.Body, "video");
-    EXPECT_THAT(front.Received(), testing::HasSubstr("Bearer secret"));
-    EXPECT_THAT(elsewhere.Received(), testing::HasSubstr("GET /"));
-    EXPECT_THAT(elsewhere.Received(), testing::Not(testing::HasSubstr("secret")));
 }
 
 TEST_F(HttpTransportTest, ASecureDownloadIsNotLedToAPlainAddress)
@@ -146,7 +151,8 @@ TEST_F(HttpTransportTest, ASecureDownloadIsNotLedToAPlainAddress)
     const LocalPlatform platform({}, LocalPlatform::Certificates());
     platform.Post("faults", fmt::format(R"({{"file": "*", "type": "redirect", "location": "{}"}})", plain.Url()));
 
-    EXPECT_EQ(FailureOf(Transport->Download({platform.MediaUrl("clip.mp4"), File})), HttpFailure::BadAddress);
+    EXPECT_EQ(FailureOf(Transport->Download({platform.MediaUrl("clip.mp4"), File, nullptr, 60s, true})),
+              HttpFailure::BadAddress);
     EXPECT_EQ(plain.Connections(), 0);
     EXPECT_FALSE(Files::Exists(File));
 }
@@ -161,7 +167,7 @@ TEST_F(HttpTransportTest, AFailedDownloadLeavesNoFile)
     };
     for (const auto& [answer, failure] : cases) {
         const CannedServer server(answer);
-        EXPECT_EQ(FailureOf(Transport->Download({server.Url(), File})), failure) << answer;
+        EXPECT_EQ(FailureOf(Transport->Download({server.Url(), File, nullptr, 60s, true})), failure) << answer;
         EXPECT_FALSE(Files::Exists(File)) << answer;
     }
     EXPECT_EQ(FailureOf(Transport->Download({localFile, File})), HttpFailure::BadAddress);

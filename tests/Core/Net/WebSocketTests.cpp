@@ -1,3 +1,4 @@
+#include "Core/Http/CannedServer.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Http/NetworkSwitch.h"
 #include "Core/Net/HttpServer.h"
@@ -5,6 +6,7 @@
 #include "Core/Net/WebSocket.h"
 #include "Core/ScopeExit.h"
 #include "Core/Support/TestLoop.h"
+#include "Core/Text/Strings.h"
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -68,14 +70,17 @@ struct SocketServer {
     };
     std::vector<std::shared_ptr<Client>> Clients;
 
-    std::shared_ptr<Client> Connect(const std::string& path)
+    std::string Url(const std::string& path) const { return "ws://127.0.0.1:" + std::to_string(Port) + path; }
+
+    std::shared_ptr<Client> Connect(const std::string& path) { return ConnectTo(Url(path)); }
+
+    std::shared_ptr<Client> ConnectTo(const std::string& url)
     {
         auto client = Clients.emplace_back(std::make_shared<Client>());
         client->Socket = WebSocket::Connect(
-            "ws://127.0.0.1:" + std::to_string(Port) + path,
-            {.Received = [client](std::string text) { client->Received.push_back(text); },
-             .Stopped = [client](std::optional<std::string> failure) { client->Stopped = failure; },
-             .Deliver = [poster = Loop.Loop().GetPoster()](std::function<void()> call) { poster.Post(call); }});
+            url, {.Received = [client](std::string text) { client->Received.push_back(text); },
+                  .Stopped = [client](std::optional<std::string> failure) { client->Stopped = failure; },
+                  .Deliver = [poster = Loop.Loop().GetPoster()](std::function<void()> call) { poster.Post(call); }});
         return client;
     }
 };
@@ -202,6 +207,21 @@ TEST(WebSocketTests, ASocketToNowhereReportsWhy)
     auto client = server.Connect("/nothing-here");
     server.Loop.RunUntil([&] { return client->Stopped.has_value(); });
     EXPECT_TRUE(client->Stopped->has_value());
+}
+
+TEST(WebSocketTests, ARedirectIsNotFollowedAndTheFailureSaysWhereItPointed)
+{
+    SocketServer elsewhere;
+    for (const int status : {301, 302, 307, 308}) {
+        const auto location = elsewhere.Url("/echo?session_id=secret");
+        const CannedServer front(
+            fmt::format("HTTP/1.1 {} Moved\r\nLocation: {}\r\nContent-Length: 0\r\n\r\n", status, location));
+        auto client = elsewhere.ConnectTo(ReplaceAll(front.Url(), "http:", "ws:") + "ws?session_id=secret");
+        elsewhere.Loop.RunUntil([&] { return client->Stopped || client->Socket->IsOpen(); });
+        EXPECT_EQ(client->Stopped, std::optional(fmt::format("HTTP {}: Moved to {}, which is not followed", status,
+                                                             elsewhere.Url("/echo"))));
+    }
+    EXPECT_THAT(elsewhere.Accepted, testing::IsEmpty());
 }
 
 TEST(WebSocketTests, OffTheNetworkAClientsSocketBreaksAndANewOneFails)
