@@ -23,7 +23,8 @@ FIRST_CLICK = 7.0
 CLICK_EVERY = 1.5
 CLICKS = 6
 AUTHORITY = rig.ROOT / "build/local-ca"
-SCRIPT = {"persona": ["Hi.", "Bye."], "waitForTraineeSeconds": 600, "hangUp": False, "farEnd": "browser"}
+# The persona greets and then keeps quiet: an answer to a click would shut the microphone's turn gate over the next.
+SCRIPT = {"persona": ["Hi."], "waitForTraineeSeconds": 600, "hangUp": False, "farEnd": "browser"}
 
 
 def click_file(path):
