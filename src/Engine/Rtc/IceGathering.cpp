@@ -175,7 +175,11 @@ void IceGathering::CheckUdpRelays()
     g_object_get(_webrtc, "ice-gathering-state", &state, nullptr);
     if (state != GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE || _udpRelaysChecked.exchange(true))
         return;
-    if (_relayedCandidates <= _tunnelAllocations)
+    // Those that came through the tunnels are not the UDP relays'.
+    int tunnelled = 0;
+    for (const auto& tunnel : _tunnels)
+        tunnelled += tunnel->Allocations();
+    if (_relayedCandidates <= tunnelled)
         Note(fmt::format("no TURN relay over UDP gave a relayed address ({}): each refused the allocation or did not "
                          "answer",
                          fmt::join(_udpRelays, ", ")));

@@ -54,8 +54,6 @@ private:
     std::vector<std::unique_ptr<RelayTunnel>> _tunnels;
     std::vector<std::string> _udpRelays;
     std::atomic<int> _relayedCandidates = 0;
-    /// Of the tunnels' relays, each of which gives a relayed candidate.
-    std::atomic<int> _tunnelAllocations = 0;
     std::atomic<bool> _udpRelaysChecked = false;
     mutable std::mutex _lock;
     std::vector<std::string> _problems; // guarded by _lock

@@ -302,10 +302,13 @@ void RelayTunnel::Carry(OwnedSocket agent)
                 break;
             if (got < 0)
                 continue;
-            if (auto verdict = watch.FromRelay(buffer, static_cast<std::size_t>(got)))
+            if (auto verdict = watch.FromRelay(buffer, static_cast<std::size_t>(got))) {
+                if (verdict->Allocated)
+                    ++_allocations;
                 Tell(verdict->Allocated, verdict->Allocated
                                              ? "gave a relayed address"
                                              : fmt::format("refused the allocation: {}", verdict->Refusal));
+            }
             if (!SendAll(agent.Get(), buffer, static_cast<std::size_t>(got)))
                 break;
         }

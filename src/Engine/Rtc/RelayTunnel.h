@@ -3,6 +3,7 @@
 #include "Engine/Rtc/IceUrl.h"
 #include "Engine/Rtc/OwnedSocket.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ public:
 
     /// Where the agent is to find the relay: a plain TURN/TCP address on loopback.
     IceUrl AgentUrl() const;
+    /// How many of the agent's connections the relay gave an allocation, each of them a relayed candidate.
+    int Allocations() const { return _allocations; }
 
 private:
     void Accept();
@@ -55,6 +58,7 @@ private:
     std::mutex _lock;
     std::vector<std::thread> _carriers; // guarded by _lock
     std::set<std::string> _told;        // guarded by _lock
+    std::atomic<int> _allocations = 0;
     std::thread _acceptor;
 };
 
