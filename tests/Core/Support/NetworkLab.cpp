@@ -11,6 +11,7 @@
 #include <sched.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ViviruZI::Testing {
@@ -50,6 +51,16 @@ void RemoveOrphans()
     }
 }
 
+/// Whether a child of ours can have a network namespace of its own.
+bool CanMakeNamespaces()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(unshare(CLONE_NEWNET) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string WireDirection(std::string_view direction)
 {
     if (direction == "up")
@@ -72,6 +83,8 @@ std::optional<std::string> NetworkLab::Unavailable()
             return fmt::format("the network lab needs {}: scripts/setup --tests installs it", tool);
     if (!std::filesystem::exists(WireProgram()))
         return "nuvaro-lab-wire is not built";
+    if (!CanMakeNamespaces())
+        return "network namespaces cannot be made here, root or not (a container without the right to)";
     return std::nullopt;
 }
 
