@@ -1,5 +1,5 @@
 """The role-play call across the network lab, each row beside a pair of the browser's own peers across the same
-network in the same run (bench/NetworkCallBench.cpp). Making the lab's namespaces needs root."""
+network in the same run, the "Against" column (bench/NetworkCallBench.cpp). Making the lab's namespaces needs root."""
 
 import os
 import re
@@ -22,20 +22,19 @@ def figures(pattern, text):
 def network(_):
     if os.geteuid() != 0:
         # Missed, not left out: the rows are there to be met.
-        yield Row("Role-play across a network: not measured, bench/run needs root for it", float("inf"), at_most=0)
+        yield Row("Call across a network: not measured without root", float("inf"), at_most=0)
         return
     # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
     output = "".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
                      for network in ("loss", "jitter", "relay"))
-    for condition, name in (("at 5 % loss", "5 % loss each way"), ("at 100 ms ± 80 ms", "100 ms ± 80 ms of jitter")):
+    for condition, name in (("at 5 % loss", "5 % loss"), ("at 100 ms ± 80 ms", "100 ± 80 ms")):
         ours, pair = figures(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", output)
-        yield Row(f"Role-play across a network: voice lost at {name}, against a browser pair", 100 * ours,
-                  100 * max(pair, LEAST_SHARE), "%", 1.0)
+        yield Row(f"Call across a network: voice lost at {name}", 100 * ours, 100 * max(pair, LEAST_SHARE), "%", 1.0)
     ours, pair = figures(r"at 100 ms ± 80 ms: mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
-    yield Row("Role-play across a network: mouth to ear at 100 ms ± 80 ms, against a browser pair",
+    yield Row("Call across a network: mouth to ear at 100 ± 80 ms",
               ours if ours > 0 else float("inf"), pair, "ms", 1.3)
     ours, pair = figures(r"through a TURN relay: answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
-    yield Row("Role-play through a TURN relay: answer to media, against a browser pair",
+    yield Row("Call through a TURN relay: answer to media",
               ours if ours > 0 else float("inf"), pair, "ms", 1.5)
     ours, pair = figures(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", output)
-    yield Row("Role-play: the trainee's voice on the wire, against a browser pair", ours, pair, "kbit/s", 1.1)
+    yield Row("Call: the trainee's voice on the wire", ours, pair, "kbit/s", 1.1)
