@@ -126,6 +126,17 @@ TEST_F(ControlTest, TogglesSlidersAndDropdownsReportWhatThePointerChooses)
     Ui.Tap(Ui.Root()->FindAll(".dropdown__choice").at(2));
     EXPECT_THAT(Heard, ElementsAre("true", "15", "20", "2"));
     EXPECT_FALSE(Ui.Root()->Find(".dropdown__list"));
+
+    // By the keys: the list opens on the current choice, the arrows move through it and Escape closes it.
+    Ui.Tap("Dropdown");
+    Ui.PressKey(Key::Up);
+    Ui.PressKey(Key::Space);
+    EXPECT_THAT(Heard, ElementsAre("true", "15", "20", "2", "1"));
+    Ui.Tap("Dropdown");
+    Ui.PressKey(Key::Escape);
+    Ui.Frame();
+    EXPECT_FALSE(Ui.Root()->Find(".dropdown__list"));
+    EXPECT_TRUE(Get<Dropdown>("Dropdown")->HasFocus()) << "the focus is back on the dropdown";
 }
 
 } // namespace

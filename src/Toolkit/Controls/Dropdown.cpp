@@ -41,6 +41,7 @@ void Dropdown::Open()
     const auto root = GetPanel()->Root();
     _overlay = root->Add().WithClass("dropdown__overlay");
     _overlay->SetFocusScope(true);
+    _overlay->SetCancelControl(true);
     _overlay->On<ClickEvent>([this] { _overlay.Reset(); });
 
     const Rect bounds = PanelBounds();
@@ -51,8 +52,12 @@ void Dropdown::Open()
         list->Style().SetTop(bounds.Bottom());
     else
         list->Style().SetBottom(root->Height() - bounds.Y);
+    list->SetKeyList(true);
     for (int index = 0; const auto& choice : _choices)
         list->Add<Button>(choice, [this, own = index++] { SetIndex(own); }).WithClass("dropdown__choice");
+    // The keys start at the current choice.
+    if (_index >= 0)
+        list->Content()->ChildAt(static_cast<size_t>(_index))->Focus();
 }
 
 } // namespace ViviruZI::Toolkit
