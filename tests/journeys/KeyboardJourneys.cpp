@@ -370,7 +370,7 @@ TEST_F(KeyboardInPopups, TheFilterAndTheLanguageAreChosenByTheKeys)
     EXPECT_EQ(WaitForFocusOn("language-button").Name, "language-button");
 }
 
-// The search holds the keys until Escape closes it, and the focus goes back to the search button.
+// The search and the map hold the keys until Escape closes them, and the focus goes back to their buttons.
 TEST_F(KeyboardInPopups, TheSceneSearchKeepsTheKeysAndHandsThemBack)
 {
     StartOnKeys();
@@ -411,6 +411,18 @@ TEST_F(KeyboardInPopups, TheSceneSearchKeepsTheKeysAndHandsThemBack)
     TabTo("ÄRZTLICHE Prüfung");
     Press("space");
     Do("wait-gone #scene-search\n wait text=Done");
+
+    // The map of the scenes holds the keys in the same way.
+    TabTo("test-graph");
+    Press("Return");
+    Do("wait #node-hall\n sleep 0.6");
+    for (int press = 0; press < 3; ++press) {
+        Press("Tab");
+        EXPECT_TRUE(IsFocusWithin("scene-graph")) << "Tab left the map";
+    }
+    Press("Escape");
+    Do("wait-gone #scene-graph");
+    EXPECT_EQ(WaitForFocusOn("test-graph").Name, "test-graph");
 }
 
 } // namespace

@@ -94,6 +94,8 @@ void SceneGraphOverlay::BuildDocument(Engine::Node* vrSphereRoot, float vrSphere
     }
 
     _root = _document->Root()->Add().WithName("scene-graph").WithClass("scene-graph");
+    // The keys stay on the map while it covers the scene, and Escape closes it.
+    _root->SetFocusScope(true);
     _root->Style()
         .SetPosition(Positioning::Absolute)
         .SetLeft(SideInset)
@@ -150,6 +152,7 @@ void SceneGraphOverlay::BuildUI()
     const auto close =
         _root->Add<Label>(TestIcons::Close).WithName("scene-graph-close").WithClass("scene-graph__close-btn");
     OnTap(close, [this] { OnClosed.Raise(); });
+    close->SetCancelControl(true);
 
     // On a backdrop of its own, so that a card passing underneath does not show between the buttons.
     const auto row = _root->Add().WithName("scene-graph-nav").WithClass("scene-graph__nav");

@@ -73,6 +73,7 @@ void UiSystem::Awake()
             if (auto* document = _documents[next].Get(); document && document->IsActiveAndEnabled())
                 document->UpdatePanel();
         }
+        GiveKeysBack();
     });
     _subscriptions += runtime.OnEndOfFrame.Subscribe([this] {
         std::erase_if(_documents, [](const auto& document) { return !document; });
@@ -139,6 +140,10 @@ void UiSystem::OnKey(const KeyEvent& event)
         scoped != reachable.end())
         reachable = {*scoped};
     if (!reachable.empty() && std::ranges::find(reachable, document) == reachable.end()) {
+        if (document && reachable.front()->GetPanel().GetFocus().IsScoped()) {
+            _borrower = Handle<Document>(*reachable.front());
+            _lender = document->GetPanel().Focused();
+        }
         if (document)
             document->GetPanel().GetFocus().MoveTo(nullptr);
         document = reachable.front();
@@ -151,7 +156,36 @@ void UiSystem::OnKey(const KeyEvent& event)
         return;
     if (event.Code == Key::Tab && reachable.size() > 1)
         return StepAcross(reachable, *document, event.Shift);
+    const Ref<> pressed = document->GetPanel().Focused();
     document->GetPanel().SendKey(event.Code, {event.Shift, event.Control});
+    // A key that opened a document of its own that holds the keys lends them to it, though what it pressed may hide.
+    if (auto* scoped = ScopedDocument(); scoped && scoped != document && pressed) {
+        _borrower = Handle<Document>(*scoped);
+        _lender = pressed;
+    }
+}
+
+Document* UiSystem::ScopedDocument()
+{
+    const auto all = Documents();
+    const auto found = std::ranges::find_if(all, [](Document* candidate) {
+        return candidate->IsScreenSpace() && candidate->GetPanel().GetFocus().IsScoped();
+    });
+    return found == all.end() ? nullptr : *found;
+}
+
+void UiSystem::GiveKeysBack()
+{
+    if (!_lender)
+        return;
+    auto* borrower = _borrower.Get();
+    if (borrower && borrower->IsActiveAndEnabled() && borrower->GetPanel().GetFocus().IsScoped())
+        return;
+    // Something else has taken the focus meanwhile; or what had it may still be hidden, and is waited for.
+    if (FocusedDocument())
+        _lender = nullptr;
+    else if (auto* panel = _lender->GetPanel(); panel && panel->GetFocus().CanFocus(_lender))
+        std::exchange(_lender, nullptr)->Focus();
 }
 
 Document* UiSystem::FocusedDocument()

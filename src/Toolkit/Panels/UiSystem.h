@@ -28,10 +28,17 @@ private:
     void OnWheel(const Engine::WheelEvent& event);
     void OnKey(const Engine::KeyEvent& event);
     Document* FocusedDocument();
+    /// The front-most document on the screen in which a popup or a sheet holds the keys.
+    Document* ScopedDocument();
+    void GiveKeysBack();
 
     std::vector<Engine::Handle<Document>> _documents;
     std::map<int, Pointer> _fingers;
     Pointer _mouse{Pointer::FirstRayId - 1, PointerKind::Mouse};
+    /// A document of its own that took the keys while it holds them, such as a map over the scene, and what had the
+    /// focus in another document before: it has it again once the keys come back.
+    Engine::Handle<Document> _borrower;
+    Ref<> _lender;
     Subscriptions _subscriptions;
 };
 
