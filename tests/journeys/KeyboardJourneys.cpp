@@ -224,6 +224,15 @@ protected:
         return *now;
     }
 
+    /// Tab after Tab, the focus stays inside the element named `name`.
+    void ExpectTabStaysWithin(const std::string& name)
+    {
+        for (int press = 0; press < 4; ++press) {
+            Press("Tab");
+            EXPECT_TRUE(IsFocusWithin(name)) << "Tab left " << name;
+        }
+    }
+
     /// The focused control lies inside the element named `name`.
     bool IsFocusWithin(const std::string& name)
     {
@@ -397,10 +406,7 @@ TEST_F(KeyboardInPopups, TheSceneSearchKeepsTheKeysAndHandsThemBack)
     Do("wait #scene-search-field\n sleep 0.4");
     TypeOnKeys("13");
     TabTo("ÄRZTLICHE Prüfung");
-    for (int press = 0; press < 4; ++press) {
-        Press("Tab");
-        EXPECT_TRUE(IsFocusWithin("scene-search")) << "Tab left the search";
-    }
+    ExpectTabStaysWithin("scene-search");
     Press("Escape");
     Do("wait-gone #scene-search");
     EXPECT_EQ(WaitForFocusOn("test-search").Name, "test-search") << "the focus is back on the search button";
@@ -416,10 +422,7 @@ TEST_F(KeyboardInPopups, TheSceneSearchKeepsTheKeysAndHandsThemBack)
     TabTo("test-graph");
     Press("Return");
     Do("wait #node-hall\n sleep 0.6");
-    for (int press = 0; press < 3; ++press) {
-        Press("Tab");
-        EXPECT_TRUE(IsFocusWithin("scene-graph")) << "Tab left the map";
-    }
+    ExpectTabStaysWithin("scene-graph");
     Press("Escape");
     Do("wait-gone #scene-graph");
     EXPECT_EQ(WaitForFocusOn("test-graph").Name, "test-graph");
