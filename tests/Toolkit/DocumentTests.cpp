@@ -160,6 +160,14 @@ TEST_F(DocumentTest, ArrowsMoveThroughAListAndAClosedScopeHandsTheFocusBackToIts
     popup->Destroy();
     Draw();
     EXPECT_TRUE(rebuilt->HasFocus()) << "a screen that rebuilt its controls has the opener's namesake focused";
+
+    popup = open();
+    popup->Find("#a")->Focus();
+    rebuilt->Destroy();
+    const auto first = button(root, "opener"), second = button(root, "opener");
+    popup->Destroy();
+    Draw();
+    EXPECT_FALSE(first->HasFocus() || second->HasFocus()) << "of two namesakes, neither is guessed at";
 }
 
 TEST_F(DocumentTest, EscapePressesTheCancelControlOfTheFrontScopeAndTabScrollsTheFocusIntoSight)

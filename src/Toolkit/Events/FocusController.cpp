@@ -117,9 +117,10 @@ void FocusController::GiveBack()
     }
     auto opener = _closed->Opener;
     if ((!opener || opener->GetPanel() != &_panel) && !_closed->OpenerName.empty()) {
-        const auto named = _panel.Root()->FindAll("#" + _closed->OpenerName);
-        const auto found = std::ranges::find_if(named, [this](const Ref<>& element) { return CanFocus(element); });
-        opener = found == named.end() ? nullptr : *found;
+        // Only a name that one control has: of many cards by one name, another would be a surprise.
+        auto named = _panel.Root()->FindAll("#" + _closed->OpenerName);
+        std::erase_if(named, [this](const Ref<>& element) { return !CanFocus(element); });
+        opener = named.size() == 1 ? named.front() : nullptr;
     }
     // What opened it may still be hidden, as a toolbar that shows again once its search has gone.
     if (CanFocus(opener)) {

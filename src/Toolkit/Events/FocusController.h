@@ -40,7 +40,7 @@ private:
     struct Opening {
         Ref<> Scope;
         Ref<> Opener;
-        /// A screen that rebuilds its controls has a new one by the same name.
+        /// A screen that rebuilds its controls has a new one by the same name, if no other has it.
         std::string OpenerName;
     };
 
