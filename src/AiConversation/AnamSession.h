@@ -9,6 +9,7 @@
 #include "AiConversation/Conversation/OpeningLine.h"
 #include "AiConversation/Conversation/PersonaHangUp.h"
 #include "AiConversation/Conversation/ServerNotice.h"
+#include "AiConversation/Conversation/ServiceEvents.h"
 #include "AiConversation/Voice/FirstSound.h"
 #include "AiConversation/Voice/MicrophoneGate.h"
 #include "AiConversation/Voice/MicrophoneReport.h"
@@ -65,17 +66,12 @@ public:
     float Volume() const;
     void SetVolume(float volume);
 
-    static constexpr const char* SpeechEvent = "speechText";
-    static constexpr const char* ReasoningEvent = "reasoningText";
-    static constexpr const char* HangUpTool = "end_conversation";
     static constexpr Duration RetryPause = 5s;
     /// Whether a failed session start was refused only because the service is busy.
     static bool IsConcurrencyRefusal(const std::string& error);
     static constexpr Duration HangUpGoodbyeStart = PersonaHangUp::GoodbyeStart;
     static constexpr Duration HangUpSilence = PersonaHangUp::Silence;
     static constexpr Duration HangUpHardStop = PersonaHangUp::HardStop;
-    static constexpr int RawChannelMessagesToLog = 4;
-    static constexpr int OtherEventsToLog = 25;
 
     /// The speaker's level above which the avatar counts as audible.
     static constexpr float GateSpeechFloor = 0.01f;
@@ -224,8 +220,7 @@ private:
     int _personaFragments = 0;
     PersonaHangUp _hangUp;
     ConversationCountdown _countdown;
-    int _channelMessagesLogged = 0;
-    int _otherEvents = 0;
+    ServiceEventTally _tally;
 
     // The microphone's processing, and what it measured. The microphone's thread shares them with the frame: they,
     // the track that the sound goes into, and the setting of the speaker's meter are guarded by the lock.

@@ -3,6 +3,7 @@
 #include "AiConversation/AnamError.h"
 #include "AiConversation/Call/AnamSignalling.h"
 #include "AiConversation/CallClock.h"
+#include "AiConversation/Conversation/ServiceEvents.h"
 #include "AiConversation/LogCategories.h"
 #include "AiConversation/Voice/AnamSpeakerMeter.h"
 #include "Core/Async/Waits.h"
@@ -16,69 +17,7 @@
 // opening line and the ending.
 namespace ViviruZI::AiConversation {
 
-namespace {
-
-constexpr std::array knownEvents{
-    "speechText",     "reasoningText",     "clientToolEvent", "toolCallStarted",        "toolCallCompleted",
-    "toolCallFailed", "userSpeechStarted", "userSpeechEnded", "directorNoteCueApplied", "personaConfigUpdateApplied"};
-constexpr std::array interestingFields{"tool_name", "event_name", "cue_tag", "reason", "message", "role", "state"};
-
-std::string EventKindOf(const JsonValue& object)
-{
-    if (!object.IsObject())
-        return {};
-    for (const auto& [key, value] : object.AsObject())
-        if (value.IsString() && std::ranges::find(knownEvents, value.AsString()) != knownEvents.end())
-            return value.AsString();
-    return {};
-}
-
-std::string Cut(const std::string& text, size_t length, std::string_view ellipsis)
-{
-    return text.size() <= length ? text : text.substr(0, length) + std::string(ellipsis);
-}
-
-/// The fields worth a look, "name=value" each.
-std::string DigestOf(const std::string& text)
-{
-    auto message = JsonValue::TryParse(text);
-    if (!message)
-        return Cut(text, 90, "...");
-    const auto& data = (*message)["data"];
-    const auto& fields = data.IsObject() ? data : *message;
-    std::vector<std::string> parts;
-    for (const char* name : interestingFields) {
-        const auto* value = fields.Find(name);
-        if (value && !value->IsObject() && !value->IsArray() && !value->IsNull() && !value->ToText().empty())
-            parts.push_back(std::string(name) + "=" + value->ToText());
-    }
-    return Join(parts, " ");
-}
-
-std::string PayloadText(const JsonValue& payload)
-{
-    if (payload.IsString())
-        return payload.AsString();
-    if (payload.IsNull())
-        return {};
-    return payload.Dump(JsonFormat::Indented);
-}
-
-bool IsTrainee(const std::string& role)
-{
-    return EqualsIgnoreCase(role, "user") || EqualsIgnoreCase(role, "trainee");
-}
-
-std::string StripHangUpMarkup(std::string text)
-{
-    if (text.empty())
-        return text;
-    for (const char* markup : {"(end_conversation)", "end_conversation()", "end_conversation"})
-        text = ReplaceAll(text, markup, "");
-    return Trim(text);
-}
-
-} // namespace
+using namespace ServiceEvents;
 
 void AnamSession::OnSocketNotice(const SignallingNotice& notice)
 {
@@ -109,20 +48,20 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     auto message = JsonValue::TryParse(bytes);
     if (!message || !message->IsObject())
         return;
-    if (_channelMessagesLogged < RawChannelMessagesToLog)
-        Log::Info(Logs::Anam, "channel #{}: {}", ++_channelMessagesLogged, Cut(bytes, 1200, "…"));
+    if (const auto number = _tally.NextChannelMessage())
+        Log::Info(Logs::Anam, "channel #{}: {}", *number, Cut(bytes, 1200, "…"));
 
-    auto kind = EventKindOf(*message);
+    auto kind = KindOf(*message);
     const auto& data = (*message)["data"];
     if (kind.empty() && data.IsObject())
-        kind = EventKindOf(data);
+        kind = KindOf(data);
     const auto& body = data.IsObject() ? data : *message;
-    if (kind == ReasoningEvent)
+    if (kind == Reasoning)
         return;
 
     // Only the persona's side may hang up: a trainee who says the tool's name is not the persona calling it.
     auto role = body["role"].IsString() ? body["role"].AsString() : std::string("persona");
-    bool isSpeech = kind == SpeechEvent || (kind.empty() && body.Contains("end_of_speech"));
+    bool isSpeech = kind == Speech || (kind.empty() && body.Contains("end_of_speech"));
     if (!isSpeech && !IsTrainee(role) && ContainsIgnoreCase(bytes, HangUpTool)) {
         Log::Info(Logs::Anam, "the persona called end_conversation ({})", kind.empty() ? "no event name" : kind);
         ServerEvent.Raise({kind.empty() ? "unnamed" : kind, HangUpTool});
@@ -188,10 +127,11 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
 void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text)
 {
     ServerEvent.Raise({kind.empty() ? "unnamed" : kind, DigestOf(text)});
-    if (++_otherEvents > OtherEventsToLog)
+    const auto [number, logged] = _tally.NextOtherEvent();
+    if (!logged)
         return;
-    Log::Info(Logs::Anam, "event #{} ({})", _otherEvents, kind.empty() ? "no event name" : kind);
-    Log::Debug(Logs::Anam, "event #{}: {}", _otherEvents, Cut(text, 600, "…"));
+    Log::Info(Logs::Anam, "event #{} ({})", number, kind.empty() ? "no event name" : kind);
+    Log::Debug(Logs::Anam, "event #{}: {}", number, Cut(text, 600, "…"));
 }
 
 void AnamSession::RequestHangUp()
