@@ -58,7 +58,7 @@ TEST_P(Impaired, TheVoiceHasNoHoles)
 
 INSTANTIATE_TEST_SUITE_P(Lab, Impaired, ::testing::Combine(::testing::ValuesIn(CleanPath()), FarEnds()), CrossingName);
 // Not yet: at 5 % loss and at 100 ms ± 80 ms the player still puts out runs of digital zeros of 10 to 130 ms in the
-// middle of the persona's voice (2 to 5 % of it), where the clean path above has none.
+// middle of the persona's voice (1.4 to 5.5 % of it, run to run), where the clean path above has none.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Lab, Impaired, ::testing::Combine(::testing::ValuesIn(ImpairedPaths()), FarEnds()),
                          CrossingName);
 
