@@ -306,7 +306,7 @@ Task<> AnamSession::MeasureFirstAudioPacket()
                       "the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
                       ToSeconds(FrameTime() - _connection->ConnectedAt().value_or(FrameTime())) * 1000,
                       audio->PacketsReceived, audio->BytesReceived);
-            Log::Debug(Logs::Anam, "by then the persona had said \"{}\"", _personaSpeech);
+            Log::Debug(Logs::Anam, "by then the persona had said \"{}\"", _firstSound.WordsSoFar());
             co_return;
         }
         co_await Delay(30ms, token);

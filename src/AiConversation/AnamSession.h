@@ -210,7 +210,6 @@ private:
     bool _finished = false;
     std::shared_ptr<Engine::IAudioStream> _warmUp;
     int _videoTextures = 0;
-    std::string _personaSpeech;
     FirstSound _firstSound;
 
     // Transcript and ending (the events of the conversation).

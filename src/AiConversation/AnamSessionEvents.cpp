@@ -93,8 +93,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
                               -milliseconds);
             }
         }
-        if (_personaSpeech.size() < ConversationTranscript::MaxTurnBytes)
-            _personaSpeech += content;
+        _firstSound.Said(content);
         ++_personaFragments;
     }
     auto messageId = body["message_id"].IsString() ? body["message_id"].AsString() : std::string();

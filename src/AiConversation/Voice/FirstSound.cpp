@@ -23,4 +23,10 @@ std::optional<Duration> FirstSound::WordsBeforeTheMedia(std::optional<DateTime> 
     return std::chrono::round<Duration>(mediaUp - *began);
 }
 
+void FirstSound::Said(const std::string& words)
+{
+    if (_words.size() < MaxWordsBytes)
+        _words += words;
+}
+
 } // namespace ViviruZI::AiConversation

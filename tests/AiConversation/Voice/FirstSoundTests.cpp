@@ -40,5 +40,18 @@ TEST(FirstSoundTests, OnlyThePersonasFirstFragmentIsTimedAgainstTheMedia)
     EXPECT_EQ(untimed.WordsBeforeTheMedia(mediaUp, mediaUp), std::nullopt) << "only the first fragment counts";
 }
 
+// What the persona had said is kept whole while it is a few turns' worth, and a flood adds no more once it is past.
+TEST(FirstSoundTests, ThePersonasWordsAreKeptUpToTheirBound)
+{
+    FirstSound sound;
+    sound.Said("Hello,");
+    sound.Said(" I am Dana.");
+    EXPECT_EQ(sound.WordsSoFar(), "Hello, I am Dana.");
+    const std::string block(1000, 'a');
+    for (int fragment = 0; fragment < 100; ++fragment)
+        sound.Said(block);
+    EXPECT_LT(sound.WordsSoFar().size(), FirstSound::MaxWordsBytes + block.size());
+}
+
 } // namespace
 } // namespace ViviruZI::AiConversation
