@@ -13,6 +13,7 @@ constexpr const char* RejectsChannel = "A far end that rejects the channel";
 constexpr const char* SilentSctp = "A far end whose SCTP is silent";
 constexpr const char* Aborts = "A far end that aborts its association";
 constexpr const char* ClosesChannel = "A far end that closes its channel";
+constexpr const char* Floods = "A far end that floods one turn";
 
 /// How soon after a far end left the player must have ended the call, after one that ended its association or channel
 /// alone, and after one that went quiet: before its consent to send would lapse.
@@ -33,6 +34,9 @@ void FarEndContent(const TempDirectory& content)
     WriteRoleplay(content, SilentSctp, "44", R"({"farEnd": "aiortc", "hangUp": false, "sctpSilent": true})");
     WriteRoleplay(content, Aborts, "45",
                   R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "abortAfterSeconds": 4})");
+    WriteRoleplay(content, Floods, "47",
+                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "floodFragments": 20000,
+                      "floodWords": 20})");
     WriteRoleplay(content, ClosesChannel, "46",
                   R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600,
                       "closeChannelAfterSeconds": 4})");
@@ -99,6 +103,18 @@ TEST_F(FarEnd, OneThatGoesQuietEndsTheCallBeforeConsentLapses)
 {
     ExpectEndedWithin(LostTo(GoesQuiet, "[Anam] the avatar service has sent nothing for "), "quiet",
                       QuietNoticedMilliseconds);
+}
+
+/// 20,000 fragments of one turn: the turn is cut off at its bound while the flood still comes, and the player, which
+/// handles it a frame's share at a time, draws on and ends when the system asks it to.
+TEST_F(FarEnd, OneThatFloodsATurnIsCutOffAndThePlayerStillEndsWhenAsked)
+{
+    StartCall("tablet");
+    OpenIntroduction(Floods);
+    Do(R"(click #roleplay-start
+          wait-log bytes: the rest of it is dropped
+          sleep 2)");
+    EXPECT_TRUE(_player->Terminate(std::chrono::milliseconds(2000)).has_value()) << "still running 2 s after SIGTERM";
 }
 
 class ChannelEnds : public FarEnd, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};

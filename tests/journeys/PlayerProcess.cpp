@@ -13,6 +13,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ViviruZI::Testing {
@@ -103,6 +104,23 @@ void PlayerProcess::Kill()
     if (_id > 0)
         kill(_id, SIGKILL);
     Quit();
+}
+
+std::optional<int> PlayerProcess::Terminate(std::chrono::milliseconds limit)
+{
+    if (_id < 0)
+        return std::nullopt;
+    kill(_id, SIGTERM);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    do {
+        int status = 0;
+        if (TEMP_FAILURE_RETRY(waitpid(_id, &status, WNOHANG)) == _id) {
+            _id = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < until);
+    return std::nullopt;
 }
 
 std::string PlayerProcess::Log() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     /// Ends the script, and gives the exit code.
     int Quit();
     void Kill();
+    /// Asks it to end as the system does (SIGTERM), and gives the exit code if it ended within `limit`.
+    std::optional<int> Terminate(std::chrono::milliseconds limit);
 
     int Id() const { return _id; }
     std::string Log() const;

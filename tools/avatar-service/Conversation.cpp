@@ -375,6 +375,15 @@ void Conversation::Advance(TimePoint now)
         _warningSent = true;
         Send("warning", _script.WarningText);
     }
+    if (_script.FloodFragments && !_floodSent && since > _script.FloodAfterSeconds) {
+        _floodSent = true;
+        _events.emplace_back("flooded");
+        std::string words;
+        for (int word = 0; word < _script.FloodWords; ++word)
+            words += " flood";
+        for (int fragment = 0; fragment < *_script.FloodFragments; ++fragment)
+            SendSpeech("persona", words, "flood", false);
+    }
     if (_script.EndSessionAfterSeconds && !_endSessionSent && since > *_script.EndSessionAfterSeconds) {
         _endSessionSent = true;
         _events.emplace_back("ended the session");

@@ -105,6 +105,7 @@ private:
     bool _talked = false;
     bool _endSessionSent = false;
     bool _warningSent = false;
+    bool _floodSent = false;
     bool _ended = false;
 
     // When sounds set off, in milliseconds of the wall clock, for measuring delays from another process.

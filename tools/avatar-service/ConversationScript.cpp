@@ -97,6 +97,9 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);
+    Take(value, "floodFragments", script.FloodFragments);
+    Take(value, "floodWords", script.FloodWords);
+    Take(value, "floodAfterSeconds", script.FloodAfterSeconds);
     Take(value, "warningText", script.WarningText);
     TakeAiortcModes(value, script.Aiortc);
     return script;

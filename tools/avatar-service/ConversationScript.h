@@ -64,6 +64,10 @@ struct ConversationScript {
     std::string EndSessionReason = "IDLE: the trainee said nothing";
     std::optional<double> WarningAfterSeconds;
     std::string WarningText = "The engine is running behind";
+    /// This many fragments of one persona turn, of so many words each, all at once this long after the media came up.
+    std::optional<int> FloodFragments;
+    int FloodWords = 1;
+    double FloodAfterSeconds = 2;
 
     /// How the aiortc far end misbehaves, as peers do (see `AiortcModes`).
     struct AiortcModes {
