@@ -102,6 +102,9 @@ size_t RemoteAudioStream::Take(std::span<float> block)
     auto taken = std::min(block.size(), _pending.size());
     std::copy_n(_pending.begin(), taken, block.begin());
     _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (_flowing && !_ended)
+        _cushion.Took(FromSeconds(static_cast<double>((block.size() - taken) / Channels) / AudioFormat::SampleRate),
+                      *_lastTake);
     if (_keepsEverything)
         return taken;
     // Sound that is still waiting after every take of a whole window is delay that no late packet needed: all of it
@@ -112,8 +115,8 @@ size_t RemoteAudioStream::Take(std::span<float> block)
     _leastLeft = std::min(_leastLeft, _pending.size());
     if ((_takenInWindow += taken) < TrimWindow)
         return taken;
-    if (_leastLeft > TrimSlack) {
-        const auto excess = _leastLeft - TrimSlack;
+    if (const auto slack = TrimSlack + CushionSamples(); _leastLeft > slack) {
+        const auto excess = _leastLeft - slack;
         const auto loudest =
             std::ranges::max(std::span(_pending).first(excess), {}, [](float sample) { return std::abs(sample); });
         if (std::abs(loudest) > QuietPeak)
@@ -127,11 +130,13 @@ size_t RemoteAudioStream::Take(std::span<float> block)
 
 void RemoteAudioStream::Append(std::span<const float> samples)
 {
-    // A backlog beyond 150 ms is cut back to 60 ms at once. What came while the mixer was away is no delay, as it
-    // takes all of that when it comes back, and waits for it.
-    constexpr size_t kept = AudioFormat::SampleRate * Channels * 6 / 100;
+    // A backlog beyond 150 ms is cut back to 60 ms at once, and beyond that the cushion for a path that holds packets
+    // back. What came while the mixer was away is no delay, as it takes all of that when it comes back, and waits
+    // for it.
     std::lock_guard lock(_lock);
-    size_t most = AudioFormat::SampleRate * Channels * 15 / 100;
+    _flowing = true;
+    const size_t kept = AudioFormat::SampleRate * Channels * 6 / 100 + CushionSamples();
+    size_t most = AudioFormat::SampleRate * Channels * 15 / 100 + CushionSamples();
     if (_lastTake)
         most +=
             static_cast<size_t>(ToSeconds(std::min(Clock::Now() - *_lastTake, MostAway)) * AudioFormat::SampleRate) *
@@ -139,6 +144,11 @@ void RemoteAudioStream::Append(std::span<const float> samples)
     _pending.insert(_pending.end(), samples.begin(), samples.end());
     if (_pending.size() > most && !_keepsEverything)
         CutFront(_pending.size() - kept);
+}
+
+size_t RemoteAudioStream::CushionSamples() const
+{
+    return static_cast<size_t>(ToSeconds(_cushion.Size()) * AudioFormat::SampleRate) * Channels;
 }
 
 // The sound that was due next fades into the sound that is kept over 5 ms, where a bare cut would join two unrelated

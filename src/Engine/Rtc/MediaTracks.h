@@ -4,6 +4,7 @@
 #include "Core/Time/Clock.h"
 #include "Engine/Audio/IAudioStream.h"
 #include "Engine/Graphics/Image.h"
+#include "Engine/Rtc/PlayoutCushion.h"
 
 #include <atomic>
 #include <cstdint>
@@ -84,12 +85,17 @@ private:
 
     /// With the lock held: leaves out the first `count` samples.
     void CutFront(size_t count);
+    /// With the lock held: the cushion, in samples.
+    size_t CushionSamples() const;
 
     std::mutex _lock;
     std::vector<float> _pending;        // guarded by _lock
     size_t _leastLeft = SIZE_MAX;       // guarded by _lock
     size_t _takenInWindow = 0;          // guarded by _lock
     std::optional<TimePoint> _lastTake; // guarded by _lock
+    /// Whether sound came since the stream began: only then is a take that finds too little a hold of the path.
+    bool _flowing = false;   // guarded by _lock
+    PlayoutCushion _cushion; // guarded by _lock
     std::atomic<bool> _ended = false;
     std::atomic<bool> _keepsEverything = false;
 };

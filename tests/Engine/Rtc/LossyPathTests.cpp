@@ -197,8 +197,9 @@ TEST(LossyPathTests, TheVoiceGoesAtASpeechRateAndSlowsDownWhereTheFarEndLosesMuc
     // 32 kbit/s is 80 bytes of sound every 20 ms, with RTP's and SRTP's 30 bytes or so around them.
     EXPECT_LT(clean, 140) << "bytes a packet";
     wire.Losing = true;
-    // The far end reports every two to eight seconds.
-    call.Send(450);
+    // The far end reports every two to eight seconds: the first report that covers the loss alone may come eight
+    // seconds after it began.
+    call.Send(600);
     wire.MeanSize();
     call.Send(100);
     const auto lossy = wire.MeanSize();

@@ -134,5 +134,31 @@ TEST(RemoteAudioStreamTests, AStandingBacklogIsLetGoInAPauseAndNeverInsideTheSou
     EXPECT_EQ(stream.Take(rest), static_cast<size_t>(Rate * Channels / 100));
 }
 
+// A lost packet holds those behind it for the jitter buffer's wait: the mixer finds nothing, and then they all come at
+// once. Once that happened the stream keeps as much in hand, through the pauses too, and the next hold is no hole.
+TEST(RemoteAudioStreamTests, AStreamThatRanDryKeepsEnoughInHandForTheNextHold)
+{
+    Testing::ManualClock clock;
+    RemoteAudioStream stream;
+    int frame = 0;
+    std::vector<float> block(static_cast<size_t>(Rate * Channels / 100));
+    const auto hold = [&](int milliseconds) {
+        size_t missing = 0;
+        for (int held = 0; held < milliseconds; held += 10) {
+            clock.Advance(std::chrono::milliseconds(10));
+            missing += block.size() - stream.Take(block);
+        }
+        stream.Append(Tone(frame, milliseconds));
+        return missing;
+    };
+    PlayAlong(stream, frame, 500, true);
+    EXPECT_EQ(hold(100), static_cast<size_t>(Rate * Channels / 10)) << "the first hold is a hole";
+    PlayAlong(stream, frame, 500, true);
+    PlayAlong(stream, frame, 1000, false);
+    EXPECT_EQ(hold(100), 0u);
+    // A burst after a second hold in a row is no backlog to cut either.
+    EXPECT_EQ(hold(100), 0u);
+}
+
 } // namespace
 } // namespace ViviruZI::Engine
