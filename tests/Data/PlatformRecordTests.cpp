@@ -157,7 +157,7 @@ TEST(HttpClient, PostsJsonUnlessTheCallerNamesAnotherType)
     client.PostJsonAsync("url", "{}", {}, {}).Forget();
     EXPECT_THAT(client.Last,
                 testing::FieldsAre("url", HttpMethod::Post, "{}", HttpHeaders{{"Content-Type", "application/json"}},
-                                   std::chrono::seconds(30), true));
+                                   std::chrono::seconds(30)));
     client.PostJsonAsync("url", "{}", {{"Content-Type", "text/plain"}}, {}).Forget();
     EXPECT_EQ(client.Last.Headers, (HttpHeaders{{"Content-Type", "text/plain"}}));
 }
