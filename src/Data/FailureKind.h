@@ -9,8 +9,10 @@ enum class FailureKind {
     Other,
     /// The server answered as the platform does, and refused: a GraphQL error.
     Refused,
-    /// No answer: no connection, no network, a time-out, or a body that broke off.
+    /// No answer, though the request may have reached the server: a time-out, or a connection that broke.
     NoAnswer,
+    /// No connection, or no network: the request certainly reached no server.
+    Unreached,
     /// The server's host name is not known on the network the device is on.
     AddressNotFound,
     /// The server's certificate or its secure connection was refused.

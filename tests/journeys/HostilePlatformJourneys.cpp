@@ -81,6 +81,27 @@ protected:
             requests.AsArray(), [](const auto& request) { return request["operation"].ToText() == "RecordAttempt"; });
     }
 
+    /// The platform records the run and breaks the connection `milliseconds` later, and the player says `noticed`.
+    void SendARunWhoseAnswerIsLost(int milliseconds, std::string_view noticed)
+    {
+        Start();
+        SignIn();
+        OpenScenario();
+        Download();
+        _platform.Post("faults",
+                       fmt::format(R"({{"operation": "RecordAttempt", "type": "drop-answer", "milliseconds": {}}})",
+                                   milliseconds));
+        Play();
+        LeaveRun();
+        Do(fmt::format("wait-log {}\n wait-log waits out the 300 s after it was sent", noticed));
+
+        // Neither the retries nor a flush when the application comes back send it again meanwhile.
+        Do("sleep 10\n pause\n resume\n sleep 20");
+        EXPECT_EQ(SentRuns(), 1);
+        EXPECT_EQ(Admin("attempts").AsArray().size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(queueFile));
+    }
+
     const std::filesystem::path queueFile = _home / "data/PendingEvents/pending_attempts.json";
 };
 
@@ -112,20 +133,13 @@ TEST_F(SlowPlatform, GetsEachRunOnce)
 TEST_F(SlowPlatform, WhoseAnswerIsLostGetsARunOnceWhileItMayHaveIt)
 {
     ExpectErrorsAbout("Exception submitting pending attempt (kept for retry)");
-    Start();
-    SignIn();
-    OpenScenario();
-    Download();
-    _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "drop-answer", "milliseconds": 30000})");
-    Play();
-    LeaveRun();
-    Do("wait-log No answer to pending attempt\n wait-log waits out the 300 s after it was sent");
+    SendARunWhoseAnswerIsLost(30000, "No answer to pending attempt");
+}
 
-    // Neither the retries nor a flush when the application comes back send it again meanwhile.
-    Do("sleep 10\n pause\n resume\n sleep 20");
-    EXPECT_EQ(SentRuns(), 1);
-    EXPECT_EQ(Admin("attempts").AsArray().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(queueFile));
+TEST_F(SlowPlatform, WhoseConnectionBreaksAtOnceGetsARunOnceWhileItMayHaveIt)
+{
+    // Well within the time that a try is given.
+    SendARunWhoseAnswerIsLost(100, "was lost; it is held back as if it were late");
 }
 
 } // namespace

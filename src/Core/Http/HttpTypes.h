@@ -59,8 +59,10 @@ struct HttpDownload {
 };
 
 enum class HttpFailure {
-    /// No connection, a time-out or a body that broke off.
+    /// A time-out or a connection that broke: the server may have had the request, and acted on it.
     NoAnswer,
+    /// No connection could be made, as when nothing listens at the address, so nothing of the request left.
+    Unreached,
     /// The device reached no network at all: it is switched off, or no route leads out.
     NoNetwork,
     /// The server's host name was not found, though the device is on a network.

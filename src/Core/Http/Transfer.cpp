@@ -75,8 +75,8 @@ HttpFailure FailureOf(CURLcode result, CURL* handle)
         return HttpFailure::BadAddress;
     long systemError = 0;
     curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
-    if (result == CURLE_COULDNT_CONNECT && systemError == ENETUNREACH)
-        return HttpFailure::NoNetwork;
+    if (result == CURLE_COULDNT_CONNECT)
+        return systemError == ENETUNREACH ? HttpFailure::NoNetwork : HttpFailure::Unreached;
     // A device on no network finds no name either; one on a network has been given a name that nobody knows.
     if (result == CURLE_COULDNT_RESOLVE_HOST)
         return HasDefaultRoute() ? HttpFailure::AddressNotFound : HttpFailure::NoNetwork;

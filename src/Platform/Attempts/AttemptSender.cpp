@@ -15,6 +15,8 @@
 #include "Platform/Roleplay/RoleplayQueries.h"
 #include "Platform/Roleplay/RoleplayService.h"
 
+#include <array>
+
 namespace ViviruZI::Platform {
 namespace {
 
@@ -61,7 +63,7 @@ Task<AttemptSender::Sent> AttemptSender::TrySubmitPendingAttemptAsync(PendingAtt
     window.CancelAfter(LateAnswerLimit);
     CancellationTokenSource overdue;
     const std::string id = attempt.Id;
-    const Task<bool> sending = SubmitAsync(std::move(attempt), window.Token(), overdue.Token());
+    const Task<SubmitOutcome> sending = SubmitAsync(std::move(attempt), window.Token(), overdue.Token());
     bool inTime = true;
     try {
         inTime = co_await CompletesWithin(sending, SubmitTimeout, token);
@@ -76,24 +78,33 @@ Task<AttemptSender::Sent> AttemptSender::TrySubmitPendingAttemptAsync(PendingAtt
             SubmitTimeout.count());
         co_return Sent{.LateAnswer = AwaitLateAnswerAsync(sending, std::move(window))};
     }
+    SubmitOutcome outcome = SubmitOutcome::Transient;
     try {
-        co_return Sent{.Accepted = co_await sending};
+        outcome = co_await sending;
     } catch (const std::exception& error) {
         LogFailure(Logs::Plain, "Exception submitting pending attempt (kept for retry)", error);
-        co_return Sent{};
     }
+    if (outcome == SubmitOutcome::Unanswered) {
+        // However soon the connection broke, the platform may have recorded the attempt before it did.
+        Log::Warning(Logs::Plain, "The answer to pending attempt {} was lost; it is held back as if it were late", id);
+        co_return Sent{.LateAnswer = AwaitLateAnswerAsync(sending, std::move(window))};
+    }
+    co_return Sent{.Accepted = outcome == SubmitOutcome::Accepted};
 }
 
 // The wait holds the sender, which the request on its way uses, and `Stop` ends both: so the sender outlives its owner
 // by no more than the moment that the request takes to give up.
-Task<bool> AttemptSender::AwaitLateAnswerAsync(Task<bool> sending, CancellationTokenSource window)
+Task<bool> AttemptSender::AwaitLateAnswerAsync(Task<SubmitOutcome> sending, CancellationTokenSource window)
 {
     const auto self = shared_from_this();
     const auto stopped = _lifetimeCts.Token().Register([window]() mutable { window.Cancel(); });
     bool accepted = false;
     try {
-        accepted = co_await sending;
-        Log::Info(Logs::Plain, "The late answer to a pending attempt came: {}", accepted ? "accepted" : "not accepted");
+        const SubmitOutcome outcome = co_await sending;
+        accepted = outcome == SubmitOutcome::Accepted;
+        if (outcome != SubmitOutcome::Unanswered)
+            Log::Info(Logs::Plain, "The late answer to a pending attempt came: {}",
+                      accepted ? "accepted" : "not accepted");
     } catch (const std::exception& error) {
         LogFailure(Logs::Plain, "Exception submitting pending attempt (kept for retry)", error);
     }
@@ -109,7 +120,8 @@ Task<bool> AttemptSender::AwaitLateAnswerAsync(Task<bool> sending, CancellationT
     co_return accepted;
 }
 
-Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken token, CancellationToken overdue)
+Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken token,
+                                                              CancellationToken overdue)
 {
     bool mayRefresh = !attempt.RefreshToken.empty();
     if (const auto claims = JwtDecoder::Decode(attempt.AccessToken); mayRefresh && (!claims || claims->IsExpired())) {
@@ -122,15 +134,16 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
             Log::Warning(
                 Logs::Plain,
                 "Pending attempt: refresh refused and the saved token is expired — skipping this round's submit");
-            co_return false;
+            co_return SubmitOutcome::Transient;
         }
         attempt = *renewed;
         mayRefresh = false;
     }
 
     auto outcome = co_await SubmitEventsWithTokenAsync(attempt, token);
-    // A failure that comes late may follow a recording whose answer was lost: sent again, it would be recorded twice.
-    if (outcome != SubmitOutcome::Accepted && mayRefresh && !overdue.IsCancellationRequested()) {
+    // A failure that comes late, or a lost answer, may follow a recording: sent again, it would be recorded twice.
+    const bool isRefused = outcome == SubmitOutcome::AuthRejected || outcome == SubmitOutcome::Transient;
+    if (isRefused && mayRefresh && !overdue.IsCancellationRequested()) {
         Log::Info(Logs::Plain, "Submit failed — refreshing the attempt token and retrying once (reactive)");
         if (const auto renewed = co_await RenewAsync(attempt, token)) {
             attempt = *renewed;
@@ -141,7 +154,7 @@ Task<bool> AttemptSender::SubmitAsync(PendingAttempt attempt, CancellationToken 
     if (outcome != SubmitOutcome::Accepted && attempt.RetryCount >= StuckAttemptReportAfterRetries)
         co_await ReportLostAsync(attempt, outcome == SubmitOutcome::AuthRejected ? "auth-refused" : "not-delivering",
                                  token);
-    co_return outcome == SubmitOutcome::Accepted;
+    co_return outcome;
 }
 
 Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(PendingAttempt attempt,
@@ -159,9 +172,13 @@ Task<AttemptSender::SubmitOutcome> AttemptSender::SubmitEventsWithTokenAsync(Pen
         co_return SubmitOutcome::Accepted;
     }
 
-    const auto outcome = ClassifyFailure(answer.Error, "recordAttempt");
-    Log::Warning(Logs::Plain, "Pending attempt submission failed ({}): {}",
-                 outcome == SubmitOutcome::AuthRejected ? "AuthRejected" : "Transient", answer.Error);
+    // Only a connection that broke after the request went out leaves open whether the platform has the attempt; a
+    // status, a refusal or a connection never made are answers enough.
+    const auto outcome = answer.Kind == FailureKind::NoAnswer ? SubmitOutcome::Unanswered
+                                                              : ClassifyFailure(answer.Error, "recordAttempt");
+    constexpr std::array<const char*, 4> names{"Accepted", "AuthRejected", "Transient", "Unanswered"};
+    Log::Warning(Logs::Plain, "Pending attempt submission failed ({}): {}", names.at(static_cast<size_t>(outcome)),
+                 answer.Error);
     co_return outcome;
 }
 

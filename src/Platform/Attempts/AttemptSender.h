@@ -29,9 +29,10 @@ public:
     /// What became of one try.
     struct Sent {
         bool Accepted = false;
-        /// Set when no answer came within `SubmitTimeout`, so that whether the platform recorded the attempt is not
-        /// known yet. True as soon as an answer says that it did; false only once `LateAnswerLimit` has passed since
-        /// the attempt was sent, whatever became of the connection meanwhile, or after `Stop`. It never throws.
+        /// Set when no answer came within `SubmitTimeout`, or the connection broke after the attempt was sent, so that
+        /// whether the platform recorded the attempt is not known yet. True as soon as an answer says that it did;
+        /// false only once `LateAnswerLimit` has passed since the attempt was sent, whatever became of the connection
+        /// meanwhile, or after `Stop`. It never throws.
         std::optional<Task<bool>> LateAnswer;
     };
 
@@ -44,14 +45,15 @@ public:
     void Stop() { _lifetimeCts.Cancel(); }
 
 private:
-    enum class SubmitOutcome { Accepted, AuthRejected, Transient };
+    /// `Unanswered`: the attempt was sent and its answer lost, so the platform may have recorded it.
+    enum class SubmitOutcome { Accepted, AuthRejected, Transient, Unanswered };
 
     static SubmitOutcome ClassifyFailure(const std::string& error, std::string_view field);
 
     /// `overdue` fires when the try has outlasted `SubmitTimeout`; from then on a failure sends nothing again.
-    Task<bool> SubmitAsync(PendingAttempt attempt, CancellationToken token, CancellationToken overdue);
-    /// The outcome of a try that outlasted `SubmitTimeout`; `window` fires `LateAnswerLimit` after it was sent.
-    Task<bool> AwaitLateAnswerAsync(Task<bool> sending, CancellationTokenSource window);
+    Task<SubmitOutcome> SubmitAsync(PendingAttempt attempt, CancellationToken token, CancellationToken overdue);
+    /// The outcome of a try whose answer is late or lost; `window` fires `LateAnswerLimit` after it was sent.
+    Task<bool> AwaitLateAnswerAsync(Task<SubmitOutcome> sending, CancellationTokenSource window);
     /// Sends the attempt's events, or its role-play end.
     Task<SubmitOutcome> SubmitEventsWithTokenAsync(PendingAttempt attempt, CancellationToken token);
     Task<SubmitOutcome> SubmitEndWithTokenAsync(RoleplayEnding end, std::string accessToken, CancellationToken token);

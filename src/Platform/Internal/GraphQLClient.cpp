@@ -21,6 +21,8 @@ FailureKind KindOf(HttpFailure failure)
 {
     switch (failure) {
     case HttpFailure::AddressNotFound: return FailureKind::AddressNotFound;
+    case HttpFailure::NoNetwork:
+    case HttpFailure::Unreached: return FailureKind::Unreached;
     case HttpFailure::Untrusted:
     case HttpFailure::Handshake: return FailureKind::Untrusted;
     default: return FailureKind::NoAnswer;

@@ -94,6 +94,13 @@ TEST_F(HttpTransportTest, ABodyThatWentOutIsNotSentAgainWhenItsAnswerIsLost)
         std::ranges::count_if(requests.AsArray(), [](const auto& request) { return request["fault"].IsString(); }), 1);
 }
 
+TEST_F(HttpTransportTest, ARequestThatFindsNothingListeningSaysThatNothingLeft)
+{
+    const std::string url = CannedServer(Whole).Url();
+    EXPECT_EQ(FailureOf(Transport->Send({.Url = url, .Method = HttpMethod::Post, .Body = "{}"})),
+              HttpFailure::Unreached);
+}
+
 TEST_F(HttpTransportTest, AHostNameThatIsNotFoundMeansOfflineOnlyWithoutAWayOut)
 {
     // A reserved name, which resolves nowhere.

@@ -341,6 +341,41 @@ TEST_F(AttemptTest, ARunRecordedWhoseLateAnswerIsLostGoesOnceMoreWhenItsWaitIsOv
     EXPECT_THAT(Queued(), IsEmpty());
 }
 
+TEST_F(AttemptTest, ARunWhoseAnswerIsLostAtOnceIsHeldBackAsALateOneIs)
+{
+    // The platform records the run and breaks the connection before it answers.
+    Admin("faults", R"({"operation": "RecordAttempt", "type": "drop-answer", "count": 1})");
+    Finish("a");
+    EXPECT_THAT(Delivered(), ElementsAre("a by 1"));
+    Advance(AttemptSender::LateAnswerLimit - 1s);
+    Flush();
+    EXPECT_EQ(Requests("RecordAttempt").size(), 1);
+    EXPECT_THAT(Queued(), ElementsAre("a"));
+
+    Advance(1s);
+    Flush();
+    Advance(AttemptSender::LateAnswerLimit);
+    EXPECT_EQ(Requests("RecordAttempt").size(), 2);
+    EXPECT_THAT(Queued(), IsEmpty());
+}
+
+TEST_F(AttemptTest, ARunRefusedAtOnceGoesAgainAtOnce)
+{
+    // An answer, even a refusal, says that the platform has not recorded the run.
+    const std::vector<std::pair<std::string, std::string>> refusals{
+        {"a", R"({"operation": "RecordAttempt", "type": "status", "status": 500, "count": 1})"},
+        {"b", R"({"operation": "RecordAttempt", "type": "status", "status": 403, "count": 1})"},
+        {"c", R"({"operation": "RecordAttempt", "type": "error", "code": "INTERNAL_SERVER_ERROR", "count": 1})"}};
+    for (const auto& [run, fault] : refusals) {
+        Admin("faults", fault);
+        const auto sent = Requests("RecordAttempt").size();
+        Finish(run);
+        EXPECT_EQ(Requests("RecordAttempt").size(), sent + 2) << fault;
+        EXPECT_THAT(Delivered(), Contains(run + " by 1").Times(1)) << fault;
+        EXPECT_THAT(Queued(), IsEmpty()) << fault;
+    }
+}
+
 TEST_F(AttemptTest, TheWaitForALateAnswerEndsWithTheService)
 {
     Admin("faults", R"({"operation": "RecordAttempt", "type": "hang"})");

@@ -13,6 +13,7 @@ SignInRefusal RefusalOf(FailureKind kind, std::string_view error)
     // The platform answers a code that earns no token as it answers a token that it refuses.
     case FailureKind::Unauthorized: return SignInRefusal::WrongCode;
     case FailureKind::NoAnswer:
+    case FailureKind::Unreached:
     case FailureKind::Untrusted: return SignInRefusal::PlatformSilent;
     case FailureKind::AddressNotFound: return SignInRefusal::AddressNotFound;
     case FailureKind::NotFound: return SignInRefusal::PlatformNotHere;
