@@ -12,6 +12,7 @@ namespace ViviruZI::Application {
 namespace {
 
 using namespace Testing;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::Field;
 using testing::Key;
@@ -110,6 +111,28 @@ TEST_F(V4Conversion, WhicheverFileOperationFailsTheNextStartEndsInTheSameState)
             ASSERT_TRUE(MigrationRunner::MigrationOnlineSyncPending());
         }
     }
+}
+
+TEST_F(V4Conversion, ADeviceThatHasSealedItsQueueQueuesNoResultThatTurnsUpLater)
+{
+    WriteV4Tree();
+    Start();
+    const auto queued = Queue();
+    ASSERT_EQ(queued.size(), 2u);
+
+    // A folder of version 4 that is not converted yet makes the conversion run again.
+    Write({{"data/Scenarios/Scenario9T/scenarioStatusData.json", R"({"status": 1, "scenarioKey": "9T", "id": 90})"},
+           {"data/Attempts/attempt1.json", Result("planted")},
+           {"data/Attempts/attempt2.json", Result("two")}});
+    Start();
+
+    EXPECT_THAT(Queue(), ElementsAre(Field(&PendingAttempt::AccessToken, "secret-one"),
+                                     Field(&PendingAttempt::AccessToken, "secret-two")));
+    EXPECT_FALSE(Exists("data/Attempts"));
+    const auto files = Read("data");
+    EXPECT_THAT(files, Contains(testing::Pair(testing::StartsWith("PendingEvents/attempt1.json."), Result("planted"))));
+    EXPECT_THAT(files, Contains(testing::Pair(testing::StartsWith("PendingEvents/attempt2.json."), Result("two"))));
+    EXPECT_TRUE(Logs.Contains("attempt1.json is not sealed, though this device seals its queue, and is kept aside"));
 }
 
 TEST_F(V4Conversion, AddsResultsToAQueueThatExistsWithoutAskingForAnOnlineCheck)

@@ -44,6 +44,9 @@ Task<> Migration001_V4ToV5::Execute(Path basePath)
 {
     const V4Data data(_adapters, basePath);
     auto& preferences = Preferences::Current();
+    // Only a try that follows one on this root may go by what that one found.
+    if (preferences.GetString(V4RootKey) != basePath.string())
+        preferences.DeleteKey(V4Data::QueueSealedKey);
     if (data.IsPresent()) {
         preferences.SetString(V4RootKey, basePath.string());
         preferences.Flush();
@@ -76,6 +79,7 @@ Task<> Migration001_V4ToV5::Execute(Path basePath)
     if (tokens.MustRetry || code.MustRetry || highscores.MustRetry || attempts.MustRetry || cleanup.MustRetry)
         throw std::runtime_error("some version 4 data stays for the next start");
     preferences.DeleteKey(V4RootKey);
+    preferences.DeleteKey(V4Data::QueueSealedKey);
     preferences.DeleteKey(V4MarkerKey);
 }
 

@@ -143,6 +143,29 @@ Task<StepResult> V4Data::MigratePendingAttempts(V4Data data)
     StepResult result;
     try {
         const auto files = data.AttemptFiles();
+        if (files.empty())
+            co_return result;
+
+        const auto& adapters = data._adapters;
+        const auto storage =
+            std::make_shared<Platform::StorageService>(adapters.FileSystem, data._basePath, adapters.Sealer);
+        // Version 4 sealed nothing, so what a device that sealed its queue before this conversion began finds here
+        // was put here since. The conversion seals the queue itself, so the answer holds until it is complete.
+        auto& preferences = Preferences::Current();
+        if (!preferences.HasKey(QueueSealedKey)) {
+            preferences.SetInt(QueueSealedKey, storage->HasSealedPendingAttempts() ? 1 : 0);
+            preferences.Flush();
+        }
+        if (preferences.GetInt(QueueSealedKey) == 1) {
+            for (const auto& file : files) {
+                data.Sealed(file).SetAside(data._basePath / "PendingEvents");
+                Log::Warning(Logs::Migration001,
+                             "{} is not sealed, though this device seals its queue, and is kept aside unread",
+                             file.filename().string());
+            }
+            co_return result;
+        }
+
         std::vector<PendingAttempt> attempts;
         for (const auto& file : files) {
             try {
@@ -155,9 +178,6 @@ Task<StepResult> V4Data::MigratePendingAttempts(V4Data data)
         if (attempts.empty())
             co_return result;
 
-        const auto& adapters = data._adapters;
-        const auto storage =
-            std::make_shared<Platform::StorageService>(adapters.FileSystem, data._basePath, adapters.Sealer);
         const auto queue = std::make_shared<Platform::AttemptQueue>(storage);
         result.Converted = co_await queue->ImportAsync(std::move(attempts));
         Log::Info(Logs::Migration001, "Pending attempts migrated ({} of {} files).", result.Converted, files.size());

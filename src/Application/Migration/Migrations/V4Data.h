@@ -28,6 +28,9 @@ public:
     /// Where a converted verification code waits for the storage service to pick it up.
     static constexpr const char* CachedCodeFile = "Cache/verificationCode.json";
     static constexpr std::array LegacyVerificationCodePrefsKeys{"VerificationCode", "verificationCode"};
+    /// Whether the queue had been sealed when the conversion first found results to queue: 1 when it had, and then
+    /// none is queued. Kept until the conversion is complete.
+    static constexpr const char* QueueSealedKey = "ViviruZI_V4QueueSealed";
 
     V4Data(Platform::PlatformAdapters adapters, Path basePath);
 
@@ -37,7 +40,8 @@ public:
     StepResult MigrateTokens() const;
     StepResult MigrateHighscores() const;
     StepResult MigrateVerificationCode() const;
-    /// Adds the results to the live queue, but none that is there already.
+    /// Adds the results to the live queue, but none that is there already, and none on a device that sealed its queue
+    /// before.
     static Task<StepResult> MigratePendingAttempts(V4Data data);
 
 private:
