@@ -95,6 +95,19 @@ TEST_P(TransferTest, KeepsAnEmptyFileThatMayBeEmpty)
     EXPECT_TRUE(Logs.Contains("a.srt arrived empty")) << Logs.Text();
 }
 
+TEST_P(TransferTest, FollowsARedirectOfAScenariosMedia)
+{
+    Content.Write("hall/a", BytesOf("a"));
+    Content.Write("hall/moved", BytesOf("moved"));
+    Server.Post("faults", fmt::format(R"({{"file": "a", "method": "GET", "type": "redirect", "location": "{}"}})",
+                                      Server.MediaUrl("hall/moved")));
+    const std::vector<DownloadFile> files{
+        {.Url = Server.MediaUrl("hall/a"), .DestinationPath = Media / "a", .FollowRedirects = true}};
+
+    EXPECT_TRUE(Loop.Await(Subject->DownloadFilesAsync("42", files, {}, {}), Step));
+    EXPECT_TRUE(Files::ReadAll(Media / "a") == BytesOf("moved"));
+}
+
 TEST_P(TransferTest, ACancelledTransferLeavesNoFileAndNoComplaint)
 {
     Server.Post("faults", R"({"file": "a", "type": "stall", "count": 1})");

@@ -69,7 +69,11 @@ Task<> SimulatedAndroidDownloader::RunAsync(std::int64_t id, CancellationToken t
         if (const auto found = _transfers.find(id); found != _transfers.end())
             found->second.Answer = static_cast<std::int32_t>(news.Fraction * Whole);
     };
-    const bool isWhole = url && co_await _http->TransferAsync({*url, destination}, report, token);
+    // The class is told nothing of redirects: like the system's download manager it follows them, and the transport
+    // never from HTTPS to HTTP.
+    const bool isWhole =
+        url && co_await _http->TransferAsync({.Url = *url, .DestinationPath = destination, .FollowRedirects = true},
+                                             report, token);
 
     // A cancelled transfer is forgotten already.
     if (const auto found = _transfers.find(id); found != _transfers.end()) {
