@@ -147,7 +147,8 @@ TEST_F(HttpTransportTest, NoRequestFollowsARedirect)
             EXPECT_EQ(reply.StatusCode, status);
             EXPECT_EQ(reply.Headers.at("Location"), elsewhere.Url());
         }
-        EXPECT_THAT(front.Received(), testing::HasSubstr("123456")) << status;
+        // The server answers as soon as the headers are in, and a client that has its answer may keep the body.
+        EXPECT_THAT(front.Received(), testing::HasSubstr("POST / HTTP/1.1")) << status;
     }
     EXPECT_EQ(elsewhere.Connections(), 0);
 }
