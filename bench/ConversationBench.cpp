@@ -11,6 +11,7 @@
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Audio/WavFile.h"
 #include "Engine/Rtc/PeerConnection.h"
+#include "Measures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,20 +23,6 @@ namespace {
 constexpr int Rounds = 3;
 constexpr int Rate = 48000;
 constexpr double ClickInMicrophone = 5;
-
-std::int64_t WallMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
-}
-
-/// Of no values, -1.
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
 
 /// Wall-clock times at which loud sound set off in the speaker's output.
 struct EarOnsets {

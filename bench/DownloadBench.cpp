@@ -7,6 +7,7 @@
 #include "Core/Log.h"
 #include "Core/Support/LocalPlatform.h"
 #include "Core/Support/TempDirectory.h"
+#include "Measures.h"
 
 #include <algorithm>
 #include <random>
@@ -46,12 +47,6 @@ double SecondsToFetch(const std::filesystem::path& file, const std::function<boo
     const double seconds = ToSeconds(Clock::Now() - start);
     Files::Remove(file);
     return seconds;
-}
-
-double Median(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
 }
 
 /// The downloader's time against curl's, each the median of its rounds.

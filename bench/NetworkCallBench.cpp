@@ -10,6 +10,7 @@
 #include "Core/Support/TurnRelay.h"
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Audio/WavFile.h"
+#include "Measures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,19 +27,6 @@ constexpr int Rate = 48000;
 constexpr double ToneHertz = 440;
 /// A stretch of the voice, and the time measured on each side.
 constexpr int MeasuredSeconds = 15;
-
-std::int64_t WallMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
 
 /// As the browser's side measures it (browser-peer/across.js): of the 10 ms blocks of the voice, the share that were
 /// not the voice (quiet, or not its tone) within a stretch of it, in runs of at most 300 ms.
