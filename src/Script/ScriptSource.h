@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Script/FileDescriptor.h"
+#include "Core/Files/FileDescriptor.h"
 
 #include <optional>
 #include <string>

@@ -52,7 +52,7 @@ bool WaitFor(int socket, short events, int stop, int timeoutMs = -1)
     return poll(waits, 2, timeoutMs) > 0 && !(waits[1].revents & POLLIN) && waits[0].revents != 0;
 }
 
-OwnedSocket ConnectTo(const IceUrl& relay, int stop, std::string& why)
+FileDescriptor ConnectTo(const IceUrl& relay, int stop, std::string& why)
 {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
@@ -60,12 +60,12 @@ OwnedSocket ConnectTo(const IceUrl& relay, int stop, std::string& why)
     addrinfo* found = nullptr;
     if (const int error = getaddrinfo(relay.Host.c_str(), std::to_string(relay.Port).c_str(), &hints, &found)) {
         why = fmt::format("its name was not found ({})", gai_strerror(error));
-        return OwnedSocket();
+        return FileDescriptor();
     }
     const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, freeaddrinfo);
     why = "it took no connection";
     for (const auto* entry = found; entry; entry = entry->ai_next) {
-        OwnedSocket socket(::socket(entry->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        FileDescriptor socket(::socket(entry->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (!socket)
             continue;
         if (connect(socket.Get(), entry->ai_addr, entry->ai_addrlen) != 0 && errno != EINPROGRESS) {
@@ -87,7 +87,7 @@ OwnedSocket ConnectTo(const IceUrl& relay, int stop, std::string& why)
         setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return socket;
     }
-    return OwnedSocket();
+    return FileDescriptor();
 }
 
 /// The handshake, with the certificate held to the relay's name or address; none, and why, when it fails.
@@ -202,10 +202,10 @@ RelayTunnel::RelayTunnel(IceUrl relay, bool ipv6, std::function<void(const Outco
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0)
         throw RtcError("the relay's tunnel could not be made");
-    _stopRead = OwnedSocket(pipe[0]);
-    _stopWrite = OwnedSocket(pipe[1]);
+    _stopRead = FileDescriptor(pipe[0]);
+    _stopWrite = FileDescriptor(pipe[1]);
 
-    _listener = OwnedSocket(socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    _listener = FileDescriptor(socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_storage address{};
     socklen_t length = 0;
     if (ipv6) {
@@ -255,7 +255,7 @@ IceUrl RelayTunnel::AgentUrl() const
 void RelayTunnel::Accept()
 {
     while (WaitFor(_listener.Get(), POLLIN, _stopRead.Get())) {
-        OwnedSocket agent(accept4(_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        FileDescriptor agent(accept4(_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!agent)
             continue;
         std::lock_guard lock(_lock);
@@ -263,7 +263,7 @@ void RelayTunnel::Accept()
     }
 }
 
-void RelayTunnel::Carry(OwnedSocket agent)
+void RelayTunnel::Carry(FileDescriptor agent)
 {
     const int stop = _stopRead.Get();
     std::string why;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/Files/FileDescriptor.h"
 #include "Engine/Rtc/IceUrl.h"
-#include "Engine/Rtc/OwnedSocket.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,18 +43,18 @@ public:
 
 private:
     void Accept();
-    void Carry(OwnedSocket agent);
+    void Carry(FileDescriptor agent);
     /// Each outcome once, however many of the agent's connections it befell.
     void Tell(bool usable, std::string what);
 
     IceUrl _relay;
     std::function<void(const Outcome&)> _report;
-    OwnedSocket _listener;
+    FileDescriptor _listener;
     std::string _loopback;
     std::uint16_t _port = 0;
     /// Readable once the tunnel is closing.
-    OwnedSocket _stopRead;
-    OwnedSocket _stopWrite;
+    FileDescriptor _stopRead;
+    FileDescriptor _stopWrite;
     std::mutex _lock;
     std::vector<std::thread> _carriers; // guarded by _lock
     std::set<std::string> _told;        // guarded by _lock

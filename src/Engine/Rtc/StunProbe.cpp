@@ -1,6 +1,7 @@
 #include "Engine/Rtc/StunProbe.h"
 
-#include "Engine/Rtc/OwnedSocket.h"
+#include "Core/Files/FileDescriptor.h"
+#include "Engine/Rtc/NumericAddress.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -74,8 +75,8 @@ std::optional<IceUrl> FirstAnsweringStunServer(const std::vector<IceUrl>& server
         }
         freeaddrinfo(found);
     }
-    OwnedSocket v4(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    OwnedSocket v6(socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    FileDescriptor v4(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    FileDescriptor v6(socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     const auto start = Clock::now();
     size_t sent = 0;
     while (Clock::now() < deadline) {

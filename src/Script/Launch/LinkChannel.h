@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/Files/FileDescriptor.h"
 #include "Core/Subscription.h"
-#include "Script/FileDescriptor.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
+#include "Core/Files/FileDescriptor.h"
 #include "Core/Support/TestLoop.h"
 #include "Engine/Rtc/LocalAddresses.h"
-#include "Engine/Rtc/OwnedSocket.h"
 #include "Engine/Rtc/PeerConnection.h"
 
 #include <gmock/gmock.h>
@@ -52,7 +52,7 @@ class RefusingRelay {
 public:
     RefusingRelay(bool tcp, const std::string& host, std::string password) : _tcp(tcp), _password(std::move(password))
     {
-        _socket = OwnedSocket(socket(AF_INET, (tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0));
+        _socket = FileDescriptor(socket(AF_INET, (tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         inet_pton(AF_INET, host.c_str(), &address.sin_addr);
@@ -83,7 +83,7 @@ public:
 private:
     void Serve()
     {
-        std::vector<OwnedSocket> clients;
+        std::vector<FileDescriptor> clients;
         while (!_stop) {
             std::vector<pollfd> waits{{_socket.Get(), POLLIN, 0}};
             for (const auto& client : clients)
@@ -164,7 +164,7 @@ private:
 
     bool _tcp;
     std::string _password;
-    OwnedSocket _socket;
+    FileDescriptor _socket;
     std::atomic<bool> _stop = false;
     std::thread _serving;
     std::mutex _lock;

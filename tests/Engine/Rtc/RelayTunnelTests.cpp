@@ -39,7 +39,7 @@ public:
             SSL_CTX_use_certificate_chain_file(_tls, (*certificates / "localhost.pem").c_str());
             SSL_CTX_use_PrivateKey_file(_tls, (*certificates / "localhost-key.pem").c_str(), SSL_FILETYPE_PEM);
         }
-        _listener = OwnedSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        _listener = FileDescriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -65,7 +65,7 @@ public:
 private:
     void Serve()
     {
-        OwnedSocket client(accept4(_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        FileDescriptor client(accept4(_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!client)
             return;
         SSL* tls = _tls ? SSL_new(_tls) : nullptr;
@@ -92,7 +92,7 @@ private:
     }
 
     SSL_CTX* _tls = nullptr;
-    OwnedSocket _listener;
+    FileDescriptor _listener;
     std::thread _serving;
 };
 
@@ -124,7 +124,7 @@ struct Told {
 std::string Exchange(const RelayTunnel& tunnel)
 {
     const auto agent = tunnel.AgentUrl();
-    OwnedSocket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(agent.Port);

@@ -1,4 +1,4 @@
-#include "Engine/Rtc/OwnedSocket.h"
+#include "Core/Files/FileDescriptor.h"
 #include "Engine/Rtc/StunProbe.h"
 #include "Engine/Support/StunResponder.h"
 
@@ -29,7 +29,7 @@ public:
     IceUrl Url;
 
 private:
-    OwnedSocket _socket{socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)};
+    FileDescriptor _socket{socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)};
 };
 
 TEST(StunProbeTests, TheAgentIsGivenAServerThatAnswersOrNoneWhenNoneDoes)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Rtc/OwnedSocket.h"
+#include "Core/Files/FileDescriptor.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ public:
 private:
     void Serve();
 
-    Engine::OwnedSocket _socket;
+    FileDescriptor _socket;
     std::uint16_t _port = 0;
     std::thread _serving;
 };

@@ -1,11 +1,11 @@
-#include "Script/FileDescriptor.h"
+#include "Core/Files/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
-namespace ViviruZI::Script {
+namespace ViviruZI::inline Core {
 
 FileDescriptor::~FileDescriptor()
 {
@@ -26,4 +26,4 @@ std::optional<std::string> FileDescriptor::ReadAvailable() const
     return bytes;
 }
 
-} // namespace ViviruZI::Script
+} // namespace ViviruZI::inline Core

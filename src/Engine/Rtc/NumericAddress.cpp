@@ -1,16 +1,9 @@
-#include "Engine/Rtc/OwnedSocket.h"
+#include "Engine/Rtc/NumericAddress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <unistd.h>
 
 namespace ViviruZI::Engine {
-
-OwnedSocket::~OwnedSocket()
-{
-    if (_descriptor >= 0)
-        close(_descriptor);
-}
 
 std::string NumericAddress(const sockaddr* address)
 {

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-namespace ViviruZI::Script {
+namespace ViviruZI::inline Core {
 
-/// Owns a file descriptor, or nothing when given a negative one.
+/// Owns a file descriptor or a socket, or nothing when given a negative one.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int descriptor = -1) : _descriptor(descriptor) {}
@@ -28,4 +28,4 @@ private:
     int _descriptor;
 };
 
-} // namespace ViviruZI::Script
+} // namespace ViviruZI::inline Core
