@@ -5,7 +5,6 @@
 #include "AiConversation/LogCategories.h"
 #include "AiConversation/Voice/AnamMicrophone.h"
 #include "AiConversation/Voice/AnamSpeakerMeter.h"
-#include "AiConversation/Voice/AnamVoiceOutput.h"
 #include "Core/Async/Waits.h"
 #include "Core/Http/HttpTransport.h"
 #include "Core/Log.h"
@@ -17,16 +16,6 @@
 #include <algorithm>
 
 namespace ViviruZI::AiConversation {
-
-namespace {
-
-/// Keeps the speaker's voice running, silently, until the avatar's voice takes its place.
-class Silence : public Engine::IAudioStream {
-public:
-    bool Read(std::span<float>) override { return true; }
-};
-
-} // namespace
 
 bool AnamSession::IsConcurrencyRefusal(const std::string& error)
 {
@@ -86,6 +75,7 @@ void AnamSession::ConfigureSession(std::string sessionToken, int maxDurationSeco
     if (maxDurationSeconds > 0)
         _countdown.SetCap(std::chrono::seconds(maxDurationSeconds));
     _openingLine.Set(std::move(openingLine));
+    _microphone.Hold(!_openingLine.Text().empty());
 }
 
 void AnamSession::Begin()
@@ -93,6 +83,7 @@ void AnamSession::Begin()
     if (_running || _finished)
         return;
     _running = true;
+    _microphone.SetEchoGate(EchoGate);
     RunAsync().Forget();
 }
 
@@ -166,48 +157,22 @@ Task<> AnamSession::RunAsync()
 
 void AnamSession::OpenMicrophone()
 {
-    if (!CaptureMicrophone || _capture)
+    if (!CaptureMicrophone || _microphone.HasCapture())
         return;
     const auto started = RealTime();
-    _capture = std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this());
-    // The pump ends before the session does: `Leave` ends the capture first.
-    _capture->Begin([this](std::vector<float>& samples, int rate) { OnMicrophoneFrame(samples, rate); });
+    _microphone.Begin(std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this()));
     Log::Info(Logs::Anam, "the microphone took {:.0f} ms to open", ToSeconds(RealTime() - started) * 1000);
 }
 
 void AnamSession::WarmUpSpeaker()
 {
-    if (!Speaker || !PlayRemoteAudio)
-        return;
-    if (!_warmUp)
-        _warmUp = std::make_shared<Silence>();
-    if (!Speaker->IsPlaying())
-        Speaker->Play(_warmUp);
-    Log::Info(Logs::Anam, "the speaker is warm: playing={}, {} Hz, {} samples per buffer, 1 voices, Stereo",
-              Speaker->IsPlaying() ? "True" : "False", Engine::AudioFormat::SampleRate,
-              Engine::AudioFormat::BlockFrames);
+    if (Speaker && PlayRemoteAudio)
+        _speaker.WarmUp(*Speaker);
 }
 
 void AnamSession::AttachMicrophone()
 {
-    if (!_capture)
-        return;
-    std::weak_ptr<AnamSession> weak = std::static_pointer_cast<AnamSession>(shared_from_this());
-    _frameSubscription = _capture->FrameCaptured.Subscribe([weak](std::vector<float>& samples, int rate) {
-        if (auto session = weak.lock())
-            session->OnMicrophoneFrame(samples, rate);
-    });
-    bool cancelled = false;
-    {
-        std::lock_guard lock(_voiceLock);
-        cancelled = _gate.PlatformCancelsEcho = _capture->EchoCancelled();
-    }
-    if (!EchoGate)
-        return;
-    if (cancelled)
-        Log::Info(Logs::Anam, "the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
-    else
-        Log::Info(Logs::Anam, "no platform echo cancellation — the microphone gate is ON, no barge-in");
+    _microphone.Attach();
 }
 
 void AnamSession::OnNegotiated()
@@ -218,12 +183,9 @@ void AnamSession::OnNegotiated()
 
 void AnamSession::OnMediaUp()
 {
-    {
-        // Sound pushed before the media is up waits in the track's queue, and then leaves in one burst, which the far
-        // end's jitter buffer takes for a bad network: it holds every word of the call that much longer.
-        std::lock_guard lock(_voiceLock);
-        _microphoneTrack = _connection->MicrophoneTrack();
-    }
+    // Sound pushed before the media is up waits in the track's queue, and then leaves in one burst, which the far end's
+    // jitter buffer takes for a bad network: it holds every word of the call that much longer.
+    _microphone.SendInto(_connection->MicrophoneTrack());
     MeasureFirstAudioPacket().Forget();
     OpeningHoldTimeout().Forget();
 }
@@ -246,22 +208,8 @@ void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
         Log::Info(Logs::Anam, "avatar voice track (not attached — PlayRemoteAudio is off)");
         return;
     }
-    bool wasPlaying = Speaker->IsPlaying();
-    if (!_speakerMeter) {
-        std::lock_guard lock(_voiceLock);
-        _speakerMeter = std::make_shared<AnamSpeakerMeter>(track->Audio);
-    }
-    std::shared_ptr<Engine::IAudioStream> played = _speakerMeter;
-    if (_capture && _capture->PlaysAvatarVoice()) {
-        // After the meter, so that a unit that plays the voice itself and silences it here still leaves it measured.
-        if (!_voiceOutput) {
-            _voiceOutput = std::make_shared<AnamVoiceOutput>(_speakerMeter);
-            Log::Info(Logs::Anam, "the avatar's voice plays through Apple's voice processing");
-        }
-        played = _voiceOutput;
-    }
-    Speaker->Play(played);
-    Log::Info(Logs::Anam, "avatar voice track (the speaker was {})", wasPlaying ? "already running" : "NOT running");
+    _speaker.Play(*Speaker, track->Audio, _microphone.PlaysAvatarVoice());
+    _microphone.HearSpeaker(_speaker.Meter());
 }
 
 void AnamSession::OnVideoPicture(const Engine::Image& picture)
@@ -316,9 +264,10 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 void AnamSession::TickFirstSound()
 {
     const auto connected = _connection->ConnectedAt();
-    if (_firstSound.WasAudible() || !_speakerMeter || !connected)
+    const auto& meter = _speaker.Meter();
+    if (_firstSound.WasAudible() || !meter || !connected)
         return;
-    const auto heard = _firstSound.Listen(_speakerMeter->Level(), GateSpeechFloor);
+    const auto heard = _firstSound.Listen(meter->Level(), GateSpeechFloor);
     const double sinceConnection = ToSeconds(FrameTime() - *connected) * 1000;
     if (heard.Stirred)
         Log::Info(Logs::Anam, "the speaker stirred {:.0f} ms after the connection", sinceConnection);
@@ -341,8 +290,9 @@ void AnamSession::Update()
     TickTimeLeft();
     if (_finished)
         return;
-    TickGate();
-    TickEchoReport();
+    _microphone.TickGate(FrameTime());
+    if (_microphone.TickEchoReport(FrameTime()))
+        AudioMeasured.Raise(_microphone.AudioReport());
     _connection->Pump();
 }
 
@@ -376,18 +326,8 @@ void AnamSession::Leave()
 {
     _running = false;
     _connection->CloseSignalling();
-    if (_warmUp && Speaker && !_speakerMeter)
-        Speaker->Stop();
-    _warmUp.reset();
-    if (auto capture = std::move(_capture)) {
-        _frameSubscription.Reset();
-        capture->End();
-        capture->Destroy();
-    }
-    {
-        std::lock_guard lock(_voiceLock);
-        _microphoneTrack.reset();
-    }
+    _speaker.Release(Speaker.get());
+    _microphone.End();
     _videoSubscription.Reset();
     _videoTrack.reset();
     _connection->Close();

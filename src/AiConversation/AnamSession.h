@@ -11,14 +11,13 @@
 #include "AiConversation/Conversation/ServerNotice.h"
 #include "AiConversation/Conversation/ServiceEvents.h"
 #include "AiConversation/Voice/FirstSound.h"
-#include "AiConversation/Voice/MicrophoneGate.h"
-#include "AiConversation/Voice/MicrophoneReport.h"
+#include "AiConversation/Voice/MicrophonePath.h"
+#include "AiConversation/Voice/SpeakerOutput.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Engine/Scene/Component.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,10 +33,6 @@ class Texture;
 } // namespace ViviruZI::Engine
 
 namespace ViviruZI::AiConversation {
-
-class AnamMicrophone;
-class AnamSpeakerMeter;
-class AnamVoiceOutput;
 
 /// One spoken conversation with a persona of the avatar service: it starts the engine session, connects to it
 /// (`AnamConnection`: the signalling socket and one WebRTC peer connection with the trainee's microphone, the
@@ -58,8 +53,8 @@ public:
     std::string PreferredVideoCodec;
     bool CaptureMicrophone = true;
     bool ReceiveVideo = true;
-    /// Whether to silence the microphone while the avatar talks. Where the platform cancels the echo the gate stays
-    /// off whatever this says (`EchoGateOn`).
+    /// Whether to silence the microphone while the avatar talks, read as the call begins. Where the platform cancels
+    /// the echo the gate stays off whatever this says.
     bool EchoGate = true;
 
     /// Nothing reads it back: the stage sets the volume once, before the call begins.
@@ -74,8 +69,8 @@ public:
     static constexpr Duration HangUpHardStop = PersonaHangUp::HardStop;
 
     /// The speaker's level above which the avatar counts as audible.
-    static constexpr float GateSpeechFloor = 0.01f;
-    static constexpr Duration EchoReportWindow = 5s;
+    static constexpr float GateSpeechFloor = SpeakerOutput::AudibleFloor;
+    static constexpr Duration EchoReportWindow = MicrophonePath::EchoReportWindow;
 
     AnamSession();
     ~AnamSession() override;
@@ -119,19 +114,8 @@ public:
     /// A short form of the session id for logs: the whole id is the only key to the call.
     std::string ShortSessionId() const;
 
-    /// What the microphone sent, for the reports.
-    std::string AudioReport() const;
-    /// Whether the echo gate is at work: asked for, and the platform cancels no echo.
-    bool EchoGateOn() const
-    {
-        std::lock_guard lock(_voiceLock);
-        return GateWorks();
-    }
-
     // What the call hands over as it comes; tests may call them too.
     void OnChannelMessage(const std::string& bytes);
-    /// On the microphone's own thread, or in the frame for a platform's recorder.
-    void OnMicrophoneFrame(std::vector<float>& samples, int sampleRate);
     /// One message as if it came on the signalling socket: the connection keeps the negotiation's, the session takes
     /// the notices. The connection reads the socket itself, so this is the way in for a test.
     void HandleSocketMessage(const std::string& envelope);
@@ -180,14 +164,9 @@ private:
     void TickFirstSound();
     void TickHangUp();
     void TickTimeLeft();
-    void TickGate();
-    void TickEchoReport();
     void RequestHangUp();
-    void CloseGate();
     void ReleaseMicrophoneHold();
     void LogOtherEvent(const std::string& kind, const std::string& text);
-    /// `EchoGateOn`, with the lock held.
-    bool GateWorks() const { return EchoGate && !_gate.PlatformCancelsEcho; }
 
     // Configuration.
     std::string _sessionToken;
@@ -197,18 +176,13 @@ private:
     std::shared_ptr<HttpTransport> _http;
     std::shared_ptr<AnamConnection> _connection;
     Subscriptions _connectionEvents;
-    std::shared_ptr<AnamMicrophone> _capture;
     std::shared_ptr<Engine::RemoteTrack> _videoTrack;
-    std::shared_ptr<AnamSpeakerMeter> _speakerMeter;
-    std::shared_ptr<AnamVoiceOutput> _voiceOutput;
     std::shared_ptr<Engine::Texture> _videoTexture;
-    Subscription _frameSubscription;
     Subscription _videoSubscription;
     std::optional<AnamEndpoint::EngineSession> _engine;
     std::optional<std::string> _pendingFailure;
     bool _running = false;
     bool _finished = false;
-    std::shared_ptr<Engine::IAudioStream> _warmUp;
     int _videoTextures = 0;
     FirstSound _firstSound;
 
@@ -221,12 +195,9 @@ private:
     ConversationCountdown _countdown;
     ServiceEventTally _tally;
 
-    // The microphone's processing, and what it measured. The microphone's thread shares them with the frame: they,
-    // the track that the sound goes into, and the setting of the speaker's meter are guarded by the lock.
-    mutable std::mutex _voiceLock;
-    MicrophoneGate _gate;
-    MicrophoneReport _report{EchoReportWindow};
-    std::shared_ptr<Engine::AudioSender> _microphoneTrack;
+    // The voice both ways: the persona's through the speaker, and the trainee's into the call.
+    SpeakerOutput _speaker;
+    MicrophonePath _microphone;
 };
 
 } // namespace ViviruZI::AiConversation

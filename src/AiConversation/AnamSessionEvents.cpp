@@ -5,7 +5,6 @@
 #include "AiConversation/CallClock.h"
 #include "AiConversation/Conversation/ServiceEvents.h"
 #include "AiConversation/LogCategories.h"
-#include "AiConversation/Voice/AnamSpeakerMeter.h"
 #include "Core/Async/Waits.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
@@ -79,7 +78,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     bool trainee = IsTrainee(role);
     bool endOfSpeech = body["end_of_speech"].IsBool() && body["end_of_speech"].AsBool();
     if (!trainee) {
-        CloseGate();
+        _microphone.CloseGate(FrameTime());
         if (const auto mediaUp = _connection->MediaUpAt()) {
             const auto began =
                 body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt;
@@ -104,10 +103,8 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
                      ConversationTranscript::MaxTurnBytes);
     if (endOfSpeech) {
         _transcript.Close(key);
-        if (!trainee) {
-            std::lock_guard lock(_voiceLock);
-            _gate.EndOfWords(FrameTime());
-        }
+        if (!trainee)
+            _microphone.EndOfWords(FrameTime());
     }
     const bool hangsUp = !trainee && ContainsIgnoreCase(bytes, HangUpTool);
     if (added.Turn && !hangsUp) {
@@ -146,7 +143,7 @@ void AnamSession::TickHangUp()
 {
     if (!_hangUp.IsRequested())
         return;
-    switch (_hangUp.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor)) {
+    switch (_hangUp.Tick(FrameTime(), _speaker.IsAudible())) {
     case PersonaHangUp::Verdict::Wait: return;
     case PersonaHangUp::Verdict::GoodbyeNeverFinished:
         Log::Info(Logs::Anam, "hanging up: the goodbye never finished");
@@ -248,7 +245,7 @@ Task<> AnamSession::OpeningHoldTimeout()
 {
     auto self = shared_from_this();
     co_await Delay(OpeningLineHoldLimit, DestroyToken());
-    if (_openingLine.HoldsMicrophone() && _running) {
+    if (_microphone.IsHeld() && _running) {
         Log::Warning(Logs::Anam, "the opening line never went out 8 s after the media came up — opening the microphone "
                                  "anyway so the trainee can talk");
         ReleaseMicrophoneHold();
@@ -257,7 +254,7 @@ Task<> AnamSession::OpeningHoldTimeout()
 
 void AnamSession::ReleaseMicrophoneHold()
 {
-    if (_openingLine.ReleaseMicrophone())
+    if (_microphone.ReleaseHold())
         Log::Info(Logs::Anam, "the microphone is live");
 }
 

@@ -1,15 +1,14 @@
-#include "AiConversation/AnamSession.h"
+#include "AiConversation/Voice/MicrophonePath.h"
 
-#include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
 #include "AiConversation/Voice/AnamMicrophone.h"
 #include "AiConversation/Voice/AnamSpeakerMeter.h"
+#include "AiConversation/Voice/SpeakerOutput.h"
 #include "Core/Log.h"
+#include "Engine/Rtc/MediaTracks.h"
 
-#include <cmath>
 #include <optional>
 
-// The microphone's way into the call: the echo gate, the turn gate, the gain control, and the reports.
 namespace ViviruZI::AiConversation {
 
 namespace {
@@ -21,42 +20,140 @@ double Milliseconds(Duration duration)
 
 } // namespace
 
-void AnamSession::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
+MicrophonePath::MicrophonePath() = default;
+
+MicrophonePath::~MicrophonePath() = default;
+
+void MicrophonePath::SetEchoGate(bool on)
+{
+    std::lock_guard lock(_lock);
+    _echoGate = on;
+}
+
+void MicrophonePath::Hold(bool on)
+{
+    std::lock_guard lock(_lock);
+    _held = on;
+}
+
+bool MicrophonePath::IsHeld() const
+{
+    std::lock_guard lock(_lock);
+    return _held;
+}
+
+bool MicrophonePath::ReleaseHold()
+{
+    std::lock_guard lock(_lock);
+    return std::exchange(_held, false);
+}
+
+void MicrophonePath::Begin(std::shared_ptr<AnamMicrophone> capture)
+{
+    _capture = std::move(capture);
+    // The pump ends before the path does: `End` ends the capture first.
+    _capture->Begin([this](std::vector<float>& samples, int rate) { OnMicrophoneFrame(samples, rate); });
+}
+
+bool MicrophonePath::PlaysAvatarVoice() const
+{
+    return _capture && _capture->PlaysAvatarVoice();
+}
+
+void MicrophonePath::Attach()
+{
+    if (!_capture)
+        return;
+    _frames = _capture->FrameCaptured.Subscribe(
+        [this](std::vector<float>& samples, int rate) { OnMicrophoneFrame(samples, rate); });
+    bool cancelled = false;
+    bool echoGate = false;
+    {
+        std::lock_guard lock(_lock);
+        cancelled = _gate.PlatformCancelsEcho = _capture->EchoCancelled();
+        echoGate = _echoGate;
+    }
+    if (!echoGate)
+        return;
+    if (cancelled)
+        Log::Info(Logs::Anam, "the platform is cancelling the echo — the microphone gate is OFF, barge-in works");
+    else
+        Log::Info(Logs::Anam, "no platform echo cancellation — the microphone gate is ON, no barge-in");
+}
+
+void MicrophonePath::SendInto(std::shared_ptr<Engine::AudioSender> track)
+{
+    std::lock_guard lock(_lock);
+    _track = std::move(track);
+}
+
+void MicrophonePath::HearSpeaker(std::shared_ptr<AnamSpeakerMeter> meter)
+{
+    std::lock_guard lock(_lock);
+    _meter = std::move(meter);
+}
+
+void MicrophonePath::End()
+{
+    if (auto capture = std::move(_capture)) {
+        _frames.Reset();
+        capture->End();
+        capture->Destroy();
+    }
+    std::lock_guard lock(_lock);
+    _track.reset();
+}
+
+bool MicrophonePath::AvatarAudible() const
+{
+    return _meter && _meter->Level() > SpeakerOutput::AudibleFloor;
+}
+
+void MicrophonePath::OnMicrophoneFrame(std::vector<float>& samples, int sampleRate)
 {
     if (samples.empty() || sampleRate <= 0)
         return;
-    std::lock_guard lock(_voiceLock);
-    if (!_microphoneTrack)
+    std::lock_guard lock(_lock);
+    if (!_track)
         return;
-    const bool audible = _speakerMeter && _speakerMeter->Level() > GateSpeechFloor;
+    const bool audible = AvatarAudible();
     const bool wasShut = _gate.IsShut();
     // The gate follows the sound's own time, which a block holds this much of.
     const auto length = FromSeconds(static_cast<double>(samples.size()) / sampleRate);
-    auto frame = _gate.Process(samples, audible, GateWorks(), _openingLine.HoldsMicrophone(), length);
+    auto frame = _gate.Process(samples, audible, GateWorks(), _held, length);
     _report.Count(frame.Level, audible, frame.Vetoed && !wasShut, frame.Clipped);
     const std::span<const float> sent = _gate.Outgoing(samples, frame.Muted, sampleRate);
     try {
-        _microphoneTrack->Push(sent, sampleRate);
+        _track->Push(sent, sampleRate);
     } catch (const std::exception& error) {
         Log::Error(Logs::Anam, "the microphone frame was refused: {}", error.what());
     }
 }
 
-void AnamSession::CloseGate()
+void MicrophonePath::CloseGate(Duration now)
 {
-    std::lock_guard lock(_voiceLock);
+    std::lock_guard lock(_lock);
     if (!GateWorks())
         return;
-    if (_gate.Close(FrameTime()) && _speakerMeter)
-        _speakerMeter->ResetPeak();
+    if (_gate.Close(now) && _meter)
+        _meter->ResetPeak();
 }
 
-void AnamSession::TickGate()
+void MicrophonePath::EndOfWords(Duration now)
+{
+    std::lock_guard lock(_lock);
+    _gate.EndOfWords(now);
+}
+
+void MicrophonePath::TickGate(Duration now)
 {
     std::optional<MicrophoneGate::Reopening> reopened;
+    float peak = -1;
     {
-        std::lock_guard lock(_voiceLock);
-        reopened = _gate.Tick(FrameTime(), _speakerMeter && _speakerMeter->Level() > GateSpeechFloor);
+        std::lock_guard lock(_lock);
+        reopened = _gate.Tick(now, AvatarAudible());
+        if (_meter)
+            peak = _meter->Peak();
     }
     if (!reopened)
         return;
@@ -64,18 +161,16 @@ void AnamSession::TickGate()
               Milliseconds(reopened->Shut),
               reopened->SinceWords ? fmt::format("{:.0f} ms after the words", Milliseconds(*reopened->SinceWords))
                                    : std::string("NO end_of_speech"),
-              Milliseconds(reopened->Quiet), _speakerMeter ? _speakerMeter->Peak() : -1.0f,
-              reopened->ByCap ? "CAP" : "measurement");
+              Milliseconds(reopened->Quiet), peak, reopened->ByCap ? "CAP" : "measurement");
 }
 
-void AnamSession::TickEchoReport()
+bool MicrophonePath::TickEchoReport(Duration now)
 {
     if (!_capture)
-        return;
-    const Duration now = FrameTime();
-    std::unique_lock lock(_voiceLock);
+        return false;
+    std::lock_guard lock(_lock);
     if (!_report.IsDue(now))
-        return;
+        return false;
     const auto& window = _report.Current();
     if (window.HeardNothing()) {
         Log::Warning(Logs::Anam, "the microphone is SILENT: {} frames in the last {:.0f} s, device {}", window.Frames,
@@ -94,11 +189,10 @@ void AnamSession::TickEchoReport()
                                  : std::string("open"));
     }
     _report.NextWindow();
-    lock.unlock();
-    AudioMeasured.Raise(AudioReport());
+    return true;
 }
 
-std::string AnamSession::AudioReport() const
+std::string MicrophonePath::AudioReport() const
 {
     std::string report;
     if (!_capture) {
@@ -117,9 +211,15 @@ std::string AnamSession::AudioReport() const
     else
         report +=
             std::string(_capture->EchoCancelled() ? "ON" : "off") + (_capture->NoiseSuppressed() ? " +noise" : "");
-    std::lock_guard lock(_voiceLock);
+    std::lock_guard lock(_lock);
     report += std::string(" | gate ") + (GateWorks() ? "ON" : "off") + " | ";
     return report + _report.Figures();
+}
+
+bool MicrophonePath::EchoGateOn() const
+{
+    std::lock_guard lock(_lock);
+    return GateWorks();
 }
 
 } // namespace ViviruZI::AiConversation
