@@ -10,7 +10,6 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Engine/Audio/AudioSource.h"
-#include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Scene/Node.h"
 
 #include <algorithm>
@@ -22,7 +21,10 @@ bool AnamSession::IsConcurrencyRefusal(const std::string& error)
     return ContainsIgnoreCase(error, "concurrent_limit") || ContainsIgnoreCase(error, "concurrent session limit");
 }
 
-AnamSession::AnamSession() : _http(std::make_shared<HttpTransport>()), _connection(std::make_shared<AnamConnection>())
+AnamSession::AnamSession()
+    : _http(std::make_shared<HttpTransport>()),
+      _connection(std::make_shared<AnamConnection>()),
+      _picture([this](const std::shared_ptr<Engine::Texture>& texture) { VideoReady.Raise(texture); })
 {
     SubscribeToConnection();
 }
@@ -193,13 +195,7 @@ void AnamSession::OnMediaUp()
 void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
 {
     if (track->Kind == "video") {
-        _videoTrack = track;
-        std::weak_ptr<AnamSession> weak = std::static_pointer_cast<AnamSession>(shared_from_this());
-        _videoSubscription = track->Picture.Subscribe([weak](const Engine::Image& picture) {
-            if (auto session = weak.lock())
-                session->OnVideoPicture(picture);
-        });
-        Log::Info(Logs::Anam, "avatar video track");
+        _picture.Watch(track);
         return;
     }
     if (track->Kind != "audio")
@@ -210,23 +206,6 @@ void AnamSession::OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track)
     }
     _speaker.Play(*Speaker, track->Audio, _microphone.PlaysAvatarVoice());
     _microphone.HearSpeaker(_speaker.Meter());
-}
-
-void AnamSession::OnVideoPicture(const Engine::Image& picture)
-{
-    try {
-        ++_videoTextures;
-        if (!_videoTexture || _videoTexture->Size() != picture.Size()) {
-            _videoTexture =
-                std::make_shared<Engine::Texture>(picture.Width(), picture.Height(), Engine::PixelFormat::Rgba8,
-                                                  Engine::TextureOptions{.Streamed = true});
-            Log::Info(Logs::Anam, "video texture #{}: {}x{}", _videoTextures, picture.Width(), picture.Height());
-        }
-        _videoTexture->Upload(picture);
-        VideoReady.Raise(_videoTexture);
-    } catch (const std::exception& error) {
-        Log::Error(Logs::Anam, "the video could not be shown: {}", error.what());
-    }
 }
 
 Task<> AnamSession::MeasureFirstAudioPacket()
@@ -328,8 +307,7 @@ void AnamSession::Leave()
     _connection->CloseSignalling();
     _speaker.Release(Speaker.get());
     _microphone.End();
-    _videoSubscription.Reset();
-    _videoTrack.reset();
+    _picture.Release();
     _connection->Close();
 }
 

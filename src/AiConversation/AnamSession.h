@@ -2,6 +2,7 @@
 
 #include "AiConversation/Call/AnamConnection.h"
 #include "AiConversation/Call/AnamEndpoint.h"
+#include "AiConversation/Call/AvatarPicture.h"
 #include "AiConversation/Conversation/ConversationCountdown.h"
 #include "AiConversation/Conversation/ConversationEnding.h"
 #include "AiConversation/Conversation/ConversationStatus.h"
@@ -27,7 +28,6 @@ class HttpTransport;
 }
 
 namespace ViviruZI::Engine {
-class IAudioStream;
 class AudioSource;
 class Texture;
 } // namespace ViviruZI::Engine
@@ -151,7 +151,6 @@ private:
     void OnNegotiated();
     void OnMediaUp();
     void OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track);
-    void OnVideoPicture(const Engine::Image& picture);
     void OnSocketNotice(const SignallingNotice& notice);
 
     void Fail(const std::string& reason);
@@ -176,14 +175,11 @@ private:
     std::shared_ptr<HttpTransport> _http;
     std::shared_ptr<AnamConnection> _connection;
     Subscriptions _connectionEvents;
-    std::shared_ptr<Engine::RemoteTrack> _videoTrack;
-    std::shared_ptr<Engine::Texture> _videoTexture;
-    Subscription _videoSubscription;
+    AvatarPicture _picture;
     std::optional<AnamEndpoint::EngineSession> _engine;
     std::optional<std::string> _pendingFailure;
     bool _running = false;
     bool _finished = false;
-    int _videoTextures = 0;
     FirstSound _firstSound;
 
     // Transcript and ending (the events of the conversation).
