@@ -7,6 +7,7 @@
 #include "AiConversation/Conversation/ConversationEnding.h"
 #include "AiConversation/Conversation/ConversationStatus.h"
 #include "AiConversation/Conversation/ConversationTranscript.h"
+#include "AiConversation/Conversation/EndingRecord.h"
 #include "AiConversation/Conversation/OpeningLine.h"
 #include "AiConversation/Conversation/PersonaHangUp.h"
 #include "AiConversation/Conversation/ServerNotice.h"
@@ -105,9 +106,9 @@ public:
     bool LibraryMissing() const { return _connection->LibraryMissing(); }
     /// Absent without a cap, and until the call is negotiated.
     std::optional<Duration> TimeLeft() const;
-    ConversationEnding Ending() const { return _ending; }
+    ConversationEnding Ending() const { return _endings.Recorded(); }
     /// Set from `EndingSettled` on.
-    std::optional<ConversationEnding> SettledEnding() const { return _settledEnding; }
+    std::optional<ConversationEnding> SettledEnding() const { return _endings.Settled(); }
     bool IsRunning() const { return _running; }
     bool HasFinished() const { return _finished; }
     std::string SinceEngine() const;
@@ -156,7 +157,6 @@ private:
     void Fail(const std::string& reason);
     void EndCall(ConversationEnding ending);
     void SetEnding(ConversationEnding ending);
-    void SettleEnding(ConversationEnding ending);
     /// TimeUp within the countdown's grace, whatever ended the conversation.
     ConversationEnding CappedEnding(ConversationEnding ending) const;
 
@@ -183,8 +183,7 @@ private:
     FirstSound _firstSound;
 
     // Transcript and ending (the events of the conversation).
-    ConversationEnding _ending = ConversationEnding::TraineeLeft;
-    std::optional<ConversationEnding> _settledEnding;
+    EndingRecord _endings;
     ConversationTranscript _transcript;
     int _personaFragments = 0;
     PersonaHangUp _hangUp;

@@ -135,7 +135,8 @@ void AnamSession::RequestHangUp()
     if (!_hangUp.Request(FrameTime()))
         return;
     // The persona's wish settles the ending now: a goodbye lasts seconds, and the process may not outlive it.
-    SettleEnding(CappedEnding(ConversationEnding::PersonaEnded));
+    if (const auto ending = CappedEnding(ConversationEnding::PersonaEnded); _endings.Settle(ending))
+        EndingSettled.Raise(ending);
     Log::Info(Logs::Anam, "the persona asked to hang up — letting it finish");
 }
 
@@ -180,19 +181,10 @@ ConversationEnding AnamSession::CappedEnding(ConversationEnding ending) const
 
 void AnamSession::SetEnding(ConversationEnding ending)
 {
-    // A goodbye cut short by the cap, a failure or the far end still ends the conversation as the persona's: the
-    // platform was told so when it asked to hang up, and keeps the first end it hears.
-    _ending = _settledEnding.value_or(CappedEnding(ending));
-    SettleEnding(_ending);
-    Log::Info(Logs::Anam, "the conversation ended: {}", NameOf(_ending));
-}
-
-void AnamSession::SettleEnding(ConversationEnding ending)
-{
-    if (_settledEnding)
-        return;
-    _settledEnding = ending;
-    EndingSettled.Raise(ending);
+    // A goodbye cut short by the cap, a failure or the far end still ends the conversation as the persona's.
+    if (_endings.Record(CappedEnding(ending)))
+        EndingSettled.Raise(_endings.Recorded());
+    Log::Info(Logs::Anam, "the conversation ended: {}", NameOf(_endings.Recorded()));
 }
 
 void AnamSession::SpeakOpeningLine()
