@@ -149,7 +149,8 @@ Task<> AnamSession::RunAsync()
 
     if (!_connection->Connect(*engine, ApiBase, {PreferredVideoCodec, ReceiveVideo}))
         co_return;
-    AttachMicrophone();
+    // The capture's frames go into the microphone track, and the platform's echo cancelling decides the echo gate.
+    _microphone.Attach();
     bool negotiated = co_await _connection->Negotiate();
     if (_finished || !_running || !negotiated)
         co_return;
@@ -170,11 +171,6 @@ void AnamSession::WarmUpSpeaker()
 {
     if (Speaker && PlayRemoteAudio)
         _speaker.WarmUp(*Speaker);
-}
-
-void AnamSession::AttachMicrophone()
-{
-    _microphone.Attach();
 }
 
 void AnamSession::OnNegotiated()

@@ -38,7 +38,8 @@ namespace ViviruZI::AiConversation {
 /// One spoken conversation with a persona of the avatar service: it starts the engine session, connects to it
 /// (`AnamConnection`: the signalling socket and one WebRTC peer connection with the trainee's microphone, the
 /// persona's voice and picture and the "session" channel), plays the media, builds the transcript and ends the call.
-/// Everything runs on the main thread; the media stack's callbacks are handed over to it.
+/// Everything runs on the main thread, and the media stack's callbacks are handed over to it, but for the microphone's
+/// blocks, which `MicrophonePath` takes on the microphone's own thread.
 ///
 /// Add it to a node, configure it, subscribe, `Begin`, and `Leave` or destroy it when done. It needs no stage: a
 /// test or a developer tool can hold a whole conversation with it.
@@ -147,8 +148,6 @@ private:
 
     void OpenMicrophone();
     void WarmUpSpeaker();
-    /// Feeds the capture's frames into the connection's microphone track, and decides the echo gate.
-    void AttachMicrophone();
     void OnNegotiated();
     void OnMediaUp();
     void OnTrack(const std::shared_ptr<Engine::RemoteTrack>& track);
