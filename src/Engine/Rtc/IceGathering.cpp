@@ -21,9 +21,35 @@ namespace {
 /// How long the STUN servers have to answer before the agent gathers: what a call waits at most before its offer.
 constexpr std::chrono::milliseconds StunAnswerLimit{1000};
 
+/// The stack makes its agent with regular nomination, and as the controlling side, which the offerer is, the agent
+/// then nominates a pair only once one of them is host to host, or two have worked, or no check is left running.
+/// Through a relay with no route between the ends that is when every check to the far end's own addresses has failed:
+/// about 2 s of retransmissions, while the relayed pair worked after one round trip. With aggressive nomination (RFC
+/// 5245 §8.1.1.2) every check of ours nominates its pair: the first that works carries the call, and one of higher
+/// priority that works later takes its place. The agent takes its mode at construction only, which is the stack's;
+/// but it reads the mode at each check, and there has been none yet, so the mode is set here as construction sets it.
+bool NominateAggressively(GObject* agent)
+{
+    auto* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "nomination-mode");
+    if (!spec || !G_IS_PARAM_SPEC_ENUM(spec))
+        return false;
+    const auto* aggressive = g_enum_get_value_by_nick(G_PARAM_SPEC_ENUM(spec)->enum_class, "aggressive");
+    if (!aggressive)
+        return false;
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, spec->value_type);
+    g_value_set_enum(&value, aggressive->value);
+    G_OBJECT_CLASS(g_type_class_peek(spec->owner_type))->set_property(agent, spec->param_id, &value, spec);
+    g_value_unset(&value);
+    gint mode = -1;
+    g_object_get(agent, "nomination-mode", &mode, nullptr);
+    return mode == aggressive->value;
+}
+
 /// The agent would otherwise announce itself to the local network over SSDP and ask its router to open ports (UPnP),
 /// with a socket per address joined to the multicast group and a server listening for the router's replies. A call
-/// needs none of it: its candidates come from its own addresses and the service's STUN and TURN servers.
+/// needs none of it: its candidates come from its own addresses and the service's STUN and TURN servers. The agent
+/// nominates with every check.
 void SetUpAgent(GstElement* webrtc, const std::vector<std::string>& addresses)
 {
     GObject* ice = nullptr;
@@ -42,6 +68,9 @@ void SetUpAgent(GstElement* webrtc, const std::vector<std::string>& addresses)
     g_object_get(ice, "agent", &agent, nullptr);
     if (agent) {
         g_object_set(agent, "upnp", false, nullptr);
+        if (!NominateAggressively(agent))
+            Log::Warning(Logs::Plain, "the ICE agent nominates only once its checks are done: through a relay the "
+                                      "call connects about 2 s later");
         g_object_unref(agent);
     }
     g_object_unref(ice);

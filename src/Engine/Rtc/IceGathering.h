@@ -21,7 +21,8 @@ class RelayTunnel;
 /// Where the ICE agent of one connection looks for candidates: host candidates on every address of the device
 /// (`ChooseLocalAddresses`), server-reflexive ones from one STUN server that answers, and relayed ones from every
 /// TURN relay, each "turn:" relay given to the agent as it is and each that speaks TCP or TLS through a
-/// `RelayTunnel`. Nothing goes to the local network besides (no UPnP).
+/// `RelayTunnel`. Nothing goes to the local network besides (no UPnP). The agent nominates the first pair that works,
+/// as a relayed pair may be long before the pairs of higher priority have failed.
 ///
 /// What could not be used is logged as it is found, and kept (`Problems`) for a call that fails for it.
 class IceGathering {

@@ -2,6 +2,7 @@
 #include "Core/Support/TestLoop.h"
 #include "Core/Support/TurnRelay.h"
 #include "Engine/Rtc/PeerConnection.h"
+#include "Engine/Support/Negotiation.h"
 #include "Engine/Support/StunResponder.h"
 
 #include <gmock/gmock.h>
@@ -47,12 +48,7 @@ struct LabCall {
     /// Offers and answers; whether the caller is connected within the limit from the answer.
     bool Connect(std::chrono::seconds limit)
     {
-        const auto offer = Loop.Await(Caller->CreateOffer());
-        Loop.Await(Caller->SetLocalDescription(SdpType::Offer, offer));
-        Loop.Await(Callee->SetRemoteDescription(SdpType::Offer, offer));
-        const auto answer = Loop.Await(Callee->CreateAnswer());
-        Loop.Await(Callee->SetLocalDescription(SdpType::Answer, answer));
-        Loop.Await(Caller->SetRemoteDescription(SdpType::Answer, answer));
+        Testing::Negotiate(Loop, *Caller, *Callee);
         const auto answered = std::chrono::steady_clock::now();
         while (Caller->State() != PeerState::Connected && std::chrono::steady_clock::now() - answered < limit) {
             Loop.RunUntil([] { return true; });
