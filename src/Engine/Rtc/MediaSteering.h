@@ -14,7 +14,7 @@ GstElement* RtpBinOf(GstElement* webrtc);
 void SteerJitterBuffers(GstElement* webrtc);
 
 /// A jitter buffer tells its decoder of each packet it gives up on, so that the decoder conceals it, and waits for
-/// late packets as long as the path's jitter asks (`JitterTarget`).
+/// late packets as long as the path's jitter asks (`JitterTarget`); its first packet it passes on at once.
 void SteerJitterBuffer(GstElement* buffer);
 
 /// What decodebin plugs in for the far end's media: the sound decoder conceals lost packets and recovers them from

@@ -136,7 +136,10 @@ void SteerJitterBuffers(GstElement* webrtc)
 
 void SteerJitterBuffer(GstElement* buffer)
 {
-    g_object_set(buffer, "do-lost", TRUE, "latency", static_cast<guint>(JitterTarget::Least.count()), nullptr);
+    // The first packet passes at once, as every packet in order after it does: the buffer would otherwise hold it for
+    // the whole wait, in case one sent before it comes later, and the far end's first word with it.
+    g_object_set(buffer, "do-lost", TRUE, "latency", static_cast<guint>(JitterTarget::Least.count()),
+                 "faststart-min-packets", 1u, nullptr);
     auto* pad = gst_element_get_static_pad(buffer, "sink");
     if (!pad)
         return;

@@ -49,23 +49,56 @@ std::uint64_t LateIn(GstElement* buffer)
     return late;
 }
 
+/// A jitter buffer steered as the call's are, fed from a live source and drained into an appsink, and the packets
+/// that it is fed.
+struct SteeredBuffer {
+    std::vector<GstBuffer*> Packets = VoicePackets();
+    GstElement* Pipeline = gst_pipeline_new(nullptr);
+    GstElement* Source = nullptr;
+    GstElement* Buffer = nullptr;
+    GstElement* Sink = nullptr;
+
+    SteeredBuffer()
+    {
+        auto* chain = MakeChain("appsrc name=source is-live=true do-timestamp=true format=time "
+                                "caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111 ! "
+                                "rtpjitterbuffer name=buffer ! appsink name=sink sync=false drop=true max-buffers=1");
+        Source = gst_bin_get_by_name(GST_BIN(chain), "source");
+        Buffer = gst_bin_get_by_name(GST_BIN(chain), "buffer");
+        Sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
+        SteerJitterBuffer(Buffer);
+        gst_bin_add(GST_BIN(Pipeline), chain);
+    }
+
+    ~SteeredBuffer()
+    {
+        gst_element_set_state(Pipeline, GST_STATE_NULL);
+        for (auto* element : {Sink, Buffer, Source, Pipeline})
+            gst_object_unref(element);
+        for (auto* packet : Packets)
+            gst_buffer_unref(packet);
+    }
+
+    void Start() const { gst_element_set_state(Pipeline, GST_STATE_PLAYING); }
+
+    /// Stamped by its arrival, as the network's source stamps it.
+    void Arrives(int packet) const
+    {
+        auto* copy = gst_buffer_copy(Packets[static_cast<size_t>(packet)]);
+        GST_BUFFER_PTS(copy) = GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
+        gst_app_src_push_buffer(GST_APP_SRC(Source), copy);
+    }
+};
+
 // At a fixed wait of 60 ms this path drops one packet in eight as late: a hole in the voice that the far end sent in
 // time. The wait grows within the first seconds, and from then on nothing is dropped.
 TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
 {
     EnsureGstreamer();
-    const auto packets = VoicePackets();
-    ASSERT_GE(packets.size(), static_cast<size_t>(Packets));
+    const SteeredBuffer path;
+    ASSERT_GE(path.Packets.size(), static_cast<size_t>(Packets));
     const auto arrivals = Arrivals();
-    auto* pipeline = gst_pipeline_new(nullptr);
-    auto* chain = MakeChain("appsrc name=source is-live=true do-timestamp=true format=time "
-                            "caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111 ! "
-                            "rtpjitterbuffer name=buffer ! fakesink sync=false");
-    auto* source = gst_bin_get_by_name(GST_BIN(chain), "source");
-    auto* buffer = gst_bin_get_by_name(GST_BIN(chain), "buffer");
-    SteerJitterBuffer(buffer);
-    gst_bin_add(GST_BIN(pipeline), chain);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    path.Start();
 
     std::vector<int> order(Packets);
     for (int packet = 0; packet < Packets; ++packet)
@@ -75,26 +108,34 @@ TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
     std::uint64_t lateInTheFirstHalf = 0;
     for (int at = 0; at < Packets; ++at) {
         if (at == Packets / 2)
-            lateInTheFirstHalf = LateIn(buffer);
+            lateInTheFirstHalf = LateIn(path.Buffer);
         std::this_thread::sleep_until(start + arrivals[order[at]]);
-        // Stamped by its arrival, as the network's source stamps it.
-        auto* packet = gst_buffer_copy(packets[order[at]]);
-        GST_BUFFER_PTS(packet) = GST_BUFFER_DTS(packet) = GST_CLOCK_TIME_NONE;
-        gst_app_src_push_buffer(GST_APP_SRC(source), packet);
+        path.Arrives(order[at]);
     }
     std::this_thread::sleep_for(500ms);
-    const auto lateInTheSecondHalf = LateIn(buffer) - lateInTheFirstHalf;
+    const auto lateInTheSecondHalf = LateIn(path.Buffer) - lateInTheFirstHalf;
     guint wait = 0;
-    g_object_get(buffer, "latency", &wait, nullptr);
+    g_object_get(path.Buffer, "latency", &wait, nullptr);
     EXPECT_EQ(lateInTheSecondHalf, 0u) << lateInTheFirstHalf << " came late in the first half";
     EXPECT_GE(wait, 160u);
+}
 
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(buffer);
-    gst_object_unref(source);
-    gst_object_unref(pipeline);
-    for (auto* packet : packets)
-        gst_buffer_unref(packet);
+// The far end's first word is not held for the wait: the buffer would keep its first packet for the whole of it, in
+// case one sent before it came later. Here the wait is ten seconds, and the packet is out long before.
+TEST(JitterBufferTests, TheFirstPacketPassesWithoutWaiting)
+{
+    EnsureGstreamer();
+    const SteeredBuffer path;
+    ASSERT_FALSE(path.Packets.empty());
+    g_object_set(path.Buffer, "latency", 10000u, nullptr);
+    path.Start();
+
+    path.Arrives(0);
+    GstSample* out = nullptr;
+    g_signal_emit_by_name(path.Sink, "try-pull-sample", GstClockTime{2 * GST_SECOND}, &out);
+    EXPECT_NE(out, nullptr);
+    if (out)
+        gst_sample_unref(out);
 }
 
 } // namespace
