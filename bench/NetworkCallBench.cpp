@@ -1,8 +1,9 @@
 // The role-play call across the network lab, against a pair of the browser's own peers across the same network in
 // the same run, measured in the same way: the share of the persona's voice lost at 5 % loss each way, the same with
-// 100 ms ± 80 ms of jitter and the way from mouth to ear there, the time from the answer to the media through a TURN
-// relay, and the rate that the trainee's voice takes on the wire. The far end of the call is the browser, in the lab's
-// far namespace, whose voice is its fake microphone's tone; the player's side of the call runs in near. Needs root.
+// 100 ms ± 80 ms of jitter and the way from mouth to ear there, the time from the answer to the media on a direct
+// route and through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of the call is
+// the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of the call
+// runs in near. Needs root.
 
 #include "Application/Support/ConversationCall.h"
 #include "Core/Log.h"
@@ -233,6 +234,13 @@ bool Run(const std::string& only)
         fmt::print("at 100 ms ± 80 ms: mouth to ear {:.0f} ms, browser pair {:.0f} ms\n", ours.MouthToEar,
                    pair.MouthToEar);
     }
+    if (wanted("direct")) {
+        NetworkLab lab({.Families = NetworkLab::Family::Ipv4});
+        const auto ours = Call(lab, microphone, {}, true);
+        const auto pair = Pair(lab, {});
+        fmt::print("on a direct route: answer to media {:.0f} ms, browser pair {:.0f} ms\n", ours.AnswerToMedia,
+                   pair.AnswerToMedia);
+    }
     if (wanted("relay")) {
         NetworkLab lab({.Between = NetworkLab::Route::None, .Families = NetworkLab::Family::Ipv4});
         const TurnRelay relay(lab);
@@ -253,8 +261,8 @@ bool Run(const std::string& only)
 } // namespace
 } // namespace ViviruZI
 
-/// With a name (loss, jitter or relay), only that network. Each is best measured in a process of its own, since the
-/// threads that the media stack keeps after a call stay in the namespace that they were started in.
+/// With a name (loss, jitter, direct or relay), only that network. Each is best measured in a process of its own, since
+/// the threads that the media stack keeps after a call stay in the namespace that they were started in.
 int main(int argc, char** argv)
 {
     ViviruZI::Log::SetConsoleEnabled(false);

@@ -26,15 +26,15 @@ def network(_):
         return
     # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
     output = "".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
-                     for network in ("loss", "jitter", "relay"))
+                     for network in ("loss", "jitter", "direct", "relay"))
     for condition, name in (("at 5 % loss", "5 % loss"), ("at 100 ms ± 80 ms", "100 ± 80 ms")):
         ours, pair = figures(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", output)
         yield Row(f"Call across a network: voice lost at {name}", 100 * ours, 100 * max(pair, LEAST_SHARE), "%", 1.0)
     ours, pair = figures(r"at 100 ms ± 80 ms: mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
     yield Row("Call across a network: mouth to ear at 100 ± 80 ms",
               ours if ours > 0 else float("inf"), pair, "ms", 1.3)
-    ours, pair = figures(r"through a TURN relay: answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
-    yield Row("Call through a TURN relay: answer to media",
-              ours if ours > 0 else float("inf"), pair, "ms", 1.5)
+    for route in ("on a direct route", "through a TURN relay"):
+        ours, pair = figures(route + r": answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
+        yield Row(f"Call {route}: answer to media", ours if ours > 0 else float("inf"), pair, "ms", 1.5)
     ours, pair = figures(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", output)
     yield Row("Call: the trainee's voice on the wire", ours, pair, "kbit/s", 1.1)
