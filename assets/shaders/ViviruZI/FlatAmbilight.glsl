@@ -54,7 +54,11 @@ out vec4 fragColor;
 
 void main()
 {
+#if defined(SQUARE_FALLOFF)
+    vec3 light = vLight * ((1.0 - vAway) * (1.0 - vAway));
+#else
     vec3 light = vLight * pow(1.0 - vAway, _Falloff);
+#endif
 #if defined(GRAIN)
     light += Noise(vAngles).z * _DitherStrength / 255.0 * step(vAway, 0.999);
 #endif

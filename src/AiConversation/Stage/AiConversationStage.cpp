@@ -402,6 +402,7 @@ void AiConversationStage::ApplyFade()
             quad->Material->SetFloat("_Alpha", parts.Fade);
     if (parts.ScrimQuad.Material)
         parts.ScrimQuad.Material->SetFloat("_Alpha", parts.Fade * ScrimAlpha);
+    HideGlowBehindPicture();
     FadeChanged.Raise(parts.Fade);
 }
 

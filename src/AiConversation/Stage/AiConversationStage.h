@@ -144,6 +144,7 @@ private:
     void GiveHoldToSideLayers();
     void RefreshEdgeStrips();
     void EnsureGlow();
+    void HideGlowBehindPicture();
     void UpdateGlow();
     void ReportScrim();
     void ReleaseSurround();

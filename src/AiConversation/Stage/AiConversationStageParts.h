@@ -70,6 +70,9 @@ struct AiConversationStage::Parts {
     StageQuad ScrimQuad;
     std::shared_ptr<Engine::Texture> ScrimTexture;
     std::unique_ptr<Player::AmbientGlow> Glow;
+    /// The picture and its band side by side, in metres across the stage, as last laid out.
+    Engine::Vec2 CompositionMin{0};
+    Engine::Vec2 CompositionMax{0};
 };
 
 } // namespace ViviruZI::AiConversation

@@ -241,6 +241,9 @@ SidePanelPlacement AiConversationStage::LayoutSidePanels()
     Place(parts.ScrimQuad, {0, 0, ScrimBehind}, scrimSize);
     SetCorners(parts.ScrimQuad.Material.get(), 0, 0, scrimSize.x / scrimSize.y);
 
+    // The band stands nearer by as much as it is smaller, so the two meet on the picture's plane.
+    parts.CompositionMin = {-shift - w / 2, -h / 2};
+    parts.CompositionMax = {x + bandWidth / 2, h / 2};
     EnsureGlow();
 
     const SidePanelPlacement placement{.OffsetMetres = x,
@@ -297,7 +300,25 @@ void AiConversationStage::EnsureGlow()
     parts.Glow->SetScreenHalfAngles({std::atan2(size.x / 2, distance), std::atan2(size.y / 2, distance)});
     auto& sphere = parts.Glow->GetNode();
     sphere.SetLocalPosition({0, 0, -distance});
+    HideGlowBehindPicture();
     ApplyVisibility();
+}
+
+/// Once the stage has faded in, the picture and its band hide the glow behind them, but for their rounded outer
+/// corners: the band is opaque over the picture's edge, and so is its veil.
+void AiConversationStage::HideGlowBehindPicture()
+{
+    auto& parts = *_parts;
+    if (!parts.Glow)
+        return;
+    if (parts.Fade < 1 || !parts.Band || !parts.Screen) {
+        parts.Glow->SetOccluder(std::nullopt);
+        return;
+    }
+    parts.Glow->SetOccluder(Player::GlowOccluder{.Distance = parts.DistanceMetres,
+                                                 .Min = parts.CompositionMin,
+                                                 .Max = parts.CompositionMax,
+                                                 .CornerRadius = CornerRadiusFraction * parts.CompositionMax.y * 2});
 }
 
 void AiConversationStage::UpdateGlow()

@@ -1,11 +1,16 @@
 #include "AiConversation/Stage/AiConversationStage.h"
+#include "AiConversation/Stage/AnamPreview.h"
 #include "AiConversation/Stage/AnamTranscriptPanel.h"
 #include "Core/Support/LogCapture.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
+#include "Engine/Graphics/Meshes/Primitives.h"
 #include "Engine/Graphics/Rendering/Camera.h"
+#include "Engine/Graphics/Rendering/MeshRenderer.h"
+#include "Engine/Headset/Simulator/SimulatedHeadset.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestRuntime.h"
+#include "Player/Media/Flat/AmbientGlow.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +126,39 @@ TEST(StageTests, TheVeilDarkensTheBandWithTheScrimOnOrOff)
         seen.push_back(band);
     }
     EXPECT_THAT(seen[1], Testing::IsColor(seen[0].R, seen[0].G, seen[0].B));
+}
+
+// Once the stage has faded in, the glow behind the picture and its band is left out: no pixel may differ from the
+// picture with the whole glow drawn, for a head that has moved a little since the stage was placed.
+TEST(StageTests, TheGlowLeftOutBehindThePictureChangesNoPixel)
+{
+    using Player::AmbientGlow;
+    for (const Engine::Vec3 walk :
+         {Engine::Vec3(0), {AmbientGlow::EyeFreedom, 0, 0}, {-0.15f, 0.15f, 0.12f}, {0, -0.1f, -0.22f}}) {
+        TestRuntime runtime({.Device = Engine::DeviceType::MetaQuest, .Size = {{640, 400}}});
+        auto& stage = AiConversationStage::OpenPreview(7, {8.137f, 4.577f}, nullptr);
+        stage.Reveal();
+        stage.ShowStill(AnamPreview::CreateTestCard());
+        runtime.Step();
+        const auto* node = stage.GetNode().Find("AiConversationGlow");
+        ASSERT_NE(node, nullptr);
+        auto& sphere = *node->Get<Engine::MeshRenderer>();
+        const auto whileFading = sphere.GetMesh()->Indices().size() / 3;
+        runtime.Simulator().Walk(walk);
+        runtime.Advance(2s);
+        EXPECT_LT(sphere.GetMesh()->Indices().size() / 3 + 200, whileFading) << "triangles behind the picture left out";
+
+        const Engine::Image cut = runtime.Capture();
+        sphere.SetMesh(Engine::Primitives::Sphere(AmbientGlow::Columns, AmbientGlow::Columns / 2));
+        const Engine::Image whole = runtime.Capture();
+        ASSERT_EQ(cut.Pixels().size(), whole.Pixels().size());
+        int differing = 0;
+        for (std::size_t i = 0; i < cut.Pixels().size(); ++i)
+            differing += cut.Pixels()[i] != whole.Pixels()[i];
+        EXPECT_EQ(differing, 0) << "head moved by " << walk.x << ", " << walk.y << ", " << walk.z;
+        stage.Close();
+        runtime.Step();
+    }
 }
 
 TEST(TranscriptTests, ATurnGrowsInItsBubbleAndTheOldestGoesPastFourteen)
