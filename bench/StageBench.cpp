@@ -7,6 +7,12 @@
 // work: the sphere's 4K picture is the clip's first, decoded once, and the avatar's a still. A video decoding
 // meanwhile would put the decoder's threads on one side of the ratio only, and a busy machine slows those more than it
 // slows the frame. Without NUVARO_4K_CLIP the sphere shows a still 4K picture, which it never uploads again.
+//
+// What is timed is the processor time that a frame takes on the thread that draws it, with the software renderer
+// drawing on that thread too. Its own pool of threads would share the machine with whatever else runs there, and each
+// side waits on that pool in its own way: their times by the clock came out anywhere from 1.2 to 2.2 times apart from
+// one run to the next. The time of other threads is left out, for the decoder that brought the sphere its picture
+// winds down while the frames are timed.
 
 #include "AiConversation/Stage/AiConversationStage.h"
 #include "AiConversation/Stage/AnamPreview.h"
@@ -28,6 +34,9 @@ namespace {
 
 using namespace ViviruZI;
 using AiConversation::AiConversationStage;
+
+/// Read when the first window opens. A real GPU does not know it.
+const bool drawsOnCallingThread = setenv("LP_NUM_THREADS", "0", 1) == 0;
 
 Engine::RuntimeOptions Headset()
 {
@@ -105,7 +114,7 @@ void SphereFrame(benchmark::State& state)
     runtime.Step();
 }
 
-BENCHMARK(StageFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SphereFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(SphereFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

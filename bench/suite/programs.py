@@ -24,10 +24,10 @@ def repetitions(options):
     return f"--benchmark_repetitions={4 * options.runs + 3}"
 
 
-def cpu_times(program, options):
+def cpu_times(program, options, min_time=0.2):
     """The median of each case of a Google Benchmark program, by its name."""
-    report = json.loads(output_of(program, "--benchmark_format=json", "--benchmark_min_time=0.2", repetitions(options),
-                                  "--benchmark_enable_random_interleaving"))
+    report = json.loads(output_of(program, "--benchmark_format=json", f"--benchmark_min_time={min_time}",
+                                  repetitions(options), "--benchmark_enable_random_interleaving"))
     return {case["run_name"]: case["cpu_time"] for case in report["benchmarks"]
             if case.get("aggregate_name") == "median"}
 
@@ -81,9 +81,9 @@ def graph(options):
 
 def stage(options):
     os.environ["NUVARO_4K_CLIP"] = str(rig.clip(options.seconds))
-    times = real_times("StageBench", options)
-    yield Row("Role-play stage frame against a 4K video on the sphere", times["StageFrame/real_time"],
-              times["SphereFrame/real_time"], "ms", 1.5)
+    times = cpu_times("StageBench", options, min_time=0.5)
+    yield Row("Role-play stage frame against a 4K video on the sphere", times["StageFrame"],
+              times["SphereFrame"], "ms", 1.5)
 
 
 def toolkit(options):
