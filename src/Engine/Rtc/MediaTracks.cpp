@@ -1,6 +1,7 @@
 #include "Engine/Rtc/MediaTracks.h"
 
 #include "Engine/Rtc/PeerPipeline.h"
+#include "Engine/Rtc/WaveSeams.h"
 
 #include <gst/app/gstappsrc.h>
 
@@ -152,24 +153,25 @@ size_t RemoteAudioStream::CushionSamples() const
 }
 
 // The sound that was due next fades into the sound that is kept over 5 ms, where a bare cut would join two unrelated
-// waves and click.
+// waves and click; the cut ends up to 20 ms (and half of `count`) short of it, where the kept wave is most like the
+// one that was due, so that a steady voice goes on without a dip.
 void RemoteAudioStream::CutFront(size_t count)
 {
     constexpr size_t fadeFrames = AudioFormat::SampleRate / 200;
-    count -= count % Channels;
-    const auto frames = std::min(fadeFrames, (_pending.size() - count) / Channels);
-    if (count == 0 || frames == 0)
-        return;
-    const auto keptFrom = _pending.begin() + static_cast<std::ptrdiff_t>(count);
-    for (size_t frame = 0; frame < frames; ++frame) {
-        const float weight = (static_cast<float>(frame) + 0.5f) / static_cast<float>(frames);
-        for (size_t channel = 0; channel < Channels; ++channel) {
-            const size_t at = frame * Channels + channel;
-            keptFrom[static_cast<std::ptrdiff_t>(at)] =
-                std::lerp(_pending[at], keptFrom[static_cast<std::ptrdiff_t>(at)], weight);
-        }
+    constexpr size_t mostShort = AudioFormat::SampleRate / 50;
+    size_t frames = count / Channels;
+    const size_t total = _pending.size() / Channels;
+    if (frames + fadeFrames <= total) {
+        const size_t earliest = frames - std::min(frames / 2, mostShort);
+        frames = earliest +
+                 BestMatch(_pending, std::span(_pending).subspan(earliest * Channels), fadeFrames, frames - earliest)
+                     .value_or(frames - earliest);
     }
-    _pending.erase(_pending.begin(), keptFrom);
+    if (frames == 0 || frames >= total)
+        return;
+    const auto keptFrom = std::span(_pending).subspan(frames * Channels);
+    FadeInto(_pending, keptFrom, fadeFrames);
+    _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(frames * Channels));
 }
 
 } // namespace ViviruZI::Engine

@@ -83,7 +83,8 @@ private:
     /// and comes back to take all that fell due meanwhile.
     static constexpr Duration MostAway = std::chrono::seconds(1);
 
-    /// With the lock held: leaves out the first `count` samples.
+    /// With the lock held: leaves out about the first `count` samples, where what follows is most like what would have
+    /// been played.
     void CutFront(size_t count);
     /// With the lock held: the cushion, in samples.
     size_t CushionSamples() const;

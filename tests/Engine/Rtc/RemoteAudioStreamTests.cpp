@@ -18,12 +18,12 @@ constexpr double Amplitude = 0.5;
 constexpr double Hertz = 402.5;
 
 /// The next `milliseconds` of a steady tone, in both channels.
-std::vector<float> Tone(int& frame, int milliseconds)
+std::vector<float> Tone(int& frame, int milliseconds, double hertz = Hertz)
 {
     std::vector<float> samples;
     for (const int end = frame + Rate * milliseconds / 1000; frame < end; ++frame) {
         const auto value =
-            static_cast<float>(Amplitude * std::sin(2 * std::numbers::pi * Hertz * frame / static_cast<double>(Rate)));
+            static_cast<float>(Amplitude * std::sin(2 * std::numbers::pi * hertz * frame / static_cast<double>(Rate)));
         samples.insert(samples.end(), Channels, value);
     }
     return samples;
@@ -46,11 +46,13 @@ TEST(RemoteAudioStreamTests, ABacklogIsCutBackTo60MillisecondsWithoutAClick)
     std::vector<float> first(static_cast<size_t>(Rate * Channels / 50));
     ASSERT_EQ(stream.Take(first), first.size());
     auto played = first;
-    // A burst after a stall: once 160 ms wait they are cut back to 60, and 20 ms more follow.
+    // A burst after a stall: once 160 ms wait they are cut back to 60 (and at most 20 more, where the waves agree), and
+    // 20 ms more follow.
     for (int chunk = 0; chunk < 8; ++chunk)
         stream.Append(Tone(frame, 20));
     const auto rest = TakeAll(stream);
-    EXPECT_EQ(rest.size(), static_cast<size_t>(Rate * Channels * 80 / 1000));
+    EXPECT_GE(rest.size(), static_cast<size_t>(Rate * Channels * 80 / 1000));
+    EXPECT_LE(rest.size(), static_cast<size_t>(Rate * Channels * 100 / 1000));
     played.insert(played.end(), rest.begin(), rest.end());
 
     // A steady tone moves by at most 2π·f/rate of its amplitude from one frame to the next; the fade adds little.
@@ -80,7 +82,9 @@ TEST(RemoteAudioStreamTests, WhatComesWhileTheMixerIsAwayWaitsForIt)
     clock.Advance(std::chrono::seconds(3));
     stream.Append(Tone(frame, 1000));
     stream.Append(Tone(frame, 200));
-    EXPECT_EQ(TakeAll(stream).size(), static_cast<size_t>(Rate * Channels * 60 / 1000));
+    const auto kept = TakeAll(stream).size();
+    EXPECT_GE(kept, static_cast<size_t>(Rate * Channels * 60 / 1000));
+    EXPECT_LE(kept, static_cast<size_t>(Rate * Channels * 80 / 1000));
 }
 
 TEST(RemoteAudioStreamTests, AStreamThatKeepsEverythingCutsNothing)
@@ -158,6 +162,51 @@ TEST(RemoteAudioStreamTests, AStreamThatRanDryKeepsEnoughInHandForTheNextHold)
     EXPECT_EQ(hold(100), 0u);
     // A burst after a second hold in a row is no backlog to cut either.
     EXPECT_EQ(hold(100), 0u);
+}
+
+/// Each 10 ms of `played`, as a listener hears it: 1 the tone, 0 digital zeros, -1 anything else (quiet, or
+/// another sound).
+std::vector<int> BlocksOf(const std::vector<float>& played, double hertz)
+{
+    constexpr size_t Block = Rate / 100 * Channels;
+    std::vector<int> blocks;
+    for (size_t at = 0; at + Block <= played.size(); at += Block) {
+        const auto samples = std::span(played).subspan(at, Block);
+        double real = 0;
+        double imaginary = 0;
+        double energy = 0;
+        for (size_t i = 0; i < samples.size(); i += Channels) {
+            const double phase = 2 * std::numbers::pi * hertz * static_cast<double>(i / Channels) / Rate;
+            real += samples[i] * std::cos(phase);
+            imaginary += samples[i] * std::sin(phase);
+            energy += double(samples[i]) * samples[i];
+        }
+        const double share = energy > 0 ? 2 * (real * real + imaginary * imaginary) / (Block / Channels * energy) : 0;
+        blocks.push_back(std::ranges::all_of(samples, [](float sample) { return sample == 0; }) ? 0
+                         : std::sqrt(energy / (Block / Channels)) > 0.02 && share > 0.5         ? 1
+                                                                                                : -1);
+    }
+    return blocks;
+}
+
+// A backlog cut short inside a steady voice joins it where its waves agree: a bare cut of the 100 ms below would put
+// the tone against itself in opposite phase, a dip that a listener hears as a gap.
+TEST(RemoteAudioStreamTests, ABacklogCutInsideASteadyVoiceLeavesNoDip)
+{
+    Testing::ManualClock clock;
+    RemoteAudioStream stream;
+    constexpr double halfAWaveOut = 405; // 100 ms hold 40½ waves of it
+    int frame = 0;
+    stream.Append(Tone(frame, 20, halfAWaveOut));
+    stream.Append(Tone(frame, 20, halfAWaveOut));
+    std::vector<float> played(static_cast<size_t>(Rate * Channels / 50));
+    ASSERT_EQ(stream.Take(played), played.size());
+    for (int chunk = 0; chunk < 8; ++chunk)
+        stream.Append(Tone(frame, 20, halfAWaveOut));
+    const auto rest = TakeAll(stream);
+    ASSERT_LT(rest.size(), static_cast<size_t>(Rate * Channels / 10)) << "cut short";
+    played.insert(played.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(std::ranges::all_of(BlocksOf(played, halfAWaveOut), [](int block) { return block == 1; }));
 }
 
 } // namespace
