@@ -91,15 +91,27 @@ void VideoSender::Push(const Image& picture)
 
 bool RemoteAudioStream::Read(std::span<float> block)
 {
-    Take(block);
     std::lock_guard lock(_lock);
+    const auto taken = TakeLocked(block);
+    _concealment.Played(block.first(taken));
+    if (taken < block.size() && _flowing && !_ended && !_keepsEverything)
+        _concealment.Fill(block.subspan(taken));
+    _concealment.Played(block.subspan(taken));
     return !_ended || !_pending.empty();
 }
 
 size_t RemoteAudioStream::Take(std::span<float> block)
 {
     std::lock_guard lock(_lock);
+    return TakeLocked(block);
+}
+
+size_t RemoteAudioStream::TakeLocked(std::span<float> block)
+{
     _lastTake = Clock::Now();
+    if (_concealment.Active() && !_pending.empty())
+        _pending.erase(_pending.begin(),
+                       _pending.begin() + static_cast<std::ptrdiff_t>(_concealment.JoinInto(_pending)));
     auto taken = std::min(block.size(), _pending.size());
     std::copy_n(_pending.begin(), taken, block.begin());
     _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));

@@ -4,6 +4,7 @@
 #include "Core/Time/Clock.h"
 #include "Engine/Audio/IAudioStream.h"
 #include "Engine/Graphics/Image.h"
+#include "Engine/Rtc/Concealment.h"
 #include "Engine/Rtc/PlayoutCushion.h"
 
 #include <atomic>
@@ -56,12 +57,13 @@ private:
 };
 
 /// The sound of a remote track, as a stream for an `AudioSource`. The network fills it and the mixer drains it; a
-/// backlog that the mixer does not take is cut short.
+/// backlog that the mixer does not take is cut short. Where the mixer finds it dry in the middle of speech, it plays
+/// a concealment of what is missing rather than silence.
 class RemoteAudioStream : public IAudioStream {
 public:
     bool Read(std::span<float> block) override;
 
-    /// As much as is there, up to the block's size: the number of samples taken.
+    /// As much as is there, up to the block's size: the number of samples taken. Nothing is made up.
     size_t Take(std::span<float> block);
 
     /// The network's thread.
@@ -83,6 +85,8 @@ private:
     /// and comes back to take all that fell due meanwhile.
     static constexpr Duration MostAway = std::chrono::seconds(1);
 
+    /// With the lock held: `Take`.
+    size_t TakeLocked(std::span<float> block);
     /// With the lock held: leaves out about the first `count` samples, where what follows is most like what would have
     /// been played.
     void CutFront(size_t count);
@@ -95,8 +99,9 @@ private:
     size_t _takenInWindow = 0;          // guarded by _lock
     std::optional<TimePoint> _lastTake; // guarded by _lock
     /// Whether sound came since the stream began: only then is a take that finds too little a hold of the path.
-    bool _flowing = false;   // guarded by _lock
-    PlayoutCushion _cushion; // guarded by _lock
+    bool _flowing = false;    // guarded by _lock
+    PlayoutCushion _cushion;  // guarded by _lock
+    Concealment _concealment; // guarded by _lock
     std::atomic<bool> _ended = false;
     std::atomic<bool> _keepsEverything = false;
 };

@@ -164,6 +164,29 @@ TEST(RemoteAudioStreamTests, AStreamThatRanDryKeepsEnoughInHandForTheNextHold)
     EXPECT_EQ(hold(100), 0u);
 }
 
+/// A path that holds the far end's packets back: from `At` (ms into the call), those due within `For` ms come all at
+/// once at its end, as behind a packet that the jitter buffer waits for.
+struct Hold {
+    int At;
+    int For;
+};
+
+struct Arrivals {
+    const char* Name;
+    std::vector<Hold> Holds;
+    /// Where the far end stops sending, if it does.
+    int StopsAt = 0;
+};
+
+/// What the mixer played, in 10 ms blocks from its first sound: how many were digital zeros between sound (a hole),
+/// and how many were not the far end's tone (quiet, or another sound), as a listener counts them.
+struct Heard {
+    int Holes = 0;
+    int NotTheTone = 0;
+    /// Blocks of digital zeros from the last sound on.
+    int SilentAtTheEnd = 0;
+};
+
 /// Each 10 ms of `played`, as a listener hears it: 1 the tone, 0 digital zeros, -1 anything else (quiet, or
 /// another sound).
 std::vector<int> BlocksOf(const std::vector<float>& played, double hertz)
@@ -187,6 +210,83 @@ std::vector<int> BlocksOf(const std::vector<float>& played, double hertz)
                                                                                                 : -1);
     }
     return blocks;
+}
+
+/// A steady tone of 20 ms packets through `arrivals` for `milliseconds`, into a stream that the mixer reads a block at
+/// a time at its own pace.
+Heard PlayThrough(const Arrivals& arrivals, int milliseconds, std::vector<float>* played = nullptr)
+{
+    Testing::ManualClock clock;
+    RemoteAudioStream stream;
+    int frame = 0;
+    std::vector<float> output;
+    std::vector<float> block(static_cast<size_t>(AudioFormat::BlockFrames * Channels));
+    int framesDue = 0;
+    for (int now = 0, sent = 0; now < milliseconds; ++now) {
+        clock.Advance(std::chrono::milliseconds(1));
+        for (; (arrivals.StopsAt == 0 || sent < arrivals.StopsAt) && sent <= now; sent += 20) {
+            const auto held = std::ranges::find_if(arrivals.Holds, [&](const Hold& hold) {
+                return sent >= hold.At && sent < hold.At + hold.For && now < hold.At + hold.For;
+            });
+            if (held != arrivals.Holds.end())
+                break;
+            stream.Append(Tone(frame, 20));
+        }
+        for (framesDue += Rate / 1000; framesDue >= AudioFormat::BlockFrames; framesDue -= AudioFormat::BlockFrames) {
+            std::ranges::fill(block, 0.0f);
+            stream.Read(block);
+            output.insert(output.end(), block.begin(), block.end());
+        }
+    }
+    if (played)
+        *played = output;
+
+    const auto blocks = BlocksOf(output, Hertz);
+    Heard heard;
+    const auto first = std::ranges::find(blocks, 1);
+    const auto last = std::ranges::find(blocks.rbegin(), blocks.rend(), 1).base();
+    for (auto at = first; at < last; ++at) {
+        heard.Holes += *at == 0;
+        heard.NotTheTone += *at != 1;
+    }
+    heard.SilentAtTheEnd = static_cast<int>(std::count(last, blocks.end(), 0));
+    return heard;
+}
+
+// Whatever the path holds back, the mixer plays no digital zeros in the middle of the far end's voice, and the sound
+// that stands in for what is missing, and its joins to what comes, carry on the voice's tone.
+TEST(RemoteAudioStreamTests, HoldsInTheMiddleOfTheVoiceAreNeitherHolesNorOtherSounds)
+{
+    const std::vector<Arrivals> table{
+        {"a wait just after the first packet", {{20, 80}}},
+        {"a lost packet waited for", {{1000, 80}}},
+        {"late packets, one after another", {{1000, 160}, {1300, 120}, {1500, 180}, {2100, 100}}},
+        {"the jitter buffer's longest wait", {{1000, 400}}},
+        {"holds that outgrow the cushion", {{1000, 60}, {1600, 140}, {2400, 240}, {3000, 320}}},
+    };
+    for (const auto& arrivals : table) {
+        const auto heard = PlayThrough(arrivals, 4000);
+        EXPECT_EQ(heard.Holes, 0) << arrivals.Name;
+        EXPECT_EQ(heard.NotTheTone, 0) << arrivals.Name;
+    }
+}
+
+// On a path that holds nothing back the stream plays what came and nothing else; a far end that stops is not made up
+// for long.
+TEST(RemoteAudioStreamTests, WhatIsMadeUpIsOnlyEverForAHold)
+{
+    std::vector<float> played;
+    EXPECT_EQ(PlayThrough({"a steady path", {}}, 2000, &played).NotTheTone, 0);
+    int frame = 0;
+    const auto sent = Tone(frame, 1900);
+    const auto nonZero = [](float sample) { return sample != 0; };
+    const auto from =
+        (std::ranges::find_if(played, nonZero) - played.begin()) - (std::ranges::find_if(sent, nonZero) - sent.begin());
+    ASSERT_GE(played.size(), sent.size() + static_cast<size_t>(from));
+    EXPECT_TRUE(std::ranges::equal(sent, std::span(played).subspan(static_cast<size_t>(from), sent.size())));
+
+    const auto stopped = PlayThrough({"a far end that stops", {}, 1000}, 3000);
+    EXPECT_GT(stopped.SilentAtTheEnd, 100) << "of 10 ms blocks";
 }
 
 // A backlog cut short inside a steady voice joins it where its waves agree: a bare cut of the 100 ms below would put
