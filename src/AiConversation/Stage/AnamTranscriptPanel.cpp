@@ -101,14 +101,44 @@ std::string AnamTranscriptPanel::Spoken(const std::string& text)
     return Trim(spoken);
 }
 
+std::vector<std::string> AnamTranscriptPanel::Pieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (text.size() - start > PieceBytes) {
+        const std::string_view window(text.data() + start, PieceBytes);
+        std::size_t end = std::string_view::npos;
+        for (const auto* sentenceEnd : {". ", "? ", "! "}) {
+            const auto found = window.rfind(sentenceEnd);
+            if (found != std::string_view::npos && found >= PieceBytes / 2 &&
+                (end == std::string_view::npos || found > end))
+                end = found + 1;
+        }
+        if (end == std::string_view::npos)
+            end = window.rfind(' ');
+        if (end == std::string_view::npos || end == 0) {
+            end = PieceBytes;
+            while (end > 0 && (static_cast<unsigned char>(text[start + end]) & 0xC0) == 0x80)
+                --end;
+        }
+        // The spaces after the end stay with the piece, so that the pieces put together are the text.
+        while (start + end < text.size() && text[start + end] == ' ')
+            ++end;
+        pieces.emplace_back(text, start, end);
+        start += end;
+    }
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
 void AnamTranscriptPanel::Upsert(const std::string& turnKey, const std::string& role, const std::string& text)
 {
     const std::string spoken = Spoken(text);
     if (IsBlank(spoken))
         return;
     const std::string trimmed = Trim(spoken);
-    if (const auto found = _byTurn.find(turnKey); found != _byTurn.end() && found->second) {
-        found->second->SetText(trimmed);
+    if (const auto found = _byTurn.find(turnKey); found != _byTurn.end() && found->second.first) {
+        Fill(found->second.first, trimmed, found->second.second);
         return;
     }
     const bool trainee = IsTrainee(role);
@@ -127,21 +157,31 @@ void AnamTranscriptPanel::Upsert(const std::string& turnKey, const std::string& 
         .SetWidth(_bubbleWidth)
         .SetFlexShrink(0)
         .SetAlignSelf(trainee ? Align::FlexEnd : Align::FlexStart);
-    auto label = bubble->Add<Label>(trimmed).WithClass("anam-transcript__text").Unpickable();
-    label->Style().SetColor(trainee ? TraineeText : PersonaText).SetFontSize(static_cast<float>(_bodyFontSize));
+    Fill(bubble, trimmed, trainee);
     _lines.push_back(bubble);
-    _byTurn[turnKey] = label;
+    _byTurn[turnKey] = {bubble, trainee};
 
     while (_lines.size() > MaxLines) {
         const auto oldest = _lines.front();
         _lines.erase(_lines.begin());
-        for (auto entry = _byTurn.begin(); entry != _byTurn.end(); ++entry) {
-            if (entry->second && oldest->Contains(entry->second)) {
-                _byTurn.erase(entry);
-                break;
-            }
-        }
+        std::erase_if(_byTurn, [&](const auto& entry) { return entry.second.first == oldest; });
         oldest->Destroy();
+    }
+}
+
+void AnamTranscriptPanel::Fill(const Ref<>& bubble, const std::string& text, bool trainee) const
+{
+    const auto pieces = Pieces(text);
+    while (bubble->ChildCount() > pieces.size())
+        bubble->ChildAt(bubble->ChildCount() - 1)->Destroy();
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        if (index < bubble->ChildCount()) {
+            // A label given its own text again does no work, so only the piece that grew is laid out anew.
+            static_cast<Label&>(*bubble->ChildAt(index)).SetText(pieces[index]);
+            continue;
+        }
+        auto label = bubble->Add<Label>(pieces[index]).WithClass("anam-transcript__text").Unpickable();
+        label->Style().SetColor(trainee ? TraineeText : PersonaText).SetFontSize(static_cast<float>(_bodyFontSize));
     }
 }
 
@@ -185,8 +225,10 @@ std::vector<std::pair<std::string, bool>> AnamTranscriptPanel::Lines() const
 {
     std::vector<std::pair<std::string, bool>> lines;
     for (const auto& bubble : _lines) {
-        const auto label = bubble->ChildAt(0);
-        lines.emplace_back(static_cast<Label&>(*label).Text(), bubble->HasClass("anam-transcript__bubble--trainee"));
+        std::string text;
+        for (const auto& piece : bubble->Children())
+            text += static_cast<Label&>(*piece).Text();
+        lines.emplace_back(std::move(text), bubble->HasClass("anam-transcript__bubble--trainee"));
     }
     return lines;
 }

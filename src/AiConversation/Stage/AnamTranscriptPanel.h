@@ -12,6 +12,9 @@ namespace ViviruZI::AiConversation {
 /// The running transcript as chat bubbles: the persona's on the left, the trainee's on the right, the newest at the
 /// bottom, at most `MaxLines`, with a status line above. One bubble a turn key, whose text is replaced as the turn
 /// grows. It follows the newest line unless the trainee has scrolled away from the bottom.
+///
+/// A bubble holds its turn in pieces of at most `PieceBytes`, each ending at a sentence where it can, so that a turn
+/// that grows by a word lays out and draws only its last piece again, however long it already is.
 class AnamTranscriptPanel {
 public:
     static constexpr int MaxLines = 14;
@@ -22,6 +25,7 @@ public:
     static constexpr float BubblePaddingX = 70;
     static constexpr float BubblePaddingY = 36;
     static constexpr float BottomPadding = 28;
+    static constexpr std::size_t PieceBytes = 1500;
 
     explicit AnamTranscriptPanel(float textScale);
 
@@ -38,12 +42,16 @@ public:
 
     /// The text without bracketed stage directions.
     static std::string Spoken(const std::string& text);
+    /// The text in pieces of about `PieceBytes`, which put together are the text: each ends after the last sentence in
+    /// its second half, or else at its last space, or else after its last whole character, with the spaces that follow.
+    static std::vector<std::string> Pieces(const std::string& text);
 
     /// The bubbles' texts, oldest first, and their sides (true for the trainee): what tests and tools look at.
     std::vector<std::pair<std::string, bool>> Lines() const;
 
 private:
     void OnLaidOut();
+    void Fill(const Toolkit::Ref<>& bubble, const std::string& text, bool trainee) const;
     float Overflow() const;
     bool AtBottom() const;
     void PinToBottom(float end);
@@ -54,7 +62,8 @@ private:
     Toolkit::Ref<> _column;
     /// The bubbles, oldest first, with the turn of each.
     std::vector<Toolkit::Ref<>> _lines;
-    std::map<std::string, Toolkit::Ref<Toolkit::Label>> _byTurn;
+    /// Each turn's bubble, with whether it is the trainee's.
+    std::map<std::string, std::pair<Toolkit::Ref<>, bool>> _byTurn;
     int _bodyFontSize = BodyFontSize;
     float _leftPadding = HorizontalPadding;
     float _rightReserve = 0;

@@ -2,6 +2,7 @@
 #include "AiConversation/Stage/AnamPreview.h"
 #include "AiConversation/Stage/AnamTranscriptPanel.h"
 #include "Core/Support/LogCapture.h"
+#include "Core/Text/Strings.h"
 #include "Engine/Graphics/Gl/Texture.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Graphics/Meshes/Primitives.h"
@@ -11,7 +12,9 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Support/TestRuntime.h"
 #include "Player/Media/Flat/AmbientGlow.h"
+#include "Toolkit/Panels/Panel.h"
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 namespace ViviruZI::AiConversation {
@@ -177,6 +180,62 @@ TEST(TranscriptTests, ATurnGrowsInItsBubbleAndTheOldestGoesPastFourteen)
     EXPECT_EQ(panel.Lines().front().first, "Hello");
     panel.Upsert("p1", "persona", "Back again");
     EXPECT_EQ(panel.Lines().back(), std::pair(std::string("Back again"), false));
+}
+
+TEST(TranscriptTests, ALongTurnLiesInPiecesThatMakeUpItsText)
+{
+    constexpr auto Bytes = AnamTranscriptPanel::PieceBytes;
+    std::string sentences;
+    while (sentences.size() < 4 * Bytes)
+        sentences += "This sentence has a full stop. ";
+    std::string accents;
+    while (accents.size() < 2 * Bytes)
+        accents += "é";
+    const std::string letters(3 * Bytes, 'w');
+    struct Case {
+        std::string Text;
+        const char* PieceEnd;
+    };
+    for (const auto& [text, pieceEnd] : {Case{"short", ""}, Case{sentences, ". "}, Case{letters, "w"},
+                                         Case{accents, ""}, Case{sentences + letters, ""}}) {
+        const auto pieces = AnamTranscriptPanel::Pieces(text);
+        EXPECT_EQ(fmt::format("{}", fmt::join(pieces, "")), text);
+        EXPECT_EQ(pieces.size() == 1, text.size() <= Bytes);
+        for (std::size_t index = 0; index + 1 < pieces.size(); ++index) {
+            EXPECT_LE(Trim(pieces[index]).size(), Bytes);
+            EXPECT_TRUE(pieces[index].ends_with(pieceEnd)) << index;
+            EXPECT_NE(static_cast<unsigned char>(pieces[index + 1].front()) & 0xC0, 0x80) << index;
+        }
+    }
+}
+
+TEST(TranscriptTests, ATurnThatGrowsLaysOutAndDrawsOnlyItsLastPiece)
+{
+    TestRuntime runtime;
+    AnamTranscriptPanel transcript(1);
+    Toolkit::Panel panel;
+    panel.SetSize(Toolkit::Vec2(1200, 1200));
+    panel.Root()->Add(transcript.Root());
+    std::string text;
+    for (int word = 0; text.size() < 10 * AnamTranscriptPanel::PieceBytes; ++word)
+        text += fmt::format("word{} ", word);
+    transcript.Upsert("p1", "persona", text);
+    panel.Update();
+    panel.Paint();
+
+    panel.Work = {};
+    transcript.Upsert("p1", "persona", text + "and one more");
+    panel.Update();
+    panel.Paint();
+    EXPECT_EQ(panel.Work.Meshed, 1);
+    const auto labels = transcript.Root()->FindAll<Toolkit::Label>(".anam-transcript__text");
+    EXPECT_GT(labels.size(), 9u);
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        EXPECT_LE(Trim(labels[index]->Text()).size(), AnamTranscriptPanel::PieceBytes);
+        if (index > 0)
+            EXPECT_GE(labels[index]->Layout().Y, labels[index - 1]->Layout().Y + labels[index - 1]->Height()) << index;
+    }
+    EXPECT_EQ(transcript.Lines().back().first, Trim(text + "and one more"));
 }
 
 TEST(TranscriptTests, StageDirectionsAreLeftOut)
