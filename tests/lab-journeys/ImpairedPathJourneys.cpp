@@ -7,17 +7,12 @@
 namespace ViviruZI::Testing {
 namespace {
 
-/// A path that does nothing to the call: what the machine makes of the sound, which the network must not worsen.
-const std::vector<Crossing>& CleanPath()
-{
-    static const std::vector<Crossing> crossings{{"Clean", {.Seed = 5}, std::nullopt, "[]", "loss=0"}};
-    return crossings;
-}
-
-/// Paths that lose or delay, with no other fault: the wire does it both ways for the whole call.
-const std::vector<Crossing>& ImpairedPaths()
+/// A path that does nothing to the call, what the machine makes of the sound, which the network must not worsen; and
+/// paths that lose or delay, with no other fault: the wire does it both ways for the whole call.
+const std::vector<Crossing>& Paths()
 {
     static const std::vector<Crossing> crossings{
+        {"Clean", {.Seed = 5}, std::nullopt, "[]", "loss=0"},
         {"FivePercentLoss", {.Seed = 5}, std::nullopt, "[]", "loss=0.05"},
         {"Jitter80", {.Seed = 80}, std::nullopt, "[]", "delay=100 jitter=80 order=any"},
     };
@@ -43,24 +38,23 @@ TEST_P(Impaired, TheVoiceHasNoHoles)
 {
     StartCall("tablet");
     OpenIntroduction(Name);
+    // aiortc's first pictures are the bare ground, until the service has drawn the face: from 0.2 s to well over 2 s
+    // later on a loaded machine.
     Do(fmt::format(R"(click #roleplay-start
                       wait-log [Anam] first audible sound
                       wait-log [Anam] video texture #
+                      {}
                       sleep 3
                       screenshot {}
                       wait-log [roleplay] score panel up)",
-                   Stage().string()));
+                   _farEnd == "aiortc" ? fmt::format("wait-log {}", GrownPicture) : "", Stage().string()));
     EXPECT_TRUE(StageShowsTheFarEndsPicture());
     EXPECT_LE(HolesInThePersonasVoice(), MostHoles);
     const auto [share, level] = PersonaInTheMixer();
     EXPECT_GT(level, PersonaFloor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lab, Impaired, ::testing::Combine(::testing::ValuesIn(CleanPath()), FarEnds()), CrossingName);
-// Not yet: at 5 % loss and at 100 ms ± 80 ms the player still puts out runs of digital zeros of 10 to 130 ms in the
-// middle of the persona's voice (1.4 to 5.5 % of it, run to run), where the clean path above has none.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Lab, Impaired, ::testing::Combine(::testing::ValuesIn(ImpairedPaths()), FarEnds()),
-                         CrossingName);
+INSTANTIATE_TEST_SUITE_P(Lab, Impaired, ::testing::Combine(::testing::ValuesIn(Paths()), FarEnds()), CrossingName);
 
 class PictureAcross : public LabCall, public ::testing::WithParamInterface<const char*> {
 protected:
