@@ -3,6 +3,7 @@
 #include "AiConversation/AnamSession.h"
 #include "Core/Support/LogCapture.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Support/FailingElement.h"
 
 #include <gmock/gmock.h>
 
@@ -140,6 +141,24 @@ TEST(ConversationFaultTests, IceThatNeverConnectsEndsTheCallAsLost)
                                    "not be reached: Connection refused"));
     EXPECT_EQ(call.Session.Ending(), ConversationEnding::ConnectionLost);
     EXPECT_EQ(call.EndOnPlatform(), "CONNECTION_LOST");
+}
+
+/// The call's picture decoder fails on its input, as a decoder does on a frame it cannot take: the call ends as lost
+/// with the element and its error named, rather than going on without a picture, and its pipeline goes with it.
+TEST(ConversationFaultTests, AnElementOfTheCallThatFailsEndsItAsLost)
+{
+    // The far end sends pictures and takes none: only the player's side of the call decodes them.
+    Engine::Testing::FailingElement decoder("vp8dec");
+    FaultyCall call({});
+    call.Call.RunUntil([&] { return decoder.Name().has_value(); }, std::chrono::seconds(30));
+    decoder.Fail("the frame cannot be decoded");
+    call.RunToTheEnd(std::chrono::seconds(10));
+    const auto failure = "the call's media failed: " + *decoder.Name() + ": the frame cannot be decoded";
+    EXPECT_THAT(call.Failures, ElementsAre(failure));
+    EXPECT_TRUE(call.Logs.Contains(failure));
+    EXPECT_EQ(call.Session.Ending(), ConversationEnding::ConnectionLost);
+    EXPECT_EQ(call.EndOnPlatform(), "CONNECTION_LOST");
+    call.Call.RunUntil([&] { return decoder.IsGone(); }, std::chrono::seconds(10));
 }
 
 /// A service that takes the socket and the offer and then says nothing at all.
