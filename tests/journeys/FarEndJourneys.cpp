@@ -1,6 +1,10 @@
+#include "Core/Time/Clock.h"
 #include "journeys/PeerCall.h"
 
 #include <fmt/format.h>
+
+#include <optional>
+#include <sstream>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -22,6 +26,12 @@ constexpr std::int64_t ChannelEndNoticedMilliseconds = 1000;
 constexpr std::int64_t QuietNoticedMilliseconds = 30000;
 /// How long after the player ended the call a packet of the call may still arrive: one on its way.
 constexpr std::int64_t LastPacketMilliseconds = 500;
+/// How long the main thread may be away between two frames for a flood, and how long aiortc may take to send one at
+/// its 2,000 fragments a second. Where the frames are slower than that by themselves (a sanitized build drawing on a
+/// loaded machine) the flood may add no more than the share of a frame that it is given, and a frame of the grid.
+constexpr double FrameGapMilliseconds = 100;
+constexpr double FloodAddsMilliseconds = 8 + 1000.0 / 60;
+constexpr Duration FloodPatience = 150s;
 
 void FarEndContent(const TempDirectory& content)
 {
@@ -35,8 +45,8 @@ void FarEndContent(const TempDirectory& content)
     WriteRoleplay(content, Aborts, "45",
                   R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "abortAfterSeconds": 4})");
     WriteRoleplay(content, Floods, "47",
-                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "floodFragments": 20000,
-                      "floodWords": 20})");
+                  R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600, "floodFragments": 200000,
+                      "floodWords": 20, "floodAfterSeconds": 16})");
     WriteRoleplay(content, ClosesChannel, "46",
                   R"({"farEnd": "aiortc", "hangUp": false, "waitForTraineeSeconds": 600,
                       "closeChannelAfterSeconds": 4})");
@@ -71,14 +81,22 @@ protected:
         return conversation;
     }
 
-    /// When the far end set off its misbehaviour.
+    /// When the far end set off its misbehaviour, if it has.
+    static std::optional<std::int64_t> SetOffIfAt(const JsonValue& conversation, std::string_view mode)
+    {
+        if (conversation["modesSetOff"].IsArray())
+            for (const auto& setOff : conversation["modesSetOff"].AsArray())
+                if (setOff["mode"].ToText() == mode)
+                    return setOff["at"].AsInt64();
+        return std::nullopt;
+    }
+
     static std::int64_t SetOffAt(const JsonValue& conversation, std::string_view mode)
     {
-        for (const auto& setOff : conversation["modesSetOff"].AsArray())
-            if (setOff["mode"].ToText() == mode)
-                return setOff["at"].AsInt64();
-        ADD_FAILURE() << "no " << mode << " in " << conversation.Dump();
-        return 0;
+        const auto at = SetOffIfAt(conversation, mode);
+        if (!at)
+            ADD_FAILURE() << "no " << mode << " in " << conversation.Dump();
+        return at.value_or(0);
     }
 
     /// The call ended at the player (its socket closed) within `limit` of the far end's `mode`, and nothing of the
@@ -89,6 +107,37 @@ protected:
         EXPECT_LT(ended - SetOffAt(conversation, mode), limit) << conversation.Dump();
         EXPECT_LT(conversation["inboundAudio"]["lastPacketAt"].AsInt64(), ended + LastPacketMilliseconds)
             << conversation.Dump();
+    }
+
+    /// The longest time between two frames, in milliseconds: in the call settled, over the 10 s before the far end
+    /// floods a turn with 200,000 fragments, and then over the 100 s that aiortc takes to send them.
+    std::pair<double, double> FramesAroundAFlood()
+    {
+        StartCall("tablet");
+        OpenIntroduction(Floods);
+        // "FRAMES-DRAWN LONGEST-MILLISECONDS LATE" since the reading before.
+        const auto longest = [this] {
+            std::istringstream reading(Do("frames"));
+            long drawn = 0;
+            double milliseconds = 0;
+            reading >> drawn >> milliseconds;
+            return milliseconds;
+        };
+        Do(R"(click #roleplay-start
+              wait-log [Anam] data channel open
+              sleep 4)");
+        longest();
+        Do("sleep 10");
+        const auto calm = longest();
+        const auto flooded = Clock::Now();
+        while (!SetOffIfAt(Conversations()[0], "flooded")) {
+            if (Clock::Now() - flooded > FloodPatience)
+                throw std::runtime_error("the far end never finished its flood");
+            Do("sleep 1");
+        }
+        const auto flood = longest();
+        Do("wait-log bytes: the rest of it is dropped");
+        return {calm, flood};
     }
 };
 
@@ -105,16 +154,21 @@ TEST_F(FarEnd, OneThatGoesQuietEndsTheCallBeforeConsentLapses)
                       QuietNoticedMilliseconds);
 }
 
-/// 20,000 fragments of one turn: the turn is cut off at its bound while the flood still comes, and the player, which
-/// handles it a frame's share at a time, draws on and ends when the system asks it to.
+/// The turn is cut off at its bound while the flood still comes, and with most of the flood still waiting for the main
+/// thread, which takes a frame's share of it at a time, the player ends when the system asks it to.
 TEST_F(FarEnd, OneThatFloodsATurnIsCutOffAndThePlayerStillEndsWhenAsked)
 {
-    StartCall("tablet");
-    OpenIntroduction(Floods);
-    Do(R"(click #roleplay-start
-          wait-log bytes: the rest of it is dropped
-          sleep 2)");
+    FramesAroundAFlood();
     EXPECT_TRUE(_player->Terminate(std::chrono::milliseconds(2000)).has_value()) << "still running 2 s after SIGTERM";
+}
+
+/// The frames keep coming through the flood. Disabled: until the turn reaches its bound, each frame lays out and
+/// draws the whole of it again, and a turn near 32 KiB holds the main thread 380 ms a frame in the sanitized build.
+TEST_F(FarEnd, DISABLED_OneThatFloodsATurnLeavesTheFramesComing)
+{
+    const auto [calm, flood] = FramesAroundAFlood();
+    EXPECT_LT(flood, std::max(FrameGapMilliseconds, calm + FloodAddsMilliseconds))
+        << "the main thread was away that long during the flood, against " << calm << " ms before it";
 }
 
 class ChannelEnds : public FarEnd, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};

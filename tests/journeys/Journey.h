@@ -42,7 +42,8 @@ protected:
                    std::vector<std::string> options = {});
     /// Ends the script, and expects the program to end with `exitCode`.
     void Quit(int exitCode = 0);
-    void Do(std::string_view script) { _player->Do(script); }
+    /// What the commands wrote, such as the readings of "frames".
+    std::string Do(std::string_view script) { return _player->Do(script); }
     void ExpectErrorsAbout(std::string text) { _expectedErrors.push_back(std::move(text)); }
     void StorePreferences(const JsonObject& preferences) const;
 

@@ -66,11 +66,12 @@ PlayerProcess::~PlayerProcess()
     close(_socket);
 }
 
-void PlayerProcess::Do(std::string_view script)
+std::string PlayerProcess::Do(std::string_view script)
 {
+    constexpr std::string_view Done = "done\n";
     Send(fmt::format("{}\necho done", script));
     std::string output;
-    while (!output.ends_with("done\n")) {
+    while (!output.ends_with(Done)) {
         char next = 0;
         if (TEMP_FAILURE_RETRY(read(_socket, &next, 1)) != 1) {
             Kill();
@@ -80,6 +81,8 @@ void PlayerProcess::Do(std::string_view script)
         }
         output += next;
     }
+    output.resize(output.size() - Done.size());
+    return output;
 }
 
 void PlayerProcess::Send(std::string_view script)

@@ -26,8 +26,9 @@ public:
     PlayerProcess(const PlayerProcess&) = delete;
     ~PlayerProcess();
 
-    /// Returns when the commands have been carried out. Throws with the end of the log when one has failed or hangs.
-    void Do(std::string_view script);
+    /// Returns what the commands wrote when they have been carried out. Throws with the end of the log when one has
+    /// failed or hangs.
+    std::string Do(std::string_view script);
     /// Gives the commands without waiting for them.
     void Send(std::string_view script);
 

@@ -112,6 +112,12 @@ void AiortcFarEnd::OnOwnEvent(const JsonValue& event)
     }
 }
 
+void AiortcFarEnd::Flood(const std::string& text, int count)
+{
+    if (IsUp())
+        _process->Send(_id, {{"op", "flood"}, {"text", text}, {"count", count}});
+}
+
 void AiortcFarEnd::PushPicture(const Engine::Image& picture)
 {
     if (_closed)

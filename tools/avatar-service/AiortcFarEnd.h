@@ -22,6 +22,8 @@ public:
     /// A Python interpreter that has aiortc, or nothing.
     static std::optional<std::string> Python();
 
+    /// The script sends them at the rate that its association takes them, and says when the last has left.
+    void Flood(const std::string& text, int count) override;
     bool TakesPictures() const override { return true; }
     void PushPicture(const Engine::Image& picture) override;
     void Describe(JsonObject& description) const override;

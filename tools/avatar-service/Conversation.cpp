@@ -23,6 +23,13 @@ constexpr Duration TraineeTurnSilence = 700ms;
 constexpr Duration TraineeTurnLeast = 300ms;
 constexpr Duration SocketWait = 30s;
 
+JsonValue SpeechEvent(const std::string& role, const std::string& content, const std::string& messageId, bool last)
+{
+    return JsonObject{
+        {"event_type", "speechText"},
+        {"data", JsonObject{{"content", content}, {"role", role}, {"message_id", messageId}, {"end_of_speech", last}}}};
+}
+
 std::int64_t WallMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
@@ -226,10 +233,7 @@ void Conversation::SendEvent(JsonValue event)
 void Conversation::SendSpeech(const std::string& role, const std::string& content, const std::string& messageId,
                               bool last)
 {
-    SendEvent(JsonObject{
-        {"event_type", "speechText"},
-        {"data",
-         JsonObject{{"content", content}, {"role", role}, {"message_id", messageId}, {"end_of_speech", last}}}});
+    SendEvent(SpeechEvent(role, content, messageId, last));
 }
 
 Task<> Conversation::Speak(std::string line)
@@ -381,8 +385,7 @@ void Conversation::Advance(TimePoint now)
         std::string words;
         for (int word = 0; word < _script.FloodWords; ++word)
             words += " flood";
-        for (int fragment = 0; fragment < *_script.FloodFragments; ++fragment)
-            SendSpeech("persona", words, "flood", false);
+        _far->Flood(SpeechEvent("persona", words, "flood", false).Dump(), *_script.FloodFragments);
     }
     if (_script.EndSessionAfterSeconds && !_endSessionSent && since > *_script.EndSessionAfterSeconds) {
         _endSessionSent = true;

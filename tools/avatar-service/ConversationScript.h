@@ -64,7 +64,8 @@ struct ConversationScript {
     std::string EndSessionReason = "IDLE: the trainee said nothing";
     std::optional<double> WarningAfterSeconds;
     std::string WarningText = "The engine is running behind";
-    /// This many fragments of one persona turn, of so many words each, all at once this long after the media came up.
+    /// This many fragments of one persona turn, of so many words each, as fast as the far end sends them, this long
+    /// after the media came up.
     std::optional<int> FloodFragments;
     int FloodWords = 1;
     double FloodAfterSeconds = 2;

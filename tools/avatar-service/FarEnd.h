@@ -38,6 +38,12 @@ public:
     /// Connected, and the "session" channel open.
     virtual bool IsUp() const = 0;
     virtual void SendEvent(const std::string& text) = 0;
+    /// `count` copies of `text`, as fast as the far end's stack can send them.
+    virtual void Flood(const std::string& text, int count)
+    {
+        for (int sent = 0; sent < count; ++sent)
+            SendEvent(text);
+    }
     /// One 20 ms block of the persona's voice, single-channel at 48 kHz, with a click in it when asked.
     virtual void PushVoice(std::span<float> block, bool click) = 0;
     /// False where the far end shows a camera of its own.

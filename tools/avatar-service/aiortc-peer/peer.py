@@ -4,7 +4,7 @@
 The avatar service starts one of these for each call that wants it and speaks to it in lines of JSON:
 
   in:  {"id": ID, "op": "offer", "sdp": ..., "modes": {...}}   and "candidate", "send" (text), "voice" (on),
-       "click", "picture" (width, height, rgb: base64 of the rows), "close"
+       "click", "picture" (width, height, rgb: base64 of the rows), "flood" (text, count), "close"
   out: {"id": ID, "ev": "answer", "sdp": ...}   and "state", "dtls", "channel", "message", "level", "onset",
        "clicked", "measured" (what the trainee sent), "mode" (a misbehaviour set off), "error"
 
@@ -58,6 +58,15 @@ ONSET_QUIET_SECONDS = 0.2
 SILENCE_RMS = 1e-3
 TONE_WINDOW = 8192
 MEASURE_EVERY_SECONDS = 0.25
+# A flood goes out in batches at this rate, which leaves this process time to send the media: flat out (about 4,000
+# a second here) it falls behind with ICE, whose consent checks are then answered too late. Consent lapsing here
+# would end the flood, so during one it takes more failed checks to lapse. Past the high mark of the channel's
+# buffer it waits for the low one.
+FLOOD_PER_SECOND = 2000
+FLOOD_CONSENT_FAILURES = 60
+FLOOD_BATCH_SECONDS = 0.02
+FLOOD_BUFFER_HIGH = 1 << 20
+FLOOD_BUFFER_LOW = 1 << 18
 
 
 def wall_ms():
@@ -577,6 +586,31 @@ class Call:
         if self.channel:
             self.channel.close()
 
+    async def flood(self, text, count):
+        # `count` messages of `text` at `FLOOD_PER_SECOND`; "mode" tells when the last of them has left the buffer.
+        channel = self.channel
+        if channel is None or channel.readyState != "open":
+            return
+        aioice.ice.CONSENT_FAILURES = FLOOD_CONSENT_FAILURES
+        drained = asyncio.Event()
+        channel.bufferedAmountLowThreshold = FLOOD_BUFFER_LOW
+        channel.on("bufferedamountlow", drained.set)
+        began = wall_ms()
+        start = time.monotonic()
+        batch = int(FLOOD_PER_SECOND * FLOOD_BATCH_SECONDS)
+        for sent in range(0, count, batch):
+            await asyncio.sleep(max(0.0, start + sent / FLOOD_PER_SECOND - time.monotonic()))
+            if channel.bufferedAmount > FLOOD_BUFFER_HIGH:
+                drained.clear()
+                await drained.wait()
+            if channel.readyState != "open":
+                return
+            for _ in range(min(batch, count - sent)):
+                channel.send(text)
+        while channel.bufferedAmount > 0 and channel.readyState == "open":
+            await asyncio.sleep(0.01)
+        self.tell({"ev": "mode", "mode": "flooded", "began": began, "at": wall_ms(), "count": count})
+
     def go_quiet(self):
         wire["quiet"] = True
         self.tell({"ev": "mode", "mode": "quiet", "at": wall_ms()})
@@ -665,6 +699,8 @@ async def main():
             elif op == "send":
                 if call.channel is not None and call.channel.readyState == "open":
                     call.channel.send(message["text"])
+            elif op == "flood":
+                asyncio.ensure_future(call.flood(message["text"], int(message["count"])))
             elif op == "voice":
                 call.voice.on = bool(message.get("on"))
             elif op == "click":
