@@ -22,7 +22,11 @@ namespace {
 
 constexpr int Rounds = 3;
 constexpr int Rate = 48000;
+/// The trainee's clicks in the microphone: the first this many seconds in, the rest one a second, far enough apart
+/// that each is heard before the next. With 3 rounds a median takes up to 30 of them, where one a round swung by 25 %.
 constexpr double ClickInMicrophone = 5;
+constexpr int ClicksInMicrophone = 10;
+constexpr double ClicksApart = 1;
 
 /// Wall-clock times at which loud sound set off in the speaker's output.
 struct EarOnsets {
@@ -34,13 +38,15 @@ struct EarOnsets {
 
 struct Round {
     double FirstWord = 0;
-    double ToService = 0;
+    /// For each of the trainee's clicks that the far end heard.
+    std::vector<double> ToService;
     double ToTrainee = 0;
 };
 
 /// A call whose far end is our own stack, or ("browser") a headless browser's peer connection; for the browser, also
-/// the median of its own plain pair of peers, measured by the same service.
-Round MeasureCall(const std::filesystem::path& microphone, const std::string& farEnd, double* browserPair = nullptr)
+/// the clicks of its own plain pair of peers, measured by the same service.
+Round MeasureCall(const std::filesystem::path& microphone, const std::string& farEnd,
+                  std::vector<double>* browserPair = nullptr)
 {
     Testing::ConversationCall call(
         fmt::format(R"({{"persona": ["Hi.", "Bye."], "waitForTraineeSeconds": 600, "hangUp": false,
@@ -71,30 +77,34 @@ Round MeasureCall(const std::filesystem::path& microphone, const std::string& fa
         std::lock_guard lock(ear->Lock);
         return ear->FirstAudible > 0;
     });
-    call.RunFor(std::chrono::milliseconds(static_cast<int>(ClickInMicrophone * 1000) + 1500));
+    call.RunFor(std::chrono::milliseconds(
+        static_cast<int>((ClickInMicrophone + (ClicksInMicrophone - 1) * ClicksApart) * 1000) + 1500));
     auto conversation = call.AvatarService("/admin/conversations")[0];
     session.Leave();
     if (browserPair) {
-        std::vector<double> delays;
         const auto pair = call.AvatarService("/admin/browser-pair");
         if (!pair["delays"].IsArray())
             throw std::runtime_error("the browser's plain pair could not be measured: " + pair.Dump());
-        for (const auto& delay : pair["delays"].AsArray())
-            delays.push_back(delay.AsDouble());
-        if (delays.empty())
+        if (pair["delays"].AsArray().empty())
             throw std::runtime_error("the browser's plain pair heard no click");
-        *browserPair = Median(delays);
+        for (const auto& delay : pair["delays"].AsArray())
+            browserPair->push_back(delay.AsDouble());
     }
 
     Round round;
     std::lock_guard lock(ear->Lock);
     round.FirstWord = ear->FirstAudible - static_cast<double>(started);
-    const auto clickSpoken = static_cast<double>(started) + ClickInMicrophone * 1000;
-    for (const auto& onset : conversation["traineeOnsets"].AsArray())
-        if (static_cast<double>(onset.AsInt64()) > clickSpoken - 100) {
-            round.ToService = static_cast<double>(onset.AsInt64()) - clickSpoken;
-            break;
-        }
+    // Each click is matched with the first onset after it and before the next; one that was not heard has none.
+    const auto& onsets = conversation["traineeOnsets"].AsArray();
+    for (int click = 0; click < ClicksInMicrophone; ++click) {
+        const auto spoken = static_cast<double>(started) + (ClickInMicrophone + click * ClicksApart) * 1000;
+        const auto heard = std::ranges::find_if(onsets, [&](const JsonValue& onset) {
+            const auto at = static_cast<double>(onset.AsInt64());
+            return at > spoken - 100 && at < spoken + ClicksApart * 1000 - 100;
+        });
+        if (heard != onsets.end())
+            round.ToService.push_back(static_cast<double>(heard->AsInt64()) - spoken);
+    }
     const auto clickSent = conversation["clickSentAt"].AsInt64();
     for (auto onset : ear->Times)
         if (onset >= clickSent) {
@@ -175,8 +185,9 @@ double MeasurePlainPair()
 bool Run()
 {
     const Testing::TempDirectory files;
-    std::vector<float> wav(static_cast<size_t>((ClickInMicrophone + 3) * Rate));
-    std::fill_n(wav.begin() + static_cast<long>(ClickInMicrophone * Rate), 96, 0.9f);
+    std::vector<float> wav(static_cast<size_t>((ClickInMicrophone + ClicksInMicrophone * ClicksApart + 3) * Rate));
+    for (int click = 0; click < ClicksInMicrophone; ++click)
+        std::fill_n(wav.begin() + static_cast<long>((ClickInMicrophone + click * ClicksApart) * Rate), 96, 0.9f);
     const auto microphone = files.Path() / "click.wav";
     Engine::WavFile::WriteMono(microphone, wav, Rate);
 
@@ -188,25 +199,25 @@ bool Run()
     std::vector<double> fromBrowser;
     std::vector<double> browserPairs;
     for (int round = 1; round <= Rounds; ++round) {
-        double browserPair = 0;
+        std::vector<double> browserPair;
         auto browser = MeasureCall(microphone, "browser", &browserPair);
-        // A click that the far end never heard has no delay: such a round is left out.
-        if (browser.ToService > 0)
-            toBrowser.push_back(browser.ToService);
+        // A click that the far end never heard has no delay, and is left out.
+        toBrowser.insert(toBrowser.end(), browser.ToService.begin(), browser.ToService.end());
         if (browser.ToTrainee > 0)
             fromBrowser.push_back(browser.ToTrainee);
-        browserPairs.push_back(browserPair);
-        fmt::print("browser round {}: trainee to browser {:.0f} ms, browser to trainee {:.0f} ms, browser pair {:.0f} "
-                   "ms\n",
-                   round, browser.ToService, browser.ToTrainee, browserPair);
+        browserPairs.insert(browserPairs.end(), browserPair.begin(), browserPair.end());
+        fmt::print("browser round {}: trainee to browser {:.0f} ms ({} of {} clicks), browser to trainee {:.0f} ms, "
+                   "browser pair {:.0f} ms ({} clicks)\n",
+                   round, Median(browser.ToService), browser.ToService.size(), ClicksInMicrophone, browser.ToTrainee,
+                   Median(browserPair), browserPair.size());
         auto measured = MeasureCall(microphone, "stack");
         firstWords.push_back(measured.FirstWord);
-        toService.push_back(measured.ToService);
+        toService.insert(toService.end(), measured.ToService.begin(), measured.ToService.end());
         toTrainee.push_back(measured.ToTrainee);
         plain.push_back(MeasurePlainPair());
         fmt::print("round {}: first word {:.0f} ms, trainee to service {:.0f} ms, service to trainee {:.0f} ms, plain "
                    "pair {:.0f} ms\n",
-                   round, measured.FirstWord, measured.ToService, measured.ToTrainee, plain.back());
+                   round, measured.FirstWord, Median(measured.ToService), measured.ToTrainee, plain.back());
     }
     fmt::print("first audible word: {:.0f} ms after the session started\n", Median(firstWords));
     fmt::print("mouth to ear: trainee to service {:.0f} ms, service to trainee {:.0f} ms, plain pair {:.0f} ms\n",
@@ -214,6 +225,7 @@ bool Run()
     fmt::print("mouth to ear with a browser: trainee to browser {:.0f} ms, browser to trainee {:.0f} ms, browser pair "
                "{:.0f} ms\n",
                Median(toBrowser), Median(fromBrowser), Median(browserPairs));
+    fmt::print("clicks: trainee to browser {}, browser pair {}\n", toBrowser.size(), browserPairs.size());
     return true;
 }
 
