@@ -13,6 +13,7 @@
 #include "Engine/Support/TestMedia.h"
 #include "Engine/Support/TestRuntime.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace ViviruZI::Testing {
@@ -80,6 +81,13 @@ TEST(Rendering, PicturesAreUprightAndUnmirrored)
     const auto copy = std::make_shared<RenderTexture>(64, 64);
     copy->Blit(*texture);
     ExpectQuadrants(copy->Read(), 20);
+    // Of the same size, the picture is copied rather than drawn, to the same last bit.
+    RenderTexture same(300, 300);
+    RenderTexture drawn(300, 300);
+    same.Blit(*streamed);
+    drawn.Blit(*streamed, *Material::Create("Copy"));
+    ExpectQuadrants(same.Read(), 140);
+    EXPECT_TRUE(std::ranges::equal(same.Read().Pixels(), drawn.Read().Pixels()));
 
     MeshRenderer& renderer = AddQuad({0, 0, 1}, Colors::White, {.Cull = CullMode::Back});
     renderer.GetMaterial()->SetMainTexture(copy);

@@ -60,8 +60,18 @@ void RenderTexture::Clear(Color color)
 
 void RenderTexture::Blit(const Texture& source)
 {
-    static const auto copy = Material::Create("Copy");
-    Blit(source, *copy);
+    if (source.Size() != Size() || source.Format() != PixelFormat::Rgba8) {
+        static const auto copy = Material::Create("Copy");
+        return Blit(source, *copy);
+    }
+    // Binding it sends a picture that waits for the texture's first use.
+    source.Bind();
+    const GlObject from(GlKind::Framebuffer);
+    const Binding binding(*this);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Id());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.Id(), 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void RenderTexture::Blit(const Texture& source, const Material& material)

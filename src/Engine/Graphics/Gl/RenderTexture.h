@@ -34,7 +34,8 @@ public:
     void Resize(int width, int height);
     void Clear(Color color);
 
-    /// Stretches `source` over the whole target.
+    /// Stretches `source` over the whole target. An RGBA source of the target's size is copied as it is, which costs a
+    /// copy of memory where drawing it would shade every texel.
     void Blit(const Texture& source);
     /// Covers the target with `material`, which sees `source` as "_MainTex" and blends as its state says.
     void Blit(const Texture& source, const Material& material);

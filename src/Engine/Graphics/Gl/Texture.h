@@ -62,6 +62,7 @@ public:
     int Width() const { return _size.x; }
     int Height() const { return _size.y; }
     PixelSize Size() const { return _size; }
+    PixelFormat Format() const { return _format; }
 
     const TextureOptions& Options() const { return _options; }
     void SetWrap(TextureWrap u, TextureWrap v);
