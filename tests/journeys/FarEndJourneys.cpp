@@ -154,21 +154,15 @@ TEST_F(FarEnd, OneThatGoesQuietEndsTheCallBeforeConsentLapses)
                       QuietNoticedMilliseconds);
 }
 
-/// The turn is cut off at its bound while the flood still comes, and with most of the flood still waiting for the main
-/// thread, which takes a frame's share of it at a time, the player ends when the system asks it to.
+/// The turn is cut off at its bound while the flood still comes; the main thread takes a frame's share of the flood
+/// at a time, so that the frames keep coming, and with most of the flood still waiting the player ends when the system
+/// asks it to.
 TEST_F(FarEnd, OneThatFloodsATurnIsCutOffAndThePlayerStillEndsWhenAsked)
-{
-    FramesAroundAFlood();
-    EXPECT_TRUE(_player->Terminate(std::chrono::milliseconds(2000)).has_value()) << "still running 2 s after SIGTERM";
-}
-
-/// The frames keep coming through the flood. Disabled: until the turn reaches its bound, each frame lays out and
-/// draws the whole of it again, and a turn near 32 KiB holds the main thread 380 ms a frame in the sanitized build.
-TEST_F(FarEnd, DISABLED_OneThatFloodsATurnLeavesTheFramesComing)
 {
     const auto [calm, flood] = FramesAroundAFlood();
     EXPECT_LT(flood, std::max(FrameGapMilliseconds, calm + FloodAddsMilliseconds))
         << "the main thread was away that long during the flood, against " << calm << " ms before it";
+    EXPECT_TRUE(_player->Terminate(std::chrono::milliseconds(2000)).has_value()) << "still running 2 s after SIGTERM";
 }
 
 class ChannelEnds : public FarEnd, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
