@@ -171,7 +171,8 @@ TEST_F(NetworkLabTest, LossAndBlackoutsAsAsked)
     EXPECT_EQ(far.Receive(2s).first, "after");
 }
 
-// Delay holds each datagram at least that long, jitter spreads them, and with the order kept none overtakes another;
+// Delay holds each datagram at least that long, jitter spreads them, and with the order kept none overtakes another
+// (with it free, some do);
 // a drop rule takes only the large one, or only the RTP of one payload type (its marker bit aside).
 TEST_F(NetworkLabTest, DelayJitterOrderAndASingleLargeDrop)
 {
@@ -191,6 +192,25 @@ TEST_F(NetworkLabTest, DelayJitterOrderAndASingleLargeDrop)
         order.push_back(std::stoi(message));
     }
     EXPECT_TRUE(std::ranges::is_sorted(order));
+    EXPECT_EQ(lab.Counts()["down"]["reordered"].AsInt(), 0);
+
+    // With the order free, some overtake others, and the wire counts each one that arrived behind a later one.
+    lab.Impair("down", "delay=20 jitter=15 order=any");
+    for (int i = 0; i < 50; ++i) {
+        far.Send(NetworkLab::NearAddress6, std::to_string(i));
+        usleep(1'000);
+    }
+    int behind = 0;
+    for (int i = 0, latest = -1; i < 50; ++i) {
+        const auto [message, _] = near.Receive(2s);
+        ASSERT_FALSE(message.empty()) << "datagram " << i << " lost";
+        behind += std::stoi(message) < latest;
+        latest = std::max(latest, std::stoi(message));
+    }
+    EXPECT_GT(behind, 0);
+    // Neighbour discovery crosses the wire too, and may be among them.
+    EXPECT_GE(lab.Counts()["down"]["reordered"].AsInt(), behind);
+    EXPECT_LE(lab.Counts()["down"]["reordered"].AsInt(), behind + 2);
 
     lab.Impair("down", "delay=0 jitter=0 drop=1:1000");
     far.Send(NetworkLab::NearAddress6, "small");

@@ -120,13 +120,19 @@ void Wire::SendDue()
     for (int from = 0; from < 2; ++from) {
         auto& queue = _directions[from].Queue;
         while (!queue.empty() && queue.top().Leaves <= now) {
-            const auto& frame = queue.top().Frame;
+            auto& direction = _directions[from];
+            const auto& held = queue.top();
             // A frame that the other side has no room for is lost, as on a full link.
-            if (send(_sockets[1 - from], frame.data(), frame.size(), MSG_DONTWAIT) ==
-                static_cast<ssize_t>(frame.size()))
-                ++_directions[from].Passed;
-            else
-                ++_directions[from].Lost;
+            if (send(_sockets[1 - from], held.Frame.data(), held.Frame.size(), MSG_DONTWAIT) ==
+                static_cast<ssize_t>(held.Frame.size())) {
+                ++direction.Passed;
+                // Behind one that came in after it.
+                if (held.Order < direction.LatestSent)
+                    ++direction.Reordered;
+                direction.LatestSent = std::max(direction.LatestSent, held.Order);
+            } else {
+                ++direction.Lost;
+            }
             queue.pop();
         }
     }
@@ -163,6 +169,12 @@ bool Wire::Command()
     return true;
 }
 
+std::string Wire::CountsOf(const Direction& direction)
+{
+    return fmt::format(R"({{"passed": {}, "lost": {}, "reordered": {}}})", direction.Passed, direction.Lost,
+                       direction.Reordered);
+}
+
 std::string Wire::Answer(const std::string& line)
 {
     const auto space = line.find(' ');
@@ -194,8 +206,7 @@ std::string Wire::Answer(const std::string& line)
         return "ok";
     }
     if (verb == "counts")
-        return fmt::format(R"({{"a>b": {{"passed": {}, "lost": {}}}, "b>a": {{"passed": {}, "lost": {}}}}})",
-                           _directions[0].Passed, _directions[0].Lost, _directions[1].Passed, _directions[1].Lost);
+        return fmt::format(R"({{"a>b": {}, "b>a": {}}})", CountsOf(_directions[0]), CountsOf(_directions[1]));
     return fmt::format("error: no command {}", verb);
 }
 

@@ -19,7 +19,7 @@ namespace ViviruZI::NetworkLab {
 /// Commands come as lines on standard input, each answered with "ok" or "error: …" on standard output:
 ///   set a>b|b>a|both WORDS     conditions of a direction, as `Conditions::Read` takes them
 ///   blackout MS                nothing crosses either way for that long, from now
-///   counts                     {"a>b": {"passed": N, "lost": N}, "b>a": {…}} on one line
+///   counts                     {"a>b": {"passed": N, "lost": N, "reordered": N}, "b>a": {…}} on one line
 /// The end of standard input ends it.
 class Wire {
 public:
@@ -49,7 +49,11 @@ private:
         Clock::time_point LastLeaves;
         std::uint64_t Passed = 0;
         std::uint64_t Lost = 0;
+        /// Frames that left after one that had come in later than they did.
+        std::uint64_t Reordered = 0;
+        std::uint64_t LatestSent = 0;
     };
+    static std::string CountsOf(const Direction& direction);
 
     /// Takes what has arrived on end `from`, up to a bound so that the other end is not starved.
     void Receive(int from);
