@@ -354,6 +354,7 @@ Task<> PeerConnection::SetLocalDescription(SdpType type, std::string sdp)
     co_await _native->Ice->StunChosen();
     if (!_native)
         co_return;
+    _native->KeepLineMids(sdp);
     co_await SetDescription(_native->WebRtc, _native->MainThread, "set-local-description", type, sdp);
     if (!_native)
         co_return;

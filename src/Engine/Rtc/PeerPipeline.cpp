@@ -180,10 +180,13 @@ void OnIncomingPad(GstElement* webrtc, GstPad* pad, gpointer data)
     gst_object_unref(sinkPad);
 }
 
+// Each candidate names its section by mid as well as by line: some far ends look for the mid alone, and drop a
+// candidate without one.
 void OnLocalCandidate(GstElement*, guint line, gchar* candidate, gpointer data)
 {
-    IceCandidate found{candidate, std::nullopt, static_cast<int>(line)};
-    static_cast<Native*>(data)->Raise([found](PeerConnection& connection) { connection.LocalCandidate.Raise(found); });
+    auto& native = *static_cast<Native*>(data);
+    IceCandidate found{candidate, native.MidOfLine(line), static_cast<int>(line)};
+    native.Raise([found](PeerConnection& connection) { connection.LocalCandidate.Raise(found); });
 }
 
 void OnConnectionState(GstElement* webrtc, GParamSpec*, gpointer data)
@@ -391,6 +394,23 @@ void Native::NameSections(std::string_view description)
         g_free(mid);
         gst_object_unref(transceiver);
     }
+}
+
+void Native::KeepLineMids(std::string_view description)
+{
+    std::vector<std::string> mids;
+    for (const auto& section : ReadDescription(description).Sections)
+        mids.push_back(section.Mid);
+    std::lock_guard lock(SendersLock);
+    LineMids = std::move(mids);
+}
+
+std::optional<std::string> Native::MidOfLine(guint line)
+{
+    std::lock_guard lock(SendersLock);
+    if (line < LineMids.size() && !LineMids[line].empty())
+        return LineMids[line];
+    return std::nullopt;
 }
 
 void Native::Keep(GstWebRTCDataChannel* channel)

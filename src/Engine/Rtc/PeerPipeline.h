@@ -42,6 +42,8 @@ struct PeerConnection::Native {
     };
     std::mutex SendersLock;
     std::vector<Sender> Senders; // guarded by SendersLock
+    /// The mid of each section of our own description, for the candidates that the agent gathers for it.
+    std::vector<std::string> LineMids; // guarded by SendersLock
     std::mutex ChannelsLock;
     std::vector<GstWebRTCDataChannel*> Channels; // guarded by ChannelsLock
     std::mutex FingerprintsLock;
@@ -73,6 +75,9 @@ struct PeerConnection::Native {
     /// Once a description is set: each section's mid into its packets, from the transceiver or else from the
     /// description's own section.
     void NameSections(std::string_view description);
+    /// Before our own description is set, so that the first candidate gathered for it already has it.
+    void KeepLineMids(std::string_view description);
+    std::optional<std::string> MidOfLine(guint line);
     /// Keeps a reference to a channel of this connection, to close it in good order at the end.
     void Keep(GstWebRTCDataChannel* channel);
     /// Puts the call's DTLS handshakes under `AcceptsCertificate`, until `StopWatchingCertificates`.

@@ -175,15 +175,21 @@ private:
 struct Gathering {
     TestLoop Loop;
     std::shared_ptr<PeerConnection> Peer;
+    std::string Offer;
     std::vector<std::string> Candidates;
+    /// The section that each candidate named, as mid and line.
+    std::vector<std::pair<std::optional<std::string>, std::optional<int>>> Sections;
     Subscriptions Wiring;
 
     explicit Gathering(const std::vector<IceServer>& servers) : Peer(PeerConnection::Create(servers))
     {
-        Wiring += Peer->LocalCandidate.Subscribe(
-            [this](IceCandidate candidate) { Candidates.push_back(candidate.Candidate); });
+        Wiring += Peer->LocalCandidate.Subscribe([this](IceCandidate candidate) {
+            Candidates.push_back(candidate.Candidate);
+            Sections.emplace_back(candidate.SdpMid, candidate.SdpMLineIndex);
+        });
         Peer->CreateDataChannel("session", true);
-        Loop.Await(Peer->SetLocalDescription(SdpType::Offer, Loop.Await(Peer->CreateOffer())));
+        Offer = Loop.Await(Peer->CreateOffer());
+        Loop.Await(Peer->SetLocalDescription(SdpType::Offer, Offer));
     }
 
     /// Runs the loop until the condition holds, for at most 10 s.
@@ -207,6 +213,11 @@ TEST(IceGatheringTests, HostCandidatesAreOfferedOnEveryAddressOfTheDeviceAndLoop
         EXPECT_THAT(gathering.Candidates, testing::Contains(testing::HasSubstr(" " + address + " "))) << address;
     if (addresses != std::vector<std::string>{"127.0.0.1"})
         EXPECT_THAT(gathering.Candidates, testing::Not(testing::Contains(testing::HasSubstr(" 127.0.0.1 "))));
+    // Each names its section by line and by the offer's mid for it: some far ends take a candidate by its mid alone.
+    const auto midAt = gathering.Offer.find("a=mid:") + 6;
+    const auto mid = gathering.Offer.substr(midAt, gathering.Offer.find_first_of("\r\n", midAt) - midAt);
+    for (const auto& section : gathering.Sections)
+        EXPECT_EQ(section, (std::pair<std::optional<std::string>, std::optional<int>>(mid, 0)));
 }
 
 /// What TURN REST services hand out: a user name "expiry:user", and a password with characters that a URI gives a
