@@ -16,7 +16,7 @@ using ViviruZI::Testing::TurnRelay;
 
 constexpr const char* Usage =
     "usage: nuvaro-network-lab [--route direct|masquerade|none] [--family both|4|6] [--relay plain|tls|untrusted]\n"
-    "                          [--seed N]\n"
+    "                          [--far-firewall on|off] [--seed N]\n"
     "Then, one a line: up|down|both CONDITIONS (loss=0.05 delay=100 jitter=80 order=keep|any drop=N:BYTES),\n"
     "blackout MS, cap up|down KBIT, counts. The end of input, or Ctrl-C, removes the lab.";
 
@@ -40,6 +40,8 @@ std::optional<NetworkLab::Options> ReadOptions(int argc, char** argv, std::strin
                                                : NetworkLab::Family::Ipv6;
         else if (name == "--relay" && (value == "plain" || value == "tls" || value == "untrusted"))
             relay = value;
+        else if (name == "--far-firewall" && (value == "on" || value == "off"))
+            options.FarFirewall = value == "on";
         else if (name == "--seed")
             options.Seed = static_cast<std::uint32_t>(std::stoul(value));
         else

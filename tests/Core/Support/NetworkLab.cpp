@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -26,6 +27,8 @@ constexpr const char* WireRouter = "router";
 constexpr const char* RouterNear = "near";
 constexpr const char* RouterFar = "far";
 constexpr const char* FarLink = "eth0";
+/// Where near's sockets get their ports behind the masquerade.
+constexpr std::pair<int, int> NearPorts{20000, 40000};
 
 std::filesystem::path WireProgram()
 {
@@ -175,6 +178,27 @@ void NetworkLab::Build(const Options& options)
         Run(_router, {"nft", "add", "rule", "inet", "lab", "out", "oifname", RouterFar, "masquerade"});
         Run(_router, {"nft", "add", "chain", "inet", "lab", "in", "{ type filter hook forward priority 0; }"});
         Run(_router, {"nft", "add", "rule", "inet", "lab", "in", "iifname", RouterFar, "ct", "state", "new", "drop"});
+        // What near sends to the router's far address comes from there too, as from anywhere beyond: a STUN server
+        // on it sees the address that far would.
+        Run(_router, {"nft", "add", "chain", "inet", "lab", "local", "{ type nat hook input priority 100; }"});
+        Run(_router, {"nft", "add", "rule", "inet", "lab", "local", "iifname", RouterNear, "ip", "daddr",
+                      RouterFarAddress, "snat", "ip", "to", RouterFarAddress});
+        // Near's ports, and the router's that stand for them, take nothing from far that near did not ask for. It is
+        // turned away before the router keeps track of it, which would otherwise hold the port, so that near's own
+        // traffic from it later left from another.
+        Run(_near,
+            {"sysctl", "-qw", fmt::format("net.ipv4.ip_local_port_range={} {}", NearPorts.first, NearPorts.second)});
+        Run(_router,
+            {"nft", "add", "chain", "inet", "lab", "unasked", "{ type filter hook prerouting priority -150; }"});
+        Run(_router,
+            {"nft", "add", "rule", "inet", "lab", "unasked", "iifname", RouterFar, "ip", "daddr", RouterFarAddress,
+             "udp", "dport", fmt::format("{}-{}", NearPorts.first, NearPorts.second), "ct", "state", "new", "drop"});
+    }
+    if (options.FarFirewall) {
+        Run(_far, {"nft", "add", "table", "inet", "lab"});
+        Run(_far, {"nft", "add", "chain", "inet", "lab", "in", "{ type filter hook input priority 0; }"});
+        Run(_far, {"nft", "add", "rule", "inet", "lab", "in", "iifname", FarLink, "udp", "dport", "!=", "3478", "ct",
+                   "state", "new", "drop"});
     }
 
     _wire = std::make_unique<LabProcess>(

@@ -17,10 +17,10 @@ namespace ViviruZI::Testing {
 ///     near ── wire ── router ── far
 ///
 /// "near" is the trainee's device, "far" the other end; "router" routes between them (or, as `Route` says, masquerades
-/// near behind its own address, or routes nothing so that only its own services are reached: a relay) and holds the
-/// services of the network. "wire" is the link from near to the router: a program of ours that forwards each frame
-/// and, on command, loses, delays, reorders or stops them (this kernel has no netem). A rate cap is a token bucket
-/// on the sending interface.
+/// near behind its own address as a home router does, or routes nothing so that only its own services are reached: a
+/// relay) and holds the services of the network. "wire" is the link from near to the router: a program of ours that
+/// forwards each frame and, on command, loses, delays, reorders or stops them (this kernel has no netem). A rate cap is
+/// a token bucket on the sending interface.
 ///
 /// Addresses: near 10.77.1.2 and fd77:1::2, router 10.77.1.1 / fd77:1::1 on near's side and 10.77.2.1 / fd77:2::1 on
 /// far's, far 10.77.2.2 and fd77:2::2. Each lab has namespaces of its own, so labs side by side share no name.
@@ -34,6 +34,10 @@ public:
         Route Between = Route::Direct;
         Family Families = Family::Both;
         std::uint32_t Seed = 1;
+        /// Far admits only what answers what it sent itself (a stateful firewall of its own, except for a STUN server
+        /// on 3478): behind the masquerade, a path between the two is then opened only from both sides at once, to
+        /// the addresses that a STUN server behind the router saw.
+        bool FarFirewall = false;
     };
 
     static constexpr const char* NearAddress = "10.77.1.2";
@@ -67,7 +71,8 @@ public:
     void Impair(std::string_view direction, std::string_view conditions);
     /// Nothing crosses the wire for that long, from now.
     void Blackout(int milliseconds);
-    /// What crossed and what was lost each way: {"up": {"passed", "lost"}, "down": {…}}.
+    /// What crossed, what was lost and what crossed behind a frame that came in after it, each way: {"up": {"passed",
+    /// "lost", "reordered"}, "down": {…}}.
     JsonValue Counts();
     /// At most this rate leaves near ("up") or the router towards near ("down").
     void CapRate(std::string_view direction, int kilobitsPerSecond) const;
