@@ -134,6 +134,7 @@ JsonValue Conversation::Describe() const
         {"traineeOnsets", JsonArray(_traineeOnsets.begin(), _traineeOnsets.end())},
         {"socketClosedAt", _socketClosedAt},
         {"candidateBeforeOffer", _candidateBeforeOffer},
+        {"farEndCandidates", JsonArray(_farEndCandidates.begin(), _farEndCandidates.end())},
     };
     _far->Describe(description);
     return description;
@@ -192,6 +193,9 @@ Task<> Conversation::Answer(std::string offer)
         auto conversation = weak.lock();
         if (!conversation || conversation->_script.WithholdCandidates)
             return;
+        if (conversation->_script.HostNames)
+            candidate.Candidate = conversation->_hostNames.Hide(candidate.Candidate);
+        conversation->_farEndCandidates.push_back(candidate.Candidate);
         conversation->Send("icecandidate", JsonObject{{"candidate", candidate.Candidate},
                                                       {"sdpMid", candidate.SdpMid},
                                                       {"sdpMLineIndex", candidate.SdpMLineIndex}});
@@ -205,12 +209,16 @@ Task<> Conversation::Answer(std::string offer)
     }
     if (_ended)
         co_return;
+    if (_script.HostNames)
+        answer = _hostNames.Hide(answer);
+    for (const auto& line : Split(answer, '\n'))
+        if (line.starts_with("a=candidate:"))
+            _farEndCandidates.push_back(Trim(line.substr(2)));
     _remoteApplied = true;
     for (const auto& candidate : std::exchange(_earlyCandidates, {}))
-        TakeCandidate(
-            candidate.SdpMLineIndex
-                ? JsonValue(JsonObject{{"candidate", candidate.Candidate}, {"sdpMLineIndex", *candidate.SdpMLineIndex}})
-                : JsonValue(JsonObject{{"candidate", candidate.Candidate}, {"sdpMid", candidate.SdpMid}}));
+        TakeCandidate(JsonObject{{"candidate", candidate.Candidate},
+                                 {"sdpMid", candidate.SdpMid},
+                                 {"sdpMLineIndex", candidate.SdpMLineIndex}});
     JsonValue description = JsonObject{{"sdp", answer}, {"type", "answer"}};
     Send("answer",
          _script.AnswerShape == "flat" ? description : JsonValue(JsonObject{{"connectionDescription", description}}));

@@ -2,6 +2,7 @@
 
 #include "ConversationScript.h"
 #include "FarEnd.h"
+#include "HostNames.h"
 
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
@@ -78,6 +79,9 @@ private:
     bool _answering = false;
     std::vector<Engine::IceCandidate> _earlyCandidates;
     bool _remoteApplied = false;
+    /// The far end's candidates as the player was given them, in its answer and after it.
+    std::vector<std::string> _farEndCandidates;
+    HostNames _hostNames;
     Subscriptions _subscriptions;
     Subscription _tick;
 

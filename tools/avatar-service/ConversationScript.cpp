@@ -94,6 +94,7 @@ ConversationScript ConversationScript::Parse(const std::string& json)
     OneOf(script.IceTransportPolicy, "iceTransportPolicy", {"all", "relay"});
     Take(value, "farEndNamespace", script.FarEndNamespace);
     Take(value, "steadyVoice", script.SteadyVoice);
+    Take(value, "hostNames", script.HostNames);
     Take(value, "endSessionAfterSeconds", script.EndSessionAfterSeconds);
     Take(value, "endSessionReason", script.EndSessionReason);
     Take(value, "warningAfterSeconds", script.WarningAfterSeconds);

@@ -39,6 +39,9 @@ struct ConversationScript {
     /// The far end's voice (its tone) is let through from its answer to the end, whether the persona speaks or not: a
     /// voice without pauses, whose every gap is one the network made, and that flows as soon as the media does.
     bool SteadyVoice = false;
+    /// The far end's host candidates are given the player under names that nothing here resolves, as a browser gives
+    /// them, in place of their addresses: the player learns the far end's address only from its checks.
+    bool HostNames = false;
 
     /// A click in the persona's voice this long after the media came up, for timing the way to the ear.
     std::optional<double> ClickAtSeconds;
