@@ -29,16 +29,18 @@ std::string Rest()
 const TurnRelay::Options Plain{};
 const TurnRelay::Options TlsOnly{.Listen = TurnRelay::Listeners::TlsOnly};
 
+/// Near behind the masquerade, far behind a firewall of its own: neither takes what it did not ask for, so that only
+/// checks from both sides at once, to near's address as a STUN server beyond the router saw it, open a path.
+constexpr NetworkLab::Options StunNeeded{.Between = Route::Masquerade, .Families = Family::Ipv4, .FarFirewall = true};
+/// Two, as services hand out, of which the first does not answer; the other is the router's far address.
+constexpr const char* Stun = R"([{"urls": ["stun:10.77.2.2:3478", "stun:10.77.2.1:3478"]}])";
+
 /// Where no route joins the two sides, a call crosses through the relay or not at all.
 const std::vector<Crossing>& Connections()
 {
     static const std::vector<Crossing> crossings{
         {"DirectRoute", {}, std::nullopt},
-        {"StunOnlyBehindAMasquerade",
-         {.Between = Route::Masquerade, .Families = Family::Ipv4},
-         Plain,
-         // Two, as services hand out: the router's address on either side.
-         R"([{"urls": ["stun:10.77.1.1:3478", "stun:10.77.2.1:3478"]}])"},
+        {"StunOnlyBehindAMasquerade", StunNeeded, Plain, Stun},
         {"Ipv6Only", {.Families = Family::Ipv6}, std::nullopt},
         {"TurnUdp", {.Between = Route::None}, Plain, Relay("turn:10.77.1.1:3478?transport=udp")},
         {"TurnTcp", {.Between = Route::None}, Plain, Relay("turn:10.77.1.1:3478?transport=tcp")},
@@ -48,6 +50,12 @@ const std::vector<Crossing>& Connections()
          {.Between = Route::None},
          TurnRelay::Options{.User = "dana", .Password = Awkward},
          Relay("turn:10.77.1.1:3478?transport=udp", "dana", Awkward)},
+        // The far end's packets overtake each other on their way to the player, most of all the picture's, which come
+        // in bursts. (Reordered towards the far end too, aiortc at times saw only DTLS close at the end of the call,
+        // never the data channel.)
+        {"Reordered", {.Seed = 3}, std::nullopt, "[]", "delay=30 jitter=25 order=any", "{}", "down"},
+        // The far end's checks are all that tell the player where it is.
+        {"FarEndGivesOnlyNames", {}, std::nullopt, "[]", "", R"({"hostNames": true})"},
     };
     return crossings;
 }
@@ -62,43 +70,113 @@ TEST_P(Across, AWholeCall)
     const auto conversation = HoldAWholeCall("tablet", Name);
     EXPECT_EQ(conversation["farEnd"].ToText(), _farEnd);
     EXPECT_TRUE(StageShowsTheFarEndsPicture());
-    const auto& servers = std::get<0>(GetParam()).IceServers;
-    if (servers.find("turn") != std::string::npos)
+    const auto& crossing = std::get<0>(GetParam());
+    if (crossing.IceServers.find("turn") != std::string::npos)
         EXPECT_NE(_relay->Log().find("ALLOCATE processed, success"), std::string::npos) << _relay->Log();
-    else if (servers.find("stun:") != std::string::npos)
+    else if (crossing.IceServers.find("stun:") != std::string::npos)
         EXPECT_THAT(_player->Log(), ::testing::HasSubstr("answered first of 2"));
+    if (crossing.Conditions.find("order=any") != std::string::npos) {
+        const auto counts = _lab->Counts();
+        EXPECT_GT(counts["down"]["reordered"].AsInt(), 0) << counts.Dump();
+    }
+    if (crossing.FarEnd.find("hostNames") != std::string::npos) {
+        const auto& candidates = conversation["farEndCandidates"].AsArray();
+        EXPECT_FALSE(candidates.empty());
+        for (const auto& candidate : candidates)
+            EXPECT_THAT(candidate.ToText(), ::testing::MatchesRegex(".* [0-9a-f-]+\\.local [0-9]+ typ host.*"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, Across, ::testing::Combine(::testing::ValuesIn(Connections()), FarEnds()), CrossingName);
 
-class UntrustedRelay : public LabCall, public ::testing::WithParamInterface<const char*> {
+class WithoutStun : public LabCall, public ::testing::WithParamInterface<const char*> {
 protected:
-    UntrustedRelay()
-        : LabCall({"UntrustedRelay",
-                   {.Between = Route::None},
-                   TurnRelay::Options{.Listen = TurnRelay::Listeners::TlsOnly, .TrustedCertificate = false},
-                   Relay("turns:10.77.1.1:5349?transport=tcp")},
-                  GetParam())
-    {
-    }
+    WithoutStun() : LabCall({"WithoutStun", StunNeeded, std::nullopt}, GetParam()) {}
 };
 
-// A relay over TLS whose certificate no authority that the player trusts has signed is not used, and says why: with
-// no other way across, the call ends as lost, and the relay gave nothing.
-TEST_P(UntrustedRelay, IsRefusedByName)
+// Where the STUN journey above connects, nothing else would: with no STUN server the call ends as lost.
+TEST_P(WithoutStun, TheCallBehindBothFiltersEndsAsLost)
 {
     ExpectErrorsAbout("[Anam] the connection failed");
-    ExpectErrorsAbout("the TURN relay turns:10.77.1.1:5349");
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do(R"(click #roleplay-start
-          wait-log the TURN relay turns:10.77.1.1:5349
-          wait text=The connection to the conversation was lost, so it ended.)");
+    Do("click #roleplay-start\n wait text=The connection to the conversation was lost, so it ended.");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
-    EXPECT_EQ(_relay->Log().find("ALLOCATE processed, success"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lab, UntrustedRelay, FarEnds(), FarEndName);
+INSTANTIATE_TEST_SUITE_P(Lab, WithoutStun, FarEnds(), FarEndName);
+
+/// A relay that will not carry the call, where no route joins the two sides, and what the player must name beside the
+/// lost call.
+struct Refusal {
+    Crossing Across;
+    const char* Named;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.Across.Name;
+}
+
+std::string RefusalName(const ::testing::TestParamInfo<std::tuple<Refusal, const char*>>& info)
+{
+    return std::string(std::get<0>(info.param).Across.Name) + "With" +
+           FarEndName(::testing::TestParamInfo<const char*>(std::get<1>(info.param), info.index));
+}
+
+const std::vector<Refusal>& Refusals()
+{
+    static const std::vector<Refusal> refusals{
+        {{"UntrustedCertificate",
+          {.Between = Route::None},
+          TurnRelay::Options{.Listen = TurnRelay::Listeners::TlsOnly, .TrustedCertificate = false},
+          Relay("turns:10.77.1.1:5349?transport=tcp")},
+         "the TURN relay turns:10.77.1.1:5349?transport=tcp could not be used: The server's certificate was refused"},
+        // Over UDP the relay's answers go to the agent alone: only the relayed candidate that never came tells.
+        {{"WrongPasswordOverUdp",
+          {.Between = Route::None},
+          Plain,
+          Relay("turn:10.77.1.1:3478?transport=udp", "trainee", "not-the-password")},
+         "no TURN relay over UDP gave a relayed address (turn:10.77.1.1:3478?transport=udp)"},
+        {{"WrongPasswordOverTcp",
+          {.Between = Route::None},
+          Plain,
+          Relay("turn:10.77.1.1:3478?transport=tcp", "trainee", "not-the-password")},
+         "the TURN relay turn:10.77.1.1:3478?transport=tcp refused the allocation: 401 Unauthorized"},
+    };
+    return refusals;
+}
+
+class RefusedRelay : public LabCall, public ::testing::WithParamInterface<std::tuple<Refusal, const char*>> {
+protected:
+    RefusedRelay() : LabCall(std::get<0>(GetParam()).Across, std::get<1>(GetParam())) {}
+};
+
+// A relay that refuses the player, for a certificate that no authority it trusts has signed or for a wrong password,
+// gives nothing, and with no other way across the call ends as lost as soon as ICE gives up (7 to 9 s after the
+// answer, as a call that cannot connect did before relays were named). Why is logged beside the end.
+TEST_P(RefusedRelay, TheCallEndsAsLostAndTheRefusalIsNamed)
+{
+    const auto& named = std::get<0>(GetParam()).Named;
+    ExpectErrorsAbout("[Anam] the connection failed");
+    ExpectErrorsAbout(named);
+    StartCall("tablet");
+    OpenIntroduction(Name);
+    Do(fmt::format(R"(click #roleplay-start
+                      wait-log [Anam] against the connection: {}
+                      wait text=The connection to the conversation was lost, so it ended.)",
+                   named));
+    EXPECT_EQ(EndReason(), "CONNECTION_LOST");
+    EXPECT_EQ(_relay->Log().find("ALLOCATE processed, success"), std::string::npos) << _relay->Log();
+    // From the answer: how long the session and the offer take before it grows with the machine's load.
+    const auto failedAfter =
+        NumberInTheLogAfter("[Anam] connection failed (") - NumberInTheLogAfter("[Anam] negotiated ");
+    EXPECT_GE(failedAfter, 7000);
+    EXPECT_LE(failedAfter, 9000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, RefusedRelay, ::testing::Combine(::testing::ValuesIn(Refusals()), FarEnds()),
+                         RefusalName);
 
 } // namespace
 } // namespace ViviruZI::Testing

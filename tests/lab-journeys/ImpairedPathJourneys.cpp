@@ -114,5 +114,33 @@ TEST_P(PictureAcross, AThreeSecondBlackoutIsRecovered)
 
 INSTANTIATE_TEST_SUITE_P(Lab, PictureAcross, FarEnds(), FarEndName);
 
+class LongBlackout : public LabCall, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The persona waits for the trainee far longer than the call may last, and never hangs up.
+    LongBlackout()
+        : LabCall({"LongBlackout", {}, std::nullopt}, GetParam(), R"({"hangUp": false, "waitForTraineeSeconds": 600})")
+    {
+    }
+};
+
+// Nothing crosses for forty seconds: the call does not wait it out, nor give up at the first silence, but ends as lost
+// 15 to 17 s after the path went dark, once nothing at all has come in from the far end for 15 s.
+TEST_P(LongBlackout, EndsTheCallAsLost)
+{
+    ExpectErrorsAbout("[Anam] the avatar service has sent nothing for 15 s");
+    StartCall("tablet");
+    OpenIntroduction(Name);
+    Do("click #roleplay-start\n wait-log [Anam] first audible sound");
+    const auto dark = std::chrono::steady_clock::now();
+    _lab->Blackout(40'000);
+    Do("wait text=The connection to the conversation was lost, so it ended.");
+    const auto after = std::chrono::duration<double>(std::chrono::steady_clock::now() - dark).count();
+    EXPECT_GE(after, 15);
+    EXPECT_LE(after, 17);
+    EXPECT_EQ(EndReason(), "CONNECTION_LOST");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, LongBlackout, FarEnds(), FarEndName);
+
 } // namespace
 } // namespace ViviruZI::Testing

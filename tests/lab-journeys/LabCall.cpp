@@ -4,6 +4,7 @@
 #include "Engine/Graphics/Image.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace ViviruZI::Testing {
@@ -17,7 +18,7 @@ InTheLab::InTheLab(const Crossing& crossing)
     if (crossing.Relay)
         _relay.emplace(*_lab, *crossing.Relay);
     if (!crossing.Conditions.empty())
-        _lab->Impair("both", crossing.Conditions);
+        _lab->Impair(crossing.Way, crossing.Conditions);
     _inside.emplace(*_lab);
 }
 
@@ -113,6 +114,15 @@ bool LabCall::StageShowsTheFarEndsPicture() const
     const auto [skin, looked] = PixelsLike(*picture, [&](const auto& pixel) { return near(pixel, 232, 190, 160); }, 0);
     const auto [ground, _] = PixelsLike(*picture, [&](const auto& pixel) { return near(pixel, 38, 52, 74); }, 0);
     return skin > looked / 25 && ground > looked / 25;
+}
+
+int LabCall::NumberInTheLogAfter(std::string_view before) const
+{
+    const auto log = _player->Log();
+    const auto at = log.find(before);
+    if (at == std::string::npos)
+        return -1;
+    return std::atoi(log.c_str() + at + before.size());
 }
 
 std::string FarEndName(const ::testing::TestParamInfo<const char*>& info)

@@ -18,8 +18,11 @@ struct Crossing {
     std::optional<TurnRelay::Options> Relay;
     /// `iceServers` of the client configuration, as JSON text.
     std::string IceServers = "[]";
-    /// What the wire does both ways for the whole call.
+    /// What the wire does for the whole call, and which way ("up", "down" or "both").
     std::string Conditions;
+    /// More of the conversation's script, as JSON text: how the far end behaves.
+    std::string FarEnd = "{}";
+    const char* Way = "both";
 };
 
 /// Its name, in place of its bytes, where a test names its parameter.
@@ -60,13 +63,17 @@ protected:
     /// Whether the stage shows the far end's picture: the drawn face on its ground (aiortc), or the browser's green.
     bool StageShowsTheFarEndsPicture() const;
 
+    /// The number that the player's first log line holding `before` gives right after it ("connection failed (7520 ms
+    /// after …"), or -1 where there is none.
+    int NumberInTheLogAfter(std::string_view before) const;
+
     std::string _farEnd;
 };
 
 /// The call across a crossing, with the far end that the parameter names ("aiortc" or "browser").
 class CrossingCall : public LabCall, public ::testing::WithParamInterface<std::tuple<Crossing, const char*>> {
 protected:
-    CrossingCall() : LabCall(std::get<0>(GetParam()), std::get<1>(GetParam())) {}
+    CrossingCall() : LabCall(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<0>(GetParam()).FarEnd) {}
 };
 
 /// Both far ends, and the names of the tests that take them.
