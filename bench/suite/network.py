@@ -3,6 +3,7 @@ network in the same run, the "Against" column (bench/NetworkCallBench.cpp). Maki
 
 import os
 import re
+from statistics import median
 
 from . import rig
 from .rig import Row
@@ -19,24 +20,33 @@ def figures(pattern, text):
     return [float(number) for number in found.groups()]
 
 
-def network(_):
+def medians(pattern, passes):
+    """Each figure of the pattern, as the median over the passes; a negative one, something never heard, counts as
+    endless rather than being outvoted by the others."""
+    return [median(value if value >= 0 else float("inf") for value in figure)
+            for figure in zip(*(figures(pattern, output) for output in passes))]
+
+
+def network(options):
     if os.geteuid() != 0:
         # Missed, not left out: the rows are there to be met.
         yield Row("Call across a network: not measured without root", float("inf"), at_most=0)
         return
     # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
-    output = "".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
-                     for network in ("loss", "jitter", "direct", "relay"))
+    # One call's share of lost voice swings with where the random losses fall, the pair's as much as ours, so each
+    # figure is the median of several passes over the four networks.
+    passes = ["".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
+                      for network in ("loss", "jitter", "direct", "relay")) for _ in range(options.runs)]
     for condition, name in (("at 5 % loss", "5 % loss"), ("at 100 ms ± 80 ms", "100 ± 80 ms")):
-        ours, pair = figures(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", output)
+        ours, pair = medians(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", passes)
         yield Row(f"Call across a network: voice lost at {name}", 100 * ours, 100 * max(pair, LEAST_SHARE), "%", 1.0)
-    ours, pair = figures(r"at 100 ms ± 80 ms: mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
+    ours, pair = medians(r"at 100 ms ± 80 ms: mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
     yield Row("Call across a network: mouth to ear at 100 ± 80 ms",
               ours if ours > 0 else float("inf"), pair, "ms", 1.3)
     # Through a relay the call is held to the pair's pace. The direct route is shown beside it for what the relay
     # adds, with no target of its own: there the pair's two browsers start each other's media in ways of their own.
     for route, at_most in (("on a direct route", None), ("through a TURN relay", 1.5)):
-        ours, pair = figures(route + r": answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", output)
+        ours, pair = medians(route + r": answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
         yield Row(f"Call {route}: answer to media", ours if ours > 0 else float("inf"), pair, "ms", at_most)
-    ours, pair = figures(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", output)
+    ours, pair = medians(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", passes)
     yield Row("Call: the trainee's voice on the wire", ours, pair, "kbit/s", 1.1)
