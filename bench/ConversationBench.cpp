@@ -20,20 +20,26 @@
 namespace ViviruZI {
 namespace {
 
-constexpr int Rounds = 3;
+/// Each call's clicks reach a browser 15 ms sooner or later than another call's, as the two ends' audio clocks happen
+/// to meet, and so do those of the browser's own pair: three rounds read 1.1 to 1.35 of the pair on one commit.
+constexpr int Rounds = 5;
 constexpr int Rate = 48000;
-/// The trainee's clicks in the microphone: the first this many seconds in, the rest one a second, far enough apart
-/// that each is heard before the next. With 3 rounds a median takes up to 30 of them, where one a round swung by 25 %.
+/// The trainee's clicks in the microphone: the first this many seconds in, the rest about one a second, far enough
+/// apart that each is heard before the next. Five rounds give a median up to 50 of them, where one a round swung by
+/// 25 %. A click waits up to 20 ms for the rest of its codec frame: a whole second apart, every click of a call would
+/// fall at the same place in its frame and take the same wait, and 2.2 ms more sets the ten all over a frame.
 constexpr double ClickInMicrophone = 5;
 constexpr int ClicksInMicrophone = 10;
-constexpr double ClicksApart = 1;
+constexpr double ClicksApart = 1.0022;
 
 /// Wall-clock times at which loud sound set off in the speaker's output.
 struct EarOnsets {
     std::mutex Lock;
     std::vector<std::int64_t> Times; // guarded by Lock
-    bool WasQuiet = true;            // the audio thread's
-    double FirstAudible = -1;        // guarded by Lock; milliseconds of the wall clock
+    /// Whether the speaker has been quiet since the last onset. The codec smears a little of a click into the block
+    /// before its peak, which is neither quiet nor loud, and leaves this as it was.
+    bool Armed = true;        // the audio thread's
+    double FirstAudible = -1; // guarded by Lock; milliseconds of the wall clock
 };
 
 struct Round {
@@ -65,9 +71,12 @@ Round MeasureCall(const std::filesystem::path& microphone, const std::string& fa
         std::lock_guard lock(ear->Lock);
         if (ear->FirstAudible < 0 && std::sqrt(squares / static_cast<double>(block.size())) > 0.01)
             ear->FirstAudible = static_cast<double>(WallMilliseconds());
-        if (peak > 0.5 && ear->WasQuiet)
+        if (peak > 0.5 && ear->Armed) {
             ear->Times.push_back(WallMilliseconds());
-        ear->WasQuiet = peak < 0.05;
+            ear->Armed = false;
+        } else if (peak < 0.05) {
+            ear->Armed = true;
+        }
     });
     auto& session = call.NewSession(attempt);
     session.SetVolume(1);

@@ -18,9 +18,11 @@ from . import rig
 
 RATE = 48000
 # The clicks come once the persona's greeting is over, and far enough apart that none falls into the quiet that the
-# browser's onset detector keeps after the one before.
+# browser's onset detector keeps after the one before. A click waits up to 20 ms for the rest of its codec frame: 3.5 ms
+# beyond the even 1.5 s sets the six of a call at places all over a frame, where every one would otherwise fall at the
+# same place and take one wait.
 FIRST_CLICK = 7.0
-CLICK_EVERY = 1.5
+CLICK_EVERY = 1.5035
 CLICKS = 6
 AUTHORITY = rig.ROOT / "build/local-ca"
 # The persona greets and then keeps quiet: an answer to a click would shut the microphone's turn gate over the next.
