@@ -119,8 +119,7 @@ def conversation(options):
               numbers(r"trainee to service ([\d.]+) ms, service", output)[-1], plain, "ms")
     yield Row("Role-play click, service to trainee, against a plain peer pair",
               numbers(r"service to trainee ([\d.]+) ms, plain", output)[-1], plain, "ms")
-    # The medians over every click of the rounds (10 a call for the trainee's, 5 a round for the browser pair); one is
-    # -1 when no click was heard at all.
+    # The medians over every click of the rounds (10 a call for each); one is -1 when no click was heard at all.
     medians = re.search(r"(?m)^mouth to ear with a browser: trainee to browser (-?[\d.]+) ms, "
                         r"browser to trainee (-?[\d.]+) ms, browser pair ([\d.]+) ms$", output)
     to_browser, from_browser, browser_pair = map(float, medians.groups())

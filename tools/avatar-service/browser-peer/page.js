@@ -94,7 +94,7 @@
     const timer = setInterval(() => onsets.check(), onsetEvery);
     const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     await wait(2000);
-    for (let round = 0; round < 5; ++round) {
+    for (let round = 0; round < 10; ++round) {
       clickedAt = clickInto(mouth);
       await wait(1000);
     }
