@@ -4,6 +4,7 @@
 #include <gst/video/video.h>
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 namespace ViviruZI::Engine::Detail {
@@ -24,11 +25,51 @@ struct Steering {
     JitterTarget Target;
     std::uint64_t Late = 0;
     Clock::time_point Weighed = Clock::now();
+    /// Whether its first packet has been looked at, for what it carries.
+    bool Known = false;
 };
 
-GstPadProbeReturn OnPacket(GstPad*, GstPadProbeInfo*, gpointer data)
+/// Whether a jitter buffer's packets are sound. Its caps say so where the stack gave them; inside webrtcbin they do
+/// not, and the session's payload map of the packet's type does.
+bool CarriesSound(GstPad* pad, GstElement* buffer, GstBuffer* packet)
+{
+    const auto mediaOf = [](GstCaps* caps) {
+        const auto* media = gst_structure_get_string(gst_caps_get_structure(caps, 0), "media");
+        std::string kind = media ? media : "";
+        gst_caps_unref(caps);
+        return kind;
+    };
+    std::string media;
+    if (auto* caps = gst_pad_get_current_caps(pad))
+        media = mediaOf(caps);
+    GstMapInfo map;
+    if (media.empty() && packet && gst_buffer_map(packet, &map, GST_MAP_READ)) {
+        const int payload = map.size >= 2 ? map.data[1] & 0x7f : -1;
+        gst_buffer_unmap(packet, &map);
+        GstCaps* caps = nullptr;
+        if (payload >= 0)
+            g_signal_emit_by_name(buffer, "request-pt-map", static_cast<guint>(payload), &caps);
+        if (caps)
+            media = mediaOf(caps);
+    }
+    return media == "audio";
+}
+
+GstPadProbeReturn OnPacket(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     auto& steering = *static_cast<Steering*>(data);
+    if (!steering.Known) {
+        steering.Known = true;
+        // The stack has every jitter buffer of a bundle ask for lost packets again where the picture does. The far
+        // end's sound is never asked again: its loss is concealed, the offer promises no NACK for it, and a far end
+        // that resends anyway sends the packet as it was, so that one that comes after the wait counts as late and
+        // lengthens it, and one that comes a round trip late counts as jitter: the wait grew on a path that only
+        // loses, and the persona's voice came that much later.
+        gboolean asks = FALSE;
+        g_object_get(steering.Buffer, "do-retransmission", &asks, nullptr);
+        if (asks && CarriesSound(pad, steering.Buffer, GST_PAD_PROBE_INFO_BUFFER(info)))
+            g_object_set(steering.Buffer, "do-retransmission", FALSE, nullptr);
+    }
     const auto now = Clock::now();
     const auto elapsed = std::chrono::duration_cast<Milliseconds>(now - steering.Weighed);
     if (elapsed < SteerEvery)

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -52,20 +54,26 @@ std::uint64_t LateIn(GstElement* buffer)
 /// A jitter buffer steered as the call's are, fed from a live source and drained into an appsink, and the packets
 /// that it is fed.
 struct SteeredBuffer {
+    static constexpr const char* Sound =
+        "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111";
+
     std::vector<GstBuffer*> Packets = VoicePackets();
     GstElement* Pipeline = gst_pipeline_new(nullptr);
     GstElement* Source = nullptr;
     GstElement* Buffer = nullptr;
     GstElement* Sink = nullptr;
 
-    SteeredBuffer()
+    /// `caps` are those of what the source sends; `beforeSteering` does to the buffer what the stack does first.
+    explicit SteeredBuffer(const std::string& caps = Sound, const std::function<void(GstElement*)>& beforeSteering = {})
     {
-        auto* chain = MakeChain("appsrc name=source is-live=true do-timestamp=true format=time "
-                                "caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111 ! "
-                                "rtpjitterbuffer name=buffer ! appsink name=sink sync=false drop=true max-buffers=1");
+        auto* chain =
+            MakeChain("appsrc name=source is-live=true do-timestamp=true format=time caps=" + caps +
+                      " ! rtpjitterbuffer name=buffer ! appsink name=sink sync=false drop=true max-buffers=1");
         Source = gst_bin_get_by_name(GST_BIN(chain), "source");
         Buffer = gst_bin_get_by_name(GST_BIN(chain), "buffer");
         Sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
+        if (beforeSteering)
+            beforeSteering(Buffer);
         SteerJitterBuffer(Buffer);
         gst_bin_add(GST_BIN(Pipeline), chain);
     }
@@ -136,6 +144,80 @@ TEST(JitterBufferTests, TheFirstPacketPassesWithoutWaiting)
     EXPECT_NE(out, nullptr);
     if (out)
         gst_sample_unref(out);
+}
+
+/// What leaves a jitter buffer on its way: the requests to send a packet again (upstream), and the packets it gave up
+/// on (downstream).
+struct Asked {
+    std::atomic<int> Again = 0;
+    std::atomic<int> GivenUp = 0;
+
+    explicit Asked(const SteeredBuffer& path)
+    {
+        auto* sink = gst_element_get_static_pad(path.Buffer, "sink");
+        gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, Count, &Again, nullptr);
+        gst_object_unref(sink);
+        auto* source = gst_element_get_static_pad(path.Buffer, "src");
+        gst_pad_add_probe(source, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, Count, &GivenUp, nullptr);
+        gst_object_unref(source);
+    }
+
+    static GstPadProbeReturn Count(GstPad*, GstPadProbeInfo* info, gpointer data)
+    {
+        auto* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (gst_event_has_name(event, "GstRTPRetransmissionRequest") || gst_event_has_name(event, "GstRTPPacketLost"))
+            ++*static_cast<std::atomic<int>*>(data);
+        return GST_PAD_PROBE_OK;
+    }
+};
+
+/// What the session answers a jitter buffer that asks for the payload map of a packet whose caps do not carry it.
+GstCaps* SoundMap(GstElement*, guint, gpointer)
+{
+    return gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name", G_TYPE_STRING,
+                               "OPUS", "clock-rate", G_TYPE_INT, 48000, nullptr);
+}
+
+// The stack turns retransmission requests on for every jitter buffer of a bundle where one of its media asks for
+// them, as the picture does. The far end's sound is never asked again: its loss is concealed, and a far end that
+// answers anyway sends the packet again as it was, which the buffer takes for one that came too late. A lost packet
+// of the sound is still given up on and told to the decoder; a picture's is asked for.
+TEST(JitterBufferTests, TheFarEndsSoundIsNeverAskedAgainWhereThePictureIs)
+{
+    EnsureGstreamer();
+    struct Case {
+        const char* Name;
+        std::string Caps;
+        bool Mapped;
+        bool Asks;
+    };
+    const Case cases[] = {
+        {"sound", SteeredBuffer::Sound, false, false},
+        {"sound known by its payload map", "application/x-rtp", true, false},
+        {"picture", "application/x-rtp,media=video,encoding-name=VP8,clock-rate=48000,payload=111", false, true},
+    };
+    for (const auto& [name, caps, mapped, asks] : cases) {
+        SCOPED_TRACE(name);
+        const SteeredBuffer path(caps, [mapped](GstElement* buffer) {
+            g_object_set(buffer, "do-retransmission", TRUE, nullptr);
+            if (mapped)
+                g_signal_connect(buffer, "request-pt-map", G_CALLBACK(SoundMap), nullptr);
+        });
+        const Asked asked(path);
+        path.Start();
+        // Two seconds of packets, one in ten lost.
+        for (int packet = 0; packet < 100; ++packet) {
+            if (packet % 10 != 5)
+                path.Arrives(packet);
+            std::this_thread::sleep_for(Spacing);
+        }
+        std::this_thread::sleep_for(500ms);
+        EXPECT_GE(asked.GivenUp, 9);
+        if (asks)
+            EXPECT_GT(asked.Again, 0);
+        else
+            EXPECT_EQ(asked.Again, 0);
+    }
 }
 
 } // namespace

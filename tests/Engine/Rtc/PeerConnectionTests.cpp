@@ -175,6 +175,8 @@ TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
     EXPECT_TRUE(HasLine(audio, "a=sendrecv")) << offer;
     // The far end is asked for the redundancy that recovers a lost packet of its voice from the next one.
     EXPECT_TRUE(HasLine(audio, "a=fmtp:111 minptime=10;useinbandfec=1")) << offer;
+    // Its loss is concealed, not asked for again.
+    EXPECT_FALSE(HasLine(audio, "a=rtcp-fb:111 nack")) << offer;
     const auto video = SectionOf(offer, "video");
     EXPECT_TRUE(HasLine(video, "a=recvonly")) << offer;
     // A lost packet of a picture is asked for again, and a broken picture repaired with a key frame.
