@@ -1,7 +1,7 @@
 // The role-play call across the network lab, against a pair of the browser's own peers across the same network in
-// the same run, measured in the same way: the share of the persona's voice lost at 5 % loss each way, the same with
-// 100 ms ± 80 ms of jitter and the way from mouth to ear there, the time from the answer to the media on a direct
-// route and through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of the call is
+// the same run, measured in the same way: the share of the persona's voice lost and the way from mouth to ear at 5 %
+// loss each way, the same with 100 ms ± 80 ms of jitter, the time from the answer to the media on a direct route and
+// through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of the call is
 // the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of the call
 // runs in near. Needs root.
 
@@ -224,6 +224,7 @@ bool Run(const std::string& only)
         fmt::print("at 5 % loss: voice lost {:.4f}, browser pair {:.4f}\n", ours.Lost, pair.Lost);
         fmt::print("at 5 % loss: answer to media {:.0f} ms, browser pair {:.0f} ms\n", ours.AnswerToMedia,
                    pair.AnswerToMedia);
+        fmt::print("at 5 % loss: mouth to ear {:.0f} ms, browser pair {:.0f} ms\n", ours.MouthToEar, pair.MouthToEar);
     }
     if (wanted("jitter")) {
         NetworkLab lab({.Seed = 80});

@@ -40,9 +40,11 @@ def network(options):
     for condition, name in (("at 5 % loss", "5 % loss"), ("at 100 ms ± 80 ms", "100 ± 80 ms")):
         ours, pair = medians(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", passes)
         yield Row(f"Call across a network: voice lost at {name}", 100 * ours, 100 * max(pair, LEAST_SHARE), "%", 1.0)
-    ours, pair = medians(r"at 100 ms ± 80 ms: mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
-    yield Row("Call across a network: mouth to ear at 100 ± 80 ms",
-              ours if ours > 0 else float("inf"), pair, "ms", 1.3)
+    # Where the path only loses, what a lost packet holds back is shown beside the pair, with no target of its own.
+    for condition, name, at_most in (("at 5 % loss", "5 % loss", None), ("at 100 ms ± 80 ms", "100 ± 80 ms", 1.3)):
+        ours, pair = medians(condition + r": mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
+        yield Row(f"Call across a network: mouth to ear at {name}", ours if ours > 0 else float("inf"), pair, "ms",
+                  at_most)
     # Through a relay the call is held to the pair's pace. The direct route is shown beside it for what the relay
     # adds, with no target of its own: there the pair's two browsers start each other's media in ways of their own.
     for route, at_most in (("on a direct route", None), ("through a TURN relay", 1.5)):
