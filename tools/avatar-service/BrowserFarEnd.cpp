@@ -22,8 +22,14 @@ void BrowserFarEnd::OnOwnEvent(const JsonValue& event)
                                  {"peak", event["peak"].AsDouble()},
                                  {"clipped", event["clipped"].AsInt64()}};
     } else if (kind == "inbound") {
-        _inboundPackets = event["packets"].AsInt64();
-        _inboundBytes = event["bytes"].AsInt64();
+        const auto packets = event["packets"].AsInt64();
+        const auto bytes = event["bytes"].AsInt64();
+        const auto lost = event["lost"].IsInteger() ? event["lost"].AsInt64() : 0;
+        _inboundSeconds.emplace_back(JsonObject{
+            {"packets", packets - _inboundPackets}, {"lost", lost - _inboundLost}, {"bytes", bytes - _inboundBytes}});
+        _inboundPackets = packets;
+        _inboundBytes = bytes;
+        _inboundLost = lost;
         // Packets that came too late for their place in the sound, or too early: the browser never plays them.
         _inboundDiscarded = event["discarded"].IsInteger() ? event["discarded"].AsInt64() : 0;
         if (event["jitterBufferMs"].IsNumber())
@@ -44,6 +50,8 @@ void BrowserFarEnd::Describe(JsonObject& description) const
     description.emplace_back("inboundAudio",
                              JsonObject{{"packets", _inboundPackets},
                                         {"bytes", _inboundBytes},
+                                        {"lost", _inboundLost},
+                                        {"seconds", _inboundSeconds},
                                         {"discarded", _inboundDiscarded},
                                         {"jitterBufferMs", JsonArray(_jitterBufferMs.begin(), _jitterBufferMs.end())}});
     description.emplace_back("feedback", _feedback);

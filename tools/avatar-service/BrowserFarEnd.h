@@ -27,6 +27,10 @@ private:
     std::int64_t _inboundPackets = 0;
     std::int64_t _inboundBytes = 0;
     std::int64_t _inboundDiscarded = 0;
+    /// The packets that the sequence numbers say were sent and never came, as the page's receiver counts them.
+    std::int64_t _inboundLost = 0;
+    /// For each second, the packets that came, those lost and the bytes of their payloads.
+    JsonArray _inboundSeconds;
     /// What the player asked of the picture: keyframes (`pli`), packets again (`nack`), and those sent again.
     JsonObject _feedback{{"pli", 0}, {"nack", 0}, {"retransmitted", 0}};
     /// For each second, how long the sound that left the jitter buffer had waited in it on average.

@@ -150,7 +150,9 @@ class Face(Paced):
 
 
 class Inbound:
-    """RTP that arrived from the player for one kind of media, as it came off the wire."""
+    """RTP that arrived from the player for one kind of media, as it came off the wire. What was lost is counted as a
+    receiver report counts it (RFC 3550, A.3): the packets that the sequence numbers say were sent, less those that
+    came. Each second from the first packet on gets its own counts."""
 
     def __init__(self):
         self.packets = 0
@@ -159,6 +161,17 @@ class Inbound:
         self.mids = set()
         self.without_mid = 0
         self.last_packet_at = None
+        self.first_sequence = None
+        # The highest sequence number seen, extended by its wraps.
+        self.highest_sequence = None
+        self.seconds = []
+        self.second_ends = None
+        self.at_second = (0, 0, 0)
+
+    def lost(self):
+        if self.first_sequence is None:
+            return 0
+        return self.highest_sequence - self.first_sequence + 1 - self.packets
 
     def count(self, packet, size):
         self.packets += 1
@@ -169,11 +182,29 @@ class Inbound:
         else:
             self.without_mid += 1
         self.last_packet_at = wall_ms()
+        sequence = packet.sequence_number
+        if self.first_sequence is None:
+            self.first_sequence = self.highest_sequence = sequence
+            self.second_ends = time.monotonic() + 1
+            return
+        ahead = (sequence - self.highest_sequence) & 0xFFFF
+        if ahead < 0x8000:
+            self.highest_sequence += ahead
+
+    def tick(self):
+        """Closes each second that has ended since the last tick."""
+        while self.second_ends is not None and time.monotonic() >= self.second_ends:
+            now = (self.packets, self.lost(), self.bytes)
+            self.seconds.append({key: now[i] - self.at_second[i] for i, key in enumerate(("packets", "lost", "bytes"))})
+            self.at_second = now
+            self.second_ends += 1
 
     def describe(self):
         return {
             "packets": self.packets,
             "bytes": self.bytes,
+            "lost": self.lost(),
+            "seconds": self.seconds,
             "payloadTypes": sorted(self.payload_types),
             "mids": sorted(self.mids),
             "withoutMid": self.without_mid,
@@ -439,6 +470,8 @@ class Call:
         emit({"id": self.id, **event})
 
     def measured(self):
+        for inbound in self.inbound.values():
+            inbound.tick()
         self.tell(
             {
                 "ev": "measured",

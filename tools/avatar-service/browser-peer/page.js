@@ -200,7 +200,7 @@
           emitted > buffered.emitted ? ((delay - buffered.delay) * 1000) / (emitted - buffered.emitted) : null;
         buffered = { delay, emitted };
         send({ ev: 'inbound', packets: entry.packetsReceived, bytes: entry.bytesReceived,
-               discarded: entry.packetsDiscarded, jitterBufferMs });
+               lost: entry.packetsLost, discarded: entry.packetsDiscarded, jitterBufferMs });
       } else if (entry.type === 'outbound-rtp' && entry.kind === 'video')
         send({ ev: 'feedback', pli: entry.pliCount ?? 0, nack: entry.nackCount ?? 0,
                retransmitted: entry.retransmittedPacketsSent ?? 0 });
