@@ -142,5 +142,67 @@ TEST_P(LongBlackout, EndsTheCallAsLost)
 
 INSTANTIATE_TEST_SUITE_P(Lab, LongBlackout, FarEnds(), FarEndName);
 
+/// What may leave the trainee's device for the far end, over IPv4: less than the voice takes at the rate it starts at,
+/// 32 kbit/s of Opus in 20 ms packets with their headers (64 kbit/s or so), and a little less than it takes at 22
+/// kbit/s. Under it the voice loses a fifth at first, and a few percent once its rate came down a step: too little to
+/// lower it again, enough to keep it from going back up.
+constexpr int UplinkKilobits = 52;
+/// The share of the voice that may be lost once its rate has come down: less than the 10 % at which the far end's
+/// reports would lower it again.
+constexpr double MostLostOnceDown = 0.10;
+/// The seconds over which that is weighed, at the call's end.
+constexpr std::size_t SecondsOnceDown = 10;
+
+/// The persona greets and then listens until the service ends the session: the trainee's tone goes out all the while.
+constexpr const char* TraineeTalksOn =
+    R"({"persona": ["Hello, I am Dana."], "hangUp": false, "waitForTraineeSeconds": 600, "endSessionAfterSeconds": 30})";
+
+class CappedUplink : public LabCall, public ::testing::WithParamInterface<const char*> {
+protected:
+    CappedUplink()
+        : LabCall({"CappedUplink", {.Families = NetworkLab::Family::Ipv4}, std::nullopt}, GetParam(), TraineeTalksOn)
+    {
+    }
+
+    /// Of the voice's packets that the far end counted over its seconds [from, to), the share that never came.
+    static double LostOver(const JsonArray& seconds, std::size_t from, std::size_t to)
+    {
+        std::int64_t came = 0;
+        std::int64_t lost = 0;
+        for (auto second = from; second < to; ++second) {
+            came += seconds[second]["packets"].AsInt64();
+            lost += seconds[second]["lost"].AsInt64();
+        }
+        return came + lost > 0 ? static_cast<double>(lost) / static_cast<double>(came + lost) : 1.0;
+    }
+};
+
+// The path carries less than the voice at its starting rate: the far end's own receiver reports of what it lost bring
+// the rate down within seconds, and over the call's last seconds the far end hears the trainee with little loss.
+TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
+{
+    _lab->CapRate("up", UplinkKilobits);
+    StartCall("tablet");
+    OpenIntroduction(Name);
+    Do("click #roleplay-start\n wait-log [Anam] first audible sound\n wait-log [roleplay] score panel up");
+    const auto conversation = LastConversation();
+    const auto& seconds = conversation["inboundAudio"]["seconds"].AsArray();
+    // The last second that the voice came in was cut short by the end of the call.
+    auto end = seconds.size();
+    while (end > 0 && seconds[end - 1]["packets"].AsInt64() == 0)
+        --end;
+    ASSERT_GE(end, 25u) << conversation.Dump();
+    --end;
+    // The far end reported the loss that the cap made, and the rate came down for it.
+    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("it goes at 22000 bit/s"));
+    const auto lostInAll = LostOver(seconds, 0, end);
+    const auto lostOnceDown = LostOver(seconds, end - SecondsOnceDown, end);
+    RecordProperty("lostInAll", fmt::format("{:.4f}", lostInAll));
+    RecordProperty("lostOnceDown", fmt::format("{:.4f}", lostOnceDown));
+    EXPECT_LT(lostOnceDown, MostLostOnceDown) << conversation.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, CappedUplink, FarEnds(), FarEndName);
+
 } // namespace
 } // namespace ViviruZI::Testing
