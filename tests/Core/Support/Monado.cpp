@@ -97,9 +97,11 @@ void Monado::Send()
 std::filesystem::path Monado::Screenshot() const
 {
     const auto file = _folder / "eyes.png";
-    const std::string command =
-        fmt::format("ffmpeg -nostdin -v error -y -f x11grab -draw_mouse 0 -i :{} -frames 1 '{}'",
-                    Trim(Files::ReadAll(_folder / "display")), file.string());
+    // The display listens only inside Monado's network.
+    const std::string command = fmt::format(
+        "nsenter --target {} --user --net ffmpeg -nostdin -v error -y -f x11grab -draw_mouse 0 -i :{} "
+        "-frames 1 '{}'",
+        Trim(Files::ReadAll(_folder / "namespace")), Trim(Files::ReadAll(_folder / "display")), file.string());
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("Monado's display could not be captured");
     return file;
