@@ -64,17 +64,19 @@ protected:
 
     /// The call with the far end `name`, which ends as lost with the room's note and `logged` in the log; the
     /// service's account of it.
-    JsonValue LostTo(const char* name, std::string_view logged)
+    /// The end is logged more than `seconds` after the connection, which may be longer than a log line is waited for.
+    JsonValue LostTo(const char* name, std::string_view logged, int seconds = 0)
     {
         ExpectErrorsAbout(std::string(logged));
         StartCall("tablet");
         OpenIntroduction(name);
         Do(fmt::format(R"(click #roleplay-start
                           wait-log [Anam] connection connected
+                          sleep {}
                           wait-log {}
                           wait text=The connection to the conversation was lost, so it ended.
                           wait-log [roleplay] score panel up)",
-                       logged));
+                       seconds, logged));
         EXPECT_EQ(EndReason(), "CONNECTION_LOST");
         auto conversation = LastConversation();
         EXPECT_EQ(conversation["farEnd"].ToText(), "aiortc") << conversation.Dump();
@@ -185,7 +187,8 @@ class ChannelNeverOpens : public FarEnd, public ::testing::WithParamInterface<co
 /// Sound and picture would run, but neither the transcript nor the hang-up could ever arrive.
 TEST_P(ChannelNeverOpens, TheCallEndsWithAMessage)
 {
-    const auto conversation = LostTo(GetParam(), "[Anam] the data channel did not open within ");
+    // The channel is given 30 s from the media.
+    const auto conversation = LostTo(GetParam(), "[Anam] the data channel did not open within ", 25);
     EXPECT_FALSE(conversation["channelOpenedAt"].IsInteger()) << conversation.Dump();
 }
 

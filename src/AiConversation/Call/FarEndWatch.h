@@ -13,8 +13,11 @@ namespace ViviruZI::AiConversation {
 /// gone, would run silently to its cap. Judged once a frame, in the frame's unscaled time.
 class FarEndWatch {
 public:
-    /// How long the data channel has to open once the media are up. A far end opens it within a second or two of ICE.
-    static constexpr Duration ChannelOpenLimit = 10s;
+    /// How long the data channel has to open once the media are up. On a clean path a far end opens it within a second
+    /// or two of ICE. On a lossy one, SCTP sends a lost INIT or COOKIE ECHO again only after 3 s, then 6 and 12 (the
+    /// initial timeout of RFC 4960, doubled each time), and a far end sends a lost acknowledgement of the channel again
+    /// after 3 s: across the network lab at 5 % loss each way, 3 calls in 40 had no channel 10 s after their media.
+    static constexpr Duration ChannelOpenLimit = 30s;
     /// How long the far end may send nothing at all (no sound, picture, report, DTLS or SCTP) before it counts as
     /// gone. One that is there sends sound and reports many times a second. Consent to send lapses 30 s after the
     /// last answer of the far end; ending the call stops the sending well before.

@@ -91,7 +91,7 @@ TEST(FarEndWatchTests, AChannelThatNeverOpensEndsTheCallAtItsLimitWhileOneThatOp
 {
     const auto never = Watch(Flowing());
     ASSERT_TRUE(never.Reason);
-    EXPECT_THAT(*never.Reason, HasSubstr("the data channel did not open within 10 s of the media"));
+    EXPECT_THAT(*never.Reason, HasSubstr("the data channel did not open within 30 s of the media"));
     EXPECT_EQ(never.At, FarEndWatch::ChannelOpenLimit);
     EXPECT_EQ(never.Reports, 1);
 
