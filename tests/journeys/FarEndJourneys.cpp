@@ -26,11 +26,13 @@ constexpr std::int64_t ChannelEndNoticedMilliseconds = 1000;
 constexpr std::int64_t QuietNoticedMilliseconds = 30000;
 /// How long after the player ended the call a packet of the call may still arrive: one on its way.
 constexpr std::int64_t LastPacketMilliseconds = 500;
-/// How long the main thread may be away between two frames for a flood, and how long aiortc may take to send one at
-/// its 2,000 fragments a second. Where the frames are slower than that by themselves (a sanitized build drawing on a
-/// loaded machine) the flood may add no more than the share of a frame that it is given, and a frame of the grid.
-constexpr double FrameGapMilliseconds = 100;
-constexpr double FloodAddsMilliseconds = 8 + 1000.0 / 60;
+/// A gap between two frames this long during a flood is a stall. Where each fragment's work grew with the turn, the
+/// main thread was away for minutes; where each frame laid the whole turn out again, a sanitized build took 380 ms a
+/// frame. Without either, the longest frame of a flood is some tens of milliseconds more than the calm's, which a
+/// loaded machine's own slow frames can match: so the check is for a stall, and where the frames are slow by
+/// themselves, for twice the calm's longest.
+constexpr double StallMilliseconds = 250;
+/// How long aiortc may take to send a flood at its 2,000 fragments a second.
 constexpr Duration FloodPatience = 150s;
 
 void FarEndContent(const TempDirectory& content)
@@ -162,7 +164,7 @@ TEST_F(FarEnd, OneThatGoesQuietEndsTheCallBeforeConsentLapses)
 TEST_F(FarEnd, OneThatFloodsATurnIsCutOffAndThePlayerStillEndsWhenAsked)
 {
     const auto [calm, flood] = FramesAroundAFlood();
-    EXPECT_LT(flood, std::max(FrameGapMilliseconds, calm + FloodAddsMilliseconds))
+    EXPECT_LT(flood, std::max(StallMilliseconds, 2 * calm))
         << "the main thread was away that long during the flood, against " << calm << " ms before it";
     EXPECT_TRUE(_player->Terminate(std::chrono::milliseconds(2000)).has_value()) << "still running 2 s after SIGTERM";
 }
