@@ -3,7 +3,7 @@
 #include "AiConversation/LogCategories.h"
 #include "Core/Log.h"
 #include "Engine/Graphics/Gl/Texture.h"
-#include "Engine/Rtc/MediaTracks.h"
+#include "Engine/Rtc/Description/MediaTracks.h"
 
 namespace ViviruZI::AiConversation {
 

@@ -5,7 +5,7 @@
 #include "AiConversation/Voice/AnamSpeakerMeter.h"
 #include "AiConversation/Voice/SpeakerOutput.h"
 #include "Core/Log.h"
-#include "Engine/Rtc/MediaTracks.h"
+#include "Engine/Rtc/Description/MediaTracks.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "Core/Log.h"
 #include "Engine/Rtc/GstSupport.h"
-#include "Engine/Rtc/JitterTarget.h"
 #include "Engine/Rtc/PeerPipeline.h"
+#include "Engine/Rtc/Receive/JitterTarget.h"
 
 #define GST_USE_UNSTABLE_API
 #include <gst/sdp/sdp.h>

@@ -3,9 +3,9 @@
 #include "Core/Async/MainLoop.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
-#include "Engine/Rtc/AnswerTerms.h"
 #include "Engine/Rtc/DataChannel.h"
-#include "Engine/Rtc/MediaTracks.h"
+#include "Engine/Rtc/Description/AnswerTerms.h"
+#include "Engine/Rtc/Description/MediaTracks.h"
 #include "Engine/Rtc/RtcTypes.h"
 
 #include <cstdint>

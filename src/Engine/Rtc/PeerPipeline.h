@@ -2,12 +2,12 @@
 
 #include "Core/Async/MainLoop.h"
 #include "Core/Async/PacedQueue.h"
-#include "Engine/Rtc/AnsweredMedia.h"
-#include "Engine/Rtc/CertificateFingerprints.h"
-#include "Engine/Rtc/IceGathering.h"
+#include "Engine/Rtc/Certificates/CertificateFingerprints.h"
+#include "Engine/Rtc/Description/AnsweredMedia.h"
+#include "Engine/Rtc/Description/SectionTracks.h"
+#include "Engine/Rtc/Ice/IceGathering.h"
 #include "Engine/Rtc/PeerConnection.h"
-#include "Engine/Rtc/SectionTracks.h"
-#include "Engine/Rtc/SendTiming.h"
+#include "Engine/Rtc/Send/SendTiming.h"
 
 #include <gst/gst.h>
 
