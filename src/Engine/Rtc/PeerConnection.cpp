@@ -219,7 +219,7 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     native->Ice = std::make_unique<IceGathering>(native->WebRtc, iceServers, native->MainThread);
     gst_bin_add(GST_BIN(native->Pipeline), native->WebRtc);
     native->Connect();
-    native->WatchFarEnd();
+    native->WatchForDeparture();
     native->Answered.Watch(native->WebRtc);
 
     if (gst_element_set_state(native->Pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {

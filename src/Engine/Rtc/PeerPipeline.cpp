@@ -330,6 +330,15 @@ void Native::ReportState(PeerState state) const
     });
 }
 
+// An element that fails when the far end has gone, or its certificate was refused, fails for that: the call ends for
+// that reason, and the element's failure only follows from it.
+void Native::ReportBroken(std::string what)
+{
+    if (Closed || FarEndLeft || CertificateRefused || Broken.exchange(true))
+        return;
+    Raise([what = std::move(what)](PeerConnection& connection) { connection.Broke.Raise(what); });
+}
+
 void Native::Connect()
 {
     g_signal_connect(WebRtc, "pad-added", G_CALLBACK(OnIncomingPad), this);
@@ -455,6 +464,17 @@ void EndDtls(GstElement* webrtc)
 }
 
 } // namespace
+
+// The teardown first waits for the channels to close, up to a second when the far end has gone; what the send chains
+// still hold would leave meanwhile, towards a far end that may not be there.
+void Native::StopSending()
+{
+    std::lock_guard lock(SendersLock);
+    for (const auto& sender : Senders)
+        gst_pad_add_probe(
+            sender.Pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+            [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+}
 
 // The far end learns of the end from the channels' stream resets and the DTLS close_notify. Without them it only
 // notices when ICE consent fails, many seconds later, and a service holds the slot that long.

@@ -64,7 +64,7 @@ struct PeerConnection::Native {
     void ReportState(PeerState state) const;
     void Connect();
     /// Counts what comes in over ICE, and watches DTLS and SCTP for the far end's end (`PeerConnection::FarEndLeft`).
-    void WatchFarEnd();
+    void WatchForDeparture();
     void ReportFarEndLeft(std::string what);
     /// On the stack's thread: an error of the pipeline, raised as `PeerConnection::Broke`.
     void ReportBroken(std::string what);

@@ -125,7 +125,7 @@ void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
 
 } // namespace
 
-void Native::WatchFarEnd()
+void Native::WatchForDeparture()
 {
     g_signal_connect(Pipeline, "deep-element-added", G_CALLBACK(OnElementAdded), this);
 }
@@ -135,26 +135,6 @@ void Native::ReportFarEndLeft(std::string what)
     if (Closed || FarEndLeft.exchange(true))
         return;
     Raise([what = std::move(what)](PeerConnection& connection) { connection.FarEndLeft.Raise(what); });
-}
-
-// An element that fails when the far end has gone, or its certificate was refused, fails for that: the call ends for
-// that reason, and the element's failure only follows from it.
-void Native::ReportBroken(std::string what)
-{
-    if (Closed || FarEndLeft || CertificateRefused || Broken.exchange(true))
-        return;
-    Raise([what = std::move(what)](PeerConnection& connection) { connection.Broke.Raise(what); });
-}
-
-// The teardown first waits for the channels to close, up to a second when the far end has gone; what the send chains
-// still hold would leave meanwhile, towards a far end that may not be there.
-void Native::StopSending()
-{
-    std::lock_guard lock(SendersLock);
-    for (const auto& sender : Senders)
-        gst_pad_add_probe(
-            sender.Pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-            [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
 }
 
 std::uint64_t PeerConnection::PacketsReceived() const
