@@ -289,6 +289,30 @@ TEST(RemoteAudioStreamTests, WhatIsMadeUpIsOnlyEverForAHold)
     EXPECT_GT(stopped.SilentAtTheEnd, 100) << "of 10 ms blocks";
 }
 
+// A far end that stops in the middle of its voice is not cut off: what stands in for it dies away, and no 10 ms of it
+// is much quieter than the 10 ms before, down to the silence. A sound that falls to nothing in one sample is a click.
+TEST(RemoteAudioStreamTests, AFarEndThatStopsMidVoiceFadesOutWithoutAClick)
+{
+    std::vector<float> played;
+    const auto stopped = PlayThrough({"a far end that stops", {}, 1000}, 3000, &played);
+    ASSERT_GT(stopped.SilentAtTheEnd, 100) << "of 10 ms blocks";
+
+    constexpr size_t Block = Rate / 100 * Channels;
+    std::vector<double> peaks;
+    for (size_t at = 0; at + Block <= played.size(); at += Block) {
+        double peak = 0;
+        for (const float sample : std::span(played).subspan(at, Block))
+            peak = std::max(peak, static_cast<double>(std::abs(sample)));
+        peaks.push_back(peak);
+    }
+    const auto sounding = std::ranges::find_if(peaks, [](double peak) { return peak > 0; });
+    ASSERT_NE(sounding, peaks.end());
+    double largestDrop = 0;
+    for (auto at = std::next(sounding); at < peaks.end(); ++at)
+        largestDrop = std::max(largestDrop, *std::prev(at) - *at);
+    EXPECT_LT(largestDrop, Amplitude * 0.15);
+}
+
 // A backlog cut short inside a steady voice joins it where its waves agree: a bare cut of the 100 ms below would put
 // the tone against itself in opposite phase, a dip that a listener hears as a gap.
 TEST(RemoteAudioStreamTests, ABacklogCutInsideASteadyVoiceLeavesNoDip)
