@@ -2,6 +2,9 @@
 
 #include "Engine/Rtc/PeerPipeline.h"
 
+#include "Core/Log.h"
+#include "Engine/LogCategories.h"
+
 namespace ViviruZI::Engine {
 
 DataChannel::DataChannel(std::string label, std::shared_ptr<Native> native)
@@ -13,8 +16,14 @@ DataChannel::~DataChannel() = default;
 
 void DataChannel::Send(const std::string& text)
 {
-    if (_native && _open)
-        gst_webrtc_data_channel_send_string(_native->Channel, text.c_str());
+    if (!_native || !_open)
+        return;
+    GError* error = nullptr;
+    if (!gst_webrtc_data_channel_send_string_full(_native->Channel, text.c_str(), &error)) {
+        Log::Warning(Logs::Plain, "a message of {} bytes on the data channel '{}' was not sent: {}", text.size(),
+                     _label, error ? error->message : "the stack refused it");
+        g_clear_error(&error);
+    }
 }
 
 void DataChannel::Close()

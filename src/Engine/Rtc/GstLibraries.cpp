@@ -180,7 +180,8 @@ NUVARO_FORWARD(Video, gboolean, gst_video_info_from_caps, GstVideoInfo*, const G
 
 NUVARO_FORWARD(WebRtc, void, gst_webrtc_data_channel_close, GstWebRTCDataChannel*)
 NUVARO_FORWARD(WebRtc, GType, gst_webrtc_data_channel_get_type)
-NUVARO_FORWARD(WebRtc, void, gst_webrtc_data_channel_send_string, GstWebRTCDataChannel*, const gchar*)
+NUVARO_FORWARD(WebRtc, gboolean, gst_webrtc_data_channel_send_string_full, GstWebRTCDataChannel*, const gchar*,
+               GError**)
 NUVARO_FORWARD(WebRtc, void, gst_webrtc_session_description_free, GstWebRTCSessionDescription*)
 NUVARO_FORWARD(WebRtc, GType, gst_webrtc_session_description_get_type)
 NUVARO_FORWARD(WebRtc, GstWebRTCSessionDescription*, gst_webrtc_session_description_new, GstWebRTCSDPType,

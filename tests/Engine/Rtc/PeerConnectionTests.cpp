@@ -1,3 +1,4 @@
+#include "Core/Support/LogCapture.h"
 #include "Core/Support/TestLoop.h"
 #include "Engine/Rtc/GstLibraries.h"
 #include "Engine/Rtc/PeerConnection.h"
@@ -541,6 +542,20 @@ TEST(PeerConnectionTests, ACallNeitherListensNorJoinsTheLocalNetworksDiscovery)
     std::vector<std::string> open;
     WholeCall(&open);
     EXPECT_THAT(open, testing::IsEmpty());
+}
+
+TEST(PeerConnectionTests, AMessageTooLargeForTheFarEndIsNamedWithItsSize)
+{
+    Call call;
+    auto channel = call.Caller->CreateDataChannel("session", true);
+    call.Join();
+    call.Answer();
+    call.Loop.RunUntil([&] { return channel->IsOpen(); });
+    const Testing::LogCapture log;
+    channel->Send(std::string(10 << 20, 'x'));
+    channel->Send("{}");
+    EXPECT_THAT(log.Warnings(), testing::ElementsAre(testing::HasSubstr(
+                                    "a message of 10485760 bytes on the data channel 'session' was not sent: ")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Engine/LogCategories.h"
 #include "Engine/Rtc/Ice/LocalAddresses.h"
+#include "Engine/Rtc/Ice/NameLookup.h"
 #include "Engine/Rtc/Ice/RelayTunnel.h"
 #include "Engine/Rtc/Ice/StunProbe.h"
 
@@ -11,6 +12,10 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -76,6 +81,20 @@ void SetUpAgent(GstElement* webrtc, const std::vector<std::string>& addresses)
     g_object_unref(ice);
 }
 
+bool IsReadable(int descriptor)
+{
+    pollfd wait{descriptor, POLLIN, 0};
+    return poll(&wait, 1, 0) > 0;
+}
+
+/// Of the addresses that a name stands for, one that the agent can reach from its own.
+const FoundAddress& PreferredAddress(const std::vector<FoundAddress>& found, bool ipv6Only)
+{
+    const auto family = ipv6Only ? AF_INET6 : AF_INET;
+    const auto reachable = std::ranges::find_if(found, [&](const FoundAddress& one) { return one.Family() == family; });
+    return reachable != found.end() ? *reachable : found.front();
+}
+
 } // namespace
 
 IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& servers, MainLoop::Poster mainThread)
@@ -84,10 +103,11 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
     const auto addresses = ChooseLocalAddresses(ListInterfaceAddresses());
     Log::Info(Logs::Plain, "ICE gathers on {}", fmt::join(addresses, ", "));
     SetUpAgent(webrtc, addresses);
-    const bool ipv6Only = std::ranges::none_of(
-        addresses, [](const std::string& address) { return address.find(':') == std::string::npos; });
+    _ipv6Only = std::ranges::none_of(addresses,
+                                     [](const std::string& address) { return address.find(':') == std::string::npos; });
 
     std::vector<IceUrl> stun;
+    std::vector<NamedRelay> namedRelays;
     for (const auto& server : servers) {
         for (const auto& url : server.Urls) {
             IceUrl parsed;
@@ -98,7 +118,7 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
                 continue;
             }
             if (parsed.Server == IceUrl::Kind::Turn)
-                AddRelay(server, url, ipv6Only);
+                AddRelay(server, url, _ipv6Only, namedRelays);
             else if (parsed.Secure)
                 Note(fmt::format("the ICE server '{}' is not used: the agent asks STUN servers over UDP only", url));
             else
@@ -106,27 +126,39 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
         }
     }
     WatchUdpRelays();
-    if (stun.size() == 1)
+    if (stun.size() == 1 && IsNumericAddress(stun.front().Host)) {
         g_object_set(webrtc, "stun-server", stun.front().StackUri({}, {}).c_str(), nullptr);
-    if (stun.size() <= 1) {
+        stun.clear();
+    }
+    if (stun.empty() && namedRelays.empty()) {
         _stunChosen.TrySetResult();
         return;
     }
-    _stunProbe = std::thread([this, stun = std::move(stun), mainThread = std::move(mainThread)]() mutable {
-        ChooseStunServer(std::move(stun), std::move(mainThread));
+    int pipe[2];
+    if (pipe2(pipe, O_CLOEXEC) != 0)
+        throw RtcError("the ICE servers could not be looked for");
+    _stopRead = FileDescriptor(pipe[0]);
+    _stopWrite = FileDescriptor(pipe[1]);
+    _finding = std::thread([this, stun = std::move(stun), namedRelays = std::move(namedRelays),
+                            mainThread = std::move(mainThread)]() mutable {
+        FindServers(std::move(stun), std::move(namedRelays), std::move(mainThread));
     });
 }
 
 IceGathering::~IceGathering()
 {
     g_signal_handlers_disconnect_by_data(_webrtc, this);
-    if (_stunProbe.joinable())
-        _stunProbe.join();
+    if (_finding.joinable()) {
+        const char stop = 0;
+        [[maybe_unused]] const auto written = write(_stopWrite.Get(), &stop, 1);
+        _finding.join();
+    }
     _tunnels.clear();
     gst_object_unref(_webrtc);
 }
 
-void IceGathering::AddRelay(const IceServer& server, const std::string& url, bool ipv6Only)
+void IceGathering::AddRelay(const IceServer& server, const std::string& url, bool ipv6Only,
+                            std::vector<NamedRelay>& named)
 {
     auto relay = IceUrl::Parse(url);
     auto agentUrl = relay;
@@ -147,41 +179,98 @@ void IceGathering::AddRelay(const IceServer& server, const std::string& url, boo
             Note(fmt::format("the TURN relay {} is not used: {}", url, error.what()));
             return;
         }
-    }
-    if (relay.Over == IceUrl::Transport::Udp)
+    } else {
         _udpRelays.push_back(url);
+        if (!IsNumericAddress(relay.Host)) {
+            named.push_back(NamedRelay{url, std::move(relay), server.Username, server.Credential});
+            return;
+        }
+    }
+    GiveAgent(url, agentUrl, server.Username, server.Credential);
+}
+
+void IceGathering::GiveAgent(const std::string& url, const IceUrl& agentUrl, const std::string& username,
+                             const std::string& credential)
+{
     gboolean added = false;
-    g_signal_emit_by_name(_webrtc, "add-turn-server", agentUrl.StackUri(server.Username, server.Credential).c_str(),
-                          &added);
+    g_signal_emit_by_name(_webrtc, "add-turn-server", agentUrl.StackUri(username, credential).c_str(), &added);
     if (!added)
         Note(fmt::format("the TURN relay {} could not be added to the ICE agent", url));
 }
 
-void IceGathering::ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poster mainThread)
+void IceGathering::FindServers(std::vector<IceUrl> stun, std::vector<NamedRelay> relays, MainLoop::Poster mainThread)
 {
-    if (auto answering = FirstAnsweringStunServer(servers, StunAnswerLimit)) {
-        Log::Info(Logs::Plain, "the STUN server {} answered first of {}", answering->HostAndPort(), servers.size());
-        // Straight to the agent: the stack would look the address up again on a thread of its own, and might gather
-        // before it had.
-        GObject* ice = nullptr;
-        g_object_get(_webrtc, "ice-agent", &ice, nullptr);
-        GObject* agent = nullptr;
-        if (ice)
-            g_object_get(ice, "agent", &agent, nullptr);
-        if (agent) {
-            g_object_set(agent, "stun-server", answering->Host.c_str(), "stun-server-port", guint(answering->Port),
-                         nullptr);
-            g_object_unref(agent);
+    const auto deadline = std::chrono::steady_clock::now() + StunAnswerLimit;
+    // The relays' names are looked up while the STUN servers are asked.
+    std::vector<NameLookup> lookups;
+    for (const auto& relay : relays)
+        lookups.emplace_back(relay.Relay.Host, relay.Relay.Port, SOCK_DGRAM);
+    if (!stun.empty())
+        ChooseStunServer(stun);
+    for (std::size_t at = 0; at < relays.size(); ++at) {
+        const auto found = lookups[at].Wait(deadline, _stopRead.Get());
+        if (found.What == NameLookup::Outcome::Stopped)
+            break;
+        if (found.What != NameLookup::Outcome::Found) {
+            Note(fmt::format("the TURN relay {} is not used: {}", relays[at].Url,
+                             DescribeLookupFailure(found, StunAnswerLimit)));
+            continue;
         }
-        if (ice)
-            g_object_unref(ice);
-    } else {
-        std::vector<std::string> names;
-        for (const auto& server : servers)
-            names.push_back(server.HostAndPort());
-        Note(fmt::format("no STUN server answered within {} ms: {}", StunAnswerLimit.count(), fmt::join(names, ", ")));
+        auto agentUrl = relays[at].Relay;
+        agentUrl.Host = PreferredAddress(found.Addresses, _ipv6Only).Numeric();
+        GiveAgent(relays[at].Url, agentUrl, relays[at].Username, relays[at].Credential);
     }
     mainThread.Post([chosen = _stunChosen] { chosen.TrySetResult(); });
+}
+
+void IceGathering::ChooseStunServer(const std::vector<IceUrl>& servers)
+{
+    const int stop = _stopRead.Get();
+    std::optional<IceUrl> chosen;
+    if (servers.size() == 1) {
+        // One server by its name: nothing to choose, only its address to find.
+        auto found = NameLookup(servers.front().Host, servers.front().Port, SOCK_DGRAM)
+                         .Wait(std::chrono::steady_clock::now() + StunAnswerLimit, stop);
+        if (found.What == NameLookup::Outcome::Stopped)
+            return;
+        if (found.What != NameLookup::Outcome::Found) {
+            Note(fmt::format("the STUN server {} is not used: {}", servers.front().HostAndPort(),
+                             DescribeLookupFailure(found, StunAnswerLimit)));
+            return;
+        }
+        chosen = servers.front();
+        chosen->Host = PreferredAddress(found.Addresses, _ipv6Only).Numeric();
+    } else {
+        auto choice = FirstAnsweringStunServer(servers, StunAnswerLimit, stop);
+        for (auto& problem : choice.PassedOver)
+            Note(std::move(problem));
+        if (!choice.Answering) {
+            if (IsReadable(stop))
+                return;
+            std::vector<std::string> names;
+            for (const auto& server : servers)
+                names.push_back(server.HostAndPort());
+            Note(fmt::format("no STUN server answered within {} ms: {}", StunAnswerLimit.count(),
+                             fmt::join(names, ", ")));
+            return;
+        }
+        Log::Info(Logs::Plain, "the STUN server {} answered first of {}", choice.Answering->HostAndPort(),
+                  servers.size());
+        chosen = std::move(choice.Answering);
+    }
+    // Straight to the agent: the stack would look the address up again on a thread of its own, and might gather
+    // before it had.
+    GObject* ice = nullptr;
+    g_object_get(_webrtc, "ice-agent", &ice, nullptr);
+    GObject* agent = nullptr;
+    if (ice)
+        g_object_get(ice, "agent", &agent, nullptr);
+    if (agent) {
+        g_object_set(agent, "stun-server", chosen->Host.c_str(), "stun-server-port", guint(chosen->Port), nullptr);
+        g_object_unref(agent);
+    }
+    if (ice)
+        g_object_unref(ice);
 }
 
 void IceGathering::WatchUdpRelays()

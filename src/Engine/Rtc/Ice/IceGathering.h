@@ -2,12 +2,14 @@
 
 #include "Core/Async/MainLoop.h"
 #include "Core/Async/Task.h"
+#include "Core/Files/FileDescriptor.h"
 #include "Engine/Rtc/Ice/IceUrl.h"
 #include "Engine/Rtc/RtcTypes.h"
 
 #include <gst/gst.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +26,10 @@ class RelayTunnel;
 /// `RelayTunnel`. Nothing goes to the local network besides (no UPnP). The agent nominates the first pair that works,
 /// as a relayed pair may be long before the pairs of higher priority have failed.
 ///
+/// The servers' names are looked up here, within the second that the STUN servers have, and the agent is given their
+/// addresses: it would look them up itself on a thread of its own, for as long as the resolver takes, and tell of a
+/// name it could not find only on standard error.
+///
 /// What could not be used is logged as it is found, and kept (`Problems`) for a call that fails for it.
 class IceGathering {
 public:
@@ -31,7 +37,7 @@ public:
     IceGathering(GstElement* webrtc, const std::vector<IceServer>& servers, MainLoop::Poster mainThread);
     IceGathering(const IceGathering&) = delete;
     IceGathering& operator=(const IceGathering&) = delete;
-    /// Closes the tunnels and waits for the STUN servers' answers, up to their limit.
+    /// Stops the look-ups and the STUN servers' probe, and closes the tunnels.
     ~IceGathering();
 
     /// Once the agent has its STUN server: the agent is to gather only then. At once with one STUN server or none.
@@ -41,8 +47,22 @@ public:
     std::vector<std::string> Problems() const;
 
 private:
-    void AddRelay(const IceServer& server, const std::string& url, bool ipv6Only);
-    void ChooseStunServer(std::vector<IceUrl> servers, MainLoop::Poster mainThread);
+    /// A relay over UDP by its name, given to the agent once the name is found.
+    struct NamedRelay {
+        std::string Url;
+        IceUrl Relay;
+        std::string Username;
+        std::string Credential;
+    };
+
+    /// A relay over UDP by its name waits in `named` for its address.
+    void AddRelay(const IceServer& server, const std::string& url, bool ipv6Only, std::vector<NamedRelay>& named);
+    /// Off the main thread: the names looked up, the agent given its STUN server and its relays over UDP.
+    void FindServers(std::vector<IceUrl> stun, std::vector<NamedRelay> relays, MainLoop::Poster mainThread);
+    void ChooseStunServer(const std::vector<IceUrl>& servers);
+    void FindRelays(const std::vector<NamedRelay>& relays, std::chrono::steady_clock::time_point deadline);
+    void GiveAgent(const std::string& url, const IceUrl& agentUrl, const std::string& username,
+                   const std::string& credential);
     void Note(std::string problem);
     /// Once gathering is complete: a relay over UDP that refused its allocation is seen only in the relayed
     /// candidate that it did not give.
@@ -51,8 +71,12 @@ private:
 
     GstElement* _webrtc;
     TaskCompletionSource<void> _stunChosen;
-    std::thread _stunProbe;
+    /// Readable once the gathering is torn down: what looks up or probes gives up.
+    FileDescriptor _stopRead;
+    FileDescriptor _stopWrite;
+    std::thread _finding;
     std::vector<std::unique_ptr<RelayTunnel>> _tunnels;
+    bool _ipv6Only = false;
     std::vector<std::string> _udpRelays;
     std::atomic<int> _relayedCandidates = 0;
     std::atomic<bool> _udpRelaysChecked = false;

@@ -2,6 +2,7 @@
 
 #include "Core/Http/TrustedAuthorities.h"
 #include "Engine/Rtc/Ice/AllocationWatch.h"
+#include "Engine/Rtc/Ice/NameLookup.h"
 #include "Engine/Rtc/RtcTypes.h"
 
 #include <fmt/format.h>
@@ -11,7 +12,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -52,23 +52,20 @@ bool WaitFor(int socket, short events, int stop, int timeoutMs = -1)
     return poll(waits, 2, timeoutMs) > 0 && !(waits[1].revents & POLLIN) && waits[0].revents != 0;
 }
 
-FileDescriptor ConnectTo(const IceUrl& relay, int stop, std::string& why)
+FileDescriptor ConnectTo(const IceUrl& relay, const NameLookup::Resolver& resolver, int stop, std::string& why)
 {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
-    addrinfo* found = nullptr;
-    if (const int error = getaddrinfo(relay.Host.c_str(), std::to_string(relay.Port).c_str(), &hints, &found)) {
-        why = fmt::format("its name was not found ({})", gai_strerror(error));
+    const auto found = NameLookup(relay.Host, relay.Port, SOCK_STREAM, resolver)
+                           .Wait(std::chrono::steady_clock::now() + std::chrono::milliseconds(ConnectLimitMs), stop);
+    if (found.What != NameLookup::Outcome::Found) {
+        why = DescribeLookupFailure(found, std::chrono::milliseconds(ConnectLimitMs));
         return FileDescriptor();
     }
-    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, freeaddrinfo);
     why = "it took no connection";
-    for (const auto* entry = found; entry; entry = entry->ai_next) {
-        FileDescriptor socket(::socket(entry->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    for (const auto& address : found.Addresses) {
+        FileDescriptor socket(::socket(address.Family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (!socket)
             continue;
-        if (connect(socket.Get(), entry->ai_addr, entry->ai_addrlen) != 0 && errno != EINPROGRESS) {
+        if (connect(socket.Get(), address.Get(), address.Length) != 0 && errno != EINPROGRESS) {
             why = std::strerror(errno);
             continue;
         }
@@ -95,8 +92,7 @@ TlsSession Handshake(int socket, const IceUrl& relay, int stop, std::string& why
 {
     TlsSession tls(SSL_new(ClientContext()), SSL_free);
     SSL_set_fd(tls.get(), socket);
-    in6_addr literal{};
-    if (inet_pton(AF_INET, relay.Host.c_str(), &literal) == 1 || inet_pton(AF_INET6, relay.Host.c_str(), &literal) == 1)
+    if (IsNumericAddress(relay.Host))
         X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tls.get()), relay.Host.c_str());
     else {
         SSL_set_tlsext_host_name(tls.get(), relay.Host.c_str());
@@ -132,19 +128,32 @@ struct RelayEnd {
     SSL* Tls;
     int Stop;
 
-    /// What it has for us: a count, 0 at its end, -1 when there is nothing yet.
-    long Read(unsigned char* buffer, std::size_t size) const
+    /// What it has for us: a count, 0 at its end (and why it ended in `ended`), -1 when there is nothing yet.
+    long Read(unsigned char* buffer, std::size_t size, std::string& ended) const
     {
         if (!Tls) {
             const auto got = recv(Socket, buffer, size, 0);
-            return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? -1 : std::max<long>(got, 0);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return -1;
+            if (got <= 0)
+                ended = got < 0 ? std::strerror(errno) : "it closed the connection";
+            return std::max<long>(got, 0);
         }
         ERR_clear_error();
         const int got = SSL_read(Tls, buffer, static_cast<int>(size));
         if (got > 0)
             return got;
         const int error = SSL_get_error(Tls, got);
-        return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? -1 : 0;
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
+            return -1;
+        const auto code = ERR_peek_error();
+        if (error == SSL_ERROR_SSL && ERR_GET_REASON(code) != SSL_R_UNEXPECTED_EOF_WHILE_READING)
+            ended = fmt::format("its TLS failed: {}", ERR_reason_error_string(code));
+        else if (error == SSL_ERROR_SYSCALL && errno != 0)
+            ended = std::strerror(errno);
+        else
+            ended = "it closed the connection";
+        return 0;
     }
 
     bool Pending() const { return Tls && SSL_pending(Tls) > 0; }
@@ -196,8 +205,12 @@ bool SendAll(int socket, const unsigned char* data, std::size_t size)
 
 } // namespace
 
-RelayTunnel::RelayTunnel(IceUrl relay, bool ipv6, std::function<void(const Outcome&)> report)
-    : _relay(std::move(relay)), _report(std::move(report)), _loopback(ipv6 ? "::1" : "127.0.0.1")
+RelayTunnel::RelayTunnel(IceUrl relay, bool ipv6, std::function<void(const Outcome&)> report,
+                         NameLookup::Resolver resolver)
+    : _relay(std::move(relay)),
+      _report(std::move(report)),
+      _resolver(std::move(resolver)),
+      _loopback(ipv6 ? "::1" : "127.0.0.1")
 {
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0)
@@ -267,14 +280,16 @@ void RelayTunnel::Carry(FileDescriptor agent)
 {
     const int stop = _stopRead.Get();
     std::string why;
-    auto relay = ConnectTo(_relay, stop, why);
+    auto relay = ConnectTo(_relay, _resolver, stop, why);
     if (!relay) {
-        Tell(false, fmt::format("could not be reached: {}", why));
+        if (!Stopping())
+            Tell(false, fmt::format("could not be reached: {}", why));
         return;
     }
     TlsSession tls(nullptr, SSL_free);
     if (_relay.Secure && !(tls = Handshake(relay.Get(), _relay, stop, why))) {
-        Tell(false, fmt::format("could not be used: {}", why));
+        if (!Stopping())
+            Tell(false, fmt::format("could not be used: {}", why));
         return;
     }
     const int on = 1;
@@ -282,6 +297,8 @@ void RelayTunnel::Carry(FileDescriptor agent)
     const RelayEnd far{relay.Get(), tls.get(), stop};
     AllocationWatch watch;
     unsigned char buffer[16384];
+    // Why the relay's end of the connection ended, when it was the relay's doing.
+    std::string ended;
     for (;;) {
         pollfd waits[] = {{agent.Get(), POLLIN, 0}, {relay.Get(), POLLIN, 0}, {stop, POLLIN, 0}};
         if (poll(waits, 3, far.Pending() ? 0 : -1) < 0 && errno != EINTR)
@@ -293,11 +310,14 @@ void RelayTunnel::Carry(FileDescriptor agent)
             if (got <= 0)
                 break;
             watch.FromAgent(buffer, static_cast<std::size_t>(got));
-            if (!far.WriteAll(buffer, static_cast<std::size_t>(got)))
+            errno = 0;
+            if (!far.WriteAll(buffer, static_cast<std::size_t>(got))) {
+                ended = errno != 0 ? std::strerror(errno) : "it closed the connection";
                 break;
+            }
         }
         if (waits[1].revents || far.Pending()) {
-            const auto got = far.Read(buffer, sizeof buffer);
+            const auto got = far.Read(buffer, sizeof buffer, ended);
             if (got == 0)
                 break;
             if (got < 0)
@@ -315,6 +335,15 @@ void RelayTunnel::Carry(FileDescriptor agent)
     }
     if (tls)
         SSL_shutdown(tls.get());
+    // While the call goes on, the agent's allocation and everything relayed through it ends here.
+    if (!ended.empty() && !Stopping())
+        Tell(false, fmt::format("dropped the connection: {}", ended));
+}
+
+bool RelayTunnel::Stopping() const
+{
+    pollfd stop{_stopRead.Get(), POLLIN, 0};
+    return poll(&stop, 1, 0) > 0;
 }
 
 void RelayTunnel::Tell(bool usable, std::string what)

@@ -2,6 +2,7 @@
 
 #include "Core/Files/FileDescriptor.h"
 #include "Engine/Rtc/Ice/IceUrl.h"
+#include "Engine/Rtc/Ice/NameLookup.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,10 +31,12 @@ public:
     };
 
     /// Listens on 127.0.0.1, or on ::1 for an agent that has only IPv6 addresses. Throws `RtcError` when it cannot.
-    RelayTunnel(IceUrl relay, bool ipv6, std::function<void(const Outcome&)> report);
+    /// The relay's name is looked up for each connection, within the time that the relay has to take it.
+    RelayTunnel(IceUrl relay, bool ipv6, std::function<void(const Outcome&)> report,
+                NameLookup::Resolver resolver = NameLookup::SystemResolver);
     RelayTunnel(const RelayTunnel&) = delete;
     RelayTunnel& operator=(const RelayTunnel&) = delete;
-    /// Closes every connection and waits for its threads.
+    /// Closes every connection and waits for its threads, which give up any look-up, connection or handshake at once.
     ~RelayTunnel();
 
     /// Where the agent is to find the relay: a plain TURN/TCP address on loopback.
@@ -46,9 +49,11 @@ private:
     void Carry(FileDescriptor agent);
     /// Each outcome once, however many of the agent's connections it befell.
     void Tell(bool usable, std::string what);
+    bool Stopping() const;
 
     IceUrl _relay;
     std::function<void(const Outcome&)> _report;
+    NameLookup::Resolver _resolver;
     FileDescriptor _listener;
     std::string _loopback;
     std::uint16_t _port = 0;

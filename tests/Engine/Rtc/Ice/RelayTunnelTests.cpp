@@ -1,5 +1,6 @@
 #include "Core/Support/LocalPlatform.h"
 #include "Engine/Rtc/Ice/RelayTunnel.h"
+#include "Engine/Support/StuckResolver.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
@@ -29,10 +30,11 @@ const std::string Answers = [] {
 }();
 
 /// A relay on 127.0.0.1 that speaks TLS with the certificate of a folder that scripts/local-ca made, or plain TCP:
-/// it takes one connection, reads what comes, and answers it with `Answers`.
+/// it takes one connection, reads what comes, and answers it with `Answers`. Then it waits for the tunnel to close,
+/// or with `hangUp` closes the connection itself.
 class FakeRelay {
 public:
-    explicit FakeRelay(std::optional<std::filesystem::path> certificates)
+    explicit FakeRelay(std::optional<std::filesystem::path> certificates, bool hangUp = false) : _hangUp(hangUp)
     {
         if (certificates) {
             _tls = SSL_CTX_new(TLS_server_method());
@@ -87,11 +89,13 @@ private:
                 send(client.Get(), Answers.data(), Answers.size(), MSG_NOSIGNAL);
         }
         // Until the tunnel closes its end.
-        tls ? SSL_read(tls, buffer, sizeof buffer) : recv(client.Get(), buffer, sizeof buffer, 0);
+        if (!_hangUp)
+            tls ? SSL_read(tls, buffer, sizeof buffer) : recv(client.Get(), buffer, sizeof buffer, 0);
         SSL_free(tls);
     }
 
     SSL_CTX* _tls = nullptr;
+    bool _hangUp;
     FileDescriptor _listener;
     std::thread _serving;
 };
@@ -111,11 +115,14 @@ struct Told {
     }
 
     /// "usable: what", or "none" when nothing is told within 10 s.
-    std::string First()
+    std::string First() { return Nth(0); }
+    std::string Second() { return Nth(1); }
+
+    std::string Nth(std::size_t at)
     {
         std::unique_lock lock(Lock);
-        Changed.wait_for(lock, std::chrono::seconds(10), [this] { return !Outcomes.empty(); });
-        return Outcomes.empty() ? "none" : (Outcomes[0].Usable ? "usable: " : "unusable: ") + Outcomes[0].What;
+        Changed.wait_for(lock, std::chrono::seconds(10), [&] { return Outcomes.size() > at; });
+        return Outcomes.size() <= at ? "none" : (Outcomes[at].Usable ? "usable: " : "unusable: ") + Outcomes[at].What;
     }
 };
 
@@ -143,32 +150,42 @@ std::string Exchange(const RelayTunnel& tunnel)
     return received;
 }
 
-TEST(RelayTunnelTests, ATlsRelayIsReachedOnlyWithACertificateThatThisDeviceTrusts)
+TEST(RelayTunnelTests, ATlsRelayIsReachedOnlyWithACertificateThatThisDeviceTrustsForItsNameOrAddress)
 {
-    const std::pair<std::optional<std::string>, std::string> cases[] = {
-        {std::nullopt, "usable: gave a relayed address"},
-        {"other-authority",
+    struct Case {
+        std::optional<std::string> Folder;
+        std::string Host;
+        std::string Outcome;
+    };
+    const std::string wrongHost =
+        "unusable: could not be used: The server's certificate was refused: it was made for another host name";
+    const Case cases[] = {
+        {std::nullopt, "127.0.0.1", "usable: gave a relayed address"},
+        {std::nullopt, "localhost", "usable: gave a relayed address"},
+        {"other-authority", "127.0.0.1",
          "unusable: could not be used: The server's certificate was refused: no authority that this device trusts has "
          "signed it"},
-        {"expired", "unusable: could not be used: The server's certificate was refused: it has expired"},
-        {"wrong-host",
-         "unusable: could not be used: The server's certificate was refused: it was made for another host name"},
+        {"expired", "127.0.0.1", "unusable: could not be used: The server's certificate was refused: it has expired"},
+        // Signed by the trusted authority, for elsewhere.example: neither the name nor the address is its own.
+        {"wrong-host", "127.0.0.1", wrongHost},
+        {"wrong-host", "localhost", wrongHost},
     };
-    for (const auto& [folder, outcome] : cases) {
+    for (const auto& [folder, host, outcome] : cases) {
+        const auto label = folder.value_or("trusted") + " by " + host;
         FakeRelay relay(folder ? Testing::LocalPlatform::RefusedCertificates(*folder)
                                : Testing::LocalPlatform::Certificates());
         Told told;
         std::string received;
         {
-            RelayTunnel tunnel(IceUrl::Parse("turns:127.0.0.1:" + std::to_string(relay.Port)), false, told.Report());
+            RelayTunnel tunnel(IceUrl::Parse("turns:" + host + ":" + std::to_string(relay.Port)), false, told.Report());
             EXPECT_EQ(tunnel.AgentUrl().Host, "127.0.0.1");
             EXPECT_FALSE(tunnel.AgentUrl().Secure);
             received = Exchange(tunnel);
-            EXPECT_EQ(told.First(), outcome) << folder.value_or("trusted");
+            EXPECT_EQ(told.First(), outcome) << label;
         }
         // Nothing reaches a relay that is not trusted, and nothing of it reaches the agent.
-        EXPECT_EQ(received, folder ? "" : Answers) << folder.value_or("trusted");
-        EXPECT_EQ(relay.Heard, folder ? "" : "allocate") << folder.value_or("trusted");
+        EXPECT_EQ(received, folder ? "" : Answers) << label;
+        EXPECT_EQ(relay.Heard, folder ? "" : "allocate") << label;
     }
 }
 
@@ -192,6 +209,41 @@ TEST(RelayTunnelTests, APlainTcpRelayIsCarriedAsItIsAndOneThatIsNotThereIsNamed)
     RelayTunnel tunnel(IceUrl::Parse("turns:127.0.0.1:" + std::to_string(closed)), false, told.Report());
     EXPECT_EQ(Exchange(tunnel), "");
     EXPECT_EQ(told.First(), "unusable: could not be reached: Connection refused");
+}
+
+TEST(RelayTunnelTests, ARelayThatDropsTheConnectionIsNamed)
+{
+    for (const bool tls : {false, true}) {
+        FakeRelay relay(tls ? std::optional(Testing::LocalPlatform::Certificates()) : std::nullopt, true);
+        Told told;
+        RelayTunnel tunnel(IceUrl::Parse((tls ? "turns:localhost:" : "turn:localhost:") + std::to_string(relay.Port) +
+                                         (tls ? "" : "?transport=tcp")),
+                           false, told.Report());
+        EXPECT_EQ(Exchange(tunnel), Answers);
+        EXPECT_EQ(told.Second(), "unusable: dropped the connection: it closed the connection") << tls;
+    }
+}
+
+TEST(RelayTunnelTests, ItsCloseEndsALookUpThatTheResolverNeverAnswers)
+{
+    const Testing::StuckResolver stuck;
+    Told told;
+    {
+        RelayTunnel tunnel(IceUrl::Parse("turns:relay.example:5349"), false, told.Report(), stuck.Resolver());
+        const auto agent = tunnel.AgentUrl();
+        FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(agent.Port);
+        inet_pton(AF_INET, agent.Host.c_str(), &address.sin_addr);
+        ASSERT_EQ(connect(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        while (stuck.Begun() == 0)
+            std::this_thread::yield();
+    }
+    // Closed while the resolver still looks: nothing waited for it, and nothing is told of a call that ended.
+    EXPECT_EQ(stuck.Answered(), 0);
+    std::lock_guard lock(told.Lock);
+    EXPECT_TRUE(told.Outcomes.empty());
 }
 
 } // namespace
