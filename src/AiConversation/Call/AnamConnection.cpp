@@ -76,35 +76,22 @@ bool AnamConnection::Connect(AnamEndpoint::EngineSession engine, const std::stri
 
 void AnamConnection::AttachToPeer()
 {
-    std::weak_ptr<AnamConnection> weak = shared_from_this();
-    _peerSubscriptions += _peer->TrackAdded.Subscribe([weak](std::shared_ptr<Engine::RemoteTrack> track) {
-        if (auto connection = weak.lock())
-            connection->TrackAdded.Raise(std::move(track));
-    });
-    _peerSubscriptions += _peer->LocalCandidate.Subscribe([weak](Engine::IceCandidate candidate) {
-        if (auto connection = weak.lock())
-            connection->OnLocalIceCandidate(candidate);
-    });
-    _peerSubscriptions += _peer->StateChanged.Subscribe([weak](Engine::PeerState state) {
-        if (auto connection = weak.lock())
-            connection->OnConnectionState(state);
-    });
-    _peerSubscriptions += _peer->CertificateRefused.Subscribe([weak](const std::string& reason) {
-        if (auto connection = weak.lock())
-            connection->OnCertificateRefused(reason);
-    });
+    _peerSubscriptions += _peer->TrackAdded.Subscribe(
+        [this](std::shared_ptr<Engine::RemoteTrack> track) { TrackAdded.Raise(std::move(track)); });
+    _peerSubscriptions +=
+        _peer->LocalCandidate.Subscribe([this](Engine::IceCandidate candidate) { OnLocalIceCandidate(candidate); });
+    _peerSubscriptions += _peer->StateChanged.Subscribe([this](Engine::PeerState state) { OnConnectionState(state); });
+    _peerSubscriptions +=
+        _peer->CertificateRefused.Subscribe([this](const std::string& reason) { OnCertificateRefused(reason); });
     // A part of the call that has failed leaves it without what that part carried: it is not gone on half working.
-    _peerSubscriptions += _peer->Broke.Subscribe([weak](const std::string& what) {
-        if (auto connection = weak.lock(); connection && connection->_open)
-            connection->Failed.Raise("the call's media failed: " + what);
+    _peerSubscriptions += _peer->Broke.Subscribe([this](const std::string& what) {
+        if (_open)
+            Failed.Raise("the call's media failed: " + what);
     });
 
     _channel = _peer->CreateDataChannel("session", true);
     _peerSubscriptions += _channel->Opened.Subscribe([] { Log::Info(Logs::Anam, "data channel open"); });
-    _peerSubscriptions += _channel->Received.Subscribe([weak](std::string message) {
-        if (auto connection = weak.lock())
-            connection->OnChannelMessage(message);
-    });
+    _peerSubscriptions += _channel->Received.Subscribe([this](std::string message) { OnChannelMessage(message); });
     _microphoneTrack = _peer->AddAudioTrack();
     WatchFarEnd();
 }

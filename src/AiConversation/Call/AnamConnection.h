@@ -137,6 +137,10 @@ private:
     std::shared_ptr<Engine::PeerConnection> _peer;
     std::shared_ptr<Engine::DataChannel> _channel;
     std::shared_ptr<Engine::AudioSender> _microphoneTrack;
+    /// Every handler that the call gives to its peer connection and data channel captures `this`, as a subscription
+    /// of the program does: these end with the call (or with `Close`, before the peer goes), the stack's events come
+    /// on the main thread, and an event calls no handler whose subscription ended while it was raised. So a weak
+    /// handle would guard nothing here.
     Subscriptions _peerSubscriptions;
 
     /// The service's, before the answer was applied: they go in right after it.
