@@ -507,7 +507,7 @@ TEST_F(Roleplay, WithoutItsWebRtcLibraryTheCallSaysThatPartOfThePlayerIsMissing)
     SignIn();
     OpenIntroduction(LateDelivery);
     Do(R"(click #roleplay-start
-          wait-log [Anam] could not make an offer: The WebRTC library libgstreamer-1.0.so.0 cannot be opened
+          wait-log [Anam] could not make the peer connection: The WebRTC library libgstreamer-1.0.so.0 cannot be opened
           wait text=Part of the player is missing, so the conversation could not start. Reinstall the app or ask your administrator.)");
     EXPECT_THAT(_player->Log(), testing::Not(testing::HasSubstr("The connection to the conversation was lost")));
 }

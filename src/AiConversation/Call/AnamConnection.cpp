@@ -63,14 +63,16 @@ bool AnamConnection::Connect(AnamEndpoint::EngineSession engine, const std::stri
     if (_engine->ClientConfig && _engine->ClientConfig->IceServers)
         for (const auto& server : *_engine->ClientConfig->IceServers)
             servers.push_back({server.Urls, server.Username, server.Credential});
+    // Told apart from an offer that the stack would not make: without a connection there is nothing to offer, and an
+    // installation without the media stack ends here.
     try {
         _peer = Engine::PeerConnection::Create(servers);
+        AttachToPeer();
     } catch (const Engine::RtcError& error) {
         _libraryMissing = dynamic_cast<const Engine::RtcLibraryMissing*>(&error) != nullptr;
-        Failed.Raise(std::string("could not make an offer: ") + error.what());
+        Failed.Raise(std::string("could not make the peer connection: ") + error.what());
         return false;
     }
-    AttachToPeer();
     return true;
 }
 
