@@ -91,12 +91,17 @@ void Journey::Start(const std::string& device, std::vector<std::string> argument
 
 void Journey::StartCovering(const char* library, const std::string& cover, const std::string& device)
 {
+    StartCoveringFile(LoadedPath(library), cover, device);
+}
+
+void Journey::StartCoveringFile(const std::string& file, const std::string& cover, const std::string& device)
+{
     Quit();
     _isHeadset = IsHeadset(device);
     _player.emplace(_home.Path(), std::vector<std::string>{"--device", device, "--server", _platform.ApiUrl()},
                     std::vector<std::string>{"/usr/bin/unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                             R"(mount --bind "$1" "$2" && shift 2 && exec "$@")", "sh", cover,
-                                             LoadedPath(library), (ProgramDirectory() / "nuvaro-player").string()});
+                                             R"(mount --bind "$1" "$2" && shift 2 && exec "$@")", "sh", cover, file,
+                                             (ProgramDirectory() / "nuvaro-player").string()});
 }
 
 std::string Journey::LoadedPath(const char* library)

@@ -35,6 +35,9 @@ protected:
     /// file that the loader finds under `library`'s name, as a broken installation would leave it. Only root may.
     void StartCovering(const char* library, const std::string& cover = "/dev/null",
                        const std::string& device = "tablet");
+    /// As `Start`, in a mount namespace of its own, in which `cover` lies over `file`, such as a resolver's settings
+    /// of the journey's own over /etc/resolv.conf. Only root may.
+    void StartCoveringFile(const std::string& file, const std::string& cover, const std::string& device = "tablet");
     /// Where the loader finds a library of that name here.
     static std::string LoadedPath(const char* library);
     /// As `Start`, for a tool of nuvaro-devtools, with the tool's own options after the player's.
