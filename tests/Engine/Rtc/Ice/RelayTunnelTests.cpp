@@ -1,4 +1,6 @@
+#include "Core/Support/LabProcess.h"
 #include "Core/Support/LocalPlatform.h"
+#include "Core/Support/TempDirectory.h"
 #include "Engine/Rtc/Ice/RelayTunnel.h"
 #include "Engine/Support/StuckResolver.h"
 
@@ -126,9 +128,8 @@ struct Told {
     }
 };
 
-/// Connects to the tunnel as the ICE agent does, sends a request and gives what comes back until the tunnel closes
-/// the connection or the relay's answers are all in.
-std::string Exchange(const RelayTunnel& tunnel)
+/// A connection to the tunnel, as the ICE agent opens one.
+FileDescriptor ConnectAsTheAgent(const RelayTunnel& tunnel)
 {
     const auto agent = tunnel.AgentUrl();
     FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -137,6 +138,16 @@ std::string Exchange(const RelayTunnel& tunnel)
     address.sin_port = htons(agent.Port);
     inet_pton(AF_INET, agent.Host.c_str(), &address.sin_addr);
     if (connect(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return FileDescriptor();
+    return socket;
+}
+
+/// Connects to the tunnel as the ICE agent does, sends a request and gives what comes back until the tunnel closes
+/// the connection or the relay's answers are all in.
+std::string Exchange(const RelayTunnel& tunnel)
+{
+    const auto socket = ConnectAsTheAgent(tunnel);
+    if (!socket)
         return "no connection";
     send(socket.Get(), "allocate", 8, MSG_NOSIGNAL);
     std::string received;
@@ -186,6 +197,42 @@ TEST(RelayTunnelTests, ATlsRelayIsReachedOnlyWithACertificateThatThisDeviceTrust
         // Nothing reaches a relay that is not trusted, and nothing of it reaches the agent.
         EXPECT_EQ(received, folder ? "" : Answers) << label;
         EXPECT_EQ(relay.Heard, folder ? "" : "allocate") << label;
+    }
+}
+
+/// OpenSSL's own server, which shares none of our code: what reaches it through the tunnel it prints, line by line.
+TEST(RelayTunnelTests, OpenSslsServerIsReachedByItsNameOnlyWithACertificateForIt)
+{
+    if (!std::filesystem::exists("/usr/bin/openssl"))
+        GTEST_SKIP() << "no openssl here";
+    const Testing::TempDirectory logs;
+    for (const bool forItsName : {true, false}) {
+        const auto folder = forItsName ? Testing::LocalPlatform::Certificates()
+                                       : Testing::LocalPlatform::RefusedCertificates("wrong-host");
+        Testing::LabProcess server("",
+                                   {"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:0", "-naccept", "1", "-cert",
+                                    (folder / "localhost.pem").string(), "-key",
+                                    (folder / "localhost-key.pem").string()},
+                                   (logs.Path() / "s_server.log").string());
+        std::string line = server.ReadLine();
+        while (!line.starts_with("ACCEPT "))
+            line = server.ReadLine();
+        const auto port = line.substr(line.rfind(':') + 1);
+        Told told;
+        RelayTunnel tunnel(IceUrl::Parse("turns:localhost:" + port), false, told.Report());
+        const auto agent = ConnectAsTheAgent(tunnel);
+        ASSERT_TRUE(agent);
+        ASSERT_EQ(send(agent.Get(), "allocate\n", 9, MSG_NOSIGNAL), 9);
+        if (forItsName) {
+            while ((line = server.ReadLine()) != "allocate") {
+            }
+            std::lock_guard lock(told.Lock);
+            EXPECT_TRUE(told.Outcomes.empty());
+        } else {
+            EXPECT_EQ(told.First(),
+                      "unusable: could not be used: The server's certificate was refused: it was made for "
+                      "another host name");
+        }
     }
 }
 
