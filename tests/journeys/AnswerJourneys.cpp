@@ -20,6 +20,7 @@ constexpr const char* RenumberedOpusSentAsOffered = "Renumbered Opus sent as off
 constexpr const char* NewSsrc = "New SSRC";
 constexpr const char* SendOnly = "Send only";
 constexpr const char* UnofferedCodec = "Unoffered codec";
+constexpr const char* ClashingOpus = "Clashing Opus";
 
 constexpr const char* Hello = "Hello, I am Dana. My pallets are late again.";
 constexpr const char* Bye = "Thank you, that helps. Goodbye.";
@@ -46,6 +47,8 @@ void AnswerContent(const TempDirectory& content)
     WriteRoleplay(content, NewSsrc, "45", CallWith({{"greetAfterSeconds", 3}, {"changeSsrcAfterSeconds", 1}}));
     WriteRoleplay(content, SendOnly, "46", CallWith({{"audioDirection", "sendonly"}}));
     WriteRoleplay(content, UnofferedCodec, "47", CallWith({{"answerVideoCodec", "H264"}}));
+    // 96 is the number that the offer gives VP8, in the same bundle.
+    WriteRoleplay(content, ClashingOpus, "49", CallWith({{"opusPayloadType", 96}}));
 }
 
 bool HaveAiortc()
@@ -126,6 +129,14 @@ TEST_F(Answers, AnAnswerThatRejectsTheSoundEndsTheCallAtOnceSayingSo)
 TEST_F(Answers, AnAnswerThatRejectsEverythingEndsTheCallAtOnceSayingSo)
 {
     ExpectTheCallRefused(RejectedEverything, "the avatar service's answer accepted nothing of the call");
+}
+
+// Inside one bundle a payload type stands for one codec: an answer that gives Opus the number of the offer's VP8 would
+// have the persona's sound taken for pictures, and is refused as it is read, with the clash named.
+TEST_F(Answers, AnAnswerWhosePayloadTypesClashInTheBundleEndsTheCallNamingTheClash)
+{
+    ExpectTheCallRefused(ClashingOpus, "the avatar service's answer cannot be used: payload type 96 stands for both "
+                                       "OPUS (audio) and VP8 (video) in one bundle");
 }
 
 // RFC 3264 lets the answer give Opus another number: the persona is heard on it, and the trainee sent on it.

@@ -52,6 +52,7 @@ public:
     static constexpr std::string_view AnswerRefusedEverything =
         "the avatar service's answer accepted nothing of the call";
     static constexpr std::string_view AnswerRefusedSound = "the avatar service's answer refused the call's sound";
+    static constexpr std::string_view AnswerUnusable = "the avatar service's answer cannot be used";
 
     AnamConnection();
     AnamConnection(const AnamConnection&) = delete;

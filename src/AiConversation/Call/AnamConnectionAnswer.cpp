@@ -12,6 +12,12 @@ bool AnamConnection::WeighAnswer(const std::string& sdp)
     const auto terms = _peer->TermsOf(sdp);
     for (const auto& refusal : terms.Refusals)
         Log::Warning(Logs::Anam, "{}", refusal);
+    // The persona's sound would be taken for its picture, or the other way round, for the whole call.
+    if (terms.Unusable) {
+        _answerRefused = true;
+        Failed.Raise(fmt::format("{}: {}", AnswerUnusable, *terms.Unusable));
+        return false;
+    }
     _answerRefused = !terms.AudioAccepted;
     if (!terms.AnyAccepted()) {
         Failed.Raise(std::string(AnswerRefusedEverything));

@@ -108,6 +108,14 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
     const auto offered = ReadDescription(offer);
     const auto answered = ReadDescription(answer);
     AnswerTerms terms;
+    // What each payload type received over the bundle stands for: the codec's name and the section's kind.
+    std::map<int, std::pair<std::string, std::string>> bundled;
+    const auto stands = [&](int type, const std::string& name, const std::string& kind) {
+        const auto [known, added] = bundled.try_emplace(type, name, kind);
+        if (!added && known->second.first != name && !terms.Unusable)
+            terms.Unusable = fmt::format("payload type {} stands for both {} ({}) and {} ({}) in one bundle", type,
+                                         known->second.first, known->second.second, name, kind);
+    };
     for (size_t index = 0; index < offered.Sections.size(); ++index) {
         const auto& ours = offered.Sections[index];
         if (index >= answered.Sections.size()) {
@@ -131,7 +139,7 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
             terms.ChannelAccepted = true;
             continue;
         }
-        std::vector<int> types;
+        std::vector<std::pair<int, std::string>> types;
         std::map<int, int> aliases;
         bool media = false;
         for (const auto& codec : theirs.Codecs) {
@@ -142,13 +150,13 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
                                                      codec.PayloadType));
                 continue;
             }
-            types.push_back(codec.PayloadType);
+            types.emplace_back(codec.PayloadType, codec.Name);
             // The offer's numbers are those we said we receive on (RFC 3264 §5.1): a far end that answers with
             // others may still send on ours. Not so for a codec that names another by its number, nor for a number
             // that the answer gives to something else.
             for (const auto& offered : ours.Codecs)
                 if (offered.Name == codec.Name && !IsSupplementary(codec.Name) && !Names(theirs, offered.PayloadType)) {
-                    types.push_back(offered.PayloadType);
+                    types.emplace_back(offered.PayloadType, codec.Name);
                     aliases.emplace(offered.PayloadType, codec.PayloadType);
                 }
             media = media || !IsSupplementary(codec.Name);
@@ -162,7 +170,11 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
                 terms.OpusPayloadType.reset();
             continue;
         }
-        terms.ReceivedPayloadTypes.insert(types.begin(), types.end());
+        for (const auto& [type, name] : types) {
+            terms.ReceivedPayloadTypes.insert(type);
+            if (answered.Bundle)
+                stands(type, name, ours.Kind);
+        }
         terms.OfferedNumbers.merge(aliases);
         if (ours.Kind == "audio") {
             terms.AudioAccepted = true;

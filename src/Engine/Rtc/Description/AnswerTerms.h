@@ -54,6 +54,9 @@ struct AnswerTerms {
     bool SendAudio = false;
     /// A line for each thing the answer asks that is not taken, and why.
     std::vector<std::string> Refusals;
+    /// Why the answer cannot be taken at all, whatever its sections accept: inside one bundle a payload type stands
+    /// for one codec (RFC 8843 §9.1), and packets of a number that stands for two cannot be told apart.
+    std::optional<std::string> Unusable;
 
     bool AnyAccepted() const { return AudioAccepted || VideoAccepted || ChannelAccepted; }
 };

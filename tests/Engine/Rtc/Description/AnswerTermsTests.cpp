@@ -130,6 +130,46 @@ TEST(AnswerTermsTests, EachAnswerIsTakenForWhatItAccepts)
             EXPECT_THAT(terms.Refusals, Contains(HasSubstr(test.Refusal)));
         else
             EXPECT_THAT(terms.Refusals, IsEmpty());
+        EXPECT_EQ(terms.Unusable, std::nullopt);
+    }
+}
+
+// Inside a bundle a payload type stands for one codec (RFC 8843 §9.1): one that stands for two in what we would
+// receive, by the answer's numbers or by the offer's that the far end may still send on, makes the answer unusable.
+TEST(AnswerTermsTests, AnAnswerWhosePayloadTypesClashInsideTheBundleCannotBeUsed)
+{
+    const std::string opusOn96 = "m=audio 9 UDP/TLS/RTP/SAVPF 96\na=mid:audio0\na=sendrecv\na=rtpmap:96 opus/48000/2";
+    const struct {
+        const char* Name;
+        Answer Given;
+        const char* Clash;
+    } cases[] = {
+        {"Opus on the number that both give VP8",
+         {.Audio = opusOn96},
+         "96 stands for both OPUS (audio) and VP8 (video)"},
+        {"Opus on the offer's VP8 number, VP8 renumbered",
+         {.Audio = opusOn96, .Video = "m=video 9 UDP/TLS/RTP/SAVPF 100\na=mid:video1\na=rtpmap:100 VP8/90000"},
+         "96 stands for both OPUS (audio) and VP8 (video)"},
+        {"VP9 on the offer's Opus number",
+         {.Video = "m=video 9 UDP/TLS/RTP/SAVPF 111\na=mid:video1\na=rtpmap:111 VP9/90000"},
+         "111 stands for both OPUS (audio) and VP9 (video)"},
+        {"the clashing section rejected",
+         {.Bundle = "audio0 application2",
+          .Audio = opusOn96,
+          .Video = "m=video 0 UDP/TLS/RTP/SAVPF 96\na=mid:video1\na=inactive"},
+         nullptr},
+        {"no bundle, so no shared numbers", {.Bundle = "", .Audio = opusOn96}, nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto terms = ReadAnswer(Offer, test.Given.Text());
+        if (test.Clash) {
+            ASSERT_TRUE(terms.Unusable);
+            EXPECT_THAT(*terms.Unusable, HasSubstr(test.Clash));
+        } else {
+            EXPECT_EQ(terms.Unusable, std::nullopt);
+            EXPECT_TRUE(terms.AudioAccepted);
+        }
     }
 }
 
