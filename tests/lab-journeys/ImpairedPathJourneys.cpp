@@ -142,28 +142,30 @@ TEST_P(LongBlackout, EndsTheCallAsLost)
 
 INSTANTIATE_TEST_SUITE_P(Lab, LongBlackout, FarEnds(), FarEndName);
 
-/// What may leave the trainee's device for the far end, over IPv4: less than the voice takes at the rate it starts at,
-/// 32 kbit/s of Opus in 20 ms packets with their headers (64 kbit/s or so), and a little less than it takes at 22
-/// kbit/s. Under it the voice loses a fifth at first, and a few percent once its rate came down a step: too little to
-/// lower it again, enough to keep it from going back up.
-constexpr int UplinkKilobits = 52;
-/// The share of the voice that may be lost once its rate has come down: less than the 10 % at which the far end's
-/// reports would lower it again.
-constexpr double MostLostOnceDown = 0.10;
-/// The seconds over which that is weighed, at the call's end.
-constexpr std::size_t SecondsOnceDown = 10;
+/// What may leave the trainee's device for the far end: less than the voice takes at the rate it starts at, 32 kbit/s
+/// of Opus in 20 ms packets with their headers (63 kbit/s over IPv4, 71 over IPv6), and less than it would take at
+/// its floor of 12 kbit/s in 20 ms packets over IPv6 (50 kbit/s): only longer packets fit.
+constexpr int UplinkKilobits = 48;
+/// The share of the voice that may be lost once the first reports had time to bring the rate down, and the second
+/// from which that is weighed.
+constexpr double MostLostOnceDown = 0.05;
+constexpr std::size_t SecondsBeforeDown = 10;
 
 /// The persona greets and then listens until the service ends the session: the trainee's tone goes out all the while.
 constexpr const char* TraineeTalksOn =
     R"({"persona": ["Hello, I am Dana."], "hangUp": false, "waitForTraineeSeconds": 600, "endSessionAfterSeconds": 30})";
 
-class CappedUplink : public LabCall, public ::testing::WithParamInterface<const char*> {
-protected:
-    CappedUplink()
-        : LabCall({"CappedUplink", {.Families = NetworkLab::Family::Ipv4}, std::nullopt}, GetParam(), TraineeTalksOn)
-    {
-    }
+const std::vector<Crossing>& Families()
+{
+    static const std::vector<Crossing> crossings{
+        {"Ipv4", {.Families = NetworkLab::Family::Ipv4}, std::nullopt, "[]", "", TraineeTalksOn},
+        {"Ipv6", {.Families = NetworkLab::Family::Ipv6}, std::nullopt, "[]", "", TraineeTalksOn},
+    };
+    return crossings;
+}
 
+class CappedUplink : public CrossingCall {
+protected:
     /// Of the voice's packets that the far end counted over its seconds [from, to), the share that never came.
     static double LostOver(const JsonArray& seconds, std::size_t from, std::size_t to)
     {
@@ -178,7 +180,8 @@ protected:
 };
 
 // The path carries less than the voice at its starting rate: the far end's own receiver reports of what it lost bring
-// the rate down within seconds, and over the call's last seconds the far end hears the trainee with little loss.
+// what goes on the wire below the cap within seconds, headers and redundancy included, and from then on the far end
+// hears the trainee with little loss, in packets long enough for the voice to fit.
 TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
 {
     _lab->CapRate("up", UplinkKilobits);
@@ -194,15 +197,18 @@ TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
     ASSERT_GE(end, 25u) << conversation.Dump();
     --end;
     // The far end reported the loss that the cap made, and the rate came down for it.
-    EXPECT_THAT(_player->Log(), ::testing::HasSubstr("it goes at 22000 bit/s"));
+    EXPECT_THAT(_player->Log(), ::testing::ContainsRegex("it goes at [0-9]+ bit/s in [46]0 ms packets"));
     const auto lostInAll = LostOver(seconds, 0, end);
-    const auto lostOnceDown = LostOver(seconds, end - SecondsOnceDown, end);
+    const auto lostOnceDown = LostOver(seconds, SecondsBeforeDown, end);
     RecordProperty("lostInAll", fmt::format("{:.4f}", lostInAll));
     RecordProperty("lostOnceDown", fmt::format("{:.4f}", lostOnceDown));
-    EXPECT_LT(lostOnceDown, MostLostOnceDown) << conversation.Dump();
+    EXPECT_LE(lostOnceDown, MostLostOnceDown) << conversation.Dump();
+    // The far end decodes the longer packets: it hears the trainee's tone.
+    EXPECT_NEAR(conversation["traineeTone"]["hertz"].AsDouble(), TraineeHertz, 15) << conversation.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lab, CappedUplink, FarEnds(), FarEndName);
+INSTANTIATE_TEST_SUITE_P(Lab, CappedUplink, ::testing::Combine(::testing::ValuesIn(Families()), FarEnds()),
+                         CrossingName);
 
 } // namespace
 } // namespace ViviruZI::Testing

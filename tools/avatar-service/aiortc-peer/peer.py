@@ -287,6 +287,29 @@ def still_counted(data):
     return len(data) > 0 and 128 <= data[0] <= 191
 
 
+def patch_opus_decoder():
+    """The stack decodes only 20 ms Opus packets, where RFC 7587 has a receiver take any up to 120 ms, as browsers do:
+    a sender under a rate cap sends longer ones, for fewer headers."""
+    from aiortc.codecs import opus
+    from aiortc.codecs._opus import ffi, lib
+
+    most = RATE * 120 // 1000
+
+    def decode(self, encoded_frame):
+        samples = ffi.new("int16_t[]", most * opus.CHANNELS)
+        length = lib.opus_decode(self.decoder, encoded_frame.data, len(encoded_frame.data), samples, most, 0)
+        if length <= 0:
+            return []
+        frame = AudioFrame(format="s16", layout="stereo", samples=length)
+        frame.planes[0].update(bytes(ffi.buffer(samples, length * opus.CHANNELS * opus.SAMPLE_WIDTH)))
+        frame.pts = encoded_frame.timestamp
+        frame.sample_rate = opus.SAMPLE_RATE
+        frame.time_base = opus.TIME_BASE
+        return [frame]
+
+    opus.OpusDecoder.decode = decode
+
+
 def patch_transports():
     """Lets the modes reach into the stack: what arrives is counted, and silence can be imposed."""
 
@@ -708,6 +731,7 @@ async def main():
             filename=os.environ["AIORTC_PEER_LOG"], level=logging.DEBUG, format="%(asctime)s %(name)s %(message)s"
         )
     patch_transports()
+    patch_opus_decoder()
     loop = asyncio.get_event_loop()
     reader = asyncio.StreamReader(limit=1 << 24)
     await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(reader), sys.stdin)

@@ -5,17 +5,38 @@
 namespace ViviruZI::Engine {
 namespace {
 
-/// A second of voice in 20 ms packets: the least over which loss is weighed.
-constexpr std::uint32_t LeastWeighed = 50;
+/// A second of voice: the least over which loss is weighed.
+constexpr std::uint32_t LeastWeighedMs = 1000;
 /// A weighing with at least this loss, in percent, counts towards lowering the rate; one with less than a tenth of it
 /// towards raising it again; between the two the rate stays.
 constexpr int LossyPercent = 10;
 constexpr int CleanPercent = 1;
 /// Loss over a second may be a burst; over two in a row it is the path. The way back up is slower than the way down.
-constexpr std::uint32_t SustainedLoss = 100;
-constexpr std::uint32_t SustainedClean = 250;
+constexpr std::uint32_t SustainedLossMs = 2000;
+constexpr std::uint32_t SustainedCleanMs = 5000;
+/// How far short of what the path delivered when it last lost a way up stays, in percent of it, and for how long the
+/// path has to be free of loss before it may carry more again.
+constexpr int DeliveredShare = 90;
+constexpr std::uint32_t DeliveredKeptMs = 30000;
+/// The least that the encoder gets in 20 ms and in 40 ms packets: below it, longer packets leave it more.
+constexpr int ShortPacketsLeast = 20000;
+constexpr int MiddlePacketsLeast = 16000;
+
+constexpr int MostWire = VoiceRate::Speech + VoiceRate::WireOfHeaders(20);
+constexpr int LeastWire = VoiceRate::Least + VoiceRate::WireOfHeaders(60);
+constexpr int StepUp = VoiceRate::Speech / 8;
 
 } // namespace
+
+VoiceRate::Setting VoiceRate::For(int wire, int lossPercent)
+{
+    int packetMs = 60;
+    if (wire - WireOfHeaders(20) >= ShortPacketsLeast)
+        packetMs = 20;
+    else if (wire - WireOfHeaders(40) >= MiddlePacketsLeast)
+        packetMs = 40;
+    return {std::clamp(wire - WireOfHeaders(packetMs), Least, Speech), lossPercent, packetMs};
+}
 
 std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
 {
@@ -29,7 +50,8 @@ std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
         _weighed = block;
         return std::nullopt;
     }
-    if (sent < LeastWeighed)
+    const auto sentMs = sent * static_cast<std::uint32_t>(_setting.PacketMs);
+    if (sentMs < LeastWeighedMs)
         return std::nullopt;
     // Duplicates may take the count of the lost below what it was.
     const auto lost = std::clamp<std::int64_t>(std::int64_t{block.Lost} - _weighed->Lost, 0, sent);
@@ -37,24 +59,31 @@ std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
     const int percent = static_cast<int>(lost * 100 / sent);
     _smoothedLoss = (_smoothedLoss + percent) / 2;
 
-    auto next = _setting;
     if (percent >= LossyPercent) {
-        _cleanSent = 0;
-        if ((_lossySent += sent) >= SustainedLoss) {
-            _lossySent = 0;
-            next.Bitrate = std::max(Least, next.Bitrate - (next.Bitrate - Least + 1) / 2);
+        _cleanMs = 0;
+        _sinceLossMs = 0;
+        if ((_lossyMs += sentMs) >= SustainedLossMs) {
+            _lossyMs = 0;
+            // A path that drops what it cannot carry delivers about what it can.
+            _delivered = static_cast<int>(std::int64_t{_setting.Wire()} * (100 - percent) / 100);
+            _wire =
+                std::max(LeastWire, std::min(_wire - (_wire - LeastWire + 1) / 2, *_delivered * DeliveredShare / 100));
         }
     } else if (percent < CleanPercent) {
-        _lossySent = 0;
-        if ((_cleanSent += sent) >= SustainedClean) {
-            _cleanSent = 0;
-            next.Bitrate = std::min(Speech, next.Bitrate + Speech / 8);
+        _lossyMs = 0;
+        if ((_sinceLossMs += sentMs) >= DeliveredKeptMs)
+            _delivered.reset();
+        if ((_cleanMs += sentMs) >= SustainedCleanMs) {
+            _cleanMs = 0;
+            const int most = _delivered ? std::max(_wire, *_delivered * DeliveredShare / 100) : MostWire;
+            _wire = std::min({MostWire, most, _wire + StepUp});
         }
     } else {
-        _lossySent = 0;
-        _cleanSent = 0;
+        _lossyMs = 0;
+        _cleanMs = 0;
+        _sinceLossMs = 0;
     }
-    next.LossPercent = std::min(MostLossPercent, _smoothedLoss);
+    const auto next = For(_wire, std::min(MostLossPercent, _smoothedLoss));
     if (next == _setting)
         return std::nullopt;
     _setting = next;

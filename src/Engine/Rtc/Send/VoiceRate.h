@@ -5,11 +5,14 @@
 
 namespace ViviruZI::Engine {
 
-/// The rate at which the trainee's voice is encoded, steered by the far end's receiver reports of it. It starts at a
-/// rate for speech, as browsers send it. Loss sustained over two seconds halves the way to the floor at each step, as
-/// RFC 8083's circuit breaker asks of a sender whose path cannot carry what it sends; reports free of loss take it back
-/// up in small steps. The share of loss reported also tells the encoder how much of each packet to spend on redundancy
-/// for the one before (Opus's in-band FEC).
+/// The rate at which the trainee's voice goes on the wire, steered by the far end's receiver reports of it: the
+/// encoder's rate, its redundancy and the headers of each packet together. It starts at a rate for speech in 20 ms
+/// packets, as browsers send it. Loss sustained over two seconds halves the way to the floor at each step, as RFC
+/// 8083's circuit breaker asks of a sender whose path cannot carry what it sends, and never leaves more than the path
+/// was seen to deliver; reports free of loss take it back up in small steps, short of what lost before. Where the
+/// headers of 20 ms packets would take most of what fits, packets grow to 40 and 60 ms, so that fewer headers leave
+/// room for the voice. The share of loss reported also tells the encoder how much of each packet to spend on
+/// redundancy for the one before (Opus's in-band FEC), which comes out of the encoder's rate, not on top of it.
 class VoiceRate {
 public:
     static constexpr int Speech = 32000;
@@ -17,6 +20,9 @@ public:
     static constexpr int Least = 12000;
     /// The most loss told to the encoder, in percent: beyond it redundancy takes more than it gives.
     static constexpr int MostLossPercent = 30;
+    /// What each packet carries besides the encoder's bytes: Ethernet, IP, UDP, RTP with its extension for the mid,
+    /// and SRTP's tag. Over IPv6; over IPv4 it is 20 bytes less, which errs towards fitting.
+    static constexpr int HeaderBytes = 96;
 
     /// What a report block (RFC 3550, section 6.4.1) says of our stream so far: the packets lost in all, and the
     /// highest sequence number received, extended by its wraps.
@@ -28,9 +34,17 @@ public:
     struct Setting {
         int Bitrate = Speech;
         int LossPercent = 0;
+        /// The length of the voice in each packet.
+        int PacketMs = 20;
+
+        /// What the voice takes on the wire, in bit/s.
+        int Wire() const { return Bitrate + WireOfHeaders(PacketMs); }
 
         bool operator==(const Setting&) const = default;
     };
+
+    /// The rate that the headers of packets of `packetMs` take.
+    static constexpr int WireOfHeaders(int packetMs) { return HeaderBytes * 8 * 1000 / packetMs; }
 
     /// Gives the encoder's new setting when it changes. The loss is weighed over what was sent since the last weighing,
     /// once that is enough to weigh: a stack may report twice in a moment, or early for feedback of its own, and a
@@ -40,11 +54,21 @@ public:
     const Setting& Current() const { return _setting; }
 
 private:
+    /// The encoder's setting for a rate on the wire.
+    static Setting For(int wire, int lossPercent);
+
     Setting _setting;
+    /// The rate on the wire that is steered.
+    int _wire = _setting.Wire();
+    /// What the path was seen to deliver when it last lost, which a way back up stays short of for a while; none
+    /// before it lost.
+    std::optional<int> _delivered;
     std::optional<Block> _weighed;
-    /// The packets sent over the weighings in a row that showed loss, or none.
-    std::uint32_t _lossySent = 0;
-    std::uint32_t _cleanSent = 0;
+    /// The voice sent, in milliseconds, over the weighings in a row that showed loss, over those without, and since
+    /// the path last lost.
+    std::uint32_t _lossyMs = 0;
+    std::uint32_t _cleanMs = 0;
+    std::uint32_t _sinceLossMs = 0;
     /// The share lost over the last few weighings, in percent.
     int _smoothedLoss = 0;
 };

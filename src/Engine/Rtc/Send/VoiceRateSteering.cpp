@@ -26,7 +26,8 @@ struct VoiceSteering {
 
 void Apply(GstElement* encoder, const VoiceRate::Setting& setting)
 {
-    g_object_set(encoder, "bitrate", setting.Bitrate, "packet-loss-percentage", setting.LossPercent, nullptr);
+    g_object_set(encoder, "bitrate", setting.Bitrate, "packet-loss-percentage", setting.LossPercent, "frame-size",
+                 setting.PacketMs, nullptr);
 }
 
 void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
@@ -41,8 +42,10 @@ void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
         if (!changed)
             continue;
         Apply(steering.Encoder, *changed);
-        Log::Info(Logs::Plain, "the far end loses {} % of the voice: it goes at {} bit/s", changed->LossPercent,
-                  changed->Bitrate);
+        Log::Info(Logs::Plain,
+                  "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on "
+                  "the wire at most",
+                  changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
     }
 }
 

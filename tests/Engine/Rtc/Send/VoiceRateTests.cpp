@@ -22,6 +22,21 @@ struct FarEnd {
             Changes.push_back(*changed);
     }
 
+    /// A report a second, for `seconds`, from the far end of a path that carries `cap` bit/s and drops the rest: the
+    /// packets lost over the seconds that lost any.
+    int ReportThroughCap(int seconds, int cap)
+    {
+        int lossySeconds = 0;
+        for (int second = 0; second < seconds; ++second) {
+            const auto sent = static_cast<std::uint32_t>(1000 / Rate.Current().PacketMs);
+            const auto wire = Rate.Current().Wire();
+            const auto lost = wire > cap ? static_cast<std::int32_t>(sent * (wire - cap) / wire) : 0;
+            lossySeconds += lost > 0;
+            Report(sent, lost);
+        }
+        return lossySeconds;
+    }
+
     int Bitrate() const { return Rate.Current().Bitrate; }
 };
 
@@ -29,6 +44,8 @@ TEST(VoiceRateTests, TheVoiceStartsAtASpeechRateAndStaysThereOnACleanPath)
 {
     FarEnd farEnd;
     EXPECT_EQ(farEnd.Bitrate(), 32000);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 20);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 32000 + 38400);
     EXPECT_EQ(farEnd.Rate.Current().LossPercent, 0);
     for (int report = 0; report < 20; ++report)
         farEnd.Report(250, 0);
@@ -42,13 +59,48 @@ TEST(VoiceRateTests, LossOverTwoSecondsHalvesTheWayToTheFloorAtEachStepAndNeverG
     farEnd.Report(50, 10);
     EXPECT_EQ(farEnd.Bitrate(), 32000) << "a second of loss may be a burst";
     farEnd.Report(50, 10);
-    EXPECT_EQ(farEnd.Bitrate(), 22000);
-    // A report over five seconds of loss is sustained loss by itself.
-    farEnd.Report(250, 50);
-    EXPECT_EQ(farEnd.Bitrate(), 17000);
+    // Halfway from 70.4 to the floor's 24.8 kbit/s on the wire, which 20 ms packets would leave mostly to headers.
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 40);
+    EXPECT_EQ(farEnd.Bitrate(), 28400);
+    // A report over five seconds of loss is sustained loss by itself. Of the 47.6 kbit/s, 38.1 came through, and the
+    // rate goes to 90 % of that, below the halfway mark.
+    farEnd.Report(125, 25);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 34272);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 60);
     for (int report = 0; report < 40; ++report)
-        farEnd.Report(250, 50);
+        farEnd.Report(100, 20);
     EXPECT_EQ(farEnd.Bitrate(), VoiceRate::Least);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 60);
+}
+
+// A rate cap drops what it cannot carry: what came through says what fits, and the rate goes below it at once,
+// rather than halving its way down while a quarter of the voice is lost. The way back up stays short of it.
+TEST(VoiceRateTests, UnderACapTheVoiceComesBelowItAndStaysThere)
+{
+    for (const int cap : {56000, 48000, 40000, 32000}) {
+        SCOPED_TRACE(cap);
+        FarEnd farEnd;
+        farEnd.ReportThroughCap(1, 1000000);
+        EXPECT_LE(farEnd.ReportThroughCap(4, cap), 2);
+        EXPECT_LT(farEnd.Rate.Current().Wire(), cap);
+        EXPECT_GE(farEnd.Bitrate(), cap >= 40000 ? 16000 : VoiceRate::Least);
+        EXPECT_EQ(farEnd.ReportThroughCap(25, cap), 0);
+    }
+}
+
+// A path that carried less once may carry more later: after half a minute without loss the rate goes up again.
+TEST(VoiceRateTests, AfterHalfAMinuteWithoutLossTheVoiceTriesForMoreAgain)
+{
+    FarEnd farEnd;
+    farEnd.ReportThroughCap(1, 1000000);
+    farEnd.ReportThroughCap(5, 48000);
+    const auto capped = farEnd.Rate.Current().Wire();
+    farEnd.ReportThroughCap(25, 1000000);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), capped);
+    farEnd.ReportThroughCap(40, 1000000);
+    EXPECT_EQ(farEnd.Bitrate(), 32000);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 20);
 }
 
 TEST(VoiceRateTests, BurstsBetweenCleanSecondsLeaveTheRate)
@@ -62,21 +114,21 @@ TEST(VoiceRateTests, BurstsBetweenCleanSecondsLeaveTheRate)
     EXPECT_EQ(farEnd.Bitrate(), 32000);
 }
 
-TEST(VoiceRateTests, CleanReportsTakeTheRateBackUpInSmallStepsToTheSpeechRate)
+TEST(VoiceRateTests, CleanReportsTakeTheRateBackUpInSmallSteps)
 {
     FarEnd farEnd;
     farEnd.Report(250, 0);
     farEnd.Report(250, 50);
-    farEnd.Report(250, 50);
-    ASSERT_EQ(farEnd.Bitrate(), 17000);
-    farEnd.Report(100, 0);
-    farEnd.Report(100, 0);
-    EXPECT_EQ(farEnd.Bitrate(), 17000);
-    farEnd.Report(100, 0);
-    EXPECT_EQ(farEnd.Bitrate(), 21000);
+    ASSERT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    farEnd.Report(50, 0);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    // Five seconds of voice in 40 ms packets.
+    farEnd.Report(75, 0);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 50688) << "90 % of the 56.3 kbit/s that came through";
     for (int report = 0; report < 40; ++report)
-        farEnd.Report(250, 0);
+        farEnd.Report(125, 0);
     EXPECT_EQ(farEnd.Bitrate(), 32000);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 20);
 }
 
 // A stack may send two reports in a moment, the second over nothing, or an early one over a few packets: loss is
@@ -85,13 +137,13 @@ TEST(VoiceRateTests, ReportsOverAFewPacketsAreWeighedTogether)
 {
     FarEnd farEnd;
     farEnd.Report(250, 0);
-    for (int report = 0; report < 10; ++report) {
+    for (int report = 0; report < 6; ++report) {
         farEnd.Report(20, 4);
         farEnd.Report(0, 0);
     }
     // Each weighing took 60 packets, 12 of them lost: 20 %.
-    EXPECT_EQ(farEnd.Bitrate(), 22000);
-    EXPECT_EQ(farEnd.Rate.Current().LossPercent, 17);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    EXPECT_EQ(farEnd.Rate.Current().LossPercent, 15);
 }
 
 TEST(VoiceRateTests, TheEncodersRedundancyFollowsTheLossReportedWithinItsBound)
