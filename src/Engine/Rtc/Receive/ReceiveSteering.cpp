@@ -4,6 +4,8 @@
 #include <gst/video/video.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -27,7 +29,39 @@ struct Steering {
     Clock::time_point Weighed = Clock::now();
     /// Whether its first packet has been looked at, for what it carries.
     bool Known = false;
+
+    /// Guards `SegmentOut`, which the buffer's own thread sets as it passes on the segment that came before the first
+    /// packet.
+    std::mutex Guard;
+    std::condition_variable Passed;
+    bool SegmentOut = false;
 };
+
+/// The buffer queues the events that come before its first packet and passes them on from a thread of its own. It
+/// starts at once only when that packet is at the head of its queue as the packet comes in: where the segment before
+/// it is still waiting there, the packet is held for the whole wait, in case one sent before it comes later, and the
+/// far end's first word with it. So the first packet goes in once the segment is out, or after the wait at the most,
+/// which is when the buffer would have let it go anyway.
+void LetTheEventsOut(Steering& steering)
+{
+    guint wait = 0;
+    g_object_get(steering.Buffer, "latency", &wait, nullptr);
+    std::unique_lock lock(steering.Guard);
+    steering.Passed.wait_for(lock, Milliseconds(wait), [&] { return steering.SegmentOut; });
+}
+
+GstPadProbeReturn OnEventOut(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_SEGMENT)
+        return GST_PAD_PROBE_OK;
+    auto& steering = *static_cast<Steering*>(data);
+    {
+        const std::lock_guard lock(steering.Guard);
+        steering.SegmentOut = true;
+    }
+    steering.Passed.notify_all();
+    return GST_PAD_PROBE_REMOVE;
+}
 
 /// Whether a jitter buffer's packets are sound. Its caps say so where the stack gave them; inside webrtcbin they do
 /// not, and the session's payload map of the packet's type does.
@@ -69,6 +103,7 @@ GstPadProbeReturn OnPacket(GstPad* pad, GstPadProbeInfo* info, gpointer data)
         g_object_get(steering.Buffer, "do-retransmission", &asks, nullptr);
         if (asks && CarriesSound(pad, steering.Buffer, GST_PAD_PROBE_INFO_BUFFER(info)))
             g_object_set(steering.Buffer, "do-retransmission", FALSE, nullptr);
+        LetTheEventsOut(steering);
     }
     const auto now = Clock::now();
     const auto elapsed = std::chrono::duration_cast<Milliseconds>(now - steering.Weighed);
@@ -181,13 +216,19 @@ void SteerJitterBuffer(GstElement* buffer)
     // the whole wait, in case one sent before it comes later, and the far end's first word with it.
     g_object_set(buffer, "do-lost", TRUE, "latency", static_cast<guint>(JitterTarget::Least.count()),
                  "faststart-min-packets", 1u, nullptr);
-    auto* pad = gst_element_get_static_pad(buffer, "sink");
-    if (!pad)
-        return;
-    // The probe and its steering go with the pad.
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, OnPacket, new Steering{buffer, {}},
-                      [](gpointer data) { delete static_cast<Steering*>(data); });
-    gst_object_unref(pad);
+    auto* sink = gst_element_get_static_pad(buffer, "sink");
+    auto* source = gst_element_get_static_pad(buffer, "src");
+    if (sink && source) {
+        // The steering goes with the sink pad's probe; the source pad's is gone once the segment is out, and the
+        // buffer's thread that passes it on stops before its sink pad goes.
+        auto* steering = new Steering{buffer, {}};
+        gst_pad_add_probe(source, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, OnEventOut, steering, nullptr);
+        gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_BUFFER, OnPacket, steering,
+                          [](gpointer data) { delete static_cast<Steering*>(data); });
+    }
+    for (auto* pad : {sink, source})
+        if (pad)
+            gst_object_unref(pad);
 }
 
 void TuneDecoding(GstElement* decodebin)

@@ -3,6 +3,7 @@
 #include "MadePackets.h"
 
 #include <gst/app/gstappsrc.h>
+#include <gst/check/gsttestclock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,11 @@ std::vector<std::chrono::milliseconds> Arrivals()
         arrivals.push_back(packet * Spacing + std::chrono::milliseconds(delay(random)));
     return arrivals;
 }
+
+/// How long a packet that the buffer lets go is waited for, against a test that would hang; and how long one that it
+/// holds is looked for, where the clock stands, so that it would never go.
+constexpr GstClockTime Patience = 20 * GST_SECOND;
+constexpr GstClockTime Glance = GST_SECOND / 5;
 
 std::uint64_t LateIn(GstElement* buffer)
 {
@@ -98,6 +105,29 @@ struct SteeredBuffer {
     }
 };
 
+std::uint16_t SequenceOf(GstBuffer* packet)
+{
+    GstMapInfo map;
+    if (!gst_buffer_map(packet, &map, GST_MAP_READ))
+        throw std::runtime_error("a packet could not be read");
+    const auto sequence = static_cast<std::uint16_t>(map.size >= 4 ? map.data[2] << 8 | map.data[3] : 0);
+    gst_buffer_unmap(packet, &map);
+    return sequence;
+}
+
+/// The place in `Packets` of the packet that the buffer let go next; -1 when none came within `wait` of real time.
+int Pulled(const SteeredBuffer& path, GstClockTime wait)
+{
+    GstSample* out = nullptr;
+    g_signal_emit_by_name(path.Sink, "try-pull-sample", wait, &out);
+    if (!out)
+        return -1;
+    const auto place =
+        static_cast<std::uint16_t>(SequenceOf(gst_sample_get_buffer(out)) - SequenceOf(path.Packets.front()));
+    gst_sample_unref(out);
+    return place;
+}
+
 // At a fixed wait of 60 ms this path drops one packet in eight as late: a hole in the voice that the far end sent in
 // time. The wait grows within the first seconds, and from then on nothing is dropped.
 TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
@@ -129,24 +159,32 @@ TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
 }
 
 // The far end's first word is not held for the wait: the buffer would keep its first packet for the whole of it, in
-// case one sent before it came later. Here the wait is ten seconds, and the packet is out long before.
-// Disabled: on a loaded machine the buffer holds its first packet for the whole wait in about one run in four, even
-// with its fast start of one packet (seen with the machine's every core busy besides, and once in a whole test run).
-// On a call that costs the first word one wait, 60 ms; the cause is not found yet.
-TEST(JitterBufferTests, DISABLED_TheFirstPacketPassesWithoutWaiting)
+// case one sent before it came later. Here the wait is ten seconds on a clock that moves only when the test moves it:
+// the first packet is out while it stands, and one behind a missing packet only once the wait has passed on it. The
+// buffer passes on the events before the first packet from a thread of its own, which may not have passed them yet
+// when the packet comes: each round sends the first packet right behind them.
+TEST(JitterBufferTests, TheFirstPacketPassesWithoutWaiting)
 {
     EnsureGstreamer();
-    const SteeredBuffer path;
-    ASSERT_FALSE(path.Packets.empty());
-    g_object_set(path.Buffer, "latency", 10000u, nullptr);
-    path.Start();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const SteeredBuffer path;
+        ASSERT_GE(path.Packets.size(), 3u);
+        auto* clock = gst_test_clock_new();
+        gst_pipeline_use_clock(GST_PIPELINE(path.Pipeline), clock);
+        g_object_set(path.Buffer, "latency", 10000u, nullptr);
+        path.Start();
 
-    path.Arrives(0);
-    GstSample* out = nullptr;
-    g_signal_emit_by_name(path.Sink, "try-pull-sample", GstClockTime{2 * GST_SECOND}, &out);
-    EXPECT_NE(out, nullptr);
-    if (out)
-        gst_sample_unref(out);
+        path.Arrives(0);
+        ASSERT_EQ(Pulled(path, Patience), 0) << "the first packet was held";
+        path.Arrives(2);
+        EXPECT_EQ(Pulled(path, Glance), -1) << "a packet behind a missing one went out before the wait";
+        // To the time that the buffer waits for, the missing packet's wait over.
+        EXPECT_TRUE(gst_test_clock_crank(reinterpret_cast<GstTestClock*>(clock)));
+        EXPECT_EQ(Pulled(path, Patience), 2);
+        gst_element_set_state(path.Pipeline, GST_STATE_NULL);
+        gst_object_unref(clock);
+    }
 }
 
 /// What leaves a jitter buffer on its way: the requests to send a packet again (upstream), and the packets it gave up
