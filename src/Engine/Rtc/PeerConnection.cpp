@@ -233,7 +233,13 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
 
 std::vector<std::string> PeerConnection::IceProblems() const
 {
-    return _native ? _native->Ice->Problems() : std::vector<std::string>{};
+    if (!_native)
+        return {};
+    auto problems = _native->Ice->Problems();
+    if (_state != PeerState::Connected)
+        for (auto& relay : _native->Ice->RelaysThatGaveAddresses())
+            problems.push_back(std::move(relay));
+    return problems;
 }
 
 PeerConnection::~PeerConnection()

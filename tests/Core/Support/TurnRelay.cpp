@@ -77,6 +77,8 @@ TurnRelay::TurnRelay(const NetworkLab& lab, Options options)
         command.insert(command.end(), {"--use-auth-secret", "--static-auth-secret", *options.Secret});
     else
         command.insert(command.end(), {"--user", options.User + ":" + options.Password});
+    for (const auto& range : options.DeniedPeers)
+        command.insert(command.end(), {"--denied-peer-ip", range});
     _process.emplace(lab.Router(), command, _log + ".stderr");
     for (int tries = 0; Log().find(Ready) == std::string::npos; ++tries) {
         if (tries == 200 || !_process->Running())

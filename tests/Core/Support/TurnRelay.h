@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ViviruZI::Testing {
 
@@ -31,6 +32,8 @@ public:
         std::string Password = "relay-password";
         /// A shared secret: credentials of the REST form (see `RestCredential`) in place of the user above.
         std::optional<std::string> Secret;
+        /// Ranges of addresses ("10.77.2.0-10.77.2.255") that the relay gives no permission to send to.
+        std::vector<std::string> DeniedPeers;
     };
 
     /// Why no relay can run here, or nothing.

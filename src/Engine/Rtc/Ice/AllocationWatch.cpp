@@ -9,6 +9,8 @@ namespace {
 constexpr unsigned AllocateRequest = 0x0003;
 constexpr unsigned AllocateSuccess = 0x0103;
 constexpr unsigned AllocateError = 0x0113;
+constexpr unsigned PermissionSuccess = 0x0108;
+constexpr unsigned PermissionError = 0x0118;
 constexpr unsigned MessageIntegrity = 0x0008;
 constexpr std::size_t ChannelHeader = 4;
 /// Far more than any message the relay sends ahead of the allocation: past it the stream is not TURN.
@@ -55,7 +57,7 @@ std::vector<std::vector<unsigned char>> AllocationWatch::Stream::Take(const unsi
 
 void AllocationWatch::FromAgent(const unsigned char* data, std::size_t length)
 {
-    if (_done)
+    if (_phase != Phase::Allocating)
         return;
     for (const auto& message : _fromAgent.Take(data, length))
         if (Read16(message.data()) == AllocateRequest &&
@@ -63,29 +65,45 @@ void AllocationWatch::FromAgent(const unsigned char* data, std::size_t length)
             _withCredentials.insert(TransactionOf(message));
 }
 
-std::optional<AllocationWatch::Verdict> AllocationWatch::FromRelay(const unsigned char* data, std::size_t length)
+std::vector<AllocationWatch::Verdict> AllocationWatch::FromRelay(const unsigned char* data, std::size_t length)
 {
-    if (_done)
-        return std::nullopt;
+    std::vector<Verdict> verdicts;
+    if (_phase == Phase::Done)
+        return verdicts;
     for (const auto& message : _fromRelay.Take(data, length))
-        if (auto verdict = Read(message)) {
-            _done = true;
-            return verdict;
-        }
-    return std::nullopt;
+        if (auto verdict = Read(message))
+            verdicts.push_back(std::move(*verdict));
+    return verdicts;
 }
 
 std::optional<AllocationWatch::Verdict> AllocationWatch::Read(const std::vector<unsigned char>& message)
 {
     const auto type = Read16(message.data());
-    if (type == AllocateSuccess)
-        return Verdict{true, {}};
-    if (type != AllocateError)
+    if (_phase == Phase::Allocating) {
+        if (type == AllocateSuccess) {
+            _phase = Phase::Permitting;
+            return Verdict{Verdict::On::Allocation, true, {}};
+        }
+        if (type != AllocateError)
+            return std::nullopt;
+        auto error = Stun::ErrorOf(message.data(), message.size());
+        if (error.starts_with("438") ||
+            (error.starts_with("401") && !_withCredentials.contains(TransactionOf(message))))
+            return std::nullopt;
+        _phase = Phase::Done;
+        return Verdict{Verdict::On::Allocation, false, std::move(error)};
+    }
+    if (_phase != Phase::Permitting || (type != PermissionSuccess && type != PermissionError))
         return std::nullopt;
+    if (type == PermissionSuccess) {
+        _phase = Phase::Done;
+        return std::nullopt;
+    }
     auto error = Stun::ErrorOf(message.data(), message.size());
-    if (error.starts_with("438") || (error.starts_with("401") && !_withCredentials.contains(TransactionOf(message))))
+    if (error.starts_with("438"))
         return std::nullopt;
-    return Verdict{false, std::move(error)};
+    _phase = Phase::Done;
+    return Verdict{Verdict::On::Permission, false, std::move(error)};
 }
 
 } // namespace ViviruZI::Engine

@@ -168,9 +168,11 @@ void IceGathering::AddRelay(const IceServer& server, const std::string& url, boo
         try {
             auto tunnel =
                 std::make_unique<RelayTunnel>(relay, ipv6Only, [this, url](const RelayTunnel::Outcome& outcome) {
-                    if (outcome.Usable)
+                    if (outcome.Usable) {
                         Log::Info(Logs::Plain, "the TURN relay {} {}", url, outcome.What);
-                    else
+                        std::lock_guard lock(_lock);
+                        _tunnelled.push_back(url);
+                    } else
                         Note(fmt::format("the TURN relay {} {}", url, outcome.What));
                 });
             agentUrl = tunnel->AgentUrl();
@@ -314,6 +316,30 @@ std::vector<std::string> IceGathering::Problems() const
 {
     std::lock_guard lock(_lock);
     return _problems;
+}
+
+std::vector<std::string> IceGathering::RelaysThatGaveAddresses() const
+{
+    std::vector<std::string> relays;
+    int tunnelled = 0;
+    for (const auto& tunnel : _tunnels)
+        tunnelled += tunnel->Allocations();
+    {
+        std::lock_guard lock(_lock);
+        for (const auto& url : _tunnelled)
+            relays.push_back(fmt::format("the TURN relay {} gave a relayed address, but the call did not come up "
+                                         "through it",
+                                         url));
+    }
+    // Over UDP the agent speaks to the relays itself: which of them gave the relayed candidates is not seen.
+    if (_relayedCandidates > tunnelled && _udpRelays.size() == 1)
+        relays.push_back(fmt::format(
+            "the TURN relay {} gave a relayed address, but the call did not come up through it", _udpRelays.front()));
+    else if (_relayedCandidates > tunnelled && !_udpRelays.empty())
+        relays.push_back(fmt::format("the TURN relays over UDP ({}) gave relayed addresses, but the call did not come "
+                                     "up through them",
+                                     fmt::join(_udpRelays, ", ")));
+    return relays;
 }
 
 } // namespace ViviruZI::Engine

@@ -45,6 +45,9 @@ public:
 
     /// Why servers could not be used, in the order found; any thread.
     std::vector<std::string> Problems() const;
+    /// For a call that did not come up: the relays that gave a relayed address all the same, each named, since they
+    /// are where it would have gone. Any thread.
+    std::vector<std::string> RelaysThatGaveAddresses() const;
 
 private:
     /// A relay over UDP by its name, given to the agent once the name is found.
@@ -81,7 +84,8 @@ private:
     std::atomic<int> _relayedCandidates = 0;
     std::atomic<bool> _udpRelaysChecked = false;
     mutable std::mutex _lock;
-    std::vector<std::string> _problems; // guarded by _lock
+    std::vector<std::string> _problems;  // guarded by _lock
+    std::vector<std::string> _tunnelled; // guarded by _lock: the relays over TCP or TLS that gave an allocation
 };
 
 } // namespace ViviruZI::Engine

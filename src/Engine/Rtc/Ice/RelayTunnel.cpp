@@ -322,12 +322,15 @@ void RelayTunnel::Carry(FileDescriptor agent)
                 break;
             if (got < 0)
                 continue;
-            if (auto verdict = watch.FromRelay(buffer, static_cast<std::size_t>(got))) {
-                if (verdict->Allocated)
+            for (const auto& verdict : watch.FromRelay(buffer, static_cast<std::size_t>(got))) {
+                if (verdict.Allocated)
                     ++_allocations;
-                Tell(verdict->Allocated, verdict->Allocated
-                                             ? "gave a relayed address"
-                                             : fmt::format("refused the allocation: {}", verdict->Refusal));
+                if (verdict.About == AllocationWatch::Verdict::On::Permission)
+                    Tell(false, fmt::format("refused to relay to the far end: {}", verdict.Refusal));
+                else
+                    Tell(verdict.Allocated, verdict.Allocated
+                                                ? "gave a relayed address"
+                                                : fmt::format("refused the allocation: {}", verdict.Refusal));
             }
             if (!SendAll(agent.Get(), buffer, static_cast<std::size_t>(got)))
                 break;

@@ -61,8 +61,8 @@ Step Allocate(char id)
     return {false, Message(0x0103, id)};
 }
 
-/// The watch's verdict on an exchange, each side's bytes fed in pieces of every size from one byte up:
-/// "allocated", the refusal, or "none".
+/// The watch's verdicts on an exchange, each side's bytes fed in pieces of every size from one byte up: "allocated"
+/// or the refusal, then "no permission: " and its refusal, or "none".
 std::string VerdictOn(const std::vector<Step>& exchange)
 {
     std::string first;
@@ -74,11 +74,18 @@ std::string VerdictOn(const std::vector<Step>& exchange)
                 const auto size = std::min(piece, step.Data.size() - at);
                 if (step.FromAgent)
                     watch.FromAgent(step.Data.data() + at, size);
-                else if (auto verdict = watch.FromRelay(step.Data.data() + at, size))
-                    verdicts.push_back(verdict->Allocated ? "allocated" : verdict->Refusal);
+                else
+                    for (const auto& verdict : watch.FromRelay(step.Data.data() + at, size))
+                        verdicts.push_back(verdict.About == AllocationWatch::Verdict::On::Permission
+                                               ? "no permission: " + verdict.Refusal
+                                           : verdict.Allocated ? "allocated"
+                                                               : verdict.Refusal);
             }
-        const auto seen = verdicts.empty() ? std::string("none") : verdicts.front();
-        EXPECT_LE(verdicts.size(), 1u) << "in pieces of " << piece;
+        std::string seen;
+        for (const auto& verdict : verdicts)
+            seen += (seen.empty() ? "" : ", ") + verdict;
+        if (seen.empty())
+            seen = "none";
         if (piece == 1)
             first = seen;
         EXPECT_EQ(seen, first) << "in pieces of " << piece;
@@ -113,6 +120,14 @@ TEST(AllocationWatchTests, TheRelaysAnswerToTheAllocationIsReadHoweverTheStreamI
           AskWithCredentials('b'),
           Allocate('b'),
           Refuse('b', 401)},
+         "allocated"},
+        // After the allocation, the first answer to a permission: a refusal is told, a fresh nonce asked for is not,
+        // and once one permission is given nothing more is read.
+        {{Ask('a'), Refuse('a', 401), AskWithCredentials('b'), Allocate('b'), Step{false, Message(0x0118, 'p', 438)},
+          Step{false, Message(0x0118, 'q', 403, "Forbidden IP")}},
+         "allocated, no permission: 403 Forbidden IP"},
+        {{Ask('a'), Refuse('a', 401), AskWithCredentials('b'), Allocate('b'), Step{false, Message(0x0108, 'p')},
+          Step{false, Message(0x0118, 'q', 403, "Forbidden IP")}},
          "allocated"},
         // Not TURN at all: nothing is made of it.
         {{Ask('a'), {false, {0xC0, 0, 0, 0}}, Refuse('a', 403, "Forbidden")}, "none"},

@@ -5,6 +5,7 @@
 #include "Engine/Support/Negotiation.h"
 #include "Engine/Support/StunResponder.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -158,6 +159,32 @@ TEST(IceLabTests, ARelayWhoseCertificateNobodyTrustsIsRefusedByName)
                 testing::Contains("the TURN relay turns:10.77.1.1 could not be used: The server's certificate was "
                                   "refused: no authority that this device trusts has signed it"));
     EXPECT_THAT(relay.Log(), testing::Not(testing::HasSubstr("trainee")));
+}
+
+/// A relay that gives its allocations but will not relay to the far end fails the call: over TCP its refusal is read
+/// on the way, over UDP the relay is named as the one that gave the addresses through which nothing came up.
+TEST(IceLabTests, ARelayThatWillNotRelayToTheFarEndIsNamedWhenTheCallFails)
+{
+    if (auto why = TurnRelay::Unavailable())
+        GTEST_SKIP() << *why;
+    const std::pair<const char*, const char*> cases[] = {
+        {"turn:10.77.1.1?transport=tcp", "refused to relay to the far end: 403"},
+        {"turn:10.77.1.1", nullptr},
+    };
+    for (const auto& [url, refusal] : cases) {
+        NetworkLab lab({NetworkLab::Route::None, NetworkLab::Family::Ipv4});
+        TurnRelay relay(lab, {.DeniedPeers = {"10.77.2.0-10.77.2.255"}});
+        LabCall call(lab, {{{url}, "trainee", "relay-password"}});
+        EXPECT_FALSE(call.Connect(std::chrono::seconds(5))) << url;
+        EXPECT_TRUE(call.Offers(" typ relay ")) << url;
+        const auto problems = call.Caller->IceProblems();
+        if (refusal)
+            EXPECT_THAT(problems,
+                        testing::Contains(testing::StartsWith(fmt::format("the TURN relay {} {}", url, refusal))));
+        EXPECT_THAT(problems,
+                    testing::Contains(fmt::format(
+                        "the TURN relay {} gave a relayed address, but the call did not come up through it", url)));
+    }
 }
 
 } // namespace
