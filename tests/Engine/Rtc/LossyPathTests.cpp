@@ -172,11 +172,11 @@ struct VoiceOnTheWire {
         return Losing && ++Seen % 10 < 3;
     }
 
-    /// The mean size since the last call.
-    double MeanSize()
+    /// The bytes since the last call: the voice's rate, headers and all, over a stretch of the same length.
+    double Taken()
     {
-        const auto mean = static_cast<double>(Bytes.exchange(0)) / std::max(1, Packets.exchange(0));
-        return mean;
+        Packets = 0;
+        return static_cast<double>(Bytes.exchange(0));
     }
 };
 
@@ -191,19 +191,20 @@ TEST(LossyPathTests, TheVoiceGoesAtASpeechRateAndSlowsDownWhereTheFarEndLosesMuc
     call.Connect();
     for (int block = 0; block < 500 && !call.TrackOf("audio"); ++block)
         call.Send(1);
-    wire.MeanSize();
+    wire.Taken();
     call.Send(100);
-    const auto clean = wire.MeanSize();
+    const auto cleanPackets = wire.Packets.load();
+    const auto clean = wire.Taken();
     // 32 kbit/s is 80 bytes of sound every 20 ms, with RTP's and SRTP's 30 bytes or so around them.
-    EXPECT_LT(clean, 140) << "bytes a packet";
+    EXPECT_LT(clean / std::max(1, cleanPackets), 140) << "bytes a packet";
     wire.Losing = true;
     // The far end reports every two to eight seconds: the first report that covers the loss alone may come eight
     // seconds after it began.
     call.Send(600);
-    wire.MeanSize();
+    wire.Taken();
     call.Send(100);
-    const auto lossy = wire.MeanSize();
-    EXPECT_LT(lossy, clean * 0.8) << "bytes a packet, against " << clean << " before the loss";
+    const auto lossy = wire.Taken();
+    EXPECT_LT(lossy, clean * 0.8) << "bytes over the same stretch, against " << clean << " before the loss";
 }
 
 } // namespace
