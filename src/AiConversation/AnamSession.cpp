@@ -110,7 +110,9 @@ Task<> AnamSession::RunAsync()
         co_return;
     }
     Log::Info(Logs::Anam, "streaming with a session token from our own player API");
-    OpenMicrophone();
+    co_await OpenMicrophone();
+    if (!_running)
+        co_return;
     WarmUpSpeaker();
 
     std::optional<AnamEndpoint::EngineSession> engine;
@@ -137,17 +139,15 @@ Task<> AnamSession::RunAsync()
                           ? std::string("Someone else is in a conversation right now. Waiting for a free slot…")
                           : fmt::format("Still waiting for a free slot… (attempt {})", attempt)});
         Log::Info(Logs::Anam, "concurrent limit, retrying in {:.0f}s (attempt {})", ToSeconds(RetryPause), attempt);
-        for (const auto until = FrameTime() + RetryPause; FrameTime() < until;) {
-            co_await NextFrame(token);
-            if (!_running)
-                co_return;
-        }
+        co_await Delay(RetryPause, token);
+        if (!_running)
+            co_return;
     }
 
     _engine = engine;
     Log::Info(Logs::Anam, "engine in {}, session {}", engine->Region, ShortSessionId());
 
-    if (!_connection->Connect(*engine, ApiBase, {PreferredVideoCodec, ReceiveVideo}))
+    if (!co_await _connection->Connect(*engine, ApiBase, {PreferredVideoCodec, ReceiveVideo}) || !_running)
         co_return;
     // The capture's frames go into the microphone track, and the platform's echo cancelling decides the echo gate.
     _microphone.Attach();
@@ -158,13 +158,16 @@ Task<> AnamSession::RunAsync()
     co_await _connection->AwaitSocket(token);
 }
 
-void AnamSession::OpenMicrophone()
+Task<> AnamSession::OpenMicrophone()
 {
     if (!CaptureMicrophone || _microphone.HasCapture())
-        return;
-    const auto started = RealTime();
-    _microphone.Begin(std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this()));
-    Log::Info(Logs::Anam, "the microphone took {:.0f} ms to open", ToSeconds(RealTime() - started) * 1000);
+        co_return;
+    auto self = shared_from_this();
+    const auto started = CallTime();
+    co_await _microphone.Begin(
+        std::static_pointer_cast<AnamMicrophone>(GetNode().Add<AnamMicrophone>().shared_from_this()));
+    if (_running)
+        Log::Info(Logs::Anam, "the microphone took {:.0f} ms to open", ToSeconds(CallTime() - started) * 1000);
 }
 
 void AnamSession::WarmUpSpeaker()
@@ -208,8 +211,8 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (const auto deadline = FrameTime() + FirstAudioWatch;
-         _running && !_finished && _connection->Peer() && FrameTime() < deadline;) {
+    // Asked once more when the watch is over: a long frame may have kept the answer from being looked at.
+    for (const auto deadline = CallTime() + FirstAudioWatch; _running && !_finished && _connection->Peer();) {
         std::vector<Engine::InboundRtpStats> stats;
         bool answered = true;
         try {
@@ -217,22 +220,20 @@ Task<> AnamSession::MeasureFirstAudioPacket()
         } catch (const Engine::RtcError&) {
             answered = false;
         }
-        if (!answered) {
-            co_await Delay(50ms, token);
-            continue;
-        }
         auto audio = std::ranges::find_if(stats, [](const auto& entry) {
             return (entry.Kind == "audio" || entry.Kind.empty()) && entry.BytesReceived > 0;
         });
         if (audio != stats.end()) {
             Log::Info(Logs::Anam,
                       "the first audio arrived on the wire {:.0f} ms after the connection ({} packets, {} bytes)",
-                      ToSeconds(FrameTime() - _connection->ConnectedAt().value_or(FrameTime())) * 1000,
+                      ToSeconds(CallTime() - _connection->ConnectedAt().value_or(CallTime())) * 1000,
                       audio->PacketsReceived, audio->BytesReceived);
             Log::Debug(Logs::Anam, "by then the persona had said \"{}\"", _firstSound.WordsSoFar());
             co_return;
         }
-        co_await Delay(30ms, token);
+        if (CallTime() >= deadline)
+            co_return;
+        co_await Delay(answered ? 30ms : 50ms, token);
     }
 }
 
@@ -243,7 +244,7 @@ void AnamSession::TickFirstSound()
     if (_firstSound.WasAudible() || !meter || !connected)
         return;
     const auto heard = _firstSound.Listen(meter->Level(), GateSpeechFloor);
-    const double sinceConnection = ToSeconds(FrameTime() - *connected) * 1000;
+    const double sinceConnection = ToSeconds(CallTime() - *connected) * 1000;
     if (heard.Stirred)
         Log::Info(Logs::Anam, "the speaker stirred {:.0f} ms after the connection", sinceConnection);
     if (heard.Audible)
@@ -265,8 +266,8 @@ void AnamSession::Update()
     TickTimeLeft();
     if (_finished)
         return;
-    _microphone.TickGate(FrameTime());
-    if (_microphone.TickEchoReport(FrameTime()))
+    _microphone.TickGate(CallTime());
+    if (_microphone.TickEchoReport(CallTime()))
         AudioMeasured.Raise(_microphone.AudioReport());
     _connection->Pump();
 }

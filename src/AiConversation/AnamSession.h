@@ -146,7 +146,8 @@ private:
     Task<> OpeningHoldTimeout();
     Task<> CheckOpeningReachedTheTranscript();
 
-    void OpenMicrophone();
+    /// Off the main thread; the call begins once the microphone is open.
+    Task<> OpenMicrophone();
     void WarmUpSpeaker();
     void OnNegotiated();
     void OnMediaUp();

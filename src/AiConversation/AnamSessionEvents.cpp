@@ -78,7 +78,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     bool trainee = IsTrainee(role);
     bool endOfSpeech = body["end_of_speech"].IsBool() && body["end_of_speech"].AsBool();
     if (!trainee) {
-        _microphone.CloseGate(FrameTime());
+        _microphone.CloseGate(CallTime());
         if (const auto mediaUp = _connection->MediaUpAt()) {
             const auto began =
                 body["timestamp"].IsString() ? DateTime::Parse(body["timestamp"].AsString()) : std::nullopt;
@@ -104,7 +104,7 @@ void AnamSession::OnChannelMessage(const std::string& bytes)
     if (endOfSpeech) {
         _transcript.Close(key);
         if (!trainee)
-            _microphone.EndOfWords(FrameTime());
+            _microphone.EndOfWords(CallTime());
     }
     const bool hangsUp = !trainee && ContainsIgnoreCase(bytes, HangUpTool);
     if (added.Turn && !hangsUp) {
@@ -132,7 +132,7 @@ void AnamSession::LogOtherEvent(const std::string& kind, const std::string& text
 
 void AnamSession::RequestHangUp()
 {
-    if (!_hangUp.Request(FrameTime()))
+    if (!_hangUp.Request(CallTime()))
         return;
     // The persona's wish settles the ending now: a goodbye lasts seconds, and the process may not outlive it.
     if (const auto ending = CappedEnding(ConversationEnding::PersonaEnded); _endings.Settle(ending))
@@ -144,7 +144,7 @@ void AnamSession::TickHangUp()
 {
     if (!_hangUp.IsRequested())
         return;
-    switch (_hangUp.Tick(FrameTime(), _speaker.IsAudible())) {
+    switch (_hangUp.Tick(CallTime(), _speaker.IsAudible())) {
     case PersonaHangUp::Verdict::Wait: return;
     case PersonaHangUp::Verdict::GoodbyeNeverFinished:
         Log::Info(Logs::Anam, "hanging up: the goodbye never finished");
@@ -197,8 +197,8 @@ Task<> AnamSession::RunOpeningLine()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    for (const auto since = FrameTime();
-         !(_engine && _connection->MediaUpAt()) && FrameTime() - since < OpeningLineMediaWait;) {
+    for (const auto since = CallTime();
+         !(_engine && _connection->MediaUpAt()) && CallTime() - since < OpeningLineMediaWait;) {
         co_await NextFrame(token);
         if (!_running)
             co_return;
@@ -209,7 +209,7 @@ Task<> AnamSession::RunOpeningLine()
         co_return;
     }
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        const auto sent = RealTime();
+        const auto sent = CallTime();
         std::string failure;
         try {
             co_await AnamEndpoint::Talk(_http, ApiBase, *_engine, _openingLine.Text());
@@ -220,7 +220,7 @@ Task<> AnamSession::RunOpeningLine()
             co_return;
         if (failure.empty()) {
             Log::Info(Logs::Anam, "we opened the conversation ourselves in {:.0f} ms",
-                      ToSeconds(RealTime() - sent) * 1000);
+                      ToSeconds(CallTime() - sent) * 1000);
             Log::Debug(Logs::Anam, "the opening line: \"{}\"", _openingLine.Text());
             ReleaseMicrophoneHold();
             CheckOpeningReachedTheTranscript().Forget();

@@ -1,17 +1,10 @@
 #include "AiConversation/CallClock.h"
 
-#include "Engine/Runtime/Time.h"
-
 namespace ViviruZI::AiConversation {
 
-Duration FrameTime()
+Duration CallTime()
 {
-    return FromSeconds(Engine::Time::UnscaledTime());
-}
-
-Duration RealTime()
-{
-    return FromSeconds(Engine::Time::RealtimeSinceStartup());
+    return Clock::Now().time_since_epoch();
 }
 
 } // namespace ViviruZI::AiConversation

@@ -4,9 +4,9 @@
 
 namespace ViviruZI::AiConversation {
 
-/// The frame's unscaled time since start-up: what the call's waits and limits count in.
-Duration FrameTime();
-/// The real time at this very moment since start-up: what the call's measurements count in.
-Duration RealTime();
+/// This very moment on the program's one clock: what the call's waits, limits and measurements count in. A limit counts
+/// from the moment that its own wait began. The frame's time is where the frame began, which after a long frame lies
+/// as far back as the frame ran: a wait begun in it would seem to have lasted that much already.
+Duration CallTime();
 
 } // namespace ViviruZI::AiConversation

@@ -4,6 +4,7 @@
 #include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
 #include "Core/Async/Waits.h"
+#include "Core/Async/WorkerPool.h"
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Core/Time/Clock.h"
@@ -34,7 +35,10 @@ std::string VideoCodecOf(const std::string& sdp)
 
 } // namespace
 
-AnamConnection::AnamConnection() = default;
+AnamConnection::AnamConnection(SignallingMaker makeSignalling)
+    : _makeSignalling(makeSignalling ? std::move(makeSignalling) : [] { return std::make_unique<AnamSignalling>(); })
+{
+}
 
 AnamConnection::~AnamConnection()
 {
@@ -45,19 +49,20 @@ std::string AnamConnection::SinceEngine() const
 {
     if (!_engineArrival)
         return "?";
-    return fmt::format("{:.0f} ms", ToSeconds(RealTime() - *_engineArrival) * 1000);
+    return fmt::format("{:.0f} ms", ToSeconds(CallTime() - *_engineArrival) * 1000);
 }
 
-bool AnamConnection::Connect(AnamEndpoint::EngineSession engine, const std::string& apiBase, Settings settings)
+Task<bool> AnamConnection::Connect(AnamEndpoint::EngineSession engine, std::string apiBase, Settings settings)
 {
     if (_engine)
-        return false;
+        co_return false;
+    auto self = shared_from_this();
     _open = true;
     _settings = std::move(settings);
     _heartbeat = FromSeconds(engine.HeartbeatSeconds());
-    _engineArrival = RealTime();
+    _engineArrival = CallTime();
     _engine = std::move(engine);
-    _signalling = std::make_unique<AnamSignalling>();
+    _signalling = _makeSignalling();
     _signalling->Connect(AnamEndpoint::SignallingUrl(*_engine, apiBase));
     std::vector<Engine::IceServer> servers;
     if (_engine->ClientConfig && _engine->ClientConfig->IceServers)
@@ -66,14 +71,23 @@ bool AnamConnection::Connect(AnamEndpoint::EngineSession engine, const std::stri
     // Told apart from an offer that the stack would not make: without a connection there is nothing to offer, and an
     // installation without the media stack ends here.
     try {
-        _peer = Engine::PeerConnection::Create(servers);
+        auto peer = co_await RunOnWorker([servers = std::move(servers), mainThread = MainLoop::Current().GetPoster()] {
+            return Engine::PeerConnection::Create(servers, mainThread);
+        });
+        // Closed while the pipeline was made: it goes again at once, its agent and all.
+        if (!_open) {
+            peer->Close();
+            co_return false;
+        }
+        _peer = std::move(peer);
         AttachToPeer();
     } catch (const Engine::RtcError& error) {
         _libraryMissing = dynamic_cast<const Engine::RtcLibraryMissing*>(&error) != nullptr;
-        Failed.Raise(std::string("could not make the peer connection: ") + error.what());
-        return false;
+        if (_open)
+            Failed.Raise(std::string("could not make the peer connection: ") + error.what());
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 void AnamConnection::AttachToPeer()
@@ -101,22 +115,22 @@ void AnamConnection::AttachToPeer()
 void AnamConnection::WatchFarEnd()
 {
     _peerSubscriptions +=
-        _peer->FarEndLeft.Subscribe([this](const std::string& what) { _farEnd.Left(what, FrameTime()); });
+        _peer->FarEndLeft.Subscribe([this](const std::string& what) { _farEnd.Left(what, CallTime()); });
     _peerSubscriptions += _channel->Opened.Subscribe([this] { _farEnd.ChannelOpened(); });
     // Ours closes it without a word (`CloseSignalling`): this is the far end's doing.
     _peerSubscriptions += _channel->Closed.Subscribe([this] {
         _farEnd.Left(_farEnd.IsChannelOpen() ? "it closed the data channel" : "it refused the data channel",
-                     FrameTime());
+                     CallTime());
     });
 }
 
 void AnamConnection::CheckFarEnd()
 {
-    if (!_open || !_peer || !_mediaUpAt)
+    if (!_open || !_peer || !_mediaUpAt || !MayJudge())
         return;
     const auto packets = _peer->PacketsReceived();
-    _farEnd.MediaUp(FrameTime(), packets);
-    if (auto reason = _farEnd.Check(FrameTime(), packets))
+    _farEnd.MediaUp(CallTime(), packets);
+    if (auto reason = _farEnd.Check(CallTime(), packets))
         Failed.Raise(*reason);
 }
 
@@ -164,7 +178,7 @@ Task<bool> AnamConnection::Negotiate()
     _offerQueued = true;
     for (const auto& candidate : std::exchange(_heldCandidates, {}))
         OnLocalIceCandidate(candidate);
-    _nextHeartbeat = FrameTime() + _heartbeat;
+    _nextHeartbeat = CallTime() + _heartbeat;
     Log::Info(Logs::Anam, "offer queued {} after the engine session — it goes out when the socket opens",
               SinceEngine());
     co_return true;
@@ -195,8 +209,8 @@ void AnamConnection::PreferVideoCodec()
 Task<> AnamConnection::AwaitSocket(CancellationToken token)
 {
     auto self = shared_from_this();
-    for (const auto since = FrameTime();
-         _signalling && !_signalling->IsOpen() && !_signalling->Fault() && FrameTime() - since < SocketOpenLimit;) {
+    for (const auto since = CallTime(); _signalling && !_signalling->IsOpen() && !_signalling->Fault() &&
+                                        (CallTime() - since < SocketOpenLimit || !MayJudge());) {
         co_await NextFrame(token);
         if (!_open)
             co_return;
@@ -204,7 +218,7 @@ Task<> AnamConnection::AwaitSocket(CancellationToken token)
     if (!_signalling)
         co_return;
     if (_signalling->IsOpen()) {
-        _socketOpened = FrameTime();
+        _socketOpened = CallTime();
         Log::Info(Logs::Anam, "the socket opened {} after the engine session — the offer was already waiting on it",
                   SinceEngine());
         co_return;
@@ -267,7 +281,7 @@ Task<> AnamConnection::ApplyAnswer(JsonValue payload)
     if (!_open || !_peer)
         co_return;
     _negotiated = true;
-    _connectedAt = FrameTime();
+    _connectedAt = CallTime();
     // Candidates that came before the answer was applied go in now, in the order they came.
     for (const auto& candidate : std::exchange(_earlyCandidates, {}))
         AddRemoteCandidate(candidate);
@@ -345,13 +359,18 @@ void AnamConnection::OnCertificateRefused(const std::string& reason)
                      ") — the call could be overheard, so it ends");
 }
 
+bool AnamConnection::MayJudge() const
+{
+    return !_lookingSince || CallTime() - *_lookingSince >= StallGrace;
+}
+
 void AnamConnection::CheckLimits()
 {
-    if (_mediaUpAt || !_open)
+    if (_mediaUpAt || !_open || !MayJudge())
         return;
-    if (!_negotiated && !_answerApplying && _socketOpened && FrameTime() - *_socketOpened >= ConnectLimit)
+    if (!_negotiated && !_answerApplying && _socketOpened && CallTime() - *_socketOpened >= ConnectLimit)
         Failed.Raise(fmt::format("the avatar service never answered the offer ({:.0f} s)", ToSeconds(ConnectLimit)));
-    else if (_negotiated && _peer && _connectedAt && FrameTime() - *_connectedAt >= ConnectLimit) {
+    else if (_negotiated && _peer && _connectedAt && CallTime() - *_connectedAt >= ConnectLimit) {
         TellIceProblems();
         Failed.Raise(fmt::format("the connection never came up: it stayed {} for {:.0f} s",
                                  Engine::NameOf(_peer->State()), ToSeconds(ConnectLimit)));
@@ -360,9 +379,14 @@ void AnamConnection::CheckLimits()
 
 void AnamConnection::Pump()
 {
-    CheckLimits();
+    const auto now = CallTime();
+    if (_lastPump && now - *_lastPump >= StallGap)
+        _lookingSince = now;
+    _lastPump = now;
     if (!_open || !_signalling)
         return;
+    // What has come goes in before any limit is judged: an answer that waits on the socket when its time is up, after
+    // a long frame, is in time.
     while (auto message = _signalling ? _signalling->TryReceive() : std::nullopt) {
         Handle(*message);
         if (!_open)
@@ -377,12 +401,15 @@ void AnamConnection::Pump()
             *fault);
         return;
     }
+    CheckLimits();
+    if (!_open || !_signalling)
+        return;
     // After the socket's fault: a service that has lost the socket closes its end of the call too.
     CheckFarEnd();
     if (!_open || !_signalling)
         return;
-    if (_signalling->IsOpen() && _nextHeartbeat && FrameTime() >= *_nextHeartbeat) {
-        _nextHeartbeat = FrameTime() + _heartbeat;
+    if (_signalling->IsOpen() && _nextHeartbeat && CallTime() >= *_nextHeartbeat) {
+        _nextHeartbeat = CallTime() + _heartbeat;
         SendRaw(AnamSignalling::ActionHeartbeat, "");
     }
 }

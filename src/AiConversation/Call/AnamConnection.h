@@ -8,6 +8,7 @@
 #include "Core/Json/JsonValue.h"
 #include "Engine/Rtc/PeerConnection.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,20 +49,32 @@ public:
     /// is applied. A real engine answers within a few seconds of the offer, and ICE through a relay over TCP or TLS
     /// connects within a few more; past this the trainee would sit before a black stage for nothing.
     static constexpr Duration ConnectLimit = 20s;
+    /// A wait between two pumps at least this long means that the call was not looked at: a frame that long, or a
+    /// device that slept with the whole program.
+    static constexpr Duration StallGap = 1s;
+    /// How long the call looks at what comes after such a wait before a limit that fell due meanwhile ends it. A far
+    /// end that answered during it is heard once the socket's thread, held too when the device slept, has read what
+    /// waits for it.
+    static constexpr Duration StallGrace = 500ms;
     /// Why a call fails whose answer leaves it nothing to carry, or no sound.
     static constexpr std::string_view AnswerRefusedEverything =
         "the avatar service's answer accepted nothing of the call";
     static constexpr std::string_view AnswerRefusedSound = "the avatar service's answer refused the call's sound";
     static constexpr std::string_view AnswerUnusable = "the avatar service's answer cannot be used";
 
-    AnamConnection();
+    /// Makes the signalling socket of the call.
+    using SignallingMaker = std::function<std::unique_ptr<AnamSignalling>()>;
+
+    /// A test may make the socket; the real one is made otherwise.
+    explicit AnamConnection(SignallingMaker makeSignalling = {});
     AnamConnection(const AnamConnection&) = delete;
     AnamConnection& operator=(const AnamConnection&) = delete;
     ~AnamConnection();
 
     /// Starts the socket connecting, and makes the peer connection with its data channel and microphone track; false
-    /// once `Failed` was raised. Only the first call acts.
-    bool Connect(AnamEndpoint::EngineSession engine, const std::string& apiBase, Settings settings);
+    /// once `Failed` was raised, or when it was closed meanwhile. The stack's pipeline is made off the main thread, and
+    /// the frames go on meanwhile. Only the first call acts.
+    Task<bool> Connect(AnamEndpoint::EngineSession engine, std::string apiBase, Settings settings);
     /// Adds the video receiver, makes the offer and queues it on the socket; false when it failed or was closed.
     Task<bool> Negotiate();
     /// Waits for the socket that the offer waits on, for at most `SocketOpenLimit`.
@@ -83,7 +96,7 @@ public:
     const std::shared_ptr<Engine::PeerConnection>& Peer() const { return _peer; }
     /// What the session feeds the microphone's samples into; absent outside a call.
     const std::shared_ptr<Engine::AudioSender>& MicrophoneTrack() const { return _microphoneTrack; }
-    /// When the answer was applied, in the frame's unscaled time.
+    /// When the answer was applied, in the call's time.
     std::optional<Duration> ConnectedAt() const { return _connectedAt; }
     /// When the peer connection first reported itself connected.
     std::optional<std::chrono::system_clock::time_point> MediaUpAt() const { return _mediaUpAt; }
@@ -122,6 +135,8 @@ private:
     /// Logs what stood against the connection coming up: ICE servers that could not be used, relays that refused.
     void TellIceProblems() const;
     void OnChannelMessage(const std::string& message);
+    /// Whether a limit that is due may end the call now: not right after the call was not looked at for a while.
+    bool MayJudge() const;
     void CheckLimits();
     /// Hears of the far end's leaving and of the data channel's opening, for `CheckFarEnd`.
     void WatchFarEnd();
@@ -130,6 +145,7 @@ private:
     void Send(const std::string& action, JsonValue payload);
     void SendRaw(const std::string& action, const std::string& payload);
 
+    SignallingMaker _makeSignalling;
     Settings _settings;
     std::optional<AnamEndpoint::EngineSession> _engine;
     bool _open = false;
@@ -159,7 +175,10 @@ private:
     /// Once the offer is queued.
     std::optional<Duration> _nextHeartbeat;
 
-    /// Real time.
+    std::optional<Duration> _lastPump;
+    /// Since the end of the last stall (`StallGap`).
+    std::optional<Duration> _lookingSince;
+
     std::optional<Duration> _engineArrival;
     std::optional<Duration> _connectedAt;
     std::optional<std::chrono::system_clock::time_point> _mediaUpAt;

@@ -13,7 +13,8 @@ class WebSocket;
 namespace ViviruZI::AiConversation {
 
 /// The signalling socket of one conversation. The socket runs on a thread of its own and hands whole text messages to
-/// and from the main thread through two queues; it never raises anything, and shows what broke in `Fault`.
+/// and from the main thread through two queues; it never raises anything, and shows what broke in `Fault`. A test may
+/// stand in for the socket by overriding all of it.
 class AnamSignalling {
 public:
     static constexpr const char* ActionOffer = "offer";
@@ -30,19 +31,19 @@ public:
     AnamSignalling();
     AnamSignalling(const AnamSignalling&) = delete;
     AnamSignalling& operator=(const AnamSignalling&) = delete;
-    ~AnamSignalling();
+    virtual ~AnamSignalling();
 
     /// Starts connecting and returns at once.
-    void Connect(const std::string& url);
-    bool IsOpen() const;
+    virtual void Connect(const std::string& url);
+    virtual bool IsOpen() const;
     /// The socket opened at some point, even if it has closed since.
-    bool HasOpened() const;
+    virtual bool HasOpened() const;
     /// Messages given before the socket opens leave, in order, once it does. Nothing after `Dispose`.
-    void Send(std::string json);
-    std::optional<std::string> TryReceive();
-    std::optional<std::string> Fault() const;
+    virtual void Send(std::string json);
+    virtual std::optional<std::string> TryReceive();
+    virtual std::optional<std::string> Fault() const;
     /// Closes without waiting; only the first call acts.
-    void Dispose();
+    virtual void Dispose();
 
 private:
     /// Shared with the socket's thread.

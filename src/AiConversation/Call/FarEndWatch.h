@@ -10,7 +10,7 @@ namespace ViviruZI::AiConversation {
 
 /// Whether the far end of a call is still there once the media are up, and whether its data channel came: the
 /// transcript and the persona's hang-up arrive only on the channel, so a call without it, or with a far end that has
-/// gone, would run silently to its cap. Judged once a frame, in the frame's unscaled time.
+/// gone, would run silently to its cap. Judged once a frame, in the call's time (`CallTime`).
 class FarEndWatch {
 public:
     /// How long the data channel has to open once the media are up. On a clean path a far end opens it within a second

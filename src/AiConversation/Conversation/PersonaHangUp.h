@@ -7,7 +7,7 @@
 namespace ViviruZI::AiConversation {
 
 /// The persona's wish to hang up, and the wait for its goodbye to end: the call ends once the avatar has fallen quiet
-/// after the goodbye had its time to start, or when the goodbye never ends. Times are the frame's unscaled time.
+/// after the goodbye had its time to start, or when the goodbye never ends. Times are the call's (`CallTime`).
 class PersonaHangUp {
 public:
     static constexpr Duration GoodbyeStart = 4s;

@@ -1,14 +1,15 @@
 #include "AiConversation/Voice/AnamMicrophone.h"
 
+#include "AiConversation/CallClock.h"
 #include "AiConversation/LogCategories.h"
 #include "AiConversation/Voice/AnamVoiceCapture.h"
 #include "AiConversation/Voice/AnamVoiceIO.h"
 #include "AiConversation/Voice/MicrophonePump.h"
+#include "Core/Async/WorkerPool.h"
 #include "Core/Log.h"
 #include "Engine/Audio/Microphone.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Runtime/Runtime.h"
-#include "Engine/Runtime/Time.h"
 
 namespace ViviruZI::AiConversation {
 
@@ -28,10 +29,53 @@ int AnamMicrophone::SupportedRate(int minimum, int maximum)
     return maximum > 0 ? maximum : PreferredSampleRate;
 }
 
-void AnamMicrophone::Begin(Receiver receiver)
+namespace {
+
+/// One source of sound is opened or closed at a time: a microphone given up while it opened closes what it opened
+/// before the next one opens, and the next finds the device free.
+std::mutex& SourceLock()
 {
-    if (_capturing)
-        return;
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+struct AnamMicrophone::Opened {
+    bool Unit = false;
+    std::unique_ptr<AnamVoiceCapture> Voice;
+    std::unique_ptr<Engine::Microphone> Device;
+    std::string DeviceName;
+
+    Opened() = default;
+    Opened(Opened&& other) noexcept
+        : Unit(std::exchange(other.Unit, false)),
+          Voice(std::move(other.Voice)),
+          Device(std::move(other.Device)),
+          DeviceName(std::move(other.DeviceName))
+    {
+    }
+    Opened& operator=(Opened&&) = delete;
+    /// What nobody took goes back as it was.
+    ~Opened() { Close(); }
+
+    void Close()
+    {
+        if (std::exchange(Unit, false))
+            AnamVoiceIO::Stop();
+        if (auto voice = std::move(Voice))
+            voice->Dispose();
+        Device.reset();
+    }
+};
+
+Task<> AnamMicrophone::Begin(Receiver receiver)
+{
+    if (_capturing || _opening)
+        co_return;
+    auto self = shared_from_this();
+    auto token = DestroyToken();
+    std::shared_ptr<Engine::IAndroidVoiceRecorder> recorder;
     if (Engine::Runtime::Exists()) {
         auto& android = Engine::Device::Current().Android();
         // Not waited for: the recorder is tried at once, and the engine's microphone after it.
@@ -39,11 +83,58 @@ void AnamMicrophone::Begin(Receiver receiver)
             android.Permissions->Request(Engine::RecordAudioPermission, [](Engine::PermissionAnswer) {});
             Log::Warning(Logs::Anam, "the microphone permission was not granted yet — asking for it now");
         }
-        if (BeginWithUnit())
-            return;
-        _voice = AnamVoiceCapture::Open(android.VoiceRecorder);
+        recorder = android.VoiceRecorder;
     }
-    if (_voice) {
+    auto givenUp = _givenUp = std::make_shared<std::atomic<bool>>(false);
+    _opening = true;
+    auto opened = co_await RunOnWorker([recorder, givenUp] { return OpenSource(recorder, givenUp); });
+    // Given up after the worker had looked: closed here, which may take as long as a device takes to close.
+    if (*givenUp || token.IsCancellationRequested())
+        co_return;
+    _opening = false;
+    Take(opened, std::move(receiver));
+}
+
+AnamMicrophone::Opened AnamMicrophone::OpenSource(std::shared_ptr<Engine::IAndroidVoiceRecorder> recorder,
+                                                  std::shared_ptr<const std::atomic<bool>> givenUp)
+{
+    std::lock_guard lock(SourceLock());
+    Opened opened;
+    if (*givenUp)
+        return opened;
+    const auto found = [&] {
+        if (Engine::Runtime::Exists()) {
+            if ((opened.Unit = AnamVoiceIO::Start(PreferredSampleRate)))
+                return true;
+            if ((opened.Voice = AnamVoiceCapture::Open(recorder)))
+                return true;
+        }
+        auto devices = Engine::Microphone::DeviceNames();
+        if (devices.empty()) {
+            Log::Warning(Logs::Anam, "no microphone device — the avatar will not hear anything");
+            return false;
+        }
+        opened.DeviceName = devices.front();
+        auto [minimum, maximum] = Engine::Microphone::RatesOf(opened.DeviceName);
+        opened.Device = Engine::Microphone::Open(opened.DeviceName, SupportedRate(minimum, maximum));
+        if (!opened.Device)
+            Log::Error(Logs::Anam, "the microphone '{}' would not start", opened.DeviceName);
+        return opened.Device != nullptr;
+    }();
+    // Given up while it opened: closed before anything else opens.
+    if (found && *givenUp)
+        opened.Close();
+    return opened;
+}
+
+void AnamMicrophone::Take(Opened& opened, Receiver receiver)
+{
+    if (opened.Unit) {
+        opened.Unit = false;
+        TakeUnit();
+        return;
+    }
+    if ((_voice = std::move(opened.Voice))) {
         _sampleRate = _voice->SampleRate();
         _echoCancelled = _voice->EchoCancellerOn();
         _noiseSuppressed = _voice->NoiseSuppressorOn();
@@ -51,18 +142,10 @@ void AnamMicrophone::Begin(Receiver receiver)
         _capturing = true;
         return;
     }
-    auto devices = Engine::Microphone::DeviceNames();
-    if (devices.empty()) {
-        Log::Warning(Logs::Anam, "no microphone device — the avatar will not hear anything");
+    if (!opened.Device)
         return;
-    }
-    _deviceName = devices.front();
-    auto [minimum, maximum] = Engine::Microphone::RatesOf(_deviceName);
-    _device = Engine::Microphone::Open(_deviceName, SupportedRate(minimum, maximum));
-    if (!_device) {
-        Log::Error(Logs::Anam, "the microphone '{}' would not start", _deviceName);
-        return;
-    }
+    _deviceName = std::move(opened.DeviceName);
+    _device = std::move(opened.Device);
     _sampleRate = _device->SampleRate();
     _sawRecording = false;
     _capturing = true;
@@ -71,23 +154,22 @@ void AnamMicrophone::Begin(Receiver receiver)
         _pump = std::make_unique<MicrophonePump>(PumpPeriod, [this] { Pump(); });
 }
 
-bool AnamMicrophone::BeginWithUnit()
+void AnamMicrophone::TakeUnit()
 {
-    if (!AnamVoiceIO::Start(PreferredSampleRate))
-        return false;
     _cancellingUnit = true;
     _sampleRate = PreferredSampleRate;
     _cancellingUnitBuffer.assign(static_cast<size_t>(std::max(1, _sampleRate / 50)), 0.0f);
-    _nextCancellingUnitRestart = 0;
+    _nextCancellingUnitRestart = {};
     _echoCancelled = AnamVoiceIO::EchoCancelled();
     _capturing = true;
     Log::Info(Logs::Anam, "voice-processing unit at {} Hz, echo canceller {}, gain control {}", _sampleRate,
               _echoCancelled ? "ON" : "off", AnamVoiceIO::GainControl() ? "ON" : "off");
-    return true;
 }
 
 void AnamMicrophone::End()
 {
+    if (std::exchange(_opening, false))
+        *_givenUp = true;
     if (!_capturing)
         return;
     if (_cancellingUnit) {
@@ -126,11 +208,11 @@ void AnamMicrophone::OnDisable()
 void AnamMicrophone::PollUnit()
 {
     if (!AnamVoiceIO::IsRunning()) {
-        double now = Engine::Time::UnscaledTime();
+        const auto now = CallTime();
         if (now < _nextCancellingUnitRestart)
             return;
         ++_restarts;
-        _nextCancellingUnitRestart = now + UnitRestartSeconds;
+        _nextCancellingUnitRestart = now + UnitRestartPause;
         bool took = AnamVoiceIO::Restart();
         Log::Warning(Logs::Anam, "the voice-processing unit had stopped — restart {} {}", _restarts,
                      took ? "took" : "did NOT take");

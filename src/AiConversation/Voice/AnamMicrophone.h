@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Core/Async/Task.h"
 #include "Core/Event.h"
 #include "Core/Time/Clock.h"
 #include "Engine/Scene/Component.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,8 +13,9 @@
 #include <vector>
 
 namespace ViviruZI::Engine {
+class IAndroidVoiceRecorder;
 class Microphone;
-}
+} // namespace ViviruZI::Engine
 
 namespace ViviruZI::AiConversation {
 
@@ -36,7 +39,7 @@ public:
     static constexpr int FallbackSampleRate = 16000;
     /// Reads of the voice-processing unit in one frame, of 20 ms each.
     static constexpr int MaxUnitReadsPerPoll = 8;
-    static constexpr double UnitRestartSeconds = 1;
+    static constexpr Duration UnitRestartPause = 1s;
     /// How often the engine's microphone is read for a receiver.
     static constexpr Duration PumpPeriod = 10ms;
 
@@ -49,11 +52,15 @@ public:
     /// The samples are a fresh block that the receivers may change in place.
     Event<std::vector<float>&, int> FrameCaptured;
 
-    /// Does nothing while capturing. With a receiver, the engine's microphone goes to it and not to `FrameCaptured`;
-    /// the other sources are polled with the frames either way.
-    void Begin(Receiver receiver = {});
-    /// Does nothing unless capturing. Once it returns, the receiver is called no more.
+    /// Opens the source on a worker, for a device may take seconds to open, and captures from it once it is open; the
+    /// frames go on meanwhile. Does nothing while capturing or opening. With a receiver, the engine's microphone goes
+    /// to it and not to `FrameCaptured`; the other sources are polled with the frames either way.
+    Task<> Begin(Receiver receiver = {});
+    /// Stops capturing, or gives up an opening on its way: what that opens is closed again, and nothing of it is taken.
+    /// Once it returns, the receiver is called no more.
     void End();
+    /// Between `Begin` and the source's being open.
+    bool IsOpening() const { return _opening; }
     /// Whether a receiver takes the sound.
     bool IsPumping() const { return _pump != nullptr; }
 
@@ -75,7 +82,15 @@ protected:
     void OnDisable() override;
 
 private:
-    bool BeginWithUnit();
+    /// The source as a worker opened it: the voice-processing unit, the platform's recorder, the engine's device, or
+    /// none.
+    struct Opened;
+    /// On a worker: the first source that opens, or nothing when the opening was given up meanwhile.
+    static Opened OpenSource(std::shared_ptr<Engine::IAndroidVoiceRecorder> recorder,
+                             std::shared_ptr<const std::atomic<bool>> givenUp);
+    /// On the main thread: capturing from what was opened.
+    void Take(Opened& opened, Receiver receiver);
+    void TakeUnit();
     void PollUnit();
     /// Whether the engine's device still records, putting it back where the system stopped it. With the lock held.
     bool KeepDeviceRecording();
@@ -87,7 +102,7 @@ private:
     bool _cancellingUnit = false;
     /// What each read of the echo-cancelling unit fills.
     std::vector<float> _cancellingUnitBuffer;
-    double _nextCancellingUnitRestart = 0;
+    Duration _nextCancellingUnitRestart{};
     std::unique_ptr<AnamVoiceCapture> _voice;
     std::vector<float> _voiceBuffer;
     bool _echoCancelled = false;
@@ -101,6 +116,9 @@ private:
     std::string _deviceName;
     int _sampleRate = 0;
     bool _capturing = false;
+    /// Set while an opening is on its way; its worker reads it.
+    std::shared_ptr<std::atomic<bool>> _givenUp;
+    bool _opening = false;
     bool _sawRecording = false;
     int _restarts = 0;
 };

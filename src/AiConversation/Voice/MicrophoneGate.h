@@ -10,8 +10,8 @@ namespace ViviruZI::AiConversation {
 
 /// What becomes of each frame of the microphone on its way into the call, where the platform cancels no echo: the echo
 /// gate silences it while the avatar is audible, the turn gate through a persona's turn until it has fallen quiet, the
-/// opening hold until the opening line is out; and the gain control raises quiet speech. Times are the frame's unscaled
-/// time.
+/// opening hold until the opening line is out; and the gain control raises quiet speech. Times are the call's
+/// (`CallTime`).
 class MicrophoneGate {
 public:
     static constexpr Duration MinTail = 600ms;

@@ -48,11 +48,11 @@ bool MicrophonePath::ReleaseHold()
     return std::exchange(_held, false);
 }
 
-void MicrophonePath::Begin(std::shared_ptr<AnamMicrophone> capture)
+Task<> MicrophonePath::Begin(std::shared_ptr<AnamMicrophone> capture)
 {
     _capture = std::move(capture);
     // The pump ends before the path does: `End` ends the capture first.
-    _capture->Begin([this](std::vector<float>& samples, int rate) { OnMicrophoneFrame(samples, rate); });
+    return _capture->Begin([this](std::vector<float>& samples, int rate) { OnMicrophoneFrame(samples, rate); });
 }
 
 bool MicrophonePath::PlaysAvatarVoice() const

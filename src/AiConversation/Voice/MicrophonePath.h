@@ -2,6 +2,7 @@
 
 #include "AiConversation/Voice/MicrophoneGate.h"
 #include "AiConversation/Voice/MicrophoneReport.h"
+#include "Core/Async/Task.h"
 #include "Core/Subscription.h"
 #include "Core/Time/Clock.h"
 
@@ -41,8 +42,9 @@ public:
     /// True when the hold was on until now.
     bool ReleaseHold();
 
-    /// Starts the capture; its engine microphone delivers here on its own thread.
-    void Begin(std::shared_ptr<AnamMicrophone> capture);
+    /// Opens the capture, off the main thread; its engine microphone delivers here on its own thread. `End` gives up
+    /// an opening that is on its way.
+    Task<> Begin(std::shared_ptr<AnamMicrophone> capture);
     bool HasCapture() const { return _capture != nullptr; }
     /// The capture's voice-processing unit must hear the persona's voice too.
     bool PlaysAvatarVoice() const;

@@ -204,10 +204,16 @@ std::string DescriptionText(GstPromise* promise, const char* field)
 
 std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServer>& iceServers)
 {
+    return Create(iceServers, MainLoop::Current().GetPoster());
+}
+
+std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServer>& iceServers,
+                                                       MainLoop::Poster mainThread)
+{
     CheckFarEndCertificates();
     std::shared_ptr<PeerConnection> connection(new PeerConnection());
     auto native = std::make_shared<Native>();
-    native->MainThread = MainLoop::Current().GetPoster();
+    native->MainThread = std::move(mainThread);
     native->Owner = connection;
     auto* streamId = g_uuid_string_random();
     native->StreamId = streamId;

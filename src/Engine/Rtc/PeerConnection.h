@@ -25,6 +25,10 @@ class PeerConnection : public std::enable_shared_from_this<PeerConnection> {
 public:
     /// Throws `RtcError` when the stack lacks a part it needs.
     static std::shared_ptr<PeerConnection> Create(const std::vector<IceServer>& iceServers);
+    /// The same on any thread, for the main thread that `mainThread` posts to: making the stack's elements and its
+    /// agent takes a while, and the stack's first start much longer. Whatever the connection raises comes there.
+    static std::shared_ptr<PeerConnection> Create(const std::vector<IceServer>& iceServers,
+                                                  MainLoop::Poster mainThread);
 
     PeerConnection(const PeerConnection&) = delete;
     PeerConnection& operator=(const PeerConnection&) = delete;

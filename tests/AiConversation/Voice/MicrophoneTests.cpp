@@ -50,11 +50,11 @@ TEST(MicrophoneTests, AReceiverTakesTheEngineMicrophoneOnItsOwnThreadAndNothingA
     std::atomic<size_t> received = 0;
     std::atomic<bool> inTheFrame = false;
     const auto main = std::this_thread::get_id();
-    microphone.Begin([&](std::vector<float>& samples, int rate) {
+    runtime.Loop().Await(microphone.Begin([&](std::vector<float>& samples, int rate) {
         EXPECT_EQ(rate, AnamMicrophone::PreferredSampleRate);
         inTheFrame = inTheFrame || std::this_thread::get_id() == main;
         received += samples.size();
-    });
+    }));
     ASSERT_TRUE(microphone.IsPumping());
     runtime.Advance(1s);
     for (const auto giveUp = std::chrono::steady_clock::now() + 10s;

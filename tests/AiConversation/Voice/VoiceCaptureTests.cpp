@@ -34,7 +34,7 @@ struct VoiceCapture : testing::Test {
 
 TEST_F(VoiceCapture, TheRecorderComesFirstInCommunicationModeWithItsEffects)
 {
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_TRUE(Logs.Contains("the microphone permission was not granted yet — asking for it now"));
     EXPECT_TRUE(Microphone.PlatformCapture());
     EXPECT_TRUE(Microphone.EchoCancelled());
@@ -55,7 +55,7 @@ TEST_F(VoiceCapture, ADeviceThatRefusesFortyEightKilohertzRecordsAtSixteenInWhol
 {
     Recorder->MinBuffers.erase(48000);
     Recorder->EchoCanceller.reset();
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_EQ(Microphone.SampleRate(), 16000);
     EXPECT_FALSE(Microphone.EchoCancelled());
     EXPECT_TRUE(Microphone.NoiseSuppressed());
@@ -74,7 +74,7 @@ TEST_F(VoiceCapture, ADeviceThatRefusesFortyEightKilohertzRecordsAtSixteenInWhol
 TEST_F(VoiceCapture, ARecorderThatRefusesBothRatesLeavesTheEngineMicrophoneAndTheModeAsItWas)
 {
     Recorder->MinBuffers.clear();
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_TRUE(Logs.Contains("AudioRecord refuses both 48 kHz and 16 kHz — falling back to Vantor's microphone"));
     EXPECT_FALSE(Microphone.PlatformCapture());
     EXPECT_TRUE(Microphone.IsCapturing());
@@ -85,7 +85,7 @@ TEST_F(VoiceCapture, ARecorderThatRefusesBothRatesLeavesTheEngineMicrophoneAndTh
 TEST_F(VoiceCapture, ARecorderThatWillNotStartIsGivenUp)
 {
     Recorder->Starts = false;
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_TRUE(Logs.Contains("[Anam] AudioRecord would not start recording"));
     EXPECT_FALSE(Microphone.PlatformCapture());
     EXPECT_EQ(Recorder->Releases, 1);

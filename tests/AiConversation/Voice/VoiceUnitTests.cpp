@@ -53,7 +53,7 @@ struct VoiceUnit : testing::Test {
 
 TEST_F(VoiceUnit, TheUnitComesFirstAndIsReadEightTimesAFrameAtMost)
 {
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_TRUE(Microphone.PlaysAvatarVoice());
     EXPECT_TRUE(Microphone.EchoCancelled());
     EXPECT_FALSE(Microphone.PlatformCapture());
@@ -71,7 +71,7 @@ TEST_F(VoiceUnit, TheUnitComesFirstAndIsReadEightTimesAFrameAtMost)
 
 TEST_F(VoiceUnit, AStoppedUnitIsRestartedOnceASecondAndEachTryIsCounted)
 {
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     Unit->Running = false;
     Unit->Restarts = false;
     EXPECT_THAT(NextFrame(), ElementsAre());
@@ -93,7 +93,7 @@ TEST_F(VoiceUnit, AStoppedUnitIsRestartedOnceASecondAndEachTryIsCounted)
 TEST_F(VoiceUnit, EndingStopsTheUnitOnceAndClearsTheFlags)
 {
     Microphone.End();
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     Microphone.End();
     Microphone.End();
     EXPECT_EQ(Unit->Stops, 1);
@@ -110,13 +110,13 @@ TEST_F(VoiceUnit, EndingStopsTheUnitOnceAndClearsTheFlags)
 TEST_F(VoiceUnit, AUnitThatWillNotStartLeavesTheRecorderAndTheEngineMicrophone)
 {
     Unit->Starts = false;
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_FALSE(Microphone.PlaysAvatarVoice());
     EXPECT_TRUE(Microphone.PlatformCapture());
     Microphone.End();
 
     Engine::Device::Current().Android().VoiceRecorder = nullptr;
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     EXPECT_FALSE(Microphone.PlaysAvatarVoice());
     EXPECT_TRUE(Microphone.IsCapturing());
     EXPECT_FALSE(Microphone.EchoCancelled());
@@ -141,7 +141,7 @@ TEST_F(VoiceUnit, TheVoiceOutputHandsWhatTheSpeakerPlaysToTheUnitAfterTheMeter)
     EXPECT_EQ(Unit->PlayedFrames, 0) << "nothing is handed over before the unit captures";
     EXPECT_THAT(block, testing::Each(0.5f));
 
-    Microphone.Begin();
+    Runtime.Loop().Await(Microphone.Begin());
     output.Read(block);
     EXPECT_EQ(Unit->PlayedFrames, 1024);
     EXPECT_EQ(Unit->PlayedRate, 48000);
