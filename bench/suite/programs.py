@@ -130,3 +130,4 @@ def conversation(options):
                   browser_pair, "ms", 1.3)
     # The trainee's voice the whole way, through the player's own frames, quiet and under load.
     yield from roleplay.whole_call(options)
+    yield from roleplay.call_start(options)

@@ -1,5 +1,6 @@
 """A role-play played in the whole player, as a tablet in a 1280 x 720 window: clicks in the microphone's file, heard
-where a headless browser's peer connection has decoded them, against that browser's own plain pair of peers."""
+where a headless browser's peer connection has decoded them, against that browser's own plain pair of peers; and the
+frames while a call starts, against those of the introduction card before it."""
 
 import json
 import os
@@ -101,21 +102,31 @@ class TimedLog:
                 self.changed.wait(left)
 
 
+def player_command(server, home, microphone):
+    command = [rig.PROGRAMS / "nuvaro-player", "--size", "1280x720", "--server", server.address, "--script", "-",
+               "--data-root", home / "data", "--microphone", microphone]
+    environment = {**os.environ, "XDG_CONFIG_HOME": str(home / "config"), "SSL_CERT_FILE": str(AUTHORITY / "ca.pem")}
+    return command, environment
+
+
+def open_introduction(player):
+    player.sign_in()
+    player.do("click text=Scenarios", "click text=Scenario 1", "click text=Start scenario",
+              "click text=Allow microphone", "wait #roleplay-start")
+
+
 def call_in_player(server, service, home):
     """One call: the delay of each click that the browser heard, in ms from where it lay in the microphone's file, and
     the delays of the browser's own plain pair, measured right after it."""
     microphone = home / "clicks.wav"
     click_file(microphone)
-    command = [rig.PROGRAMS / "nuvaro-player", "--size", "1280x720", "--server", server.address, "--script", "-",
-               "--data-root", home / "data", "--microphone", microphone]
-    environment = {**os.environ, "XDG_CONFIG_HOME": str(home / "config"), "SSL_CERT_FILE": str(AUTHORITY / "ca.pem")}
+    command, environment = player_command(server, home, microphone)
     with (home / "player.log").open("w") as file, \
             rig.running(command, stdin=subprocess.PIPE, stderr=subprocess.PIPE, env=environment) as process:
         log = TimedLog(process.stderr, file)
         player = rig.Player(process, home / "player.log")
-        player.sign_in()
-        player.do("click text=Scenarios", "click text=Scenario 1", "click text=Start scenario",
-                  "click text=Allow microphone", "wait #roleplay-start", "click #roleplay-start")
+        open_introduction(player)
+        player.do("click #roleplay-start")
         # The file plays from the moment the microphone was asked for, which the line tells.
         logged, opened = log.wait_for(r"the microphone took (\d+) ms to open")
         started = logged * 1000 - int(opened.group(1))
@@ -161,3 +172,42 @@ def whole_call(options):
                     theirs += pair
             yield rig.Row(f"Role-play in the player{condition}: click, trainee to browser, against a browser peer pair",
                           median(ours + [float("inf")] * missed), median(theirs), "ms", 1.3)
+
+
+def call_start_frames(server, home):
+    """The longest frame from Start conversation to the data channel's opening, and the longest of two calm seconds of
+    the call a little later, which draws the persona's picture as every frame of the start draws the room, in
+    milliseconds."""
+    microphone = home / "clicks.wav"
+    click_file(microphone)
+    command, environment = player_command(server, home, microphone)
+    with (home / "player.log").open("w") as file, \
+            rig.running(command, stdin=subprocess.PIPE, stderr=file, env=environment) as process:
+        player = rig.Player(process, home / "player.log")
+        open_introduction(player)
+        player.frames()
+        player.do("click #roleplay-start", "wait-log [Anam] data channel open")
+        starting = player.frames()[1]
+        player.do("sleep 2")
+        player.frames()
+        player.do("sleep 2")
+        calm = player.frames()[1]
+        print("quit", file=process.stdin, flush=True)
+        process.wait(60)
+    return calm, starting
+
+
+def call_start(options):
+    """Opening the microphone and making the call's pipeline take a while, the more so on a busy machine: the room
+    keeps its frames meanwhile, as long as those of a call under way."""
+    with roleplay_platform() as (server, _):
+        for condition, load in (("", nullcontext), (" under load", loaded)):
+            calm, starting = [], []
+            with load():
+                for _ in range(options.runs):
+                    with rig.scratch() as home:
+                        frames = call_start_frames(server, home)
+                    calm.append(frames[0])
+                    starting.append(frames[1])
+            yield rig.Row(f"Role-play start{condition}: longest frame until the channel, against a calm one",
+                          median(starting), median(calm), "ms", 3)
