@@ -372,6 +372,31 @@ TEST_F(DocumentTest, AMovingLayerIsCutByTheClipsAroundItAsThePictureAtRestIs)
     }
 }
 
+// The draw list starts over while a rounded card lies far out of sight on a map that moves: the card is not painted
+// into the new list, and coming into sight as the map moves on it makes its clip again.
+TEST_F(DocumentTest, ARoundedCardThatWasAwayWhenTheListStartedOverIsDrawnWhenItComesBack)
+{
+    const auto root = AddDocument().Root().WithStyle("flex-direction: row");
+    const auto frame = root->Add().WithStyle("width: 200px; height: 100px; overflow: hidden; flex-shrink: 0");
+    const auto map = frame->Add().WithStyle("width: 3000px; height: 100px; flex-shrink: 0");
+    map->Add()
+        .WithStyle("position: absolute; left: 20px; top: 20px; width: 60px; height: 40px; overflow: hidden; "
+                   "border-radius: 10px")
+        ->Add()
+        .WithStyle("width: 100%; height: 100%; background: red");
+    // What changes beside the map fills the list until it starts over.
+    const auto counter = root->Add<Label>("0");
+    Draw();
+    for (int step = 0; step < 60; ++step) {
+        map->Style().SetTranslate(-2500.0f + static_cast<float>(step), 0);
+        counter->SetText(std::to_string(step));
+        Draw();
+    }
+    map->Style().SetTranslate(-60, 0);
+    EXPECT_THAT(Draw().At(10, 40), IsColor(255, 0, 0)) << "while it moves";
+    EXPECT_THAT(Draw().At(10, 40), IsColor(255, 0, 0)) << "at rest";
+}
+
 TEST_F(DocumentTest, AFadeKeepsToItsFramesTicksWhereverInItsFirstFrameItBegins)
 {
     const auto box = AddDocument().Root()->Add().WithStyle(

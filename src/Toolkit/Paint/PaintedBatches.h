@@ -27,6 +27,10 @@ struct PaintedBatches {
     /// children, so that a moved layer repaints neither.
     int Layer = -1;
     int ClipCorners = -1;
+    /// The draw list's revisions that `Layer` and `ClipCorners` point into: one that has started over since holds
+    /// neither, as an element that was out of sight then was not painted into it.
+    unsigned LayerRevision = 0;
+    unsigned ClipRevision = 0;
     /// The element's place in the panel when its layer was placed, which its layer's coordinates keep.
     Transform LayerOrigin;
     /// `Own` crosses a clip around its layer, so it holds only while the layer stays near where it was then.

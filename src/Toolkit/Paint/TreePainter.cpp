@@ -108,7 +108,8 @@ bool TreePainter::PaintLayer(Element& element, Placement placement, bool isMoved
 {
     auto& painted = element.Parts().Painted;
     // A layer that comes to rest upright, or leaves it, is placed again: upright, its edges fall on pixels.
-    if (painted.Layer < 0 || placement.IsStale || placement.ToLayer.IsShift() != painted.LayerOrigin.IsShift()) {
+    if (painted.Layer < 0 || painted.LayerRevision != _list.Revision || placement.IsStale ||
+        placement.ToLayer.IsShift() != painted.LayerOrigin.IsShift()) {
         // The clips around a layer stay where they are while it moves. Their sides that face the same way come down to
         // the one that cuts most, so an upright stack of clips is a window of four.
         DrawList::Layer layer;
@@ -132,6 +133,7 @@ bool TreePainter::PaintLayer(Element& element, Placement placement, bool isMoved
             }
         }
         painted.Layer = static_cast<int>(_list.Layers.size());
+        painted.LayerRevision = _list.Revision;
         _list.Layers.push_back(layer);
         // The layer's coordinates are the panel's as they are now, so that its triangles are placed as they would be
         // without it, and the GPU only moves them by as much as the layer moves from here.
@@ -219,9 +221,12 @@ void TreePainter::PaintPlaced(Element& element, const Placement& placement, bool
     if (parts.Children().empty())
         return;
     painted.IncludesChildren = true;
-    if (clips)
+    if (clips) {
+        const bool holdsClip = !isStale && painted.ClipRevision == _list.Revision;
         painted.ClipCorners = PushClip(RoundedRect::ClipOf(style, size), placement.ToLayer, resolution,
-                                       isStale ? -1 : painted.ClipCorners);
+                                       holdsClip ? painted.ClipCorners : -1);
+        painted.ClipRevision = _list.Revision;
+    }
     auto inner = placement;
     inner.IsStale = isStale || !hadChildren;
     for (Element* child : parts.Children())
