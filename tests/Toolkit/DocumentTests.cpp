@@ -170,6 +170,100 @@ TEST_F(DocumentTest, ArrowsMoveThroughAListAndAClosedScopeHandsTheFocusBackToIts
     EXPECT_FALSE(first->HasFocus() || second->HasFocus()) << "of two namesakes, neither is guessed at";
 }
 
+// While the keys are in use, a focus whose control has gone finds another: the one that had it before, as on a screen
+// that has come back, or else the first control in sight; a touch leaves it on nothing.
+TEST_F(DocumentTest, TheFocusOfAControlThatHasGoneGoesToOneInSight)
+{
+    const auto root = AddDocument().Root().WithStyle("padding: 10px; height: 100%");
+    const auto key = [&](Engine::Key code) {
+        Engine::Input::Current().Post(Engine::KeyEvent{.Code = code});
+        Draw();
+    };
+    const auto button = [&](const Ref<>& parent, const std::string& name) {
+        return parent->Add<Button>().WithName(name).WithStyle("width: 40px; height: 30px; flex-shrink: 0");
+    };
+    const auto first = root->Add().WithStyle("flex-direction: row");
+    const auto opener = button(first, "opener");
+    const auto second = root->Add().WithStyle("height: 60px");
+    second->SetDisplayed(false);
+    // Scrolled out of sight above, then one in sight.
+    const auto scroll = second->Add<ScrollView>().WithStyle("height: 60px");
+    const auto above = button(scroll, "above");
+    const auto inSight = button(scroll, "in-sight");
+    for (int row = 0; row < 4; ++row)
+        button(scroll, "row");
+    Draw();
+    key(Engine::Key::Tab);
+    ASSERT_TRUE(opener->HasFocus());
+
+    const auto swap = [&](bool toSecond) {
+        first->SetDisplayed(!toSecond);
+        second->SetDisplayed(toSecond);
+        Draw();
+        if (toSecond)
+            scroll->SetOffset(30);
+        Draw();
+    };
+    swap(true);
+    EXPECT_FALSE(inSight->HasFocus()) << "a control that had the focus may yet come back";
+    App.Advance(600ms);
+    EXPECT_TRUE(inSight->HasFocus()) << "the first control in sight, not the one scrolled away above it";
+    EXPECT_FALSE(above->HasFocus());
+    swap(false);
+    EXPECT_TRUE(opener->HasFocus()) << "the screen that came back has its control focused again at once";
+    swap(true);
+    App.Advance(600ms);
+    ASSERT_TRUE(inSight->HasFocus());
+    // As most screens are, it is destroyed as it closes.
+    second->Destroy();
+    first->SetDisplayed(true);
+    Draw();
+    EXPECT_TRUE(opener->HasFocus()) << "a screen that has gone hands back as one that hides does";
+
+    App.Tap({30, 25});
+    ASSERT_TRUE(opener->HasFocus());
+    first->SetDisplayed(false);
+    button(root, "after-touch");
+    App.Advance(4s);
+    EXPECT_TRUE(root->GetPanel()->Focused() == nullptr) << "after a touch the focus stays on nothing";
+}
+
+// A control that the keys reach in a tree built in the same frame, such as the opener's namesake on a screen built
+// again in another language, is brought into sight once that tree has a layout.
+TEST_F(DocumentTest, AControlFocusedBeforeItsLayoutIsScrolledIntoSight)
+{
+    const auto root = AddDocument().Root().WithStyle("padding: 10px");
+    const auto key = [&](Engine::Key code) {
+        Engine::Input::Current().Post(Engine::KeyEvent{.Code = code});
+        Draw();
+    };
+    const auto build = [&] {
+        const auto scroll = root->Add<ScrollView>().WithStyle("height: 60px");
+        for (int row = 0; row < 6; ++row)
+            scroll->Add<Button>().WithStyle("width: 40px; height: 30px; flex-shrink: 0");
+        scroll->Add<Button>().WithName("language").WithStyle("width: 40px; height: 30px; flex-shrink: 0");
+        return scroll;
+    };
+    auto screen = build();
+    Draw();
+    key(Engine::Key::Tab);
+    screen->Find("#language")->Focus();
+    ASSERT_GT(screen->Offset(), 0);
+    const auto popup = root->Add().WithStyle("position: absolute; left: 120px; top: 10px");
+    popup->SetFocusScope(true);
+    popup->Add<Button>().WithStyle("width: 40px; height: 30px");
+    Draw();
+    key(Engine::Key::Tab);
+
+    screen->Destroy();
+    screen = build();
+    popup->Destroy();
+    Draw();
+    const auto language = screen->Find("#language");
+    ASSERT_TRUE(language->HasFocus());
+    EXPECT_EQ(screen->Offset(), screen->MaxOffset()) << "the namesake stands in sight at the foot of its list";
+}
+
 TEST_F(DocumentTest, EscapePressesTheCancelControlOfTheFrontScopeAndTabScrollsTheFocusIntoSight)
 {
     const auto root = AddDocument().Root().WithStyle("padding: 10px");

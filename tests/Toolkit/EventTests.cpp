@@ -145,7 +145,7 @@ TEST_F(EventTest, TabSkipsWhatCannotBeUsedAndFocusLeavesWhatIsHidden)
     more->On<FocusOutEvent>(Note("out"));
     more->SetDisplayed(false);
     Ui.Frame();
-    EXPECT_FALSE(Ui.GetPanel().Focused());
+    EXPECT_TRUE(Ok->HasFocus()) << "the keys are in use: the control that had the focus before has it again";
     EXPECT_THAT(Heard, ElementsAre("out"));
 }
 

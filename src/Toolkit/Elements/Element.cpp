@@ -3,6 +3,7 @@
 #include "Toolkit/Elements/ElementParts.h"
 #include "Toolkit/Elements/ElementStore.h"
 #include "Toolkit/Elements/Scheduler.h"
+#include "Toolkit/Events/FocusController.h"
 #include "Toolkit/Panels/Panel.h"
 #include "Toolkit/Style/Selector.h"
 
@@ -132,6 +133,8 @@ void Element::SetPanel(Panel* panel)
             panel->GetScheduler().Resume(work);
     }
     _panel = panel;
+    if (_isFocusScope && panel)
+        panel->GetFocus().NoteScope(this);
     _parts->Style.OnPanelChanged();
     _parts->Node.OnPanelChanged();
     for (Element* child : _children)

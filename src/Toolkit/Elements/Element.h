@@ -179,7 +179,7 @@ public:
     virtual void BringIntoView(const Ref<>& /*descendant*/) {}
     /// While a scope is shown, the keys reach only what lies inside the last one in the tree, such as an open popup.
     bool IsFocusScope() const { return _isFocusScope; }
-    void SetFocusScope(bool scope) { _isFocusScope = scope; }
+    void SetFocusScope(bool scope);
     /// What Escape presses in the scope that holds the keys: a back or close button, or the backdrop of a popup.
     bool IsCancelControl() const { return _isCancelControl; }
     void SetCancelControl(bool cancel) { _isCancelControl = cancel; }

@@ -82,6 +82,13 @@ void Element::SetFocusable(bool focusable)
         Blur();
 }
 
+void Element::SetFocusScope(bool scope)
+{
+    _isFocusScope = scope;
+    if (scope && _panel)
+        _panel->GetFocus().NoteScope(this);
+}
+
 void Element::SetKeyList(bool list)
 {
     _isKeyList = list;

@@ -10,6 +10,15 @@
 namespace ViviruZI::Toolkit {
 namespace {
 
+/// How long the control that opened a closed sheet, or one that had the focus before, may take to show again, as a
+/// screen that slides back in or a toolbar that returns once its search has gone, before a control in sight that has
+/// never had the focus takes it.
+constexpr Duration ReturnWait = 500ms;
+/// A panel that shows no control by then keeps the focus on nothing.
+constexpr Duration SearchLimit = 3s;
+/// Enough to go back through a few screens.
+constexpr std::size_t HistoryLength = 8;
+
 /// A control reached by the keys is brought into sight by every scroll view that holds it, the innermost first.
 void ScrollIntoView(const Ref<>& element)
 {
@@ -25,13 +34,39 @@ bool IsWithin(const Element* element, const Element* scope)
     return false;
 }
 
-/// The last shown scope in the order of the tree, which is the front-most: a walk from the end that stops at it.
-Ref<> LastScopeIn(const Ref<>& element)
+/// The chain of ancestors from the root down to the element itself.
+std::vector<const Element*> PathFromRoot(const Element* element)
 {
-    for (std::size_t child = element->ChildCount(); child-- > 0;)
-        if (auto found = LastScopeIn(element->ChildAt(child)))
-            return found;
-    return element->IsFocusScope() && element->IsDisplayed() ? element : nullptr;
+    std::vector<const Element*> path;
+    for (; element; element = element->Parent().Get())
+        path.push_back(element);
+    std::ranges::reverse(path);
+    return path;
+}
+
+/// The element comes after the other in the order of the tree, in which a parent comes before its children.
+bool ComesAfter(const Element* element, const Element* other)
+{
+    const auto path = PathFromRoot(element), otherPath = PathFromRoot(other);
+    const auto [at, otherAt] = std::ranges::mismatch(path, otherPath);
+    if (at == path.end() || otherAt == otherPath.end())
+        return at != path.end();
+    // Both lie under the same parent through different children: the later child comes after.
+    const Element* parent = at == path.begin() ? nullptr : *(at - 1);
+    if (!parent)
+        return false;
+    for (std::size_t child = 0; child < parent->ChildCount(); ++child) {
+        if (parent->ChildAt(child).Get() == *at)
+            return false;
+        if (parent->ChildAt(child).Get() == *otherAt)
+            return true;
+    }
+    return false;
+}
+
+bool Overlap(const Rect& one, const Rect& other)
+{
+    return one.X < other.Right() && other.X < one.Right() && one.Y < other.Bottom() && other.Y < one.Bottom();
 }
 
 } // namespace
@@ -69,8 +104,21 @@ Ref<> FocusController::CancelControl() const
 
 Ref<> FocusController::Scope() const
 {
-    const auto last = LastScopeIn(_panel.Root());
+    // The last shown scope in the order of the tree is the front-most.
+    Ref<> last;
+    for (const auto& scope : _scopes)
+        if (IsOpen(scope) && (!last || ComesAfter(scope.Get(), last.Get())))
+            last = scope;
     return last ? last : _panel.Root();
+}
+
+void FocusController::NoteScope(const Ref<>& scope)
+{
+    std::erase_if(_scopes, [this](const Ref<>& known) {
+        return !known || known->GetPanel() != &_panel || !known->IsFocusScope();
+    });
+    if (std::ranges::find(_scopes, scope) == _scopes.end())
+        _scopes.push_back(scope);
 }
 
 bool FocusController::IsOpen(const Ref<>& scope) const
@@ -82,6 +130,7 @@ void FocusController::MoveTo(const Ref<>& element, bool fromKeyboard)
 {
     // A popup that takes the focus as it opens still learns who opened it.
     FollowScopes();
+    _lostAt.reset();
     Change(element, fromKeyboard);
 }
 
@@ -92,7 +141,7 @@ void FocusController::FollowScopes()
             continue;
         // The focus leaves a popup that is on its way out, though it still shows as it fades.
         if (_focused && IsWithin(_focused.Get(), _openings[at].Scope.Get()))
-            Change(nullptr, false);
+            Lose();
         _closed = std::move(_openings[at]);
         _openings.erase(_openings.begin() + static_cast<std::ptrdiff_t>(at));
     }
@@ -101,10 +150,22 @@ void FocusController::FollowScopes()
         return;
     // One popup that replaces another hands back to what opened the first.
     if (_closed)
-        _openings.push_back({scope, _closed->Opener, _closed->OpenerName});
+        _openings.push_back({scope, _closed->Opener});
     else
-        _openings.push_back({scope, _focused, _focused ? _focused->Name() : std::string()});
+        _openings.push_back({scope, {_focused, _focused ? _focused->Name() : std::string()}});
     _closed.reset();
+}
+
+Ref<> FocusController::Find(const Holder& holder) const
+{
+    if (holder.Control && holder.Control->GetPanel() == &_panel)
+        return CanFocus(holder.Control) ? holder.Control : nullptr;
+    if (holder.Name.empty())
+        return nullptr;
+    // Only a name that one control has: of many cards by one name, another would be a surprise.
+    auto named = _panel.Root()->FindAll("#" + holder.Name);
+    std::erase_if(named, [this](const Ref<>& element) { return !CanFocus(element); });
+    return named.size() == 1 ? named.front() : nullptr;
 }
 
 void FocusController::GiveBack()
@@ -115,29 +176,79 @@ void FocusController::GiveBack()
         _closed.reset();
         return;
     }
-    auto opener = _closed->Opener;
-    if ((!opener || opener->GetPanel() != &_panel) && !_closed->OpenerName.empty()) {
-        // Only a name that one control has: of many cards by one name, another would be a surprise.
-        auto named = _panel.Root()->FindAll("#" + _closed->OpenerName);
-        std::erase_if(named, [this](const Ref<>& element) { return !CanFocus(element); });
-        opener = named.size() == 1 ? named.front() : nullptr;
-    }
     // What opened it may still be hidden, as a toolbar that shows again once its search has gone.
-    if (CanFocus(opener)) {
+    if (const auto opener = Find(_closed->Opener)) {
         _closed.reset();
+        _lostAt.reset();
         Change(opener, _keysInUse);
     }
+}
+
+void FocusController::Rehome()
+{
+    if (!_lostAt || _focused)
+        return _lostAt.reset();
+    const auto waited = Clock::Now() - *_lostAt;
+    if (_closed && waited < ReturnWait)
+        return;
+    for (auto holder = _history.rbegin(); holder != _history.rend(); ++holder)
+        if (const auto found = Find(*holder)) {
+            _closed.reset();
+            _lostAt.reset();
+            return Change(found, true);
+        }
+    if (waited < ReturnWait)
+        return;
+    if (const auto first = FirstInSight()) {
+        _closed.reset();
+        _lostAt.reset();
+        Change(first, true);
+    } else if (waited >= SearchLimit) {
+        _lostAt.reset();
+    }
+}
+
+Ref<> FocusController::FirstInSight() const
+{
+    const auto all = Scope()->FindAll();
+    const auto found =
+        std::ranges::find_if(all, [this](const Ref<>& element) { return CanFocus(element) && IsInSight(*element); });
+    return found == all.end() ? nullptr : *found;
+}
+
+bool FocusController::IsInSight(const Element& element) const
+{
+    const Rect bounds = element.PanelBounds();
+    if (bounds.Width <= 0 || bounds.Height <= 0)
+        return false;
+    if (const auto size = _panel.Size(); size && !Overlap(bounds, {0, 0, size->x, size->y}))
+        return false;
+    for (Ref<> at = element.Parent(); at; at = at->Parent())
+        if (at->Resolved().Overflow == Overflow::Hidden && !Overlap(bounds, at->PanelBounds()))
+            return false;
+    return true;
+}
+
+void FocusController::Lose()
+{
+    Change(nullptr, false);
+    if (_keysInUse)
+        _lostAt = Clock::Now();
 }
 
 void FocusController::Change(const Ref<>& element, bool fromKeyboard)
 {
     if (fromKeyboard)
         _keysInUse = true;
+    if (!_focused)
+        _focused = nullptr;
     const Ref<> next = element;
+    if (next && fromKeyboard) {
+        ScrollIntoView(next);
+        _toReveal = next;
+    }
     if (next && next.Get() == _focused.Get()) {
         next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
-        if (fromKeyboard)
-            ScrollIntoView(next);
         return;
     }
     if (next.Get() == _focused.Get())
@@ -148,10 +259,12 @@ void FocusController::Change(const Ref<>& element, bool fromKeyboard)
         Deliver(previous, FocusOutEvent{});
     }
     if (next && next == _focused) {
+        std::erase_if(_history, [&](const Holder& holder) { return holder.Control == next; });
+        _history.push_back({next, next->Name()});
+        if (_history.size() > HistoryLength)
+            _history.erase(_history.begin());
         next->Parts().Style.SetState(States::Focus, true);
         next->Parts().Style.SetState(States::FocusVisible, fromKeyboard);
-        if (fromKeyboard)
-            ScrollIntoView(next);
         Deliver(next, FocusInEvent{});
     }
 }
@@ -202,9 +315,17 @@ bool FocusController::StepInList(bool backwards)
 void FocusController::DropIfStale()
 {
     FollowScopes();
-    if (_focused && !CanFocus(_focused))
-        Change(nullptr, false);
+    // A control that has been destroyed, with the screen that held it, leaves a handle that is already empty.
+    if (_focused.Identity() && !CanFocus(_focused))
+        Lose();
     GiveBack();
+    Rehome();
+}
+
+void FocusController::RevealAfterLayout()
+{
+    if (const auto revealed = std::exchange(_toReveal, nullptr); revealed && revealed == _focused)
+        ScrollIntoView(revealed);
 }
 
 } // namespace ViviruZI::Toolkit

@@ -71,6 +71,7 @@ void Panel::Update()
     UpdateLayout();
     _scheduler->Tick();
     UpdateLayout();
+    _focus->RevealAfterLayout();
 }
 
 void Panel::AdvanceTransitions()

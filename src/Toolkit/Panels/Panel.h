@@ -42,6 +42,7 @@ public:
 
     /// The room for the root; without any it fits its content.
     void SetSize(std::optional<Vec2> size);
+    std::optional<Vec2> Size() const { return _size; }
     /// Display pixels to a panel pixel. On the screen, edges and glyphs are fitted to their grid; in the world it is an
     /// estimate that decides how finely they are drawn.
     void SetPixelScale(float scale, bool isOnGrid = true);
