@@ -15,12 +15,15 @@ ToggleSwitch::ToggleSwitch(std::string offText, std::string onText, bool value, 
     _onLabel = Add<Label>(std::move(onText)).WithClass("toggle-switch__label");
 
     _track->OnClick([this] { SetValue(!_value, true); });
-    // A user presses the word as often as the switch: each caption chooses its own side.
+    // A user presses the word as often as the switch: each caption chooses its own side. The keys have the switch
+    // itself, which is one stop for one setting.
     for (const bool side : {false, true}) {
-        (side ? _onLabel : _offLabel)->AddManipulator<Toolkit::Clickable>([this, side] {
+        const auto caption = side ? _onLabel : _offLabel;
+        caption->AddManipulator<Toolkit::Clickable>([this, side] {
             if (_value != side && _track->IsEnabled())
                 SetValue(side, true);
         });
+        caption->SetFocusable(false);
     }
     SetValue(value);
 }
