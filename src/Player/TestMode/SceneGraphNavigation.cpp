@@ -70,7 +70,9 @@ void SceneGraphOverlay::AnimatePan(Vec2 target)
 {
     if (!_inputCatcher)
         return;
-    _inputCatcher->Every(AnimationStep, [this, start = _pan, target, began = Clock::Now()] {
+    // A new pan takes over from one under way, as the keys go from card to card.
+    _panning.Cancel();
+    _panning = _inputCatcher->Every(AnimationStep, [this, start = _pan, target, began = Clock::Now()] {
         const float t = ProgressSince(began, PanTime);
         _pan = start + (target - start) * EaseOutCubic(t);
         ApplyTransform();
@@ -99,11 +101,15 @@ bool SceneGraphOverlay::TryTapNode(Vec2 point)
     const auto* node = SceneGraphLayout::CardAt(_nodes, _placement, onCanvas);
     if (!node)
         return false;
-    const std::string id = node->Id;
-    OnJumpedToScene.Raise();
-    _playerController.GoToScene(id);
-    OnClosed.Raise();
+    JumpToScene(node->Id);
     return true;
+}
+
+void SceneGraphOverlay::JumpToScene(std::string sceneId)
+{
+    OnJumpedToScene.Raise();
+    _playerController.GoToScene(sceneId);
+    OnClosed.Raise();
 }
 
 void SceneGraphOverlay::ListenToPointer()

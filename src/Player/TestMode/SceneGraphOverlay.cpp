@@ -130,6 +130,7 @@ void SceneGraphOverlay::BuildGraph()
 void SceneGraphOverlay::BuildUI()
 {
     _canvas = _root->Add().WithName("graph-canvas").Unpickable();
+    _canvas->SetKeyList(true);
     _canvas->Style().SetPosition(Positioning::Absolute).SetLeft(0).SetTop(0);
     _canvas->Style().Parse("transform-origin: 0px 0px");
 
@@ -219,6 +220,13 @@ void SceneGraphOverlay::CreateNodeCard(const Node& node)
         card->Style().SetBorderWidth(2).SetBorderColor(CurrentBorder);
     _detailedView ? BuildDetailedCard(card, node) : BuildCompactCard(card, node);
     AddExitDots(card, node);
+    // The keys reach the scenes as a tap does: Tab and the arrows go from card to card, the map keeps the one they
+    // reach in view, and Enter goes to its scene.
+    OnTap(card, [this, id = node.Id] { JumpToScene(id); });
+    card->On<FocusInEvent>([this, id = node.Id] {
+        if (_root)
+            CenterOnScene(id, _root->Width(), _root->Height(), true);
+    });
 
     for (std::size_t i = 0; i < node.Edges.size(); ++i)
         if (!node.Edges[i].TargetId)

@@ -66,6 +66,8 @@ public:
     void CenterOnScene(const std::optional<std::string>& sceneId, float viewWidth, float viewHeight, bool animate);
     /// At a point of the graph panel.
     bool TryTapNode(Toolkit::Vec2 point);
+    /// As a tap on its card, or Enter on it, does.
+    void JumpToScene(std::string sceneId);
 
 private:
     void BuildDocument(Engine::Node* vrSphereRoot, float vrSphereRadius,
@@ -111,6 +113,7 @@ private:
     Toolkit::Vec2 _dragStart{0, 0};
     Toolkit::Vec2 _panStart{0, 0};
     Toolkit::ScheduledItem _vrPanPolling;
+    Toolkit::ScheduledItem _panning;
     Toolkit::Vec2 _vrDragStartLocal{0, 0};
     bool _closing = false;
 };

@@ -1,3 +1,4 @@
+#include "Engine/Input/Input.h"
 #include "Engine/Math/Rotations.h"
 #include "Player/Support/Authoring.h"
 #include "Player/Support/TestRun.h"
@@ -7,6 +8,7 @@
 #include "Player/TestMode/TestToolbar2D.h"
 #include "Player/TestMode/TestTools.h"
 #include "Toolkit/Panels/Document.h"
+#include "Toolkit/Panels/Panel.h"
 #include "XR/Support/TestRig.h"
 
 #include <fmt/format.h>
@@ -214,6 +216,43 @@ TEST_F(FlatToolsTest, TheGraphJumpsOnATapButNotOnADragAndZoomsWithinItsLimits)
     EXPECT_FALSE(TestRun::Find("#scene-graph"));
     EXPECT_FALSE(run.Timeline().IsPaused());
     EXPECT_THAT(Lines(Tools().Toolbar()->History()), ElementsAre("1 > 3 Flow panel"));
+}
+
+// The keys reach the scenes as taps do: Tab comes to a card, the arrows go on from card to card with the map keeping
+// the card that they reach in the middle, and Enter goes to its scene.
+TEST_F(FlatToolsTest, TheKeysGoFromCardToCardOfTheGraphAndEnterGoesToTheScene)
+{
+    Tap("#test-graph");
+    const auto graph = Tools().Graph();
+    ASSERT_TRUE(graph);
+    run.Engine().Advance(500ms);
+    const auto press = [&](Engine::Key code) {
+        Engine::Input::Current().Post(Engine::KeyEvent{.Code = code});
+        run.Engine().Advance(500ms);
+    };
+    const auto focused = [&] {
+        const auto element = graph->Panel()->GetPanel()->Focused();
+        return element && element->Name().starts_with("node-") ? element->Name().substr(5) : std::string();
+    };
+    const auto middleOf = [&](const std::string& id) {
+        return graph->Pan() +
+               (graph->Placement().Positions.at(id) + Vec2(140, graph->Graph().Find(id)->Height / 2)) * graph->Zoom();
+    };
+    press(Engine::Key::Tab);
+    const std::string first = focused();
+    ASSERT_FALSE(first.empty()) << "Tab reaches a card";
+    press(Engine::Key::Down);
+    const std::string next = focused();
+    ASSERT_FALSE(next.empty());
+    EXPECT_NE(next, first);
+    EXPECT_NEAR(middleOf(next).x, graph->Panel()->Width() / 2, 0.5) << "the map follows the keys";
+    EXPECT_NEAR(middleOf(next).y, graph->Panel()->Height() / 2, 0.5);
+    press(Engine::Key::Up);
+    EXPECT_EQ(focused(), first);
+    press(Engine::Key::Down);
+    press(Engine::Key::Enter);
+    EXPECT_EQ(Scene(), next);
+    EXPECT_FALSE(Tools().Graph());
 }
 
 TEST_F(FlatToolsTest, AGraphThatIsFadingOutEndsWithItsRun)
