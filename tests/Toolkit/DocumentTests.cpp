@@ -168,6 +168,28 @@ TEST_F(DocumentTest, ArrowsMoveThroughAListAndAClosedScopeHandsTheFocusBackToIts
     popup->Destroy();
     Draw();
     EXPECT_FALSE(first->HasFocus() || second->HasFocus()) << "of two namesakes, neither is guessed at";
+
+    // The cards of a list share a name, and differ in their words.
+    const auto cards = [&] {
+        std::vector<Ref<Button>> built;
+        for (const char* words : {"Hall", "Yard"})
+            built.push_back(root->Add<Button>(words, [] {}).WithName("card").WithStyle("width: 40px; height: 30px"));
+        return built;
+    };
+    first->Destroy();
+    second->Destroy();
+    auto before = cards();
+    Draw();
+    before[1]->Focus();
+    Draw();
+    popup = open();
+    popup->Find("#a")->Focus();
+    for (const auto& card : before)
+        card->Destroy();
+    const auto after = cards();
+    popup->Destroy();
+    Draw();
+    EXPECT_TRUE(after[1]->HasFocus()) << "of namesakes, the one that reads as the opener did";
 }
 
 // While the keys are in use, a focus whose control has gone finds another: the one that had it before, as on a screen

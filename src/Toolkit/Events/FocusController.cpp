@@ -1,5 +1,6 @@
 #include "Toolkit/Events/FocusController.h"
 
+#include "Toolkit/Controls/Label.h"
 #include "Toolkit/Elements/ElementParts.h"
 #include "Toolkit/Events/Guarded.h"
 #include "Toolkit/Panels/Panel.h"
@@ -62,6 +63,15 @@ bool ComesAfter(const Element* element, const Element* other)
             return true;
     }
     return false;
+}
+
+/// What a person reads on a control: the words of its labels, in the order of the tree.
+void AddWords(const Element& element, std::string& words)
+{
+    if (const auto* label = dynamic_cast<const Label*>(&element); label && !label->Text().empty())
+        words += (words.empty() ? "" : " ") + label->Text();
+    for (std::size_t child = 0; child < element.ChildCount(); ++child)
+        AddWords(*element.ChildAt(child), words);
 }
 
 bool Overlap(const Rect& one, const Rect& other)
@@ -152,8 +162,17 @@ void FocusController::FollowScopes()
     if (_closed)
         _openings.push_back({scope, _closed->Opener});
     else
-        _openings.push_back({scope, {_focused, _focused ? _focused->Name() : std::string()}});
+        _openings.push_back({scope, HolderOf(_focused)});
     _closed.reset();
+}
+
+FocusController::Holder FocusController::HolderOf(const Ref<>& control)
+{
+    if (!control)
+        return {};
+    Holder holder{control, control->Name(), {}};
+    AddWords(*control, holder.Words);
+    return holder;
 }
 
 Ref<> FocusController::Find(const Holder& holder) const
@@ -162,9 +181,11 @@ Ref<> FocusController::Find(const Holder& holder) const
         return CanFocus(holder.Control) ? holder.Control : nullptr;
     if (holder.Name.empty())
         return nullptr;
-    // Only a name that one control has: of many cards by one name, another would be a surprise.
     auto named = _panel.Root()->FindAll("#" + holder.Name);
     std::erase_if(named, [this](const Ref<>& element) { return !CanFocus(element); });
+    // Of many cards by one name, only the one with the same words: another would be a surprise.
+    if (named.size() > 1)
+        std::erase_if(named, [&](const Ref<>& element) { return HolderOf(element).Words != holder.Words; });
     return named.size() == 1 ? named.front() : nullptr;
 }
 
@@ -260,7 +281,7 @@ void FocusController::Change(const Ref<>& element, bool fromKeyboard)
     }
     if (next && next == _focused) {
         std::erase_if(_history, [&](const Holder& holder) { return holder.Control == next; });
-        _history.push_back({next, next->Name()});
+        _history.push_back(HolderOf(next));
         if (_history.size() > HistoryLength)
             _history.erase(_history.begin());
         next->Parts().Style.SetState(States::Focus, true);

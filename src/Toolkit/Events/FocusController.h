@@ -47,10 +47,12 @@ public:
     void NoteScope(const Ref<>& scope);
 
 private:
-    /// A control that had the focus. A screen that rebuilds its controls has a new one by the same name.
+    /// A control that had the focus. A screen that rebuilds its controls has a new one by the same name, and of many
+    /// by one name, such as the cards of a list, the one with the same words.
     struct Holder {
         Ref<> Control;
         std::string Name;
+        std::string Words;
     };
     /// A scope that holds the keys, and what had the focus when it opened.
     struct Opening {
@@ -64,6 +66,7 @@ private:
     void FollowScopes();
     void GiveBack();
     void Rehome();
+    static Holder HolderOf(const Ref<>& control);
     /// The control itself while it can take the focus, or else the one control of its name that can.
     Ref<> Find(const Holder& holder) const;
     Ref<> FirstInSight() const;
