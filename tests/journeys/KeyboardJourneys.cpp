@@ -125,10 +125,10 @@ float RingContrast(const Engine::Image& picture, const JsonValue& rect)
 /// On a tablet with a window, driven by the keys alone, as xdotool types them into that window.
 class Keyboard : public Journey {
 protected:
-    void StartOnKeys(std::vector<std::string> environment = {})
+    void StartOnKeys(std::vector<std::string> environment = {}, const std::string& device = "tablet")
     {
         environment.push_back("SDL_AUDIODRIVER=dummy");
-        StartWindowed("tablet", std::move(environment));
+        StartWindowed(device, std::move(environment));
     }
 
     void Press(const std::string& keys)
@@ -222,6 +222,19 @@ protected:
             return now && (now->Name == text || now->Text.find(text) != std::string::npos);
         });
         return *now;
+    }
+
+    /// Waits for the focus to come to rest on a control that reads `text` or is named so, and expects it whole within
+    /// the window, where it is seen.
+    void ExpectFocusInSightOn(const std::string& text)
+    {
+        const auto focus = WaitForFocusOn(text);
+        const auto tree = Tree();
+        const auto& screen = tree.AsArray().front()["rect"];
+        const int top = focus.Rect["y"].AsInt(), bottom = top + focus.Rect["height"].AsInt();
+        const int left = focus.Rect["x"].AsInt(), right = left + focus.Rect["width"].AsInt();
+        EXPECT_TRUE(top >= 0 && left >= 0 && bottom <= screen["height"].AsInt() && right <= screen["width"].AsInt())
+            << focus.Name << " “" << focus.Text << "” at " << focus.Rect.Dump() << " on a screen of " << screen.Dump();
     }
 
     /// Tab after Tab, the focus stays inside the element named `name`.
@@ -333,6 +346,100 @@ TEST_F(Keyboard, AGermanTraineeDoesTheSameByTheKeysAlone)
     SignInPlayAndSignOut(German);
 }
 
+/// How a trainee on the keys closes a screen or a sheet, or changes the language, and the control that has the focus
+/// afterwards, in sight.
+struct Closing {
+    const char* Name;
+    const char* Device;
+    std::function<void(class KeyboardAfterClosing&)> Close;
+    const char* FocusOn;
+};
+
+class KeyboardAfterClosing : public Keyboard, public ::testing::WithParamInterface<Closing> {
+public:
+    using Keyboard::Do;
+    using Keyboard::Press;
+    using Keyboard::SignIn;
+    using Keyboard::TabTo;
+    using Keyboard::WaitForFocusOn;
+};
+
+TEST_P(KeyboardAfterClosing, TheFocusIsOnAControlInSight)
+{
+    StartOnKeys({}, GetParam().Device);
+    GetParam().Close(*this);
+    ExpectFocusInSightOn(GetParam().FocusOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardAfterClosing,
+    ::testing::Values(
+        // Escape backs out of the code screen to the button that opened it.
+        Closing{"CodeScreen", "tablet",
+                [](KeyboardAfterClosing& journey) {
+                    journey.Do("wait text=Sign in");
+                    journey.TabTo("Sign in");
+                    journey.Press("Return");
+                    journey.Do("wait #code-field");
+                    journey.Press("Escape");
+                    journey.Do("wait-gone #code-field");
+                },
+                "Sign in"},
+        // A phone shows the details as a screen of their own, not as a sheet over Home.
+        Closing{"PhoneDetails", "phone",
+                [](KeyboardAfterClosing& journey) {
+                    journey.SignIn();
+                    journey.TabTo("Scenarios");
+                    journey.Press("Return");
+                    journey.TabTo("Hall");
+                    journey.Press("Return");
+                    journey.Do("wait #scenario-details-root");
+                    journey.TabTo("close-button");
+                    journey.Press("Return");
+                    journey.Do("wait-gone #scenario-details-root");
+                },
+                "Hall"},
+        // Settings is built again in the new language, and its language button lies below the fold.
+        Closing{"LanguageChange", "tablet",
+                [](KeyboardAfterClosing& journey) {
+                    journey.SignIn();
+                    journey.TabTo("settings-button", "shift+Tab");
+                    journey.Press("Return");
+                    journey.Do("wait #back-button");
+                    journey.TabTo("Change language");
+                    journey.Press("Return");
+                    journey.Do("wait .popup-overlay--visible");
+                    journey.WaitForFocusOn("Device language");
+                    journey.TabTo("German", "Down");
+                    journey.Press("space");
+                    journey.TabTo("Done");
+                    journey.Press("Return");
+                    journey.Do("wait-gone .popup-overlay\n wait text=Sprache ändern");
+                },
+                "language-button"}),
+    [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.Name); });
+
+// Each switch of Settings is one stop: its captions are pressed by a finger, not reached by Tab.
+TEST_F(Keyboard, TheQualitySwitchIsOneStop)
+{
+    StartOnKeys();
+    SignIn();
+    TabTo("settings-button", "shift+Tab");
+    Press("Return");
+    Do("wait #video-quality-card");
+    int stops = 0;
+    for (int press = 0; press < 30 && !IsFocusWithin("language-button"); ++press) {
+        const auto before = Focused();
+        Press("Tab");
+        WaitFor([&] {
+            const auto now = Focused();
+            return now && (!before || now->Name != before->Name || now->Rect.Dump() != before->Rect.Dump());
+        });
+        stops += IsFocusWithin("video-quality-card");
+    }
+    EXPECT_EQ(stops, 1) << "the stops on the quality switch between the top of Settings and the language";
+}
+
 /// With two client organisations to filter by, and a test draft whose cover and scenes are a light wall.
 class KeyboardInPopups : public Keyboard {
 protected:
@@ -423,9 +530,19 @@ TEST_F(KeyboardInPopups, TheSceneSearchKeepsTheKeysAndHandsThemBack)
     Press("Return");
     Do("wait #node-hall\n sleep 0.6");
     ExpectTabStaysWithin("scene-graph");
+    // Its scenes are stops, which the arrows go through.
+    TabTo("node-start");
+    TabTo("node-hall", "Down");
     Press("Escape");
     Do("wait-gone #scene-graph");
     EXPECT_EQ(WaitForFocusOn("test-graph").Name, "test-graph");
+
+    // Enter on a scene goes there, as a tap does.
+    Press("Return");
+    Do("wait #node-hall\n sleep 0.6");
+    TabTo("node-hall");
+    Press("Return");
+    Do("wait-gone #scene-graph\n wait text=Go on");
 }
 
 } // namespace
