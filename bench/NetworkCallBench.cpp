@@ -1,9 +1,9 @@
 // The role-play call across the network lab, against a pair of the browser's own peers across the same network in
-// the same run, measured in the same way: the share of the persona's voice lost and the way from mouth to ear at 5 %
-// loss each way, the same with 100 ms ± 80 ms of jitter, the time from the answer to the media on a direct route and
-// through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of the call is
-// the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of the call
-// runs in near. Needs root.
+// the same run, measured in the same way: the share of the persona's voice lost, its drop-outs, and the way from mouth
+// to ear at 5, 10 and 20 % loss each way, the same with 100 ms ± 80 ms of jitter, the time from the answer to the media
+// on a direct route and through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of
+// the call is the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of
+// the call runs in near. Needs root.
 
 #include "Application/Support/ConversationCall.h"
 #include "Core/Log.h"
@@ -29,45 +29,93 @@ constexpr double ToneHertz = 440;
 /// A stretch of the voice, and the time measured on each side.
 constexpr int MeasuredSeconds = 15;
 
-/// As the browser's side measures it (browser-peer/across.js): of the 10 ms blocks of the voice, the share that were
-/// not the voice (quiet, or not its tone) within a stretch of it, in runs of at most 300 ms.
-double LostShare(const std::vector<float>& stereo)
+/// A 10 ms block of what the speaker put out: its level, and whether it was the voice (the tone takes most of it, well
+/// above the quiet of a closed gate), as the browser's side weighs each block (browser-peer/across.js).
+struct Block {
+    double Level = 0;
+    bool Voice = false;
+};
+
+std::vector<Block> BlocksOf(const std::vector<float>& stereo)
 {
-    constexpr std::size_t Block = Rate / 100;
-    constexpr std::size_t LongestGap = 30;
-    std::vector<int> blocks;
-    std::vector<float> mono(Block);
-    for (std::size_t at = 0; at + 2 * Block <= stereo.size(); at += 2 * Block) {
-        for (std::size_t i = 0; i < Block; ++i)
+    constexpr std::size_t Frames = Rate / 100;
+    std::vector<Block> blocks;
+    std::vector<float> mono(Frames);
+    for (std::size_t at = 0; at + 2 * Frames <= stereo.size(); at += 2 * Frames) {
+        for (std::size_t i = 0; i < Frames; ++i)
             mono[i] = 0.5f * (stereo[at + 2 * i] + stereo[at + 2 * i + 1]);
         double real = 0;
         double imaginary = 0;
         double energy = 0;
-        for (std::size_t i = 0; i < Block; ++i) {
+        for (std::size_t i = 0; i < Frames; ++i) {
             const double phase = 2 * std::numbers::pi * ToneHertz * static_cast<double>(i) / Rate;
             real += mono[i] * std::cos(phase);
             imaginary += mono[i] * std::sin(phase);
             energy += double(mono[i]) * mono[i];
         }
-        const double share = energy > 1e-9 ? 2 * (real * real + imaginary * imaginary) / (Block * energy) : 0;
-        blocks.push_back(std::sqrt(energy / Block) > 0.02 && share > 0.5 ? 1 : 0);
+        const double share = energy > 1e-9 ? 2 * (real * real + imaginary * imaginary) / (Frames * energy) : 0;
+        const double level = std::sqrt(energy / Frames);
+        blocks.push_back({level, level > 0.02 && share > 0.5});
     }
+    return blocks;
+}
+
+/// Of the blocks of the voice, the share that were not the voice (quiet, or not its tone) within a stretch of it, in
+/// runs of at most 300 ms.
+double LostShare(const std::vector<Block>& blocks)
+{
+    constexpr std::size_t LongestGap = 30;
     std::size_t voice = 0;
     std::size_t lost = 0;
     for (std::size_t i = 0; i < blocks.size();) {
-        if (blocks[i] == 1) {
+        if (blocks[i].Voice) {
             ++voice;
             ++i;
             continue;
         }
         auto end = i;
-        while (end < blocks.size() && blocks[end] == 0)
+        while (end < blocks.size() && !blocks[end].Voice)
             ++end;
         if (i > 0 && end < blocks.size() && end - i <= LongestGap)
             lost += end - i;
         i = std::max(end, i + 1);
     }
     return voice + lost ? static_cast<double>(lost) / static_cast<double>(voice + lost) : 0;
+}
+
+struct DropOuts {
+    double Share = -1;
+    int Runs = -1;
+};
+
+/// Of the blocks from the first of the voice to its last, those whose level fell below a tenth of the voice's (its
+/// median over the blocks that were the voice), and the runs of them: each run is a hole that the trainee hears,
+/// however little of the voice the other measure finds lost.
+DropOuts DropOutsOf(const std::vector<Block>& blocks)
+{
+    const auto voice = [](const Block& block) { return block.Voice; };
+    const auto first = std::ranges::find_if(blocks, voice);
+    if (first == blocks.end())
+        return {};
+    const auto from = static_cast<std::size_t>(first - blocks.begin());
+    const auto to = blocks.size() - static_cast<std::size_t>(
+                                        std::ranges::find_if(blocks.rbegin(), blocks.rend(), voice) - blocks.rbegin());
+    std::vector<double> voiced;
+    for (const auto& block : blocks)
+        if (block.Voice)
+            voiced.push_back(block.Level);
+    const double floor = Median(voiced) / 10;
+    DropOuts found{0, 0};
+    int below = 0;
+    for (auto i = from; i < to; ++i) {
+        if (blocks[i].Level >= floor)
+            continue;
+        ++below;
+        if (i == from || blocks[i - 1].Level >= floor)
+            ++found.Runs;
+    }
+    found.Share = static_cast<double>(below) / static_cast<double>(to - from);
+    return found;
 }
 
 /// The trainee's microphone: the browser's own tone, at its level, for the whole call.
@@ -90,6 +138,7 @@ struct Ear {
 
 struct CallFigures {
     double Lost = -1;
+    DropOuts Holes;
     double MouthToEar = -1;
     double AnswerToMedia = -1;
     double TraineeKilobits = -1;
@@ -157,7 +206,9 @@ CallFigures Call(const NetworkLab& lab, const std::filesystem::path& microphone,
     const auto conversation = call.AvatarService("/admin/conversations").AsArray().back();
     session.Leave();
     const auto& output = call.SpeakerOutput();
-    figures.Lost = LostShare(std::vector<float>(output.begin() + static_cast<long>(heardFrom), output.end()));
+    const auto blocks = BlocksOf(std::vector<float>(output.begin() + static_cast<long>(heardFrom), output.end()));
+    figures.Lost = LostShare(blocks);
+    figures.Holes = DropOutsOf(blocks);
     std::lock_guard lock(ear->Lock);
     if (conversation["answeredAt"].IsInteger())
         figures.AnswerToMedia = static_cast<double>(ear->FirstAudible - conversation["answeredAt"].AsInt64());
@@ -168,6 +219,12 @@ CallFigures Call(const NetworkLab& lab, const std::filesystem::path& microphone,
                 break;
             }
     return figures;
+}
+
+/// A figure of the browser's side, which a pair on a loaded machine may not have had: -1 where it is missing.
+double Figure(const JsonValue& value)
+{
+    return value.IsNumber() ? value.AsDouble() : -1;
 }
 
 /// The browser's own pair across the same lab, from the avatar service of a call that is only there to serve it.
@@ -183,7 +240,8 @@ CallFigures Pair(const NetworkLab& lab, const JsonArray& iceServers)
     const auto& near = measured["near"];
     const auto& far = measured["far"];
     CallFigures figures;
-    figures.Lost = near["lost"].AsDouble();
+    figures.Lost = Figure(near["lost"]);
+    figures.Holes = {Figure(near["dropOuts"]), static_cast<int>(Figure(near["dropOutRuns"]))};
     if (near["answeredAt"].IsInteger() && near["firstVoiceAt"].IsInteger())
         figures.AnswerToMedia = static_cast<double>(near["firstVoiceAt"].AsInt64() - near["answeredAt"].AsInt64());
     std::vector<double> delays;
@@ -197,7 +255,7 @@ CallFigures Pair(const NetworkLab& lab, const JsonArray& iceServers)
     figures.MouthToEar = Median(delays);
     // From the fourth second on, as the call's is taken once its greeting is over.
     const auto& bytes = far["bytes"].AsArray();
-    if (bytes.size() > 5) {
+    if (bytes.size() > 5 && bytes[3].AsArray()[1].IsInteger() && bytes.back().AsArray()[1].IsInteger()) {
         const auto& first = bytes[3].AsArray();
         const auto& last = bytes.back().AsArray();
         figures.TraineeKilobits = 8.0 * static_cast<double>(last[1].AsInt64() - first[1].AsInt64()) /
@@ -216,15 +274,24 @@ bool Run(const std::string& only)
     }
     const Testing::TempDirectory files;
     const auto microphone = TraineeTone(files);
-    if (wanted("loss")) {
-        NetworkLab lab({.Seed = 5});
-        lab.Impair("both", "loss=0.05");
+    constexpr struct {
+        const char* Name;
+        int Percent;
+    } losses[] = {{"loss", 5}, {"loss10", 10}, {"loss20", 20}};
+    for (const auto& [name, percent] : losses) {
+        if (!wanted(name))
+            continue;
+        NetworkLab lab({.Seed = static_cast<std::uint32_t>(percent)});
+        lab.Impair("both", fmt::format("loss={:.2f}", percent / 100.0));
         const auto ours = Call(lab, microphone, {}, true);
         const auto pair = Pair(lab, {});
-        fmt::print("at 5 % loss: voice lost {:.4f}, browser pair {:.4f}\n", ours.Lost, pair.Lost);
-        fmt::print("at 5 % loss: answer to media {:.0f} ms, browser pair {:.0f} ms\n", ours.AnswerToMedia,
+        fmt::print("at {} % loss: voice lost {:.4f}, browser pair {:.4f}\n", percent, ours.Lost, pair.Lost);
+        fmt::print("at {} % loss: drop-outs {:.4f} in {} runs, browser pair {:.4f} in {} runs\n", percent,
+                   ours.Holes.Share, ours.Holes.Runs, pair.Holes.Share, pair.Holes.Runs);
+        fmt::print("at {} % loss: answer to media {:.0f} ms, browser pair {:.0f} ms\n", percent, ours.AnswerToMedia,
                    pair.AnswerToMedia);
-        fmt::print("at 5 % loss: mouth to ear {:.0f} ms, browser pair {:.0f} ms\n", ours.MouthToEar, pair.MouthToEar);
+        fmt::print("at {} % loss: mouth to ear {:.0f} ms, browser pair {:.0f} ms\n", percent, ours.MouthToEar,
+                   pair.MouthToEar);
     }
     if (wanted("jitter")) {
         NetworkLab lab({.Seed = 80});
@@ -262,8 +329,9 @@ bool Run(const std::string& only)
 } // namespace
 } // namespace ViviruZI
 
-/// With a name (loss, jitter, direct or relay), only that network. Each is best measured in a process of its own, since
-/// the threads that the media stack keeps after a call stay in the namespace that they were started in.
+/// With a name (loss, loss10, loss20, jitter, direct or relay), only that network. Each is best measured in a process
+/// of its own, since the threads that the media stack keeps after a call stay in the namespace that they were started
+/// in.
 int main(int argc, char** argv)
 {
     ViviruZI::Log::SetConsoleEnabled(false);

@@ -36,10 +36,20 @@ def network(options):
     # One call's share of lost voice swings with where the random losses fall, the pair's as much as ours, so each
     # figure is the median of several passes over the four networks.
     passes = ["".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
-                      for network in ("loss", "jitter", "direct", "relay")) for _ in range(options.runs)]
-    for condition, name in (("at 5 % loss", "5 % loss"), ("at 100 ms ± 80 ms", "100 ± 80 ms")):
-        ours, pair = medians(condition + r": voice lost ([\d.]+), browser pair ([\d.]+)", passes)
+                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "relay"))
+              for _ in range(options.runs)]
+    for condition, name in (("at 5 % loss", "5 % loss"), ("at 10 % loss", "10 % loss"), ("at 20 % loss", "20 % loss"),
+                            ("at 100 ms ± 80 ms", "100 ± 80 ms")):
+        ours, pair = medians(condition + r": voice lost (-?[\d.]+), browser pair (-?[\d.]+)", passes)
         yield Row(f"Call across a network: voice lost at {name}", 100 * ours, 100 * max(pair, LEAST_SHARE), "%", 1.0)
+        if "loss" not in name:
+            continue
+        # What the share of lost voice does not see: each block that falls below a tenth of the voice's level is a
+        # hole that the trainee hears, even where the tone goes on around it.
+        ours, runs, pair, pair_runs = medians(
+            condition + r": drop-outs (-?[\d.]+) in (-?\d+) runs, browser pair (-?[\d.]+) in (-?\d+) runs", passes)
+        yield Row(f"Call across a network: drop-outs at {name} ({runs:.0f} vs {pair_runs:.0f} a call)", 100 * ours,
+                  100 * max(pair, LEAST_SHARE), "%", 1.0)
     # Where the path only loses, what a lost packet holds back is shown beside the pair, with no target of its own.
     for condition, name, at_most in (("at 5 % loss", "5 % loss", None), ("at 100 ms ± 80 ms", "100 ± 80 ms", 1.3)):
         ours, pair = medians(condition + r": mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)

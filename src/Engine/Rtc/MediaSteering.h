@@ -18,8 +18,9 @@ void SteerJitterBuffers(GstElement* webrtc);
 void SteerJitterBuffer(GstElement* buffer);
 
 /// What decodebin plugs in for the far end's media: the sound decoder conceals lost packets and recovers them from
-/// the next one's redundancy; a picture depayloader or decoder that meets a loss or a broken frame asks the far end for
-/// a key frame and shows nothing broken until it comes.
+/// the next one's redundancy, and what it had to make up is flagged as a gap filled (`LossRuns`); a picture depayloader
+/// or decoder that meets a loss or a broken frame asks the far end for a key frame and shows nothing broken until it
+/// comes.
 void TuneDecoding(GstElement* decodebin);
 /// One element of them, as it is plugged in.
 void TuneDecodingElement(GstElement* element);

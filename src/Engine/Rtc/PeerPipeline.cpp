@@ -40,9 +40,12 @@ GstFlowReturn OnAudioSample(GstAppSink* sink, gpointer data)
     if (!sample)
         return GST_FLOW_EOS;
     GstMapInfo map;
-    if (gst_buffer_map(gst_sample_get_buffer(sample), &map, GST_MAP_READ)) {
-        stream->Append({reinterpret_cast<const float*>(map.data), map.size / sizeof(float)});
-        gst_buffer_unmap(gst_sample_get_buffer(sample), &map);
+    auto* buffer = gst_sample_get_buffer(sample);
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        // A gap filled: sound that the decoder made up for packets lost in a run (see `LossRuns`).
+        stream->Append({reinterpret_cast<const float*>(map.data), map.size / sizeof(float)},
+                       GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_GAP));
+        gst_buffer_unmap(buffer, &map);
     }
     gst_sample_unref(sample);
     return GST_FLOW_OK;

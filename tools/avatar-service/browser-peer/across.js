@@ -5,6 +5,8 @@
 //
 //   lost          the share of 10 ms blocks of the voice that were not the voice (quiet, or not its tone) within a
 //                 stretch of it: runs of at most 300 ms between two blocks that were
+//   dropOuts      of the 10 ms blocks from the first of the voice to its last, the share whose level fell below a
+//                 tenth of the voice's (its median), and dropOutRuns, how many runs of them there were
 //   answeredAt    when the answer was set (near), and firstVoiceAt, when the first block of the voice arrived
 //   onsets        when each click set off (near); clickedAt, when each was made (far)
 //   bytes         [time, bytes received] of the other side's sound, each second
@@ -22,8 +24,9 @@
   let context;
   let mouth;
   const measured = { answeredAt: null, firstVoiceAt: null, onsets: [], clickedAt: [], bytes: [] };
-  // 1 the voice, 0 not, by block, and the samples of a block not yet whole.
+  // 1 the voice, 0 not, by block, with each block's level, and the samples of a block not yet whole.
   const blocks = [];
+  const levels = [];
   let pending = new Float32Array(0);
   const timers = [];
 
@@ -59,6 +62,22 @@
     return voice + lost ? lost / (voice + lost) : 0;
   }
 
+  function dropOuts() {
+    const first = blocks.indexOf(1);
+    const last = blocks.lastIndexOf(1);
+    if (first < 0) return { dropOuts: 0, dropOutRuns: 0 };
+    const voiced = levels.filter((_, i) => blocks[i] === 1).sort((a, b) => a - b);
+    const floor = voiced[Math.floor(voiced.length / 2)] / 10;
+    let below = 0;
+    let runs = 0;
+    for (let i = first; i <= last; ++i) {
+      if (levels[i] >= floor) continue;
+      ++below;
+      if (i === first || levels[i - 1] >= floor) ++runs;
+    }
+    return { dropOuts: below / (last - first + 1), dropOutRuns: runs };
+  }
+
   function listen(track) {
     // A remote track plays into the audio graph only while an element plays it.
     const element = new Audio();
@@ -76,7 +95,12 @@
         if (voice && measured.firstVoiceAt === null) measured.firstVoiceAt = Date.now();
         blocks.push(voice);
         let peak = 0;
-        for (const sample of joined.subarray(at, at + block)) peak = Math.max(peak, Math.abs(sample));
+        let squares = 0;
+        for (const sample of joined.subarray(at, at + block)) {
+          peak = Math.max(peak, Math.abs(sample));
+          squares += sample * sample;
+        }
+        levels.push(Math.sqrt(squares / block));
         const now = Date.now();
         if (peak > 0.5 && (measured.onsets.length === 0 || now - measured.onsets.at(-1) > 500))
           measured.onsets.push(now);
@@ -142,7 +166,7 @@
     start: (options) => start(options).catch(failed),
     description: (message) => description(message).catch(failed),
     candidate: (candidate) => pc.addIceCandidate(candidate).catch(failed),
-    result: () => send({ ev: 'across-result', measured: { ...measured, lost: lostShare(), blocks: blocks.length } }),
+    result: () => send({ ev: 'across-result', measured: { ...measured, lost: lostShare(), ...dropOuts(), blocks: blocks.length } }),
     close: () => {
       timers.forEach(clearInterval);
       if (pc) pc.close();

@@ -141,12 +141,29 @@ size_t RemoteAudioStream::TakeLocked(std::span<float> block)
     return taken;
 }
 
-void RemoteAudioStream::Append(std::span<const float> samples)
+void RemoteAudioStream::Append(std::span<const float> samples, bool madeUp)
 {
+    std::lock_guard lock(_lock);
+    // The decoder's concealment of a run of losses fades to silence within a few packets; this one keeps a steady
+    // voice at its level for as long as a hold of the path may last, and where what came before was quiet it stays
+    // quiet.
+    std::vector<float> repaired;
+    if (madeUp) {
+        repaired.assign(samples.begin(), samples.end());
+        if (!_repair.Fill(repaired))
+            std::ranges::fill(repaired, 0.0f);
+        samples = repaired;
+    } else if (_repair.Active()) {
+        // Nothing that came is left out: the stream stays as long as what was sent.
+        std::vector<float> real(samples.begin(), samples.end());
+        repaired = _repair.LeadInto(real);
+        repaired.insert(repaired.end(), real.begin(), real.end());
+        samples = repaired;
+    }
+    _repair.Played(samples);
     // A backlog beyond 150 ms is cut back to 60 ms at once, and beyond that the cushion for a path that holds packets
     // back. What came while the mixer was away is no delay, as it takes all of that when it comes back, and waits
     // for it.
-    std::lock_guard lock(_lock);
     _flowing = true;
     const size_t kept = AudioFormat::SampleRate * Channels * 6 / 100 + CushionSamples();
     size_t most = AudioFormat::SampleRate * Channels * 15 / 100 + CushionSamples();

@@ -66,8 +66,9 @@ public:
     /// As much as is there, up to the block's size: the number of samples taken. Nothing is made up.
     size_t Take(std::span<float> block);
 
-    /// The network's thread.
-    void Append(std::span<const float> samples);
+    /// The network's thread. Where the decoder made the samples up for packets lost in a run, they only say how long
+    /// the loss was: the stream makes up as much from what came before it, and joins the sound that follows into it.
+    void Append(std::span<const float> samples, bool madeUp = false);
     void End() { _ended = true; }
 
     /// For a listener that records the sound rather than plays it: nothing that arrives is cut, however long it waits.
@@ -102,6 +103,8 @@ private:
     bool _flowing = false;    // guarded by _lock
     PlayoutCushion _cushion;  // guarded by _lock
     Concealment _concealment; // guarded by _lock
+    /// What stands in for the decoder's own concealment, at the end that the network fills.
+    Concealment _repair; // guarded by _lock
     std::atomic<bool> _ended = false;
     std::atomic<bool> _keepsEverything = false;
 };

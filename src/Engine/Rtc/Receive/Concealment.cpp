@@ -136,4 +136,19 @@ std::size_t Concealment::JoinInto(std::span<float> pending)
     return skipped * Channels;
 }
 
+std::vector<float> Concealment::LeadInto(std::span<float> pending)
+{
+    if (!_active)
+        return {};
+    _active = false;
+    const std::size_t period = _period.size() / Channels;
+    std::vector<float> next((period + JoinFrames) * Channels);
+    for (std::size_t at = 0; at < next.size(); at += Channels)
+        Next(&next[at]);
+    const auto lead = BestMatch(pending, next, JoinFrames, period).value_or(0);
+    FadeInto(std::span(next).subspan(lead * Channels), pending, JoinFrames);
+    next.resize(lead * Channels);
+    return next;
+}
+
 } // namespace ViviruZI::Engine

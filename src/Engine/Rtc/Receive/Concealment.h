@@ -32,6 +32,10 @@ public:
     /// period where the two agree best, and gives how many samples before that to leave out. Ends the concealment.
     std::size_t JoinInto(std::span<float> pending);
 
+    /// As `JoinInto`, but leaving out nothing of `pending`: gives the sound that the concealment goes on with before
+    /// it, up to a period, so that it joins where the two agree. Ends the concealment.
+    std::vector<float> LeadInto(std::span<float> pending);
+
 private:
     static constexpr std::size_t Channels = AudioFormat::Channels;
 

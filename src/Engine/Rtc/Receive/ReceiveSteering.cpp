@@ -1,10 +1,12 @@
 #include "Engine/Rtc/MediaSteering.h"
 #include "Engine/Rtc/Receive/JitterTarget.h"
+#include "Engine/Rtc/Receive/LossRuns.h"
 
 #include <gst/video/video.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -159,6 +161,59 @@ GstPadProbeReturn AsPictureLoss(GstPad*, GstPadProbeInfo* info, gpointer)
     return GST_PAD_PROBE_OK;
 }
 
+/// Before the sound decoder: each loss that the jitter buffer gave up on, and each packet, with whether it may carry a
+/// copy of the one before.
+GstPadProbeReturn BeforeSoundDecoder(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    auto& runs = **static_cast<std::shared_ptr<LossRuns>*>(data);
+    if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        auto* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_GAP) {
+            GstClockTime start = 0;
+            GstClockTime duration = 0;
+            gst_event_parse_gap(event, &start, &duration);
+            if (GST_CLOCK_TIME_IS_VALID(start))
+                runs.Lost(start, GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    auto* packet = GST_PAD_PROBE_INFO_BUFFER(info);
+    std::uint8_t tableOfContents = 0;
+    if (gst_buffer_get_size(packet) == 0 || gst_buffer_extract(packet, 0, &tableOfContents, 1) != 1)
+        return GST_PAD_PROBE_OK;
+    const auto duration = GST_BUFFER_DURATION(packet);
+    runs.Came(GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0, LossRuns::MayCarryCopy(tableOfContents));
+    return GST_PAD_PROBE_OK;
+}
+
+/// After it: what it made up is flagged as a gap filled, for the stream to make up in its own way.
+GstPadProbeReturn AfterSoundDecoder(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    auto& runs = **static_cast<std::shared_ptr<LossRuns>*>(data);
+    auto* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (!GST_BUFFER_PTS_IS_VALID(buffer) || !runs.MadeUp(GST_BUFFER_PTS(buffer)))
+        return GST_PAD_PROBE_OK;
+    buffer = gst_buffer_make_writable(buffer);
+    GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_GAP);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    return GST_PAD_PROBE_OK;
+}
+
+void WatchLossRuns(GstElement* decoder)
+{
+    auto runs = std::make_shared<LossRuns>();
+    const auto probe = [&](const char* name, GstPadProbeType type, GstPadProbeCallback callback) {
+        auto* pad = gst_element_get_static_pad(decoder, name);
+        if (!pad)
+            return;
+        gst_pad_add_probe(pad, type, callback, new std::shared_ptr<LossRuns>(runs),
+                          [](gpointer held) { delete static_cast<std::shared_ptr<LossRuns>*>(held); });
+        gst_object_unref(pad);
+    };
+    probe("sink", GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), BeforeSoundDecoder);
+    probe("src", GST_PAD_PROBE_TYPE_BUFFER, AfterSoundDecoder);
+}
+
 void OnDecodingElement(GstBin*, GstBin*, GstElement* element, gpointer)
 {
     TuneDecodingElement(element);
@@ -170,6 +225,7 @@ void TuneDecodingElement(GstElement* element)
 {
     if (IsMadeBy(element, "opusdec")) {
         g_object_set(element, "plc", TRUE, "use-inband-fec", TRUE, nullptr);
+        WatchLossRuns(element);
     } else if (HasProperty(element, "request-keyframe") && HasProperty(element, "wait-for-keyframe")) {
         // A gap in the packets asks the far end for a key frame (RFC 4585's PLI, or RFC 5104's FIR), and nothing
         // that refers to what was lost is shown until it comes.

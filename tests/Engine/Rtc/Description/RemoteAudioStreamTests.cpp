@@ -333,5 +333,53 @@ TEST(RemoteAudioStreamTests, ABacklogCutInsideASteadyVoiceLeavesNoDip)
     EXPECT_TRUE(std::ranges::all_of(BlocksOf(played, halfAWaveOut), [](int block) { return block == 1; }));
 }
 
+// Of a run of lost packets, the decoder recovers only the last from the next packet's copy, and fades what it makes up
+// for the others to silence within a few packets (and the converter after it hands on silence for a gap it filled).
+// The stream makes those stretches up from the voice before them, and joins the sound after them, so that a steady
+// voice never drops out and never jumps.
+TEST(RemoteAudioStreamTests, WhatTheDecoderMadeUpForLostPacketsIsMadeUpAtTheVoicesLevel)
+{
+    for (const int lost : {1, 2, 3, 6, 12}) {
+        SCOPED_TRACE(::testing::Message() << lost << " packets in a row");
+        RemoteAudioStream stream;
+        int frame = 0;
+        std::vector<float> played;
+        const auto take = [&] {
+            const auto taken = TakeAll(stream);
+            played.insert(played.end(), taken.begin(), taken.end());
+        };
+        for (int packet = 0; packet < 10; ++packet) {
+            stream.Append(Tone(frame, 20));
+            take();
+        }
+        for (int packet = 0; packet < lost; ++packet) {
+            frame += Rate / 50;
+            stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels)), true);
+            take();
+        }
+        for (int packet = 0; packet < 10; ++packet) {
+            stream.Append(Tone(frame, 20));
+            take();
+        }
+        EXPECT_TRUE(std::ranges::all_of(BlocksOf(played, Hertz), [](int block) { return block == 1; }));
+        EXPECT_GE(played.size(), static_cast<size_t>((20 + lost) * Rate / 50 * Channels))
+            << "nothing that came is left out";
+        double largest = 0;
+        for (size_t at = Channels; at < played.size(); ++at)
+            largest = std::max(largest, static_cast<double>(std::abs(played[at] - played[at - Channels])));
+        EXPECT_LT(largest, Amplitude / 4) << "a step within one sample";
+    }
+}
+
+// Where the far end was quiet before the loss, what was made up stays quiet.
+TEST(RemoteAudioStreamTests, WhatTheDecoderMadeUpAfterQuietStaysQuiet)
+{
+    RemoteAudioStream stream;
+    stream.Append(std::vector<float>(static_cast<size_t>(Rate / 10 * Channels)));
+    stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels), 0.001f), true);
+    const auto played = TakeAll(stream);
+    EXPECT_TRUE(std::ranges::all_of(played, [](float sample) { return sample == 0; }));
+}
+
 } // namespace
 } // namespace ViviruZI::Engine

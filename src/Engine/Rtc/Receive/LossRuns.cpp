@@ -1,0 +1,48 @@
+#include "Engine/Rtc/Receive/LossRuns.h"
+
+#include <algorithm>
+
+namespace ViviruZI::Engine {
+namespace {
+
+/// How far the decoder's time for its output may stray from the loss's: it counts samples, the jitter buffer the
+/// packets' timestamps.
+constexpr std::uint64_t Leeway = 5'000'000;
+/// A packet's sound, where none has said how long it is.
+constexpr std::uint64_t UsualPacket = 20'000'000;
+
+} // namespace
+
+void LossRuns::Lost(std::uint64_t start, std::uint64_t duration)
+{
+    std::lock_guard lock(_lock);
+    if (_pending)
+        _madeUp.push_back(_pending->Start);
+    _pending = Stretch{start, duration};
+}
+
+void LossRuns::Came(std::uint64_t duration, bool carriesCopy)
+{
+    std::lock_guard lock(_lock);
+    if (duration > 0)
+        _packetDuration = duration;
+    // The copy covers one packet: a longer stretch the jitter buffer gave up on at once is mostly made up.
+    const auto packet = _packetDuration > 0 ? _packetDuration : UsualPacket;
+    if (_pending && (!carriesCopy || _pending->Duration > packet + Leeway))
+        _madeUp.push_back(_pending->Start);
+    _pending.reset();
+}
+
+bool LossRuns::MadeUp(std::uint64_t start)
+{
+    std::lock_guard lock(_lock);
+    // Marks that the output has passed will never be met.
+    std::erase_if(_madeUp, [&](std::uint64_t mark) { return mark + Leeway < start; });
+    const auto found = std::ranges::find_if(_madeUp, [&](std::uint64_t mark) { return mark <= start + Leeway; });
+    if (found == _madeUp.end())
+        return false;
+    _madeUp.erase(found);
+    return true;
+}
+
+} // namespace ViviruZI::Engine

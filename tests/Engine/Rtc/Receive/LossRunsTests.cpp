@@ -1,0 +1,63 @@
+#include "Engine/Rtc/Receive/LossRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ViviruZI::Engine {
+namespace {
+
+constexpr std::uint64_t Ms = 1'000'000;
+
+/// What reaches the decoder, packet by packet from 0 ms on, 20 ms each: 'p' a packet that may carry a copy of the
+/// one before, 'c' one that cannot (Opus's CELT mode), 'l' one that the jitter buffer gave up on, 'L' two given up
+/// on at once. Gives the 20 ms steps whose output the decoder made up.
+std::vector<int> MadeUpIn(const std::string& arrivals)
+{
+    LossRuns runs;
+    std::vector<int> madeUp;
+    std::uint64_t at = 0;
+    std::vector<std::uint64_t> starts;
+    for (const char what : arrivals) {
+        starts.push_back(at);
+        switch (what) {
+        case 'p': runs.Came(20 * Ms, true); break;
+        case 'c': runs.Came(20 * Ms, false); break;
+        case 'l': runs.Lost(at, 20 * Ms); break;
+        case 'L': runs.Lost(at, 40 * Ms); break;
+        }
+        at += what == 'L' ? 40 * Ms : 20 * Ms;
+    }
+    // The decoder gives each out a packet later, its time counted in samples: a little off the packets' own.
+    for (const auto start : starts)
+        if (runs.MadeUp(start + Ms / 2))
+            madeUp.push_back(static_cast<int>(start / (20 * Ms)));
+    return madeUp;
+}
+
+TEST(LossRunsTests, OnlyWhatTheNextPacketCannotRecoverIsMadeUp)
+{
+    const struct {
+        const char* Arrivals;
+        std::vector<int> MadeUp;
+    } cases[] = {
+        {"ppppp", {}},        {"pplpp", {}},  {"pp", {}},     {"pllpp", {1}},
+        {"plllpplp", {1, 2}}, {"pplcp", {2}}, {"ppLpp", {2}}, {"plplp", {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Arrivals);
+        EXPECT_EQ(MadeUpIn(test.Arrivals), test.MadeUp);
+    }
+}
+
+TEST(LossRunsTests, OnlyOpusModesWithRoomForACopyMayCarryOne)
+{
+    EXPECT_TRUE(LossRuns::MayCarryCopy(0x08));  // SILK, narrowband
+    EXPECT_TRUE(LossRuns::MayCarryCopy(0x78));  // hybrid, fullband
+    EXPECT_FALSE(LossRuns::MayCarryCopy(0x80)); // CELT, narrowband
+    EXPECT_FALSE(LossRuns::MayCarryCopy(0xfc)); // CELT, fullband
+}
+
+} // namespace
+} // namespace ViviruZI::Engine
