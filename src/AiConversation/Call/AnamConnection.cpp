@@ -148,10 +148,17 @@ Task<bool> AnamConnection::Negotiate()
     auto self = shared_from_this();
     if (!_peer)
         co_return false;
-    if (_settings.ReceiveVideo)
-        PreferVideoCodec();
-    else
-        Log::Info(Logs::Anam, "no video transceiver — ReceiveVideo is off");
+    // A transceiver the stack would not add ends the call like an offer it would not make: nothing would go out, and
+    // the call would wait for an answer that never comes.
+    try {
+        if (_settings.ReceiveVideo)
+            PreferVideoCodec();
+        else
+            Log::Info(Logs::Anam, "no video transceiver — ReceiveVideo is off");
+    } catch (const Engine::RtcError& error) {
+        Failed.Raise(std::string("could not ask for the avatar's video: ") + error.what());
+        co_return false;
+    }
 
     std::string offer;
     try {
