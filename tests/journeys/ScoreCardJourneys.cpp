@@ -24,6 +24,7 @@ void WritePlain(const TempDirectory& content)
 class ScoreCard : public Journey, public ::testing::WithParamInterface<const char*> {
 protected:
     ScoreCard() : Journey(WritePlain) {}
+    explicit ScoreCard(const std::function<void(const TempDirectory&)>& content) : Journey(content) {}
 
     bool IsHeadset() const { return std::string_view(GetParam()) == "quest"; }
 
@@ -72,6 +73,50 @@ TEST_P(ScoreCard, WithNothingToSayTheCardIsAsTallAsWhatItShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, ScoreCard, ::testing::Values("tablet", "phone", "quest"));
+
+/// Two role-plays that end by themselves with words of two lengths: "Brief", whose service ends the session after a
+/// second as though nobody spoke, and "Short", whose eight seconds run out.
+void WriteEndingRoleplays(const TempDirectory& content)
+{
+    const auto face = Engine::Image(192, 128, {90, 70, 60, 255}).EncodePng();
+    const auto write = [&](const char* name, const char* id, int seconds, const char* conversation) {
+        content.Write(fmt::format("{}/face.png", name), face);
+        content.Write(fmt::format("{}/scenario.json", name), fmt::format(R"({{
+            "id": "{0}01", "draftId": "{0}", "name": "{1}", "kind": "ROLEPLAY", "imageUrl": "face.png",
+            "primaryLocale": "EN", "locales": ["EN"], "directlyAccessible": true, "scenes": [],
+            "roleplay": {{"personaName": "Dana", "briefing": "Dana's pallets are late.",
+                          "maxDurationSeconds": {2}, "conversation": {3}}}
+        }})",
+                                                                         id, name, seconds, conversation));
+    };
+    write("Brief", "21", 180, R"({"hangUp": false, "waitForTraineeSeconds": 600, "endSessionAfterSeconds": 1})");
+    write("Short", "22", 8, R"({"hangUp": false, "waitForTraineeSeconds": 600})");
+}
+
+class RoleplayEndCard : public ScoreCard {
+protected:
+    RoleplayEndCard() : ScoreCard(WriteEndingRoleplays) { ExpectErrorsAbout("[Anam] reason=roleplay-audio"); }
+};
+
+// On a headset the words of why a role-play ended stand the same small gap above its card, whether they take one line
+// or two: a line less had left a band of its height between them.
+TEST_F(RoleplayEndCard, WhyItEndedStandsJustAboveTheCard)
+{
+    Start("quest");
+    SignIn();
+    std::vector<float> gaps;
+    for (const char* name : {"Brief", "Short"}) {
+        Do(fmt::format("click text=Scenarios\n click text={}\n click text=Start scenario", name));
+        // Asked once; the answer holds for the next start.
+        if (gaps.empty())
+            Do("click text=Allow microphone");
+        Do("click #roleplay-start\n wait-log [roleplay] verdict for\n sleep 1");
+        gaps.push_back(Top(Find("score-panel__card")) - Bottom(Find("roleplay-ended-text")));
+        Do("click #score-close\n click #close-button\n wait-gone #scenario-details-root");
+    }
+    EXPECT_GT(gaps[0], 0);
+    EXPECT_NEAR(gaps[0], gaps[1], 2) << "two lines, then one";
+}
 
 } // namespace
 } // namespace ViviruZI::Testing

@@ -494,11 +494,13 @@ void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFail
     root->SetPickable(false);
     root->Style().Parse(IsVR() ? fmt::format("width: {}px; height: {}px", Width, Height)
                                : std::string("width: 100%; height: 100%"));
-    const auto pill =
-        root->Add<Toolkit::Element>()
-            .WithName("roleplay-ended")
-            .Unpickable()
-            .WithStyle("position: absolute; left: 0; right: 0; top: 0; align-items: center; padding-top: 10px");
+    // In a headset the pill stands on the foot of its panel, so that whether its words take one line or two it keeps
+    // the same gap above the card, with no band between them.
+    const auto pill = root->Add<Toolkit::Element>()
+                          .WithName("roleplay-ended")
+                          .Unpickable()
+                          .WithStyle("position: absolute; left: 0; right: 0; align-items: center")
+                          .WithStyle(IsVR() ? "bottom: 0" : "top: 0; padding-top: 10px");
     // On a flat screen it has to fit above the card of a phone held sideways.
     pill->Add<Toolkit::Label>(EndingText(ending, failure))
         .WithName("roleplay-ended-text")
@@ -510,7 +512,6 @@ void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFail
     auto* node = _endNotice->GetNode();
     if (!IsVR() || !node)
         return;
-    pill->Style().SetPaddingTop(0);
     const auto* camera = Engine::Camera::Main();
     const Engine::Vec3 gaze = camera ? camera->GetNode().Forward() : Engine::Axis::Forward;
     const float level = std::hypot(gaze.x, gaze.z);
