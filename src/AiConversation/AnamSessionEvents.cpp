@@ -45,8 +45,13 @@ void AnamSession::OnSocketNotice(const SignallingNotice& notice)
 void AnamSession::OnChannelMessage(const std::string& bytes)
 {
     auto message = JsonValue::TryParse(bytes);
-    if (!message || !message->IsObject())
+    if (!message || !message->IsObject()) {
+        // Nothing can be made of it, but a far end that sends what nobody reads is worth a line.
+        if (_tally.NextDroppedMessage())
+            Log::Warning(Logs::Anam, "a channel message of {} bytes is dropped: it is {}", bytes.size(),
+                         message ? "not a JSON object" : "not JSON");
         return;
+    }
     if (const auto number = _tally.NextChannelMessage())
         Log::Info(Logs::Anam, "channel #{}: {}", *number, Cut(bytes, 1200, "…"));
 

@@ -82,6 +82,20 @@ TEST_F(Events, TheKindIsFoundAtTheTopOrInDataButNoDeeper)
     EXPECT_THAT(Notices, ElementsAre(std::pair{"unnamed", ""}));
 }
 
+TEST_F(Events, AMessageThatIsDroppedIsNamedWithItsSizeAFewTimes)
+{
+    Session.OnChannelMessage("not json at all");
+    Session.OnChannelMessage("[1, 2]");
+    for (int piece = 0; piece < 10; ++piece)
+        Session.OnChannelMessage(R"({"event_type": "speechText", "data": {"content": ")" + std::string(66000, 'x'));
+    EXPECT_THAT(Lines, testing::IsEmpty());
+    EXPECT_THAT(Logs.Warnings(),
+                ElementsAre(testing::HasSubstr("a channel message of 15 bytes is dropped: it is not JSON"),
+                            testing::HasSubstr("a channel message of 6 bytes is dropped: it is not a JSON object"),
+                            testing::HasSubstr("a channel message of 66050 bytes is dropped: it is not JSON"),
+                            testing::HasSubstr("a channel message of 66050 bytes is dropped: it is not JSON")));
+}
+
 TEST_F(Events, ThePersonasToolHangsUpAndItsReasoningDoesNot)
 {
     Session.OnChannelMessage(R"({"event_type": "reasoningText", "data": {"content": "I might end_conversation"}})");

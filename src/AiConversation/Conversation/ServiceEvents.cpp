@@ -82,6 +82,11 @@ std::optional<int> ServiceEventTally::NextChannelMessage()
     return ++_channelMessagesLogged;
 }
 
+bool ServiceEventTally::NextDroppedMessage()
+{
+    return ++_droppedMessages <= DroppedMessagesToLog;
+}
+
 std::pair<int, bool> ServiceEventTally::NextOtherEvent()
 {
     ++_otherEvents;

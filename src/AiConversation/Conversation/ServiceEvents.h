@@ -37,15 +37,19 @@ class ServiceEventTally {
 public:
     static constexpr int RawChannelMessagesToLog = 4;
     static constexpr int OtherEventsToLog = 25;
+    static constexpr int DroppedMessagesToLog = 4;
 
     /// The number of a channel message to log whole, while there are any to log.
     std::optional<int> NextChannelMessage();
     /// The running number of another event, and whether it is one to log.
     std::pair<int, bool> NextOtherEvent();
+    /// Whether a channel message that is dropped is one to log.
+    bool NextDroppedMessage();
 
 private:
     int _channelMessagesLogged = 0;
     int _otherEvents = 0;
+    int _droppedMessages = 0;
 };
 
 } // namespace ViviruZI::AiConversation

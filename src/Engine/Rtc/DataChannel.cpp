@@ -33,6 +33,27 @@ void DataChannel::Close()
     gst_webrtc_data_channel_close(_native->Channel);
     _native.reset();
     _open = false;
+    if (const auto dropped = _oversized.Closed())
+        TellOversized(*dropped);
+}
+
+void DataChannel::Deliver(std::string message)
+{
+    const auto seen = _oversized.Received(message.size());
+    if (seen.Began)
+        Log::Warning(Logs::Plain,
+                     "a message longer than the {} bytes that this end takes came on the data channel '{}': it comes "
+                     "in pieces that mean nothing alone",
+                     OversizedMessages::Largest, _label);
+    if (seen.EndedAfter)
+        TellOversized(*seen.EndedAfter);
+    Received.Raise(std::move(message));
+}
+
+void DataChannel::TellOversized(std::size_t bytes) const
+{
+    Log::Warning(Logs::Plain, "the message that was too long for the data channel '{}' had {} bytes or more", _label,
+                 bytes);
 }
 
 void DataChannel::MarkOpen(bool open)
@@ -40,6 +61,9 @@ void DataChannel::MarkOpen(bool open)
     if (open == _open || !_native)
         return;
     _open = open;
+    if (!open)
+        if (const auto dropped = _oversized.Closed())
+            TellOversized(*dropped);
     if (open)
         Opened.Raise();
     else

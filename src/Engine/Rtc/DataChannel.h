@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Event.h"
+#include "Engine/Rtc/OversizedMessages.h"
 
 #include <memory>
 #include <string>
@@ -27,18 +28,23 @@ public:
     void Send(const std::string& text);
     void Close();
 
+    /// A message as the stack hands it over, on the main thread: raises `Received`.
+    void Deliver(std::string message);
+
     struct Native;
     struct Link;
 
 private:
     friend class PeerConnection;
     void MarkOpen(bool open);
+    void TellOversized(std::size_t bytes) const;
 
     DataChannel(std::string label, std::shared_ptr<Native> native);
 
     std::string _label;
     std::shared_ptr<Native> _native;
     bool _open = false;
+    OversizedMessages _oversized;
 };
 
 } // namespace ViviruZI::Engine

@@ -544,18 +544,20 @@ std::shared_ptr<DataChannel> Native::Wrap(GstWebRTCDataChannel* channel, MainLoo
     connect("on-open", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer data) {
                 (*static_cast<Held*>(data))->Raise([](DataChannel& opened) { opened.MarkOpen(true); });
             }));
-    connect(
-        "on-message-string", G_CALLBACK(+[](GstWebRTCDataChannel*, gchar* text, gpointer data) {
-            std::string message = text ? text : "";
-            (*static_cast<Held*>(data))->Raise([message](DataChannel& receiver) { receiver.Received.Raise(message); });
-        }));
-    connect(
-        "on-message-data", G_CALLBACK(+[](GstWebRTCDataChannel*, GBytes* bytes, gpointer data) {
-            gsize size = 0;
-            const auto* raw = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : "";
-            std::string message(raw, size);
-            (*static_cast<Held*>(data))->Raise([message](DataChannel& receiver) { receiver.Received.Raise(message); });
-        }));
+    connect("on-message-string", G_CALLBACK(+[](GstWebRTCDataChannel*, gchar* text, gpointer data) {
+                std::string message = text ? text : "";
+                (*static_cast<Held*>(data))->Raise([message = std::move(message)](DataChannel& receiver) mutable {
+                    receiver.Deliver(std::move(message));
+                });
+            }));
+    connect("on-message-data", G_CALLBACK(+[](GstWebRTCDataChannel*, GBytes* bytes, gpointer data) {
+                gsize size = 0;
+                const auto* raw = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : "";
+                std::string message(raw, size);
+                (*static_cast<Held*>(data))->Raise([message = std::move(message)](DataChannel& receiver) mutable {
+                    receiver.Deliver(std::move(message));
+                });
+            }));
     connect("on-close", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer data) {
                 (*static_cast<Held*>(data))->Raise([](DataChannel& closed) { closed.MarkOpen(false); });
             }));
