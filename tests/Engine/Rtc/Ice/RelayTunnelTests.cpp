@@ -266,7 +266,10 @@ TEST(RelayTunnelTests, ARelayThatDropsTheConnectionIsNamed)
         RelayTunnel tunnel(IceUrl::Parse((tls ? "turns:localhost:" : "turn:localhost:") + std::to_string(relay.Port) +
                                          (tls ? "" : "?transport=tcp")),
                            false, told.Report());
-        EXPECT_EQ(Exchange(tunnel), Answers);
+        // The agent keeps its end open: the relay is the one that ends the connection.
+        const auto agent = ConnectAsTheAgent(tunnel);
+        ASSERT_EQ(send(agent.Get(), "allocate", 8, MSG_NOSIGNAL), 8);
+        EXPECT_EQ(told.First(), "usable: gave a relayed address") << tls;
         EXPECT_EQ(told.Second(), "unusable: dropped the connection: it closed the connection") << tls;
     }
 }
