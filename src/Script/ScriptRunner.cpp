@@ -89,6 +89,7 @@ const std::map<std::string, std::string> Usages{
     {"echo", "TEXT"},
     {"quit", ""},
     {"frames", ""},
+    {"shaped", ""},
     {"thumbstick", "left|right X Y"},
     {"button", "left|right BUTTON down|up"},
 };
@@ -262,7 +263,11 @@ Task<> ScriptRunner::Execute(const std::string& line)
         _output(arguments.Text() + "\n");
     else if (name == "frames")
         _output(_meter->TakeReading() + "\n");
-    else if (name == "quit")
+    else if (name == "shaped") {
+        const auto shaped = Toolkit::TextBlock::Shaped();
+        _output(fmt::format("{} {}\n", shaped.Texts - _shapedBefore.Texts, shaped.Bytes - _shapedBefore.Bytes));
+        _shapedBefore = shaped;
+    } else if (name == "quit")
         Runtime::Current().Quit();
     return CompletedTask();
 }

@@ -4,6 +4,7 @@
 #include "Script/FrameMeter.h"
 #include "Script/LogWatcher.h"
 #include "Script/ScriptSource.h"
+#include "Toolkit/Text/TextBlock.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ private:
     Writer _errors;
     LogWatcher _log;
     std::optional<FrameMeter> _meter;
+    Toolkit::ShapingTally _shapedBefore;
 };
 
 } // namespace ViviruZI::Script

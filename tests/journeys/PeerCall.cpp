@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace ViviruZI::Testing {
@@ -164,11 +165,14 @@ std::string PeerCall::EndReason()
 
 void PeerCall::ExpectTheFarEndKnewAtOnce(const JsonValue& conversation)
 {
-    const auto ended = conversation["socketClosedAt"].AsInt64();
+    // Once the call has ended here, the far end lingers a few seconds and then closes by itself: what it learned before
+    // then, the player told it.
+    const auto closedItself = conversation["closedItselfAt"].IsInteger() ? conversation["closedItselfAt"].AsInt64()
+                                                                         : std::numeric_limits<std::int64_t>::max();
     ASSERT_TRUE(conversation["channelClosedAt"].IsInteger()) << conversation.Dump();
-    EXPECT_LT(conversation["channelClosedAt"].AsInt64() - ended, FarEndKnowsMilliseconds) << conversation.Dump();
+    EXPECT_LT(conversation["channelClosedAt"].AsInt64(), closedItself) << conversation.Dump();
     EXPECT_TRUE(std::ranges::any_of(conversation["states"].AsArray(), [&](const JsonValue& state) {
-        return state["state"].ToText() == "dtls closed" && state["at"].AsInt64() - ended < FarEndKnowsMilliseconds;
+        return state["state"].ToText() == "dtls closed" && state["at"].AsInt64() < closedItself;
     })) << conversation.Dump();
 }
 

@@ -20,8 +20,6 @@ protected:
     /// put out of the persona's, as a root-mean-square level.
     static constexpr double TraineeFloorDecibels = -30;
     static constexpr double PersonaFloor = 0.05;
-    /// How soon after the call ended at the player the far end must know.
-    static constexpr std::int64_t FarEndKnowsMilliseconds = 2000;
 
     explicit PeerCall(const std::function<void(const TempDirectory&)>& content);
 
@@ -48,7 +46,8 @@ protected:
     /// what the player closed.
     JsonValue LastConversation();
     std::string EndReason();
-    /// The data channel closed, and DTLS with it, soon after the call ended at the player.
+    /// The data channel closed, and DTLS with it, as the call ended at the player: before the far end would have
+    /// closed them by itself.
     static void ExpectTheFarEndKnewAtOnce(const JsonValue& conversation);
     /// The persona's tone in what the mixer put out: its share of all the sound, and its level in the loudest tenth of
     /// a second. The share is over the whole call, since a backlog cut back joins the tone to itself a little further

@@ -30,11 +30,6 @@ JsonValue SpeechEvent(const std::string& role, const std::string& content, const
         {"data", JsonObject{{"content", content}, {"role", role}, {"message_id", messageId}, {"end_of_speech", last}}}};
 }
 
-std::int64_t WallMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
-}
-
 float LevelOf(std::span<const float> samples)
 {
     if (samples.empty())
@@ -65,6 +60,11 @@ std::vector<std::string> FragmentsOf(const std::string& line)
 }
 
 } // namespace
+
+std::int64_t WallMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
+}
 
 Conversation::Conversation(std::string sessionId, std::string attemptId, ConversationScript script,
                            std::filesystem::path recordingFile, std::shared_ptr<FarEnd> farEnd)

@@ -14,6 +14,9 @@
 
 namespace ViviruZI::AvatarService {
 
+/// Now, in the milliseconds of the wall clock that a call's account of itself counts in.
+std::int64_t WallMilliseconds();
+
 /// What the trainee's side sent since it was last asked.
 struct TraineeSound {
     /// Single-channel at 48 kHz, when the far end hands the sound itself over.

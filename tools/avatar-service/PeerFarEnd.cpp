@@ -49,8 +49,7 @@ void PeerFarEnd::OnEvent(const JsonValue& event)
 {
     auto kind = event["ev"].ToText();
     if (kind == "answer" && _answer) {
-        _answeredAt =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::WallTime().time_since_epoch()).count();
+        _answeredAt = WallMilliseconds();
         // A steady voice flows as soon as the media does, as a browser's own peer sends its microphone.
         if (_steadyVoice && !_voiceOn) {
             _voiceOn = true;
@@ -136,8 +135,11 @@ void PeerFarEnd::Close()
 {
     if (std::exchange(_closed, true))
         return;
-    _linger =
-        MainLoop::Current().After(Linger, [process = _process, id = _id] { process->Send(id, {{"op", "close"}}); });
+    // The subscription goes with this far end.
+    _linger = MainLoop::Current().After(Linger, [this] {
+        _closedItselfAt = WallMilliseconds();
+        _process->Send(_id, {{"op", "close"}});
+    });
 }
 
 void PeerFarEnd::Describe(JsonObject& description) const
@@ -150,6 +152,7 @@ void PeerFarEnd::Describe(JsonObject& description) const
     description.emplace_back("answeredAt", optional(_answeredAt));
     description.emplace_back("channelOpenedAt", optional(_channelOpenedAt));
     description.emplace_back("channelClosedAt", optional(_channelClosedAt));
+    description.emplace_back("closedItselfAt", optional(_closedItselfAt));
     description.emplace_back("errors", std::move(errors));
 }
 

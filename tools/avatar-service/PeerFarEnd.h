@@ -61,8 +61,10 @@ private:
     std::vector<std::string> _errors;
     bool _voiceOn = false;
     bool _steadyVoice = false;
-    /// When the answer came, in milliseconds of the wall clock.
+    /// When the answer came, and when the far end closed by itself once the call had ended here, in milliseconds of
+    /// the wall clock.
     std::optional<std::int64_t> _answeredAt;
+    std::optional<std::int64_t> _closedItselfAt;
     int _quietBlocks = 0;
     Subscription _linger;
 };

@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -212,13 +213,23 @@ private:
     Holder<PangoLayout> _layout{pango_layout_new(SharedContext()), [](PangoLayout* layout) { g_object_unref(layout); }};
 };
 
+std::atomic<std::uint64_t> ShapedTexts = 0;
+std::atomic<std::uint64_t> ShapedBytes = 0;
+
 } // namespace
+
+ShapingTally TextBlock::Shaped()
+{
+    return {ShapedTexts.load(std::memory_order_relaxed), ShapedBytes.load(std::memory_order_relaxed)};
+}
 
 TextBlock TextBlock::Shape(const RichText& text, const ComputedStyle& style, float width, int maxLines)
 {
     TextBlock block;
     if (text.Text.empty())
         return block;
+    ShapedTexts.fetch_add(1, std::memory_order_relaxed);
+    ShapedBytes.fetch_add(text.Text.size(), std::memory_order_relaxed);
     pango_context_set_base_dir(SharedContext(), style.Direction == WritingDirection::RightToLeft ? PANGO_DIRECTION_RTL
                                                                                                  : PANGO_DIRECTION_LTR);
     for (size_t start = 0; start <= text.Text.size();) {

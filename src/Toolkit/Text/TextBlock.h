@@ -12,6 +12,13 @@ namespace ViviruZI::Toolkit {
 /// Fonts are kept for the life of the program, so this never dangles.
 using FontHandle = _PangoFont*;
 
+/// How much text has been shaped since the program started: what a tool weighs the toolkit's text work by, whatever the
+/// machine's speed.
+struct ShapingTally {
+    std::uint64_t Texts = 0;
+    std::uint64_t Bytes = 0;
+};
+
 /// Text that has been shaped and broken into lines. Every line starts at x = 0; aligning comes later.
 struct TextBlock {
     struct Glyph {
@@ -37,6 +44,7 @@ struct TextBlock {
     static TextBlock Shape(const RichText& text, const ComputedStyle& style, float width, int maxLines);
     /// Reads the system's font configuration and its caches on a worker, which the first text would wait for.
     static void PrepareFonts();
+    static ShapingTally Shaped();
 
     std::vector<Line> Lines;
     Vec2 Size{0};
