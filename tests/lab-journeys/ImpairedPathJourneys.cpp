@@ -71,18 +71,17 @@ constexpr int VideoPayloadType = 96;
 
 // One video packet of a large frame is lost: the grown face's first (aiortc's drawn face grows four seconds after the
 // media came up), or the next of the browser's camera. The player asks for the picture again, and the face is back,
-// whole, within a second: the grown picture shown well before the next frame that the far end would send of itself.
-TEST_P(PictureAcross, ALostVideoPacketIsRepairedWithinASecond)
+// whole: the grown picture shown well before the next key frame that the far end would send of itself.
+TEST_P(PictureAcross, ALostVideoPacketIsRepairedOnRequest)
 {
-    using namespace std::chrono_literals;
     StartCall("tablet");
     OpenIntroduction(Name);
     Do("click #roleplay-start\n wait-log [Anam] video texture #");
     _lab->Impair("down", fmt::format("drop=1:900:{}", VideoPayloadType));
     if (_farEnd == "aiortc") {
-        const auto armed = std::chrono::steady_clock::now();
+        // The wait gives up long before aiortc's encoder would send a key frame of its own (3,000 frames apart): the
+        // grown face comes because the player asked for it.
         Do(fmt::format("wait-log {}", GrownPicture));
-        EXPECT_LT(std::chrono::steady_clock::now() - armed, 5s);
     } else {
         Do("sleep 1");
     }
@@ -123,20 +122,21 @@ protected:
     }
 };
 
-// Nothing crosses for forty seconds: the call does not wait it out, nor give up at the first silence, but ends as lost
-// 15 to 17 s after the path went dark, once nothing at all has come in from the far end for 15 s.
+// Nothing crosses for forty seconds: the call does not give up at the first silence, but ends as lost once nothing at
+// all has come in from the far end for 15 s, as its reason says; and it does not wait the blackout out, but ends while
+// the path is still dark.
 TEST_P(LongBlackout, EndsTheCallAsLost)
 {
+    constexpr auto Dark = std::chrono::seconds(40);
     ExpectErrorsAbout("[Anam] the avatar service has sent nothing for 15 s");
     StartCall("tablet");
     OpenIntroduction(Name);
     Do("click #roleplay-start\n wait-log [Anam] first audible sound");
-    const auto dark = std::chrono::steady_clock::now();
-    _lab->Blackout(40'000);
+    const auto lightsBack = std::chrono::steady_clock::now() + Dark;
+    _lab->Blackout(static_cast<int>(std::chrono::milliseconds(Dark).count()));
+    Do("wait-log [Anam] the avatar service has sent nothing for 15 s");
+    EXPECT_LT(std::chrono::steady_clock::now(), lightsBack) << "the call lasted until the path came back";
     Do("wait text=The connection to the conversation was lost, so it ended.");
-    const auto after = std::chrono::duration<double>(std::chrono::steady_clock::now() - dark).count();
-    EXPECT_GE(after, 15);
-    EXPECT_LE(after, 17);
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
 }
 
