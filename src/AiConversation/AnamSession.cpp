@@ -211,7 +211,7 @@ Task<> AnamSession::MeasureFirstAudioPacket()
 {
     auto self = shared_from_this();
     auto token = DestroyToken();
-    // Asked once more when the watch is over: a long frame may have kept the answer from being looked at.
+    // The statistics are asked once more when the watch is over: a long frame may have kept them from being looked at.
     for (const auto deadline = CallTime() + FirstAudioWatch; _running && !_finished && _connection->Peer();) {
         std::vector<Engine::InboundRtpStats> stats;
         bool answered = true;

@@ -88,9 +88,14 @@ Task<> AnamMicrophone::Begin(Receiver receiver)
     auto givenUp = _givenUp = std::make_shared<std::atomic<bool>>(false);
     _opening = true;
     auto opened = co_await RunOnWorker([recorder, givenUp] { return OpenSource(recorder, givenUp); });
-    // Given up after the worker had looked: closed here, which may take as long as a device takes to close.
-    if (*givenUp || token.IsCancellationRequested())
+    if (*givenUp || token.IsCancellationRequested()) {
+        // Given up after the worker had looked: closed on a worker too, for a device may take a while to close.
+        RunOnWorker([held = std::make_shared<Opened>(std::move(opened))] {
+            std::lock_guard lock(SourceLock());
+            held->Close();
+        }).Forget();
         co_return;
+    }
     _opening = false;
     Take(opened, std::move(receiver));
 }

@@ -1,5 +1,6 @@
 #include "AiConversation/Support/SlowVoiceRecorder.h"
 #include "AiConversation/Voice/AnamMicrophone.h"
+#include "Core/Async/WorkerPool.h"
 #include "Core/Support/LogCapture.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Scene/Node.h"
@@ -82,11 +83,18 @@ TEST_F(MicrophoneOpening, TheFramesGoOnWhileTheRecorderOpensAndItsSoundComesOnce
 // back, nothing of it is taken, and the next microphone finds it free.
 TEST_F(MicrophoneOpening, WhatOpensAfterTheMicrophoneWasGivenUpIsClosedAgain)
 {
-    const std::pair<const char*, std::function<void(AnamMicrophone&)>> waysToGiveUp[] = {
+    struct Way {
+        const char* Name;
+        std::function<void(AnamMicrophone&)> GiveUp;
+        /// Given up once the recorder is open, before the main thread has heard of it.
+        bool OnceOpen = false;
+    };
+    const Way waysToGiveUp[] = {
         {"ended", [](AnamMicrophone& microphone) { microphone.End(); }},
         {"destroyed", [](AnamMicrophone& microphone) { microphone.GetNode().Destroy(); }},
+        {"ended once open", [](AnamMicrophone& microphone) { microphone.End(); }, true},
     };
-    for (const auto& [name, giveUp] : waysToGiveUp) {
+    for (const auto& [name, giveUp, onceOpen] : waysToGiveUp) {
         SCOPED_TRACE(name);
         auto recorder = std::make_shared<SlowVoiceRecorder>();
         recorder->CurrentMode = 1;
@@ -97,11 +105,18 @@ TEST_F(MicrophoneOpening, WhatOpensAfterTheMicrophoneWasGivenUpIsClosedAgain)
             givenUp.FrameCaptured.Subscribe([&](std::vector<float>& samples, int) { captured += samples.size(); });
         auto opening = givenUp.Begin();
         FramesWhileOpening(1);
+        if (onceOpen) {
+            recorder->LetGo();
+            while (Runtime.Loop().Loop().Workers().IsBusy())
+                std::this_thread::yield();
+            EXPECT_TRUE(recorder->Recording);
+        }
         giveUp(givenUp);
         Frame();
 
         recorder->LetGo();
         Runtime.Loop().Await(std::move(opening));
+        Runtime.Loop().RunUntilIdle();
         recorder->Waiting.assign(960, 1000);
         Frame();
         EXPECT_EQ(recorder->Releases, 1);
