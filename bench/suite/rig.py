@@ -169,10 +169,10 @@ class Player:
 
 
 @contextmanager
-def player(server, home, *options):
+def player(server, home, *options, environment=None):
     log = home / "player.log"
     command = [PROGRAMS / "nuvaro-player", "--size", "1280x720", "--server", server.address, "--script", "-",
                "--data-root", home / "data", *options]
-    with log.open("w") as errors, running(command, stdin=subprocess.PIPE, stderr=errors,
-                                          env={**os.environ, "XDG_CONFIG_HOME": str(home / "config")}) as process:
+    environment = {**os.environ, "XDG_CONFIG_HOME": str(home / "config"), **(environment or {})}
+    with log.open("w") as errors, running(command, stdin=subprocess.PIPE, stderr=errors, env=environment) as process:
         yield Player(process, log)

@@ -51,6 +51,18 @@ def fetch(url):
 
 
 @contextmanager
+def served(content):
+    """The platform over HTTPS with the scenarios in `content`, and the origin of its avatar service."""
+    with rig.running(["node", rig.ROOT / "tools/local-platform/server.js", "--port", "0", "--content", content,
+                      "--tls", AUTHORITY]) as server:
+        address = server.stdout.readline().split()[1]
+        service = server.stdout.readline().split()[-1]
+        if not service.startswith("https://"):
+            raise RuntimeError("the platform started no avatar service: is nuvaro-avatar-service built?")
+        yield rig.Platform(address), service[:-len("/v1")] if service.endswith("/v1") else service
+
+
+@contextmanager
 def roleplay_platform():
     """The platform over HTTPS with one role-play, and the origin of its avatar service."""
     with rig.scratch() as content:
@@ -62,13 +74,8 @@ def roleplay_platform():
             "primaryLocale": "EN", "locales": ["EN"], "directlyAccessible": True, "scenes": [],
             "roleplay": {"personaName": "Dana", "briefing": "Dana's pallets are late.", "maxDurationSeconds": 600,
                          "conversation": SCRIPT}}))
-        with rig.running(["node", rig.ROOT / "tools/local-platform/server.js", "--port", "0", "--content", content,
-                          "--tls", AUTHORITY]) as server:
-            address = server.stdout.readline().split()[1]
-            service = server.stdout.readline().split()[-1]
-            if not service.startswith("https://"):
-                raise RuntimeError("the platform started no avatar service: is nuvaro-avatar-service built?")
-            yield rig.Platform(address), service[:-len("/v1")] if service.endswith("/v1") else service
+        with served(content) as platform:
+            yield platform
 
 
 class TimedLog:
