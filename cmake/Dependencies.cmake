@@ -26,6 +26,9 @@ pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app
     gstreamer-rtp-1.0)
 # src/Engine/Rtc/GstLibraries.cpp
 nuvaro_headers_of(GstreamerHeaders PkgConfig::GStreamer PkgConfig::Glib)
+pkg_check_modules(Nice REQUIRED IMPORTED_TARGET nice)
+# src/Engine/Rtc/Ice/NiceLibrary.cpp
+nuvaro_headers_of(NiceHeaders PkgConfig::Nice PkgConfig::Glib)
 
 # Debian's echo canceller also carries the main() of a tool of its own, which would stand in for a program's main that
 # comes from an archive, as the tests' and the fuzzer's do. A copy of its archive without that tool is linked instead.

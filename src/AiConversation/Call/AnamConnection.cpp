@@ -8,6 +8,7 @@
 #include "Core/Log.h"
 #include "Core/Text/Strings.h"
 #include "Core/Time/Clock.h"
+#include "Engine/Rtc/Send/OneWayWatch.h"
 
 namespace ViviruZI::AiConversation {
 
@@ -117,6 +118,13 @@ void AnamConnection::WatchFarEnd()
     _peerSubscriptions +=
         _peer->FarEndLeft.Subscribe([this](const std::string& what) { _farEnd.Left(what, CallTime()); });
     _peerSubscriptions += _channel->Opened.Subscribe([this] { _farEnd.ChannelOpened(); });
+    // The far end's consent and media would keep such a call up to its cap, the trainee talking to nobody.
+    _peerSubscriptions += _peer->OneWay.Subscribe([this](const std::string& path) {
+        if (_open)
+            Failed.Raise(fmt::format("the avatar service has heard nothing of the trainee for {} s while its own media "
+                                     "reach us: the path from {} carries one way",
+                                     Engine::OneWayWatch::Limit / 1000, path.empty() ? "the device" : path));
+    });
     // Ours closes it without a word (`CloseSignalling`): this is the far end's doing.
     _peerSubscriptions += _channel->Closed.Subscribe([this] {
         _farEnd.Left(_farEnd.IsChannelOpen() ? "it closed the data channel" : "it refused the data channel",

@@ -3,8 +3,15 @@
 #include <gst/gst.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 // What the call does for a path that loses, delays and reorders packets, hooked into the stack's own elements.
+namespace ViviruZI::Engine {
+class IcePaths;
+}
+
 namespace ViviruZI::Engine::Detail {
 
 /// The rtpbin that webrtcbin keeps inside, or null; a reference the caller gives back.
@@ -25,7 +32,10 @@ void TuneDecoding(GstElement* decodebin);
 /// One element of them, as it is plugged in.
 void TuneDecodingElement(GstElement* element);
 
-/// The encoder of the trainee's voice follows the far end's receiver reports of its stream (`VoiceRate`).
-void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, std::uint32_t ssrc);
+/// The encoder of the trainee's voice follows the far end's receiver reports of its stream (`VoiceRate`). The same
+/// reports tell `paths` how far our voice, as its payloader sends it, arrives, and `oneWay` (once, on the stack's
+/// thread, with the path) when it has stopped arriving for good (`OneWayWatch`).
+void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payloader, std::uint32_t ssrc,
+                    std::shared_ptr<IcePaths> paths, std::function<void(std::string)> oneWay);
 
 } // namespace ViviruZI::Engine::Detail

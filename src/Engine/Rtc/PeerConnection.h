@@ -51,6 +51,10 @@ public:
     /// ("sctpenc0: Could not write to resource."). Raised once; not for what follows from the far end's leaving, a
     /// refused certificate or the connection's close.
     Event<std::string> Broke;
+    /// The far end's reports have shown nothing of our voice arriving for a while although we send it, and its own
+    /// media and reports still reach us: the path carries one way, and moving the media did not mend it. Raised once,
+    /// with the path ("10.77.1.2:40312 to 10.77.2.2:51200").
+    Event<std::string> OneWay;
 
     /// The MIME types of the video codecs that this stack can receive, in its own order ("video/VP8" first).
     static std::vector<std::string> VideoReceiveCodecs();

@@ -261,6 +261,68 @@ void NetworkLab::CapRate(std::string_view direction, int kilobitsPerSecond) cons
         cap(_router, RouterNear);
 }
 
+void NetworkLab::MoveNear() const
+{
+    DropNear();
+    const bool four = _options.Families != Family::Ipv6;
+    const bool six = _options.Families != Family::Ipv4;
+    if (four) {
+        Run(_near, {"ip", "address", "add", fmt::format("{}/24", NearMovedAddress), "dev", NearLink});
+        Run(_near, {"ip", "route", "replace", "default", "via", RouterNearAddress});
+    }
+    if (six) {
+        Run(_near, {"ip", "-6", "address", "add", fmt::format("{}/64", NearMovedAddress6), "dev", NearLink, "nodad"});
+        Run(_near, {"ip", "-6", "route", "replace", "default", "via", RouterNearAddress6});
+    }
+}
+
+void NetworkLab::DropNear() const
+{
+    if (_options.Families != Family::Ipv6)
+        Run(_near, {"ip", "-4", "address", "flush", "dev", NearLink});
+    if (_options.Families != Family::Ipv4)
+        Run(_near, {"ip", "-6", "address", "flush", "dev", NearLink, "scope", "global"});
+}
+
+void NetworkLab::ReturnNear() const
+{
+    if (_options.Families != Family::Ipv6) {
+        Run(_near, {"ip", "address", "add", fmt::format("{}/24", NearAddress), "dev", NearLink});
+        Run(_near, {"ip", "route", "replace", "default", "via", RouterNearAddress});
+    }
+    if (_options.Families != Family::Ipv4) {
+        Run(_near, {"ip", "-6", "address", "add", fmt::format("{}/64", NearAddress6), "dev", NearLink, "nodad"});
+        Run(_near, {"ip", "-6", "route", "replace", "default", "via", RouterNearAddress6});
+    }
+}
+
+void NetworkLab::MoveFar() const
+{
+    // Rewritten on the way out after the connection tracking has seen them, and on the way in before it does, far's
+    // packets keep their flows: only the wire beyond sees the new address.
+    const bool four = _options.Families != Family::Ipv6;
+    const bool six = _options.Families != Family::Ipv4;
+    if (four)
+        Run(_far, {"ip", "address", "add", fmt::format("{}/24", FarMovedAddress), "dev", FarLink});
+    if (six)
+        Run(_far, {"ip", "-6", "address", "add", fmt::format("{}/64", FarMovedAddress6), "dev", FarLink, "nodad"});
+    Run(_far, {"nft", "add", "table", "inet", "moved"});
+    Run(_far, {"nft", "add", "chain", "inet", "moved", "in", "{ type filter hook prerouting priority -300; }"});
+    Run(_far, {"nft", "add", "chain", "inet", "moved", "out", "{ type filter hook postrouting priority 0; }"});
+    const std::pair<const char*, std::pair<const char*, const char*>> families[] = {
+        {"ip", {FarAddress, FarMovedAddress}}, {"ip6", {FarAddress6, FarMovedAddress6}}};
+    for (const auto& [family, addresses] : families) {
+        if (std::string_view(family) == "ip" ? !four : !six)
+            continue;
+        const auto& [was, now] = addresses;
+        Run(_far, {"nft", "add", "rule", "inet", "moved", "in", "iifname", FarLink, family, "daddr", was, "drop"});
+        Run(_far, {"nft", "add", "rule", "inet", "moved", "in", "iifname", FarLink, family, "daddr", now, family,
+                   "daddr", "set", was});
+        Run(_far, {"nft", "add", "rule", "inet", "moved", "out", "oifname", FarLink, family, "saddr", was, family,
+                   "saddr", "set", now});
+    }
+}
+
 std::string NetworkLab::LogPath(std::string_view name) const
 {
     return fmt::format("{}/{}.log", _logs, name);

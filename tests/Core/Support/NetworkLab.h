@@ -48,6 +48,11 @@ public:
     static constexpr const char* RouterFarAddress6 = "fd77:2::1";
     static constexpr const char* FarAddress = "10.77.2.2";
     static constexpr const char* FarAddress6 = "fd77:2::2";
+    /// Where near goes when it moves (`MoveNear`), and where far seems to be once it has moved (`MoveFar`).
+    static constexpr const char* NearMovedAddress = "10.77.1.3";
+    static constexpr const char* NearMovedAddress6 = "fd77:1::3";
+    static constexpr const char* FarMovedAddress = "10.77.2.3";
+    static constexpr const char* FarMovedAddress6 = "fd77:2::3";
 
     /// Why no lab can be made here (not root, a tool missing), or nothing.
     static std::optional<std::string> Unavailable();
@@ -76,6 +81,16 @@ public:
     JsonValue Counts();
     /// At most this rate leaves near ("up") or the router towards near ("down").
     void CapRate(std::string_view direction, int kilobitsPerSecond) const;
+
+    /// Near leaves its network for another, as a device does that leaves Wi-Fi for a hotspot: its addresses go, and
+    /// others (`NearMovedAddress`, `NearMovedAddress6`) come with new default routes, all at once.
+    void MoveNear() const;
+    /// Near's addresses go, and its routes with them, until `ReturnNear` gives the same ones back.
+    void DropNear() const;
+    void ReturnNear() const;
+    /// From now on what far sends comes from another address (`FarMovedAddress`, `FarMovedAddress6`), which reaches
+    /// it, and what is sent to its old one is lost: a far end that a NAT mapped anew. Its own sockets are untouched.
+    void MoveFar() const;
 
     /// Where the lab's programs may write what they say, and keep their files: gone with the lab.
     std::string LogPath(std::string_view name) const;

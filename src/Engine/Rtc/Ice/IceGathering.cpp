@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Engine/LogCategories.h"
+#include "Engine/Rtc/Ice/IcePaths.h"
 #include "Engine/Rtc/Ice/LocalAddresses.h"
 #include "Engine/Rtc/Ice/NameLookup.h"
 #include "Engine/Rtc/Ice/RelayTunnel.h"
@@ -103,6 +104,7 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
     const auto addresses = ChooseLocalAddresses(ListInterfaceAddresses());
     Log::Info(Logs::Plain, "ICE gathers on {}", fmt::join(addresses, ", "));
     SetUpAgent(webrtc, addresses);
+    _paths = std::make_shared<IcePaths>(webrtc);
     _ipv6Only = std::ranges::none_of(addresses,
                                      [](const std::string& address) { return address.find(':') == std::string::npos; });
 
@@ -148,6 +150,7 @@ IceGathering::IceGathering(GstElement* webrtc, const std::vector<IceServer>& ser
 IceGathering::~IceGathering()
 {
     g_signal_handlers_disconnect_by_data(_webrtc, this);
+    _paths.reset();
     if (_finding.joinable()) {
         const char stop = 0;
         [[maybe_unused]] const auto written = write(_stopWrite.Get(), &stop, 1);

@@ -18,6 +18,7 @@
 
 namespace ViviruZI::Engine {
 
+class IcePaths;
 class RelayTunnel;
 
 /// Where the ICE agent of one connection looks for candidates: host candidates on every address of the device
@@ -48,6 +49,9 @@ public:
     /// For a call that did not come up: the relays that gave a relayed address all the same, each named, since they
     /// are where it would have gone. Any thread.
     std::vector<std::string> RelaysThatGaveAddresses() const;
+
+    /// What keeps the media on a working path once the call is up, while the networks of either end change.
+    const std::shared_ptr<IcePaths>& Paths() const { return _paths; }
 
 private:
     /// A relay over UDP by its name, given to the agent once the name is found.
@@ -80,6 +84,7 @@ private:
     std::thread _finding;
     std::vector<std::unique_ptr<RelayTunnel>> _tunnels;
     bool _ipv6Only = false;
+    std::shared_ptr<IcePaths> _paths;
     std::vector<std::string> _udpRelays;
     std::atomic<int> _relayedCandidates = 0;
     std::atomic<bool> _udpRelaysChecked = false;

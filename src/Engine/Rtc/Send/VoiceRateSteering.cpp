@@ -1,28 +1,69 @@
 #include "Core/Log.h"
 #include "Engine/LogCategories.h"
+#include "Engine/Rtc/Ice/IcePaths.h"
 #include "Engine/Rtc/MediaSteering.h"
+#include "Engine/Rtc/Send/OneWayWatch.h"
 #include "Engine/Rtc/Send/ReportBlocks.h"
 #include "Engine/Rtc/Send/VoiceRate.h"
 
+#include <gst/rtp/gstrtpbuffer.h>
+
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace ViviruZI::Engine::Detail {
 namespace {
 
 /// The encoder of one voice and what steers it. Reports arrive on the thread of the session's RTCP.
 struct VoiceSteering {
-    VoiceSteering(GstElement* encoder, std::uint32_t ssrc) : Encoder(encoder), Ssrc(ssrc) {}
+    VoiceSteering(GstElement* encoder, std::uint32_t ssrc, std::shared_ptr<IcePaths> paths,
+                  std::function<void(std::string)> oneWay)
+        : Encoder(encoder), Ssrc(ssrc), Paths(paths), TellOneWay(std::move(oneWay))
+    {
+    }
     VoiceSteering(const VoiceSteering&) = delete;
     VoiceSteering& operator=(const VoiceSteering&) = delete;
     ~VoiceSteering() { gst_object_unref(Encoder); }
 
     GstElement* Encoder;
     std::uint32_t Ssrc;
+    /// The connection's, which the stack's elements that hold this must not keep.
+    std::weak_ptr<IcePaths> Paths;
+    std::function<void(std::string)> TellOneWay;
+    /// The milliseconds of the voice that the payloader has put out.
+    std::atomic<std::uint64_t> Sent = 0;
     std::mutex Lock;
     VoiceRate Rate;              // guarded by Lock
     bool WatchesSession = false; // guarded by Lock
+    OneWayWatch Reach;           // guarded by Lock
+    std::uint64_t MovesSeen = 0; // guarded by Lock
+    bool ToldOneWay = false;     // guarded by Lock
 };
+
+/// Every report of the far end's, on our voice or not, shows that it is there: one that still says nothing of ours
+/// arriving tells of a path that carries one way.
+void WatchReach(VoiceSteering& steering, std::optional<std::uint32_t> arrived)
+{
+    const auto sent = steering.Sent.load();
+    const auto paths = steering.Paths.lock();
+    if (arrived && paths)
+        paths->OursReached(static_cast<std::uint16_t>(*arrived));
+    bool oneWay = false;
+    {
+        std::lock_guard lock(steering.Lock);
+        if (const auto moves = paths ? paths->Moves() : 0; moves != steering.MovesSeen) {
+            steering.MovesSeen = moves;
+            steering.Reach.Moved(sent);
+        }
+        oneWay = !steering.ToldOneWay && steering.Reach.OneWay(sent);
+        steering.ToldOneWay = steering.ToldOneWay || oneWay;
+    }
+    if (oneWay && steering.TellOneWay)
+        steering.TellOneWay(paths ? paths->Path() : std::string());
+}
 
 void Apply(GstElement* encoder, const VoiceRate::Setting& setting)
 {
@@ -33,11 +74,14 @@ void Apply(GstElement* encoder, const VoiceRate::Setting& setting)
 void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
 {
     auto& steering = **static_cast<std::shared_ptr<VoiceSteering>*>(data);
+    std::optional<std::uint32_t> arrived;
     for (const auto& block : ReportsOn(rtcp, steering.Ssrc)) {
         std::optional<VoiceRate::Setting> changed;
         {
             std::lock_guard lock(steering.Lock);
             changed = steering.Rate.Report(block);
+            if (steering.Reach.Report(block.HighestSequence, steering.Sent.load()))
+                arrived = block.HighestSequence;
         }
         if (!changed)
             continue;
@@ -47,6 +91,7 @@ void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
                   "the wire at most",
                   changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
     }
+    WatchReach(steering, arrived);
 }
 
 void OnSender(GstElement* rtpbin, guint session, guint ssrc, gpointer data)
@@ -70,10 +115,34 @@ void OnSender(GstElement* rtpbin, guint session, guint ssrc, gpointer data)
 
 } // namespace
 
-void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, std::uint32_t ssrc)
+void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payloader, std::uint32_t ssrc,
+                    std::shared_ptr<IcePaths> paths, std::function<void(std::string)> oneWay)
 {
-    auto steering = std::make_shared<VoiceSteering>(GST_ELEMENT(gst_object_ref(encoder)), ssrc);
+    auto steering = std::make_shared<VoiceSteering>(GST_ELEMENT(gst_object_ref(encoder)), ssrc, std::move(paths),
+                                                    std::move(oneWay));
     Apply(encoder, steering->Rate.Current());
+    if (auto* output = gst_element_get_static_pad(payloader, "src")) {
+        gst_pad_add_probe(
+            output, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad*, GstPadProbeInfo* info, gpointer data) {
+                auto& steering = **static_cast<std::shared_ptr<VoiceSteering>*>(data);
+                auto* packet = GST_PAD_PROBE_INFO_BUFFER(info);
+                // A packet carries 20 ms of the voice, or more where the rate calls for longer packets.
+                steering.Sent += GST_BUFFER_DURATION_IS_VALID(packet)
+                                     ? std::max<std::uint64_t>(1, GST_BUFFER_DURATION(packet) / GST_MSECOND)
+                                     : 20;
+                GstRTPBuffer rtp = GST_RTP_BUFFER_INIT;
+                const auto paths = steering.Paths.lock();
+                if (paths && gst_rtp_buffer_map(packet, GST_MAP_READ, &rtp)) {
+                    paths->OursSent(gst_rtp_buffer_get_seq(&rtp));
+                    gst_rtp_buffer_unmap(&rtp);
+                }
+                return GST_PAD_PROBE_OK;
+            },
+            new std::shared_ptr<VoiceSteering>(steering),
+            [](gpointer data) { delete static_cast<std::shared_ptr<VoiceSteering>*>(data); });
+        gst_object_unref(output);
+    }
     auto* rtpbin = RtpBinOf(webrtc);
     if (!rtpbin)
         return;

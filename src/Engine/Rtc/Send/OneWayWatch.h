@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace ViviruZI::Engine {
+
+/// Whether what we send still reaches the far end, by what its receiver reports say of our voice: a path may carry one
+/// way only (a firewall that lets the far end's packets in but not ours out, a far end that moved while its packets
+/// still reach us), and the far end's consent and media then keep the call up while the trainee talks to nobody.
+/// Counted in the voice that we sent rather than in time, so that a trainee whose microphone sends nothing is not taken
+/// for one whom nobody hears: a far end reports every second or every five. The watch arms only once a report has
+/// shown ours arriving, so that a far end that does not report is not taken for one that hears nothing.
+class OneWayWatch {
+public:
+    /// The milliseconds of our voice that may go out with no report showing any of it arriving: two of a slow
+    /// reporter's intervals.
+    static constexpr std::uint64_t Limit = 10'000;
+    /// What a move of the media to another path is given before the call counts as one way.
+    static constexpr std::uint64_t AfterMove = 5'000;
+
+    /// A report of the far end on our voice, with the milliseconds of it sent so far; whether it shows more of it
+    /// arriving than the last.
+    bool Report(std::uint32_t highestSequence, std::uint64_t sent);
+    /// The media moved to another path when `sent` had gone out.
+    void Moved(std::uint64_t sent);
+    /// Whether, with `sent` gone out, the far end has for too long reported nothing of ours arriving.
+    bool OneWay(std::uint64_t sent) const;
+
+private:
+    std::optional<std::uint32_t> _highest;
+    /// Our voice sent when the far end last showed more of it arriving, or when a move began, whichever is later.
+    std::uint64_t _sentAtArrival = 0;
+};
+
+} // namespace ViviruZI::Engine
