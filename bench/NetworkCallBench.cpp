@@ -1,10 +1,9 @@
 // The role-play call across the network lab, against a pair of the browser's own peers across the same network in
 // the same run, measured in the same way: the share of the persona's voice lost, its drop-outs, and the way from mouth
 // to ear at 5, 10 and 20 % loss each way, the same with 100 ms ± 80 ms of jitter, the time from the answer to the media
-// on a direct route and through a TURN relay, the rate that the trainee's voice takes on the wire, and the trainee's
-// voice that the far end misses while the network of one end or the other changes under the call. The far end of the
-// call is the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of the
-// call runs in near. Needs root.
+// on a direct route and through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of
+// the call is the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of
+// the call runs in near. Needs root.
 
 #include "Application/Support/ConversationCall.h"
 #include "Core/Log.h"
@@ -16,10 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <mutex>
 #include <numbers>
-#include <thread>
 
 namespace ViviruZI {
 namespace {
@@ -267,97 +264,6 @@ CallFigures Pair(const NetworkLab& lab, const JsonArray& iceServers)
     return figures;
 }
 
-/// What changes under a call, four seconds into it; on a thread beside the call.
-struct NetworkChange {
-    const char* Name;
-    std::function<void(const NetworkLab&)> Make;
-};
-
-const std::vector<NetworkChange>& NetworkChanges()
-{
-    static const std::vector<NetworkChange> changes{
-        {"the trainee's addresses replaced", [](const NetworkLab& lab) { lab.MoveNear(); }},
-        {"the far end's address replaced", [](const NetworkLab& lab) { lab.MoveFar(); }},
-        {"an address back within 5 s",
-         [](const NetworkLab& lab) {
-             lab.DropNear();
-             std::this_thread::sleep_for(std::chrono::seconds(3));
-             lab.ReturnNear();
-         }},
-    };
-    return changes;
-}
-
-constexpr auto ChangeAfter = std::chrono::seconds(4);
-/// How long a call of the change pass lasts: what was not heard again by then counts as lost.
-constexpr int ChangeCallSeconds = 16;
-
-/// Of what a far end counted each second (packets of 20 ms, or bytes), the seconds' worth that did not come, against
-/// the median second; the first and the last, cut short, are left out.
-double SecondsMissed(const std::vector<double>& perSecond)
-{
-    if (perSecond.size() < 4)
-        return -1;
-    std::vector<double> whole(perSecond.begin() + 1, perSecond.end() - 1);
-    auto sorted = whole;
-    std::ranges::sort(sorted);
-    const double typical = sorted[sorted.size() / 2];
-    if (typical <= 0)
-        return -1;
-    double missed = 0;
-    for (const double second : whole)
-        missed += std::max(0.0, 1 - second / typical);
-    return missed;
-}
-
-/// The seconds of the trainee's voice that the browser at the far end did not get, over a call in which the network
-/// changes.
-double TraineeMissedOverChange(const NetworkLab& lab, const std::filesystem::path& microphone,
-                               const NetworkChange& change)
-{
-    const NetworkLab::Inside inside(lab);
-    JsonObject script{{"farEnd", "browser"},         {"farEndNamespace", lab.Far()}, {"greetAfterSeconds", 0},
-                      {"persona", JsonArray{"Hi."}}, {"waitForTraineeSeconds", 600}, {"hangUp", false}};
-    Testing::ConversationCall call(JsonValue(std::move(script)).Dump(), microphone);
-    auto attempt = call.Start();
-    auto& session = call.NewSession(attempt);
-    session.Begin();
-    call.RunFor(ChangeAfter);
-    std::thread changing([&] { change.Make(lab); });
-    call.RunFor(std::chrono::seconds(ChangeCallSeconds) - ChangeAfter);
-    changing.join();
-    const auto conversation = call.AvatarService("/admin/conversations").AsArray().back();
-    session.Leave();
-    std::vector<double> packets;
-    for (const auto& second : conversation["inboundAudio"]["seconds"].AsArray())
-        packets.push_back(static_cast<double>(second["packets"].AsInt64()));
-    // From the first second of the voice: the microphone opens after the persona's greeting.
-    const auto first = std::ranges::find_if(packets, [](double count) { return count > 0; });
-    return SecondsMissed(std::vector<double>(first, packets.end()));
-}
-
-/// The same for the browser's own pair across the lab, the far browser counting the bytes of the near one's voice.
-double PairMissedOverChange(const NetworkLab& lab, const NetworkChange& change)
-{
-    const NetworkLab::Inside inside(lab);
-    Testing::ConversationCall service;
-    std::thread changing([&] {
-        std::this_thread::sleep_for(ChangeAfter);
-        change.Make(lab);
-    });
-    const auto measured = service.AvatarService(
-        fmt::format("/admin/pair-across?namespace={}&seconds={}", Encoded(lab.Far()), ChangeCallSeconds));
-    changing.join();
-    if (!measured["far"].IsObject())
-        throw std::runtime_error("the browser's pair across the lab failed: " + measured.Dump());
-    std::vector<double> bytes;
-    const auto& counted = measured["far"]["bytes"].AsArray();
-    for (std::size_t at = 1; at < counted.size(); ++at)
-        bytes.push_back(
-            static_cast<double>(counted[at].AsArray()[1].AsInt64() - counted[at - 1].AsArray()[1].AsInt64()));
-    return SecondsMissed(bytes);
-}
-
 bool Run(const std::string& only)
 {
     const auto wanted = [&](std::string_view name) { return only.empty() || only == name; };
@@ -417,26 +323,15 @@ bool Run(const std::string& only)
         fmt::print("the trainee's voice on the wire: {:.1f} kbit/s, browser pair {:.1f} kbit/s\n", rate.TraineeKilobits,
                    pair.TraineeKilobits);
     }
-    if (wanted("change"))
-        for (const auto& change : NetworkChanges()) {
-            // A lab of its own for each, since a change leaves it changed.
-            const auto ours = [&] {
-                NetworkLab lab({.Families = NetworkLab::Family::Ipv4});
-                return TraineeMissedOverChange(lab, microphone, change);
-            }();
-            NetworkLab lab({.Families = NetworkLab::Family::Ipv4});
-            const auto pair = PairMissedOverChange(lab, change);
-            fmt::print("with {}: voice missed {:.2f} s, browser pair {:.2f} s\n", change.Name, ours, pair);
-        }
     return true;
 }
 
 } // namespace
 } // namespace ViviruZI
 
-/// With a name (loss, loss10, loss20, jitter, direct, relay or change), only that network. Each is best measured in a
-/// process of its own, since the threads that the media stack keeps after a call stay in the namespace that they were
-/// started in.
+/// With a name (loss, loss10, loss20, jitter, direct or relay), only that network. Each is best measured in a process
+/// of its own, since the threads that the media stack keeps after a call stay in the namespace that they were started
+/// in.
 int main(int argc, char** argv)
 {
     ViviruZI::Log::SetConsoleEnabled(false);

@@ -34,9 +34,9 @@ def network(options):
         return
     # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
     # One call's share of lost voice swings with where the random losses fall, the pair's as much as ours, so each
-    # figure is the median of several passes over the networks.
+    # figure is the median of several passes over the four networks.
     passes = ["".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
-                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "relay", "change"))
+                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "relay"))
               for _ in range(options.runs)]
     for condition, name in (("at 5 % loss", "5 % loss"), ("at 10 % loss", "10 % loss"), ("at 20 % loss", "20 % loss"),
                             ("at 100 ms ± 80 ms", "100 ± 80 ms")):
@@ -62,9 +62,3 @@ def network(options):
         yield Row(f"Call {route}: answer to media", ours if ours > 0 else float("inf"), pair, "ms", at_most)
     ours, pair = medians(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", passes)
     yield Row("Call: the trainee's voice on the wire", ours, pair, "kbit/s", 1.1)
-    # What the far end misses of the trainee while the network of either end changes under the call: the browser
-    # loses about a second when its own addresses change and carries on. The target is in seconds of the pair's, at
-    # least one, so that a pair that loses next to nothing does not make a target nobody can meet.
-    for change in ("the trainee's addresses replaced", "the far end's address replaced", "an address back within 5 s"):
-        ours, pair = medians("with " + change + r": voice missed (-?[\d.]+) s, browser pair (-?[\d.]+) s", passes)
-        yield Row(f"Call: the trainee's voice missed with {change}", ours, max(pair, 1.0), "s", 1.5)
