@@ -195,6 +195,40 @@ TEST_F(OfflineRun, ChangedInAPlainQueueIsNeverDeliveredWhereverThatIsPut)
     EXPECT_THAT(Admin("attempts").AsArray(), ::testing::IsEmpty());
 }
 
+// A device that an earlier release left with every run delivered has nothing queued, and only the mark beside the queue
+// said that it had sealed one. Once today's player has started there, the key store says so, and a plain queue put in
+// place of the mark is not delivered.
+TEST_F(OfflineRun, ChangedInAPlainQueueAfterAnUpgradeWithNothingQueuedIsNeverDelivered)
+{
+    PlayOfflineAndQuit();
+    const Sealer sealer(std::make_shared<FileKeyStore>(_home / "config/nuvaro-player/sealing.key"));
+    const auto queueFolder = _home / "data/PendingEvents";
+    std::string plain = ReplaceAll(sealer.Unseal(Files::ReadAll(queueFolder / "pending_attempts.json")).value(),
+                                   R"("answerId": "right")", R"("answerId": "left")");
+    // Another attempt's id, so that the journal of deliveries does not stop it.
+    const auto id = plain.find(R"("id": ")") + 7;
+    plain.replace(id, 36, "00000000-0000-4000-8000-000000000001");
+    Start();
+    Do("wait text=Hi Robin");
+    WaitFor([&] { return !Files::Exists(queueFolder / "pending_attempts.json"); });
+    Quit();
+
+    // As the earlier release left it: the list beside the key is of later releases.
+    std::filesystem::remove(_home / "config/nuvaro-player/sealing.key.sealed");
+    Files::Replace(queueFolder / "queue_sealed", "");
+    Start();
+    Do("wait text=Hi Robin");
+    Quit();
+
+    std::filesystem::remove(queueFolder / "queue_sealed");
+    Files::Replace(queueFolder / "pending_attempts.json", plain);
+    Start();
+    Do("wait text=Hi Robin\n wait-log pending_attempts.json is not sealed, though this device seals its queue");
+    Quit();
+    ASSERT_EQ(Admin("attempts").AsArray().size(), 1u);
+    EXPECT_EQ(EventsOf(Admin("attempts")[0]), "START CHOICE:right CHOICE:finish ENDING");
+}
+
 TEST_F(Journey, ASecondPlayerOnTheSameDataIsTurnedAwayAndSendsNothing)
 {
     Start();

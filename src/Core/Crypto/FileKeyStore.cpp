@@ -63,7 +63,9 @@ void FileKeyStore::NoteSealed(std::string_view kind)
         throw std::invalid_argument("A kind of sealed content is one line of text");
     if (HasSealed(kind))
         return;
-    Files::Append(_sealedList, fmt::format("{}\n", kind));
+    // A line cut short is ended first, so that it cannot run into the kind that follows it.
+    Files::Append(_sealedList, fmt::format("{}{}\n", _listCutShort ? "\n" : "", kind));
+    _listCutShort = false;
     _sealedKinds->emplace(kind);
 }
 
@@ -72,7 +74,9 @@ const std::set<std::string, std::less<>>& FileKeyStore::SealedKinds()
 {
     if (!_sealedKinds) {
         std::set<std::string, std::less<>> kinds;
-        for (const auto& line : Split(Files::ReadIfExists(_sealedList).value_or(""), '\n')) {
+        const std::string list = Files::ReadIfExists(_sealedList).value_or("");
+        _listCutShort = !list.empty() && !list.ends_with('\n');
+        for (const auto& line : Split(list, '\n')) {
             if (const auto kind = Trim(line); !kind.empty())
                 kinds.emplace(kind);
         }

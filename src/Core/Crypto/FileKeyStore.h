@@ -28,6 +28,8 @@ private:
     std::filesystem::path _sealedList;
     std::string _key;
     std::optional<std::set<std::string, std::less<>>> _sealedKinds;
+    /// The list's last line has no end, as a write cut short leaves it.
+    bool _listCutShort = false;
 };
 
 } // namespace ViviruZI::inline Core

@@ -39,6 +39,7 @@ StorageService::StorageService(std::shared_ptr<IFileSystem> fileSystem, const Pa
                                                         sealed(cache / LegacyCodeFileName, registration));
     _attempts = std::make_shared<AttemptQueueFile>(sealed(events / PendingAttemptsFileName, events),
                                                    sealed(cache / PendingAttemptsFileName, events));
+    _attempts->TakeOverFormerMark();
 }
 
 void StorageService::ClearCache()

@@ -155,5 +155,19 @@ TEST(FileKeyStore, RemembersWhatWasSealedBesideItsKeyAndForNoOtherKey)
     EXPECT_THROW(store.NoteSealed("two\nlines"), std::invalid_argument);
 }
 
+TEST(FileKeyStore, AListCutShortIsEndedBeforeItIsAddedTo)
+{
+    const TempDirectory temp;
+    Files::Replace(temp / "config/key.sealed", "tokens\npending att");
+    FileKeyStore store(temp / "config/key");
+    EXPECT_FALSE(store.HasSealed("pending attempts"));
+    store.NoteSealed("pending attempts");
+    store.NoteSealed("codes");
+
+    EXPECT_EQ(Files::ReadAll(temp / "config/key.sealed"), "tokens\npending att\npending attempts\ncodes\n");
+    EXPECT_TRUE(FileKeyStore(temp / "config/key").HasSealed("pending attempts"));
+    EXPECT_TRUE(FileKeyStore(temp / "config/key").HasSealed("tokens"));
+}
+
 } // namespace
 } // namespace ViviruZI::Testing

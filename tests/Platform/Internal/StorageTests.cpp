@@ -207,6 +207,23 @@ TEST_F(StorageTest, APlainQueueIsReadOnlyWhereNoQueueHasBeenSealed)
     EXPECT_EQ(QueueText(), std::nullopt);
 }
 
+// A device of an earlier release that delivered every run has nothing in its queue, and only the mark beside it says
+// that it sealed one. From its first start on, that is kept with the key: a plain queue in place of the mark is
+// refused.
+TEST_F(StorageTest, AnUpgradedDeviceWithNothingQueuedKeepsItsMark)
+{
+    const auto mark = DataRoot / "PendingEvents/queue_sealed";
+    Files::Replace(mark, "");
+    RestartAsNeverSealed();
+    EXPECT_FALSE(Files::Exists(mark));
+    EXPECT_EQ(Files::ReadAll(Temp / "sealing.key.sealed"), "pending attempts\n");
+
+    Restart();
+    Files::Replace(QueueFile, "[5]");
+    EXPECT_EQ(QueueText(), std::nullopt);
+    EXPECT_THAT(SetAside(), testing::Contains("[5]"));
+}
+
 TEST_F(StorageTest, ACacheReadWaitsForTheWriteBeforeIt)
 {
     Storage->SaveCachedDataAsync("user", "new").Forget();

@@ -132,14 +132,23 @@ bool AttemptQueueFile::HasSealed() const
         return true;
     if (!Files::Exists(_formerSealedMark))
         return false;
-    // Earlier releases kept the mark beside the queue. It can only make the device refuse more, so it is taken over.
+    TakeOverFormerMark();
+    return true;
+}
+
+// Earlier releases kept the mark beside the queue. It can only make the device refuse more, so it is taken over; it is
+// removed only once the key store holds it.
+void AttemptQueueFile::TakeOverFormerMark() const
+{
     try {
+        if (!Files::Exists(_formerSealedMark))
+            return;
         _current.Seals().NoteSealed(SealedKind);
         Files::Remove(_formerSealedMark);
+        Log::Info(Logs::Plain, "The mark of a sealed queue is kept with the sealing key from now on");
     } catch (const std::exception& error) {
-        Log::Debug(Logs::Plain, "The mark of a sealed queue is not taken over for now: {}", error.what());
+        Log::Warning(Logs::Plain, "The mark of a sealed queue is not taken over for now: {}", error.what());
     }
-    return true;
 }
 
 bool AttemptQueueFile::IsUnsealedInstead(std::string_view stored) const

@@ -46,6 +46,10 @@ public:
     /// told.
     bool HasSealed() const;
 
+    /// Moves the mark of earlier releases into the key store, where deleting the queue's folder cannot undo it. Done
+    /// at start, before anything comes to the queue: a device that delivered every run has nothing else to carry it.
+    void TakeOverFormerMark() const;
+
 private:
     std::optional<StoredAttempts> Interpret(std::optional<std::string> stored) const;
     std::optional<std::string> MoveLegacyFile() const;
