@@ -58,11 +58,24 @@ TEST(CodeEntry, ANewNotificationRestartsTheTime)
     ViewFixture view;
     const auto panel = ShowCodeEntry(view);
     for (const char* message : {"a", "b"}) {
-        panel->ShowNotification(message, 3s);
+        panel->ShowNotification(message);
         view.Ui.Advance(2s);
     }
     EXPECT_THAT(view.Texts("#notification-label"), ElementsAre("b"));
     view.Ui.Advance(1100ms);
+    EXPECT_FALSE(view.Shows("#notification"));
+}
+
+// 3 s at the least; a notice of twenty words is read in seven.
+TEST(CodeEntry, ANotificationStaysUpUntilItCanHaveBeenRead)
+{
+    ViewFixture view;
+    const auto panel = ShowCodeEntry(view);
+    panel->ShowNotification("one two three four five six seven eight nine ten\n"
+                            "eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty");
+    view.Ui.Advance(6900ms);
+    EXPECT_TRUE(view.Shows("#notification"));
+    view.Ui.Advance(200ms);
     EXPECT_FALSE(view.Shows("#notification"));
 }
 

@@ -95,20 +95,19 @@ TEST_F(SignInFailure, APlatformThatIsNotAtTheAddressIsSaidToBeSo)
 {
     // A web server at a wrong path.
     const FaultyServer server("404 Not Found");
-    SignInAt(server.Url("/wrong/path"),
-             "No platform answers at this address. Ask your administrator for the right one.");
+    SignInAt(server.Url("/wrong/path"), "No platform at this address. Ask your administrator.");
 }
 
 TEST_F(SignInFailure, APlatformThatAnswersWithAnErrorIsSaidToHaveDoneSo)
 {
     const FaultyServer server("500 Internal Server Error");
-    SignInAt(server.Url(), "The platform answered with an error. Please try again in a few minutes.");
+    SignInAt(server.Url(), "The platform had a problem. Try again in a few minutes.");
 }
 
 TEST_F(SignInFailure, APlatformThatDoesNotAnswerIsSaidToBeSilent)
 {
     const FaultyServer server("");
-    SignInAt(server.Url(), "The platform did not answer. Check your connection and try again.");
+    SignInAt(server.Url(), "The platform did not answer. Check your connection.");
 }
 
 /// A proxy, a network's sign-in page or a redirect answers in the platform's place: the code was never looked at.
@@ -117,8 +116,8 @@ TEST_F(SignInFailure, AnAnswerThatIsNotThePlatformsIsNotTakenForAWrongCode)
     ExpectErrorsAbout("JSON parsing failed");
     ExpectErrorsAbout("JsonError: Invalid JSON");
     ExpectErrorsAbout("Failed to exchange DEVICE token");
-    const std::string notThePlatform = "Something other than the platform answered, such as a network's sign-in page "
-                                       "or a proxy. Sign in to the network or ask your administrator, then try again.";
+    const std::string notThePlatform =
+        "This network stopped the sign-in. Sign in to the network or ask your administrator.";
     const struct {
         const char* Language;
         const char* Code;
@@ -133,8 +132,7 @@ TEST_F(SignInFailure, AnAnswerThatIsNotThePlatformsIsNotTakenForAWrongCode)
          R"({"operation": "CreateTokenWithCode", "type": "body", "body": "<html>Accept the terms of our Wi-Fi</html>"})",
          notThePlatform},
         {"3", "123456", R"({"operation": "CreateTokenWithCode", "type": "status", "status": 403})",
-         "Statt der Plattform hat etwas anderes geantwortet, etwa die Anmeldeseite eines Netzwerks oder ein Proxy. "
-         "Melde dich beim Netzwerk an oder frag deine Administration und versuche es dann erneut."},
+         "Dieses Netzwerk hat die Anmeldung blockiert. Melde dich beim Netzwerk an oder frag deine Administration."},
         // What the platform itself refuses is still a wrong code.
         {"1", "999999", "", "Oh no … it seems your code was incorrect. Please try again."},
         // A device registration whose code was accepted, and whose device grant is sent elsewhere.
@@ -165,7 +163,7 @@ TEST_F(SignInFailure, AnEmailThatDoesNotReachThePlatformIsNotTakenForABadAddress
                       click #email-input
                       type {}
                       click text=Send link
-                      wait text=Something other than the platform answered, such as a network's sign-in page or a proxy. Sign in to the network or ask your administrator, then try again.)",
+                      wait text=This network stopped the sign-in. Sign in to the network or ask your administrator.)",
                    Admin("users")[0]["email"].ToText()));
 }
 

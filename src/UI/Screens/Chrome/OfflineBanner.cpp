@@ -1,13 +1,13 @@
 #include "UI/Screens/Chrome/OfflineBanner.h"
 
 #include "UI/Utils/BrandColors.h"
+#include "UI/Utils/ReadingTime.h"
 
 namespace ViviruZI::UI {
 
 namespace {
 
 constexpr const char* OfflineText = "You are offline";
-constexpr auto AnnouncementDuration = 3000ms;
 
 } // namespace
 
@@ -37,11 +37,12 @@ void OfflineBanner::SetOnline()
 void OfflineBanner::Announce(std::string text, Action afterwards)
 {
     _pendingStep.Cancel();
+    const auto duration = ReadingTime(text);
     _label->SetText(std::move(text));
     _root->Style().SetBackgroundColor(BrandColors::Secondary);
     // A tick later, so that a banner that was only just added fades in too.
     _root->NextTick([this] { _root->Style().SetOpacity(1); });
-    _pendingStep = _root->After(AnnouncementDuration, std::move(afterwards));
+    _pendingStep = _root->After(duration, std::move(afterwards));
 }
 
 } // namespace ViviruZI::UI

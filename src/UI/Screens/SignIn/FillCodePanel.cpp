@@ -3,6 +3,7 @@
 #include "Localization/L.h"
 #include "Toolkit/Text/Icons.h"
 #include "UI/Utils/FormFactor.h"
+#include "UI/Utils/ReadingTime.h"
 
 #include <fmt/format.h>
 
@@ -123,9 +124,10 @@ void FillCodePanel::SetNetworkEnabled(bool enabled)
     UpdateSignInButton();
 }
 
-void FillCodePanel::ShowNotification(std::string message, std::chrono::milliseconds duration)
+void FillCodePanel::ShowNotification(std::string message)
 {
     _pendingHide.Cancel();
+    const auto duration = ReadingTime(message);
     _notificationLabel->SetText(std::move(message));
     _notification->AddClass("standard-notification--visible");
     _pendingHide = _notification->After(duration, [this] { HideNotification(); });

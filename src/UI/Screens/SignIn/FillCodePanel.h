@@ -20,8 +20,8 @@ public:
     void ClearCode();
     void SetNetworkEnabled(bool enabled);
 
-    /// Replaces the notice that is showing, and its time.
-    void ShowNotification(std::string message, std::chrono::milliseconds duration);
+    /// Replaces the notice that is showing, and its time: it stays up for as long as it takes to read it.
+    void ShowNotification(std::string message);
     void HideNotification();
 
 private:

@@ -14,7 +14,6 @@ namespace ViviruZI::Application {
 namespace {
 
 constexpr size_t CodeLength = 6;
-constexpr auto NoticeDuration = 3000ms;
 
 } // namespace
 
@@ -77,7 +76,7 @@ void FillCodePresenter::Refuse(std::string message)
 {
     if (!_panel)
         return;
-    _panel->ShowNotification(std::move(message), NoticeDuration);
+    _panel->ShowNotification(std::move(message));
     _panel->ClearCode();
 }
 
