@@ -105,6 +105,10 @@ public:
     bool AnswerRefused() const { return _connection->AnswerRefused(); }
     /// A library of the media stack is missing, so no call can be made.
     bool LibraryMissing() const { return _connection->LibraryMissing(); }
+    /// The call's media never came up: whatever ended it, the trainee and the persona never heard each other.
+    bool NeverConnected() const { return !_connection->MediaUpAt(); }
+    /// The call never came up, most likely for the network between (`AnamConnection::NetworkBlocked`).
+    bool NetworkBlocked() const { return _connection->NetworkBlocked(); }
     /// Absent without a cap, and until the call is negotiated.
     std::optional<Duration> TimeLeft() const;
     ConversationEnding Ending() const { return _endings.Recorded(); }

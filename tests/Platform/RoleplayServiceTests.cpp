@@ -26,6 +26,8 @@ TEST_F(RoleplayServiceTest, RunsFromAvailabilityToVerdict)
     EXPECT_THAT(sent["startedAt"].ToText(), testing::MatchesRegex("[0-9-]{10}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2}"));
 
     const std::string attempt = start.Value.AttemptId();
+    // As the avatar service tells of it: the judge scores no conversation in which the trainee never spoke.
+    Admin("roleplay-attempts/" + attempt + "/trainee-turns", "{}");
     EXPECT_TRUE(Await(Roleplay->EndAttemptAsync(attempt, RoleplayEndReason::TimeUp)).IsSuccess);
     EXPECT_TRUE(Await(Roleplay->GetResultAsync(attempt)).IsSuccess);
     EXPECT_EQ(Await(Roleplay->GetResultAsync(attempt)).Value.Stars, 2);

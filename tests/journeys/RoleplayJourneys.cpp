@@ -1,5 +1,7 @@
 #include "Core/Files/Files.h"
+#include "Engine/Audio/WavFile.h"
 #include "Engine/Graphics/Image.h"
+#include "Engine/Support/Spoken.h"
 #include "journeys/Journey.h"
 
 #include <fmt/format.h>
@@ -60,13 +62,36 @@ void RoleplayContent(const TempDirectory& content)
 
 constexpr const char* LateDelivery = "A late delivery";
 constexpr const char* Feedback = "Feedback for a new picker";
+constexpr const char* NetworkBlocked =
+    "The conversation could not connect: this network seems to block calls. Try another network, such as your phone's "
+    "mobile data.";
+constexpr const char* NetworkMustLetThrough =
+    "For whoever runs the network: calls need UDP and TCP port 3478, TCP port "
+    "5349 and HTTPS to the conversation service.";
+constexpr const char* NothingToAssess = "The conversation did not start, so there is nothing to assess.";
 constexpr const char* WorkspaceRefusal =
     "Conversations are not available for this workspace.\nAsk your administrator to enable conversations.";
 
 class Roleplay : public Journey {
 protected:
+    static constexpr int Rate = 48000;
+
     // The room writes each conversation's audio report at error level, for the crash reports.
     Roleplay() : Journey(RoleplayContent) { ExpectErrorsAbout("[Anam] reason=roleplay-audio"); }
+
+    /// The options of a player whose trainee talks: a sentence, then a pause that ends the turn, for three minutes.
+    std::vector<std::string> Speaking() const
+    {
+        const auto sentence = SpokenByEspeak("I am sorry your pallets are late. I will put them on the next run.");
+        std::vector<float> microphone;
+        while (microphone.size() < static_cast<size_t>(180 * Rate)) {
+            microphone.insert(microphone.end(), sentence.begin(), sentence.end());
+            microphone.resize(microphone.size() + Rate * 3 / 2);
+        }
+        const auto file = _home / "trainee.wav";
+        Engine::WavFile::WriteMono(file, microphone, Rate);
+        return {"--microphone", file.string()};
+    }
 
     /// From Home to the introduction card: the details, the microphone and the card.
     void OpenIntroduction(std::string_view name)
@@ -160,7 +185,7 @@ class RoleplayOn : public Roleplay, public ::testing::WithParamInterface<const c
 
 TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
 {
-    Start(GetParam());
+    Start(GetParam(), Speaking());
     SignIn();
     // The first conversation is too short to be scored, which leaves the highscore as it was.
     Settle(R"({"roleplayVerdict": {"state": "UNSCORED"}})");
@@ -195,7 +220,7 @@ TEST_P(RoleplayOn, APersonaWhoHangsUpIsJudgedAndPlayedAgain)
 
 TEST_P(RoleplayOn, AConversationRunsToItsCap)
 {
-    Start(GetParam());
+    Start(GetParam(), Speaking());
     SignIn();
     OpenIntroduction(Feedback);
     // A cap of a minute: the last minute is said as soon as the call stands, the end ten seconds before it comes.
@@ -218,6 +243,24 @@ TEST_P(RoleplayOn, AConversationRunsToItsCap)
           wait-gone text=The time for this conversation is up.)");
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "TIME_UP");
     EXPECT_EQ(LocalHighscore("10"), 2);
+}
+
+// The trainee never says a word: the judge has nothing to score, the card shows no stars and the highscore stays.
+TEST_F(Roleplay, AConversationInWhichTheTraineeNeverSpokeIsNotScored)
+{
+    Start();
+    SignIn();
+    OpenIntroduction(LateDelivery);
+    TalkUntilTheHangUp();
+    Do(R"(wait text=The character ended the conversation.
+          wait-log [roleplay] verdict for
+          wait text=There was not enough conversation to score this attempt. Try again and talk it through with the character.)");
+    EXPECT_THAT(_player->Log(), ::testing::HasSubstr(": Unscored, stars=-,"));
+    EXPECT_EQ(LocalHighscore("9"), std::nullopt);
+    const auto attempt = WaitForEndedAttempts(1)[0];
+    EXPECT_EQ(attempt["traineeTurns"].AsInt(), 0);
+    EXPECT_TRUE(attempt["stars"].IsNull()) << attempt.Dump();
+    Do("screenshot " + (_home / "unscored.png").string() + "\n click #score-close\n wait #scenario-details-root");
 }
 
 INSTANTIATE_TEST_SUITE_P(On, RoleplayOn, ::testing::Values("tablet", "quest"),
@@ -482,18 +525,31 @@ TEST_F(Roleplay, AConnectionLostMidCallEndsItAndStillShowsTheVerdict)
     EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
 }
 
-/// Followed, the redirect would carry the session's id to another host, and would open a call there.
-TEST_F(Roleplay, ASignallingSocketRedirectedElsewhereIsNotFollowedAndTheCallIsLost)
+/// Followed, the redirect would carry the session's id to another host, and would open a call there. Whatever answers
+/// so stands between the device and the service: the call never comes up, which the trainee is told, with what the
+/// network must let through, and there is nothing to wait for a verdict on.
+TEST_F(Roleplay, ASignallingSocketRedirectedElsewhereIsNotFollowedAndTheCallNeverComesUp)
 {
     ExpectErrorsAbout("[Anam]");
     Start();
     SignIn();
     OpenIntroduction("Moved");
-    Do(R"(click #roleplay-start
-          wait-log [Anam] the signalling socket would not open: HTTP 307: Temporary Redirect to ws://localhost:
-          wait text=The connection to the conversation was lost, so it ended.)");
-    EXPECT_THAT(_player->Log(), testing::HasSubstr("/ws, which is not followed"));
-    EXPECT_THAT(_player->Log(), testing::Not(testing::HasSubstr("[Anam] first audible sound")));
+    Do(fmt::format(R"(click #roleplay-start
+                      wait-log [Anam] the signalling socket would not open: HTTP 307: Temporary Redirect to ws://localhost:
+                      wait text={}
+                      wait text={}
+                      wait text={}
+                      screenshot {}
+                      click #score-close
+                      wait #scenario-details-root)",
+                   NetworkBlocked, NetworkMustLetThrough, NothingToAssess, (_home / "never-came-up.png").string()));
+    const auto log = _player->Log();
+    EXPECT_THAT(log, testing::HasSubstr("/ws, which is not followed"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Anam] first audible sound")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("The connection to the conversation was lost")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[roleplay] verdict for")));
+    EXPECT_THAT(Tree().Dump(), testing::Not(testing::HasSubstr("being assessed")));
+    EXPECT_EQ(WaitForEndedAttempts(1)[0]["endReason"].ToText(), "CONNECTION_LOST");
 }
 
 /// An installation without GStreamer: the call cannot be made, which is no lost connection, and trying again fails
@@ -508,8 +564,10 @@ TEST_F(Roleplay, WithoutItsWebRtcLibraryTheCallSaysThatPartOfThePlayerIsMissing)
     OpenIntroduction(LateDelivery);
     Do(R"(click #roleplay-start
           wait-log [Anam] could not make the peer connection: The WebRTC library libgstreamer-1.0.so.0 cannot be opened
-          wait text=Part of the player is missing, so the conversation could not start. Reinstall the app or ask your administrator.)");
+          wait text=Part of the player is missing, so the conversation could not start. Reinstall the app or ask your administrator.
+          wait text=The conversation did not start, so there is nothing to assess.)");
     EXPECT_THAT(_player->Log(), testing::Not(testing::HasSubstr("The connection to the conversation was lost")));
+    EXPECT_THAT(_player->Log(), testing::Not(testing::HasSubstr("[roleplay] verdict for")));
 }
 
 TEST_F(Roleplay, AnEchoIsPointedOutOnceAndTheCloseBarEndsTheCall)

@@ -94,14 +94,19 @@ protected:
     WithoutStun() : LabCall({"WithoutStun", StunNeeded, std::nullopt}, GetParam()) {}
 };
 
-// Where the STUN journey above connects, nothing else would: with no STUN server the call ends as lost.
-TEST_P(WithoutStun, TheCallBehindBothFiltersEndsAsLost)
+// Where the STUN journey above connects, nothing else would: with no STUN server the call never comes up, which the
+// trainee is told as such, and the log says what was tried.
+TEST_P(WithoutStun, TheCallBehindBothFiltersNeverComesUp)
 {
     ExpectErrorsAbout("[Anam] the connection failed");
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait text=The connection to the conversation was lost, so it ended.");
+    Do(R"(click #roleplay-start
+          wait-log [Anam] tried for the connection: servers
+          wait text=The conversation could not connect: this network seems to block calls. Try another network, such as your phone's mobile data.
+          wait text=The conversation did not start, so there is nothing to assess.)");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
+    EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("The connection to the conversation was lost")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, WithoutStun, FarEnds(), FarEndName);
@@ -153,9 +158,9 @@ protected:
 };
 
 // A relay that refuses the player, for a certificate that no authority it trusts has signed or for a wrong password,
-// gives nothing, and with no other way across the call ends as lost as soon as ICE gives up (7 to 9 s after the
-// answer, as a call that cannot connect did before relays were named). Why is logged beside the end.
-TEST_P(RefusedRelay, TheCallEndsAsLostAndTheRefusalIsNamed)
+// gives nothing, and with no other way across the call ends, never having come up, as soon as ICE gives up (7 to 9 s
+// after the answer, as a call that cannot connect did before relays were named). Why is logged beside the end.
+TEST_P(RefusedRelay, TheCallNeverComesUpAndTheRefusalIsNamed)
 {
     const auto& named = std::get<0>(GetParam()).Named;
     ExpectErrorsAbout("[Anam] the connection failed");
@@ -164,7 +169,8 @@ TEST_P(RefusedRelay, TheCallEndsAsLostAndTheRefusalIsNamed)
     OpenIntroduction(Name);
     Do(fmt::format(R"(click #roleplay-start
                       wait-log [Anam] against the connection: {}
-                      wait text=The connection to the conversation was lost, so it ended.)",
+                      wait-log [Anam] tried for the connection: servers
+                      wait text=The conversation could not connect: this network seems to block calls. Try another network, such as your phone's mobile data.)",
                    named));
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
     EXPECT_EQ(_relay->Log().find("ALLOCATE processed, success"), std::string::npos) << _relay->Log();

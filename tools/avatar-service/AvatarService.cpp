@@ -3,6 +3,7 @@
 
 #include "AiortcFarEnd.h"
 #include "BrowserFarEnd.h"
+#include "LogCategories.h"
 #include "StackFarEnd.h"
 
 #include "Core/Crypto/SecureRandom.h"
@@ -66,6 +67,21 @@ Task<std::optional<JsonValue>> Service::Verify(std::string token)
     co_return JsonValue::Parse(reply.Body)["claims"];
 }
 
+Task<> Service::TellTraineeTurn(std::string attemptId)
+{
+    auto self = shared_from_this();
+    if (_options.Platform.empty() || attemptId.empty())
+        co_return;
+    HttpRequest call{.Url = fmt::format("{}/admin/roleplay-attempts/{}/trainee-turns", _options.Platform, attemptId),
+                     .Method = HttpMethod::Post,
+                     .Body = "{}",
+                     .Headers = {{"Content-Type", "application/json"}}};
+    const auto reply = co_await _http->Send(call);
+    if (reply.StatusCode != 200)
+        Log::Warning(Logs::AvatarService, "the platform did not take the trainee's turn in attempt {}: HTTP {}",
+                     attemptId, reply.StatusCode);
+}
+
 Task<ServerReply> Service::StartSession(ServerRequest request)
 {
     auto self = shared_from_this();
@@ -105,6 +121,10 @@ Task<ServerReply> Service::StartSession(ServerRequest request)
     }
     auto conversation = std::make_shared<Conversation>(sessionId, attemptId, script, recording, std::move(farEnd));
     _conversations[sessionId] = conversation;
+    _turns += conversation->TraineeTurn.Subscribe([weak = weak_from_this(), attemptId] {
+        if (const auto service = weak.lock())
+            service->TellTraineeTurn(attemptId).Forget();
+    });
     co_return Json(200, JsonObject{
                             {"sessionId", sessionId},
                             {"region", "loopback"},

@@ -53,6 +53,9 @@ private:
     void Connect(ServerRequest request, std::shared_ptr<WebSocket> socket);
     /// The claims of a session token, or nothing when the platform disowns it.
     Task<std::optional<JsonValue>> Verify(std::string token);
+    /// Tells the platform that the trainee had a turn in the attempt's conversation: its judge scores no conversation
+    /// without one, as the transcript would give it nothing to go by.
+    Task<> TellTraineeTurn(std::string attemptId);
     /// Throws `std::runtime_error` when the far end cannot be had.
     std::shared_ptr<FarEnd> MakeFarEnd(const ConversationScript& script, const std::string& sessionId);
 
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<HttpTransport> _http = std::make_shared<HttpTransport>();
     std::string _engineHost;
     std::map<std::string, std::shared_ptr<Conversation>> _conversations;
+    Subscriptions _turns;
     /// Started for the first call that wants it, one for each namespace that calls name.
     std::map<std::string, std::shared_ptr<BrowserPeer>> _browsers;
     std::map<std::string, int> _refusals;

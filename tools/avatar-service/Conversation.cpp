@@ -435,6 +435,7 @@ void Conversation::Advance(TimePoint now)
             for (size_t i = 0; i < fragments.size(); ++i)
                 SendSpeech("user", fragments[i], id, i + 1 == fragments.size());
             SendEvent(JsonObject{{"event_type", "userSpeechEnded"}});
+            TraineeTurn.Raise();
         }
         Speak(_script.Persona[_nextPersonaLine++]).Forget();
         _phase = Phase::Speaking;

@@ -41,6 +41,8 @@ public:
 
     /// Once, when the call is over and the recording written.
     Event<> Ended;
+    /// Each time the trainee has had a turn: spoke, then was silent.
+    Event<> TraineeTurn;
 
 private:
     struct Line {

@@ -46,6 +46,11 @@ AnamConnection::~AnamConnection()
     Close();
 }
 
+bool AnamConnection::NetworkBlocked() const
+{
+    return !_mediaUpAt && !_answerRefused && !_libraryMissing && !_certificateRefused && !_mediaBroke;
+}
+
 std::string AnamConnection::SinceEngine() const
 {
     if (!_engineArrival)
@@ -67,8 +72,11 @@ Task<bool> AnamConnection::Connect(AnamEndpoint::EngineSession engine, std::stri
     _signalling->Connect(AnamEndpoint::SignallingUrl(*_engine, apiBase));
     std::vector<Engine::IceServer> servers;
     if (_engine->ClientConfig && _engine->ClientConfig->IceServers)
-        for (const auto& server : *_engine->ClientConfig->IceServers)
+        for (const auto& server : *_engine->ClientConfig->IceServers) {
             servers.push_back({server.Urls, server.Username, server.Credential});
+            for (const auto& url : server.Urls)
+                _tried.Server(url);
+        }
     // Told apart from an offer that the stack would not make: without a connection there is nothing to offer, and an
     // installation without the media stack ends here.
     try {
@@ -102,8 +110,10 @@ void AnamConnection::AttachToPeer()
         _peer->CertificateRefused.Subscribe([this](const std::string& reason) { OnCertificateRefused(reason); });
     // A part of the call that has failed leaves it without what that part carried: it is not gone on half working.
     _peerSubscriptions += _peer->Broke.Subscribe([this](const std::string& what) {
-        if (_open)
+        if (_open) {
+            _mediaBroke = true;
             Failed.Raise("the call's media failed: " + what);
+        }
     });
 
     _channel = _peer->CreateDataChannel("session", true);
@@ -285,6 +295,7 @@ Task<> AnamConnection::ApplyAnswer(JsonValue payload)
         co_return;
     _answerApplying = true;
     Log::Info(Logs::Anam, "video codec in use: {}", VideoCodecOf(sdp));
+    _tried.TheirsIn(sdp);
     if (!WeighAnswer(sdp))
         co_return;
     try {
@@ -309,6 +320,7 @@ void AnamConnection::ApplyRemoteCandidate(const JsonValue& payload)
     auto text = payload["candidate"].ToText();
     if (text.empty())
         return;
+    _tried.Theirs(text);
     Engine::IceCandidate candidate{text, std::nullopt, std::nullopt};
     if (payload["sdpMid"].IsString())
         candidate.SdpMid = payload["sdpMid"].AsString();
@@ -333,6 +345,7 @@ void AnamConnection::OnLocalIceCandidate(const Engine::IceCandidate& candidate)
 {
     if (candidate.Candidate.empty())
         return;
+    _tried.Ours(candidate.Candidate);
     if (!_offerQueued) {
         _heldCandidates.push_back(candidate);
         return;
@@ -363,12 +376,14 @@ void AnamConnection::TellIceProblems() const
     if (_peer)
         for (const auto& problem : _peer->IceProblems())
             Log::Warning(Logs::Anam, "against the connection: {}", problem);
+    Log::Warning(Logs::Anam, "tried for the connection: {}", _tried.Describe());
 }
 
 // Whoever changed the answer on its way may hold the certificate that was presented: nothing has gone to it, and
 // nothing may.
 void AnamConnection::OnCertificateRefused(const std::string& reason)
 {
+    _certificateRefused = true;
     if (_open)
         Failed.Raise("the far end's certificate is not the one its answer names (" + reason +
                      ") — the call could be overheard, so it ends");

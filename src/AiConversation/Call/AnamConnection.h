@@ -2,6 +2,7 @@
 
 #include "AiConversation/Call/AnamEndpoint.h"
 #include "AiConversation/Call/FarEndWatch.h"
+#include "AiConversation/Call/IceTried.h"
 #include "Core/Async/Cancellation.h"
 #include "Core/Async/Task.h"
 #include "Core/Event.h"
@@ -106,6 +107,9 @@ public:
     bool AnswerRefused() const { return _answerRefused; }
     /// The call could not be made because a library of the media stack is missing.
     bool LibraryMissing() const { return _libraryMissing; }
+    /// The media never came up, and neither the far end's answer or certificate nor a part of the media stack was at
+    /// fault: what kept the call out was, most likely, the network between.
+    bool NetworkBlocked() const;
 
     /// The call cannot go on, for this reason.
     Event<std::string> Failed;
@@ -132,7 +136,8 @@ private:
     void OnLocalIceCandidate(const Engine::IceCandidate& candidate);
     void OnConnectionState(Engine::PeerState state);
     void OnCertificateRefused(const std::string& reason);
-    /// Logs what stood against the connection coming up: ICE servers that could not be used, relays that refused.
+    /// Logs what stood against the connection coming up (ICE servers that could not be used, relays that refused) and
+    /// what was tried.
     void TellIceProblems() const;
     void OnChannelMessage(const std::string& message);
     /// Whether a limit that is due may end the call now: not right after the call was not looked at for a while.
@@ -169,6 +174,8 @@ private:
     bool _answerApplying = false;
     bool _answerRefused = false;
     bool _libraryMissing = false;
+    bool _certificateRefused = false;
+    bool _mediaBroke = false;
     bool _negotiated = false;
 
     Duration _heartbeat = 5s;
@@ -183,6 +190,7 @@ private:
     std::optional<Duration> _connectedAt;
     std::optional<std::chrono::system_clock::time_point> _mediaUpAt;
     FarEndWatch _farEnd;
+    IceTried _tried;
 };
 
 } // namespace ViviruZI::AiConversation

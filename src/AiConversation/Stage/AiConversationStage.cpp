@@ -170,6 +170,16 @@ bool AiConversationStage::LibraryMissing() const
     return _parts->LibraryMissing;
 }
 
+bool AiConversationStage::NeverConnected() const
+{
+    return _parts->NeverConnected;
+}
+
+bool AiConversationStage::NetworkBlocked() const
+{
+    return _parts->NetworkBlocked;
+}
+
 const std::string& AiConversationStage::AudioReport() const
 {
     return _parts->AudioReport;
@@ -312,6 +322,8 @@ void AiConversationStage::OnSessionOver()
         _parts->Ending = _parts->Session->Ending();
         _parts->AnswerRefused = _parts->Session->AnswerRefused();
         _parts->LibraryMissing = _parts->Session->LibraryMissing();
+        _parts->NeverConnected = _parts->Session->NeverConnected();
+        _parts->NetworkBlocked = _parts->Session->NetworkBlocked();
     }
     Close();
 }

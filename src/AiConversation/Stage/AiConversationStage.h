@@ -81,6 +81,10 @@ public:
     bool AnswerRefused() const;
     /// The call could not be made because a library of the media stack is missing.
     bool LibraryMissing() const;
+    /// The call's media never came up.
+    bool NeverConnected() const;
+    /// The call never came up, most likely for the network between.
+    bool NetworkBlocked() const;
     /// Empty before the first report.
     const std::string& AudioReport() const;
     std::string AwayReport() const;

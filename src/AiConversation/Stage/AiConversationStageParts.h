@@ -56,6 +56,8 @@ struct AiConversationStage::Parts {
     ConversationEnding Ending = ConversationEnding::TraineeLeft;
     bool AnswerRefused = false;
     bool LibraryMissing = false;
+    bool NeverConnected = false;
+    bool NetworkBlocked = false;
     std::string AudioReport;
 
     // The surround.

@@ -142,10 +142,19 @@ test('a role-play is translated, judged some time after its end, and can be refu
   const { claims } = await admin('POST conversation-tokens', { token: sessionToken });
   assert.deepEqual([claims.attempt_id, claims.conversation], [attempt.id, { hangUp: false }]);
   await assert.rejects(admin('POST conversation-tokens', { token: `${sessionToken}x` }), /not ours/);
-  const state = async () => (await ask('RoleplayResult', { attemptId: attempt.id })).state;
+  const state = async (id = attempt.id) => (await ask('RoleplayResult', { attemptId: id })).state;
   assert.equal(await state(), 'PENDING');
+  await admin(`POST roleplay-attempts/${attempt.id}/trainee-turns`);
   await ask('EndRoleplayAttempt', { attemptId: attempt.id, reason: 'TIME_UP' });
   assert.deepEqual([await state(), await state()], ['PENDING', 'JUDGED']);
+
+  // A conversation in which the trainee never spoke gives the judge nothing to score, and earns no stars.
+  const { attempt: silent } = await start();
+  await ask('EndRoleplayAttempt', { attemptId: silent.id, reason: 'CONNECTION_LOST' });
+  assert.deepEqual([await state(silent.id), await state(silent.id)], ['PENDING', 'UNSCORED']);
+  const stars = Object.fromEntries((await admin('GET roleplay-attempts')).map(({ id, stars }) => [id, stars]));
+  assert.deepEqual([stars[attempt.id], stars[silent.id]], [2, null]);
+  await assert.rejects(admin('POST roleplay-attempts/nothing/trainee-turns'), /not found/i);
 
   await admin('POST settings', { roleplayUnavailable: 'CONCURRENCY' });
   assert.equal((await ask('RoleplayAvailability', { scenarioId: 'talk' })).reason, 'CONCURRENCY');

@@ -17,6 +17,14 @@ function roleplayScenario({ library }, id) {
   return scenario;
 }
 
+/**
+ * The judge's verdict on an attempt, from what the trainee said: a transcript without one turn of theirs gives it
+ * nothing to score, whatever it was set to answer.
+ */
+export function verdictOn(attempt, verdict) {
+  return verdict.state === 'JUDGED' && !attempt.traineeTurns ? { state: 'UNSCORED' } : verdict;
+}
+
 function ownAttempt({ platform, caller }, id) {
   const user = caller.user();
   return platform.store.state.roleplayAttempts.find((attempt) => attempt.id === id && attempt.userId === user.id);
@@ -37,8 +45,9 @@ export const resolvers = {
       if (!attempt) return null;
       const { roleplayPendingPolls, roleplayVerdict } = context.platform.store.state.settings;
       if (!attempt.endReason || attempt.polls++ < roleplayPendingPolls) return { state: 'PENDING' };
-      attempt.stars = roleplayVerdict.stars;
-      return roleplayVerdict;
+      const verdict = verdictOn(attempt, roleplayVerdict);
+      attempt.stars = verdict.state === 'JUDGED' ? verdict.stars : null;
+      return verdict;
     },
   },
 
@@ -51,7 +60,17 @@ export const resolvers = {
       if (refusal) throw new Refusal(refusal, 'ROLEPLAY_UNAVAILABLE');
 
       const receivedAt = store.timestamp();
-      const attempt = { id: store.nextId(), receivedAt, userId, scenarioId, draftId, startedAt, locale, polls: 0 };
+      const attempt = {
+        id: store.nextId(),
+        receivedAt,
+        userId,
+        scenarioId,
+        draftId,
+        startedAt,
+        locale,
+        polls: 0,
+        traineeTurns: 0,
+      };
       store.state.roleplayAttempts.push(attempt);
       const maxDurationSeconds = roleplay.maxDurationSeconds ?? defaultDurationSeconds;
       return {
@@ -73,7 +92,8 @@ export const resolvers = {
       // The first end counts, and the judge gives its stars then, whether or not the player is still there to ask.
       if (!attempt.endReason) {
         attempt.endReason = reason;
-        attempt.stars = context.platform.store.state.settings.roleplayVerdict.stars;
+        const verdict = verdictOn(attempt, context.platform.store.state.settings.roleplayVerdict);
+        attempt.stars = verdict.state === 'JUDGED' ? verdict.stars : null;
       }
       return { attempt };
     },

@@ -39,6 +39,14 @@ function checkConversationToken({ tokens }, { token }) {
   return { claims };
 }
 
+/** The avatar service's stand-in says that the trainee had a turn in an attempt's conversation. */
+function countTraineeTurn({ store }, _, id) {
+  const attempt = store.state.roleplayAttempts.find((candidate) => candidate.id === id);
+  if (!attempt) throw Refusal.notFound(`Attempt ${id}`);
+  attempt.traineeTurns += 1;
+  return { traineeTurns: attempt.traineeTurns };
+}
+
 function registerDevice({ devices }, { hardwareId, ...settings }) {
   if (!hardwareId) throw new Refusal("'hardwareId' is required");
   return devices.register(devices.identify({ id: hardwareId }), settings);
@@ -50,6 +58,7 @@ export const adminCalls = {
   'DELETE requests': (platform) => void (platform.requests = []),
   'GET attempts': ({ store }) => store.state.attempts,
   'GET roleplay-attempts': ({ store }) => store.state.roleplayAttempts,
+  'POST roleplay-attempts/*/trainee-turns': countTraineeTurn,
   'GET outbox': ({ store }) => store.state.outbox,
 
   'POST codes': ({ sessions }, body) => sessions.invitation(sessions.create(body)),

@@ -84,6 +84,9 @@ std::string EndingText(ConversationEnding ending, const AiConversationExperiment
         return L::Roleplay_Message_EndedLibraryMissing();
     if (failure.AnswerRefused)
         return L::Roleplay_Message_EndedAnswerRefused();
+    // Most often the network lets no call through; the trainee can try another, and whoever runs it can open it.
+    if (ending == ConversationEnding::ConnectionLost && failure.NetworkBlocked)
+        return L::Roleplay_Message_EndedNeverConnected();
     switch (ending) {
     case ConversationEnding::PersonaEnded: return L::Roleplay_Message_EndedPersonaEnded();
     case ConversationEnding::TimeUp: return L::Roleplay_Message_EndedTimeUp();
@@ -209,6 +212,11 @@ bool AiConversationExperiment::RoomHeld() const
 bool AiConversationExperiment::IsOpen() const
 {
     return AiConversationStage::IsOpen();
+}
+
+bool AiConversationExperiment::CallNeverStarted() const
+{
+    return _lastFailure.LibraryMissing || _lastFailure.NeverConnected;
 }
 
 void AiConversationExperiment::LeaveRoom()
@@ -442,6 +450,12 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
     _onEndingSettled = nullptr;
     _stageEnding.Reset();
     DestroyIntroduction();
+    const auto* stage = _stage.Get();
+    _lastFailure = {.AnswerRefused = stage && stage->AnswerRefused(),
+                    .LibraryMissing = stage && stage->LibraryMissing(),
+                    .NeverConnected = stage && stage->NeverConnected(),
+                    .NetworkBlocked = stage && stage->NetworkBlocked()};
+    const CallFailure failure = _lastFailure;
     bool leave = false;
     if (onEnded) {
         _phase = Phase::Closing;
@@ -454,11 +468,9 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
         leave = leave || _phase == Phase::ClosingToLeave;
     }
     ReportConversationAudio(_stage.Get());
-    const CallFailure failure{.AnswerRefused = _stage.Get() && _stage.Get()->AnswerRefused(),
-                              .LibraryMissing = _stage.Get() && _stage.Get()->LibraryMissing()};
     _stage = {};
     _preview.reset();
-    Note("conversation", "ended, waiting for the judge");
+    Note("conversation", CallNeverStarted() ? "ended before its call came up" : "ended, waiting for the judge");
     _overlays.reset();
     if (std::exchange(_viewportFitSet, false))
         Geometry::ClearViewportFit();
@@ -484,7 +496,10 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
 void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFailure failure)
 {
     using Player::ScorePanelVR;
-    constexpr float Width = ScorePanelVR::CardWidth, Height = 96, Gap = 24;
+    // A call that the network kept from coming up also says, for whoever runs the network, what it has to let through.
+    const bool blocked = ending == ConversationEnding::ConnectionLost && failure.NetworkBlocked;
+    constexpr float Width = ScorePanelVR::CardWidth, Gap = 24;
+    const float Height = blocked ? 176 : 96;
     _endNotice = std::make_unique<Player::OverlayDocument>(
         "[roleplay] Why it ended",
         IsVR() ? Toolkit::PanelSettings::World(ScorePanelVR::PixelsPerUnit, Engine::Vec2(Width, Height))
@@ -502,12 +517,23 @@ void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFail
                           .WithStyle("position: absolute; left: 0; right: 0; align-items: center")
                           .WithStyle(IsVR() ? "bottom: 0" : "top: 0; padding-top: 10px");
     // On a flat screen it has to fit above the card of a phone held sideways.
-    pill->Add<Toolkit::Label>(EndingText(ending, failure))
+    const auto bubble =
+        pill->Add<Toolkit::Element>()
+            .Unpickable()
+            .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; max-width: 100%"
+                              : "padding: 8px 24px; border-radius: 22px; max-width: 92%")
+            .WithStyle("flex-direction: column; align-items: center; background-color: rgba(20, 21, 24, 0.86)");
+    bubble->Add<Toolkit::Label>(EndingText(ending, failure))
         .WithName("roleplay-ended-text")
         .Unpickable()
-        .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; font-size: 26px"
-                          : "padding: 8px 24px; border-radius: 22px; font-size: 20px")
-        .WithStyle("background-color: rgba(20, 21, 24, 0.86); color: #ffffff; font-weight: 600; text-align: center");
+        .WithStyle(IsVR() ? "font-size: 26px" : "font-size: 20px")
+        .WithStyle("color: #ffffff; font-weight: 600; text-align: center");
+    if (blocked)
+        bubble->Add<Toolkit::Label>(L::Roleplay_Message_NetworkMustLetThrough())
+            .WithName("roleplay-ended-network")
+            .Unpickable()
+            .WithStyle(IsVR() ? "font-size: 20px; margin-top: 6px" : "font-size: 15px; margin-top: 4px")
+            .WithStyle("color: rgba(255, 255, 255, 0.8); text-align: center");
     Log::Info(Logs::Roleplay, "the room says why the conversation ended: {}", AiConversation::NameOf(ending));
     auto* node = _endNotice->GetNode();
     if (!IsVR() || !node)

@@ -47,6 +47,10 @@ public:
     struct CallFailure {
         bool AnswerRefused = false;
         bool LibraryMissing = false;
+        /// The call's media never came up, so that the trainee and the persona never heard each other.
+        bool NeverConnected = false;
+        /// It never came up, most likely for the network between.
+        bool NetworkBlocked = false;
     };
 
     static constexpr float PlayerSphereRadius = 5.0f;
@@ -75,6 +79,9 @@ public:
     bool Busy() const;
     bool RoomHeld() const;
     bool IsOpen() const;
+    /// Whether the last conversation failed before its call came up, so that there is nothing of it to judge. Known to
+    /// the end callback.
+    bool CallNeverStarted() const;
     void LeaveRoom();
     void OnViewRecentred();
     void Note(const std::string& what, const std::string& detail);
@@ -150,6 +157,8 @@ private:
     std::unique_ptr<RoleplayRoomOverlays> _overlays;
     /// Why the last conversation ended, above the verdict while the room is held.
     std::unique_ptr<Player::OverlayDocument> _endNotice;
+    /// How the last conversation's call failed, if it did.
+    CallFailure _lastFailure;
     Engine::Handle<Player::PlayerOverlayVR> _nadir;
     Subscription _nadirClose;
 };

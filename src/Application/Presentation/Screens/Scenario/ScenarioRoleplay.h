@@ -96,7 +96,8 @@ private:
     void OnRoleplayEnded(std::string attemptId, RoleplayEndReason reason);
     Task<> ReportRoleplayEnded(std::string attemptId, RoleplayEndReason reason);
     Task<> ShowRoleplayScore(std::string attemptId);
-    void BuildRoleplayScorePanel();
+    /// `message` stands where the stars go until a verdict replaces it.
+    void BuildRoleplayScorePanel(std::string message);
     Task<std::optional<RoleplayResult>> PollRoleplayResultAsync(std::string attemptId, CancellationToken ct);
     void ApplyRoleplayVerdict(const std::string& attemptId, const std::optional<RoleplayResult>& verdict);
     void OnRoleplayScorePlayAgain();

@@ -44,6 +44,13 @@ void ScenarioRoleplay::OnRoleplayEnded(std::string attemptId, RoleplayEndReason 
     // an attempt: a second would only be one more request.
     if (std::exchange(_endQueued, {}) != attemptId)
         ReportRoleplayEnded(attemptId, reason).Forget();
+    // A call that never came up left nothing to judge: the card says so at once, and its buttons do not ask to wait.
+    if (const auto room = Room(); room && room->CallNeverStarted()) {
+        DropVerdictWait();
+        Log::Info(Logs::Roleplay, "the call of attempt {} never came up - there is no verdict to wait for", attemptId);
+        BuildRoleplayScorePanel(L::Roleplay_Message_NothingToAssess());
+        return;
+    }
     ShowRoleplayScore(attemptId).Forget();
 }
 
@@ -68,7 +75,7 @@ Task<> ScenarioRoleplay::ShowRoleplayScore(std::string attemptId)
     _verdictCts = source;
     const auto token = source->Token();
     try {
-        BuildRoleplayScorePanel();
+        BuildRoleplayScorePanel(L::Roleplay_Message_Assessing());
         const auto verdict = co_await PollRoleplayResultAsync(attemptId, token);
         if (!token.IsCancellationRequested())
             ApplyRoleplayVerdict(attemptId, verdict);
@@ -82,7 +89,7 @@ Task<> ScenarioRoleplay::ShowRoleplayScore(std::string attemptId)
         _verdictCts.reset();
 }
 
-void ScenarioRoleplay::BuildRoleplayScorePanel()
+void ScenarioRoleplay::BuildRoleplayScorePanel(std::string message)
 {
     const auto* summary = GetSummaryFromList();
     Player::ScorePanelData data;
@@ -98,7 +105,7 @@ void ScenarioRoleplay::BuildRoleplayScorePanel()
     data.TitleHighscore = L::Score_Title_HighscoreSection();
     data.ButtonPlayAgain = L::Score_Button_PlayAgain();
     data.ButtonClose = L::Score_Button_Close();
-    data.MessageStopPlaying = data.MessageCompleted = L::Roleplay_Message_Assessing();
+    data.MessageStopPlaying = data.MessageCompleted = std::move(message);
     data.OnStarPulse = [haptics = _deps.Haptics] { haptics->PlayLight(); };
     const bool inHeadset = Utils::DeviceDetect::IsVR();
     DisposeRoleplayScore();
