@@ -154,10 +154,11 @@ void RemoteAudioStream::Append(std::span<const float> samples, bool madeUp)
             std::ranges::fill(repaired, 0.0f);
         samples = repaired;
     } else if (_repair.Active()) {
-        // Nothing that came is left out: the stream stays as long as what was sent.
+        // The stream stays about as long as what was sent: joins neither delay what follows nor leave it out.
         std::vector<float> real(samples.begin(), samples.end());
-        repaired = _repair.LeadInto(real);
-        repaired.insert(repaired.end(), real.begin(), real.end());
+        auto join = _repair.Rejoin(real);
+        repaired = std::move(join.Lead);
+        repaired.insert(repaired.end(), real.begin() + static_cast<std::ptrdiff_t>(join.Skipped), real.end());
         samples = repaired;
     }
     _repair.Played(samples);

@@ -136,7 +136,7 @@ std::size_t Concealment::JoinInto(std::span<float> pending)
     return skipped * Channels;
 }
 
-std::vector<float> Concealment::LeadInto(std::span<float> pending)
+Concealment::Join Concealment::Rejoin(std::span<float> pending)
 {
     if (!_active)
         return {};
@@ -145,10 +145,19 @@ std::vector<float> Concealment::LeadInto(std::span<float> pending)
     std::vector<float> next((period + JoinFrames) * Channels);
     for (std::size_t at = 0; at < next.size(); at += Channels)
         Next(&next[at]);
+    // The concealment goes on periodically: `pending` agrees with it `lead` frames on, and so with its start once
+    // `period - lead` frames of `pending` are left out.
     const auto lead = BestMatch(pending, next, JoinFrames, period).value_or(0);
-    FadeInto(std::span(next).subspan(lead * Channels), pending, JoinFrames);
-    next.resize(lead * Channels);
-    return next;
+    Join join;
+    if (2 * lead <= period) {
+        FadeInto(std::span(next).subspan(lead * Channels), pending, JoinFrames);
+        next.resize(lead * Channels);
+        join.Lead = std::move(next);
+    } else {
+        join.Skipped = std::min((period - lead) * Channels, pending.size());
+        FadeInto(next, pending.subspan(join.Skipped), JoinFrames);
+    }
+    return join;
 }
 
 } // namespace ViviruZI::Engine

@@ -32,9 +32,17 @@ public:
     /// period where the two agree best, and gives how many samples before that to leave out. Ends the concealment.
     std::size_t JoinInto(std::span<float> pending);
 
-    /// As `JoinInto`, but leaving out nothing of `pending`: gives the sound that the concealment goes on with before
-    /// it, up to a period, so that it joins where the two agree. Ends the concealment.
-    std::vector<float> LeadInto(std::span<float> pending);
+    /// How the far end's sound that is back joins the concealment: after `Lead` (interleaved samples that the
+    /// concealment goes on with first), from its sample `Skipped` on.
+    struct Join {
+        std::vector<float> Lead;
+        std::size_t Skipped = 0;
+    };
+
+    /// As `JoinInto`, but keeping the far end's sound as long as it was sent: where the two waves agree within half a
+    /// period, by leaving out up to half a period of `pending` or by going on for up to half a period before it, so
+    /// that over many joins neither gains nor loses. Fades `pending` in from there, and ends the concealment.
+    Join Rejoin(std::span<float> pending);
 
 private:
     static constexpr std::size_t Channels = AudioFormat::Channels;

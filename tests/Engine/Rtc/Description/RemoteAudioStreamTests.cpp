@@ -362,8 +362,9 @@ TEST(RemoteAudioStreamTests, WhatTheDecoderMadeUpForLostPacketsIsMadeUpAtTheVoic
             take();
         }
         EXPECT_TRUE(std::ranges::all_of(BlocksOf(played, Hertz), [](int block) { return block == 1; }));
-        EXPECT_GE(played.size(), static_cast<size_t>((20 + lost) * Rate / 50 * Channels))
-            << "nothing that came is left out";
+        // The join leaves out, or adds, at most half the period repeated, which is at most 20 ms.
+        EXPECT_NEAR(static_cast<double>(played.size()) / Channels, (20 + lost) * Rate / 50, Rate / 100)
+            << "the stream is as long as what was sent";
         double largest = 0;
         for (size_t at = Channels; at < played.size(); ++at)
             largest = std::max(largest, static_cast<double>(std::abs(played[at] - played[at - Channels])));
