@@ -62,9 +62,7 @@ void RoleplayContent(const TempDirectory& content)
 
 constexpr const char* LateDelivery = "A late delivery";
 constexpr const char* Feedback = "Feedback for a new picker";
-constexpr const char* NetworkBlocked =
-    "The conversation could not connect: this network seems to block calls. Try another network, such as your phone's "
-    "mobile data.";
+constexpr const char* NetworkBlocked = "This network seems to block the call. Try another, such as mobile data.";
 constexpr const char* NetworkMustLetThrough =
     "For whoever runs the network: calls need UDP and TCP port 3478, TCP port "
     "5349 and HTTPS to the conversation service.";

@@ -103,7 +103,7 @@ TEST_P(WithoutStun, TheCallBehindBothFiltersNeverComesUp)
     OpenIntroduction(Name);
     Do(R"(click #roleplay-start
           wait-log [Anam] tried for the connection: servers
-          wait text=The conversation could not connect: this network seems to block calls. Try another network, such as your phone's mobile data.
+          wait text=This network seems to block the call. Try another, such as mobile data.
           wait text=The conversation did not start, so there is nothing to assess.)");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
     EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("The connection to the conversation was lost")));
@@ -170,7 +170,7 @@ TEST_P(RefusedRelay, TheCallNeverComesUpAndTheRefusalIsNamed)
     Do(fmt::format(R"(click #roleplay-start
                       wait-log [Anam] against the connection: {}
                       wait-log [Anam] tried for the connection: servers
-                      wait text=The conversation could not connect: this network seems to block calls. Try another network, such as your phone's mobile data.)",
+                      wait text=This network seems to block the call. Try another, such as mobile data.)",
                    named));
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
     EXPECT_EQ(_relay->Log().find("ALLOCATE processed, success"), std::string::npos) << _relay->Log();

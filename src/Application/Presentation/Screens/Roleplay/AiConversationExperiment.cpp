@@ -219,6 +219,11 @@ bool AiConversationExperiment::CallNeverStarted() const
     return _lastFailure.LibraryMissing || _lastFailure.NeverConnected;
 }
 
+bool AiConversationExperiment::CallBlocked() const
+{
+    return _lastFailure.NetworkBlocked;
+}
+
 void AiConversationExperiment::LeaveRoom()
 {
     if (_phase == Phase::Closing) {
@@ -496,10 +501,7 @@ void AiConversationExperiment::Restore(ConversationEnding ending)
 void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFailure failure)
 {
     using Player::ScorePanelVR;
-    // A call that the network kept from coming up also says, for whoever runs the network, what it has to let through.
-    const bool blocked = ending == ConversationEnding::ConnectionLost && failure.NetworkBlocked;
-    constexpr float Width = ScorePanelVR::CardWidth, Gap = 24;
-    const float Height = blocked ? 176 : 96;
+    constexpr float Width = ScorePanelVR::CardWidth, Height = 96, Gap = 24;
     _endNotice = std::make_unique<Player::OverlayDocument>(
         "[roleplay] Why it ended",
         IsVR() ? Toolkit::PanelSettings::World(ScorePanelVR::PixelsPerUnit, Engine::Vec2(Width, Height))
@@ -517,23 +519,12 @@ void AiConversationExperiment::ShowEndNotice(ConversationEnding ending, CallFail
                           .WithStyle("position: absolute; left: 0; right: 0; align-items: center")
                           .WithStyle(IsVR() ? "bottom: 0" : "top: 0; padding-top: 10px");
     // On a flat screen it has to fit above the card of a phone held sideways.
-    const auto bubble =
-        pill->Add<Toolkit::Element>()
-            .Unpickable()
-            .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; max-width: 100%"
-                              : "padding: 8px 24px; border-radius: 22px; max-width: 92%")
-            .WithStyle("flex-direction: column; align-items: center; background-color: rgba(20, 21, 24, 0.86)");
-    bubble->Add<Toolkit::Label>(EndingText(ending, failure))
+    pill->Add<Toolkit::Label>(EndingText(ending, failure))
         .WithName("roleplay-ended-text")
         .Unpickable()
-        .WithStyle(IsVR() ? "font-size: 26px" : "font-size: 20px")
-        .WithStyle("color: #ffffff; font-weight: 600; text-align: center");
-    if (blocked)
-        bubble->Add<Toolkit::Label>(L::Roleplay_Message_NetworkMustLetThrough())
-            .WithName("roleplay-ended-network")
-            .Unpickable()
-            .WithStyle(IsVR() ? "font-size: 20px; margin-top: 6px" : "font-size: 15px; margin-top: 4px")
-            .WithStyle("color: rgba(255, 255, 255, 0.8); text-align: center");
+        .WithStyle(IsVR() ? "padding: 14px 32px; border-radius: 32px; font-size: 26px"
+                          : "padding: 8px 24px; border-radius: 22px; font-size: 20px")
+        .WithStyle("background-color: rgba(20, 21, 24, 0.86); color: #ffffff; font-weight: 600; text-align: center");
     Log::Info(Logs::Roleplay, "the room says why the conversation ended: {}", AiConversation::NameOf(ending));
     auto* node = _endNotice->GetNode();
     if (!IsVR() || !node)

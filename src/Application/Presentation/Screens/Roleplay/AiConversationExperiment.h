@@ -82,6 +82,8 @@ public:
     /// Whether the last conversation failed before its call came up, so that there is nothing of it to judge. Known to
     /// the end callback.
     bool CallNeverStarted() const;
+    /// Whether it never came up, most likely for the network between.
+    bool CallBlocked() const;
     void LeaveRoom();
     void OnViewRecentred();
     void Note(const std::string& what, const std::string& detail);

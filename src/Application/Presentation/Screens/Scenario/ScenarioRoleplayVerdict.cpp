@@ -49,6 +49,9 @@ void ScenarioRoleplay::OnRoleplayEnded(std::string attemptId, RoleplayEndReason 
         DropVerdictWait();
         Log::Info(Logs::Roleplay, "the call of attempt {} never came up - there is no verdict to wait for", attemptId);
         BuildRoleplayScorePanel(L::Roleplay_Message_NothingToAssess());
+        // Beside the buttons, for whoever runs the network: what it has to let through.
+        if (room->CallBlocked() && _roleplayScore)
+            _roleplayScore->SetNotice(L::Roleplay_Message_NetworkMustLetThrough());
         return;
     }
     ShowRoleplayScore(attemptId).Forget();
