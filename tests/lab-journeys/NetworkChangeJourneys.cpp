@@ -114,7 +114,7 @@ protected:
 // From some point on, none of the trainee's voice reaches the far end, while everything else crosses both ways (our
 // reports, the checks and their answers, which keep the far end's consent, and the far end's media): as when our media
 // go to an address that the far end has left. The call does not run on in silence to its cap, but ends as lost, with
-// the path named, once the far end's reports have shown nothing of the voice arriving for 10 s of it.
+// the path named, once the far end's reports have shown nothing of the voice arriving for 20 s of it.
 TEST_P(OneWayPath, EndsTheCallAsLostAndNamesThePath)
 {
     ExpectErrorsAbout("carries one way");
@@ -123,7 +123,7 @@ TEST_P(OneWayPath, EndsTheCallAsLostAndNamesThePath)
     Do("click #roleplay-start\n wait-log [Anam] first audible sound\n sleep 3");
     // Every packet of the voice (Opus, payload type 111 in our offer) that near sends from now on.
     _lab->Impair("up", "drop=100000000:0:111");
-    Do("wait-log carries one way\n wait text=The connection to the conversation was lost, so it ended.");
+    Do("sleep 15\n wait-log carries one way\n wait text=The connection to the conversation was lost, so it ended.");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
     EXPECT_THAT(_player->Log(), ::testing::HasSubstr("the path from 10.77.1.2:"));
     EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("has sent nothing")));

@@ -13,11 +13,12 @@ namespace ViviruZI::Engine {
 /// shown ours arriving, so that a far end that does not report is not taken for one that hears nothing.
 class OneWayWatch {
 public:
-    /// The milliseconds of our voice that may go out with no report showing any of it arriving: two of a slow
-    /// reporter's intervals.
-    static constexpr std::uint64_t Limit = 10'000;
+    /// The milliseconds of our voice that may go out with no report showing any of it arriving. A browser reports on
+    /// a voice every 2.5 to 7.5 s, and two reports in a row may show nothing new where one of them came early: across
+    /// the lab, 10 s was once too short for a browser that heard every packet.
+    static constexpr std::uint64_t Limit = 20'000;
     /// What a move of the media to another path is given before the call counts as one way.
-    static constexpr std::uint64_t AfterMove = 5'000;
+    static constexpr std::uint64_t AfterMove = 10'000;
 
     /// A report of the far end on our voice, with the milliseconds of it sent so far; whether it shows more of it
     /// arriving than the last.

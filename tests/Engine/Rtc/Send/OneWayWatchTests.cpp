@@ -40,7 +40,7 @@ TEST(OneWayWatch, ArmsOnlyOnceAReportShowedOursArriving)
     EXPECT_TRUE(late.OneWay(Limit));
 }
 
-// A move of the media gives the new path `AfterMove` of our packets to show ours arriving, and never less than the
+// A move of the media gives the new path `AfterMove` of our voice to show it arriving, and never less than the
 // limit from the last arrival.
 TEST(OneWayWatch, AMoveGivesTheNewPathItsOwnTime)
 {
