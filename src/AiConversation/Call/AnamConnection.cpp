@@ -299,7 +299,14 @@ Task<> AnamConnection::ApplyAnswer(JsonValue payload)
     if (!WeighAnswer(sdp))
         co_return;
     try {
-        co_await _peer->SetRemoteDescription(Engine::SdpType::Answer, sdp);
+        auto applying = _peer->SetRemoteDescription(Engine::SdpType::Answer, sdp);
+        // The stack takes what it is asked in the order asked, so the candidates that came before the answer go in
+        // behind it now, in the order they came: the agent checks them as soon as it has the answer, not a turn of the
+        // main thread after it.
+        _answerHandedOver = true;
+        for (const auto& candidate : std::exchange(_earlyCandidates, {}))
+            AddRemoteCandidate(candidate);
+        co_await applying;
     } catch (const Engine::RtcError& error) {
         Failed.Raise(std::string("could not apply the answer: ") + error.what());
         co_return;
@@ -308,9 +315,6 @@ Task<> AnamConnection::ApplyAnswer(JsonValue payload)
         co_return;
     _negotiated = true;
     _connectedAt = CallTime();
-    // Candidates that came before the answer was applied go in now, in the order they came.
-    for (const auto& candidate : std::exchange(_earlyCandidates, {}))
-        AddRemoteCandidate(candidate);
     Log::Info(Logs::Anam, "negotiated {} after the engine session", SinceEngine());
     Negotiated.Raise();
 }
@@ -326,7 +330,7 @@ void AnamConnection::ApplyRemoteCandidate(const JsonValue& payload)
         candidate.SdpMid = payload["sdpMid"].AsString();
     if (payload["sdpMLineIndex"].IsInteger())
         candidate.SdpMLineIndex = payload["sdpMLineIndex"].AsInt();
-    if (!_negotiated)
+    if (!_answerHandedOver)
         _earlyCandidates.push_back(candidate);
     else
         AddRemoteCandidate(candidate);
@@ -448,6 +452,7 @@ void AnamConnection::CloseSignalling()
 {
     _open = false;
     _negotiated = false;
+    _answerHandedOver = false;
     if (auto signalling = std::move(_signalling))
         signalling->Dispose();
     if (auto channel = std::move(_channel))

@@ -165,13 +165,14 @@ private:
     /// handle would guard nothing here.
     Subscriptions _peerSubscriptions;
 
-    /// The service's, before the answer was applied: they go in right after it.
+    /// The service's, before the answer was handed to the stack: they go in right behind it.
     std::vector<Engine::IceCandidate> _earlyCandidates;
     /// Ours, found before the offer was queued: they leave right behind it.
     std::vector<Engine::IceCandidate> _heldCandidates;
     bool _offerQueued = false;
     std::optional<Duration> _socketOpened;
     bool _answerApplying = false;
+    bool _answerHandedOver = false;
     bool _answerRefused = false;
     bool _libraryMissing = false;
     bool _certificateRefused = false;

@@ -122,9 +122,12 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
     const auto claimed = native->Tracks.Claim(g_object_get_data(G_OBJECT(decoder), SectionKey), kind);
     const auto track = claimed.Track;
     GstElement* chain = nullptr;
+    // The sinks come into a pipeline that plays already. One that changed state asynchronously would hold its first
+    // buffer to preroll, and the pipeline would go through its change to playing again for it, while the far end's
+    // first words wait; these play what comes as it comes.
     try {
         if (track->Audio) {
-            chain = MakeChain("audioconvert ! audioresample ! appsink name=sink sync=false "
+            chain = MakeChain("audioconvert ! audioresample ! appsink name=sink sync=false async=false "
                               "caps=audio/x-raw,format=F32LE,rate=48000,channels=2,layout=interleaved");
             auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
             // The sink holds the stream for as long as it lives.
@@ -140,7 +143,7 @@ void OnDecodedPad(GstElement* decoder, GstPad* pad, gpointer data)
                                        });
             gst_object_unref(sink);
         } else {
-            chain = MakeChain("videoconvert ! appsink name=sink sync=false max-buffers=2 drop=true "
+            chain = MakeChain("videoconvert ! appsink name=sink sync=false async=false max-buffers=2 drop=true "
                               "caps=video/x-raw,format=RGBA");
             auto* sink = gst_bin_get_by_name(GST_BIN(chain), "sink");
             // A picture posted to the main thread may arrive after the sink is gone: both hold the hand-over.

@@ -52,6 +52,11 @@ bool NominateAggressively(GObject* agent)
     return mode == aggressive->value;
 }
 
+/// The agent's pace between two checks (RFC 8445's Ta), and the wait before its first: the least that RFC 8445 §14.2
+/// allows, where the agent's own is 20 ms. A call has one component and few pairs, and its first check, once the
+/// answer gives the far end's candidates, leaves that much sooner.
+constexpr guint CheckPaceMs = 5;
+
 /// The agent would otherwise announce itself to the local network over SSDP and ask its router to open ports (UPnP),
 /// with a socket per address joined to the multicast group and a server listening for the router's replies. A call
 /// needs none of it: its candidates come from its own addresses and the service's STUN and TURN servers. The agent
@@ -73,7 +78,7 @@ void SetUpAgent(GstElement* webrtc, const std::vector<std::string>& addresses)
     GObject* agent = nullptr;
     g_object_get(ice, "agent", &agent, nullptr);
     if (agent) {
-        g_object_set(agent, "upnp", false, nullptr);
+        g_object_set(agent, "upnp", false, "stun-pacing-timer", CheckPaceMs, nullptr);
         if (!NominateAggressively(agent))
             Log::Warning(Logs::Plain, "the ICE agent nominates only once its checks are done: through a relay the "
                                       "call connects about 2 s later");
