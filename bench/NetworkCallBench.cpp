@@ -1,9 +1,9 @@
 // The role-play call across the network lab, against a pair of the browser's own peers across the same network in
 // the same run, measured in the same way: the share of the persona's voice lost, its drop-outs, and the way from mouth
 // to ear at 5, 10 and 20 % loss each way, the same with 100 ms ± 80 ms of jitter, the time from the answer to the media
-// on a direct route and through a TURN relay, and the rate that the trainee's voice takes on the wire. The far end of
-// the call is the browser, in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of
-// the call runs in near. Needs root.
+// on a direct route (over IPv4 and over IPv6) and through a TURN relay, and the rate that the trainee's voice takes on
+// the wire. The far end of the call is the browser, in the lab's far namespace, whose voice is its fake microphone's
+// tone; the player's side of the call runs in near. Needs root.
 
 #include "Application/Support/ConversationCall.h"
 #include "Core/Log.h"
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <tuple>
 
 namespace ViviruZI {
 namespace {
@@ -242,8 +243,11 @@ CallFigures Pair(const NetworkLab& lab, const JsonArray& iceServers)
     CallFigures figures;
     figures.Lost = Figure(near["lost"]);
     figures.Holes = {Figure(near["dropOuts"]), static_cast<int>(Figure(near["dropOutRuns"]))};
-    if (near["answeredAt"].IsInteger() && near["firstVoiceAt"].IsInteger())
-        figures.AnswerToMedia = static_cast<double>(near["firstVoiceAt"].AsInt64() - near["answeredAt"].AsInt64());
+    // From when the far side made its answer, as a call's is taken from when its far end made its own: both then
+    // count the answer's way to the offerer and its setting there.
+    const auto& answered = far["answerMadeAt"].IsInteger() ? far["answerMadeAt"] : near["answeredAt"];
+    if (answered.IsInteger() && near["firstVoiceAt"].IsInteger())
+        figures.AnswerToMedia = static_cast<double>(near["firstVoiceAt"].AsInt64() - answered.AsInt64());
     std::vector<double> delays;
     for (const auto& clicked : far["clickedAt"].AsArray())
         for (const auto& onset : near["onsets"].AsArray())
@@ -302,11 +306,14 @@ bool Run(const std::string& only)
         fmt::print("at 100 ms ± 80 ms: mouth to ear {:.0f} ms, browser pair {:.0f} ms\n", ours.MouthToEar,
                    pair.MouthToEar);
     }
-    if (wanted("direct")) {
-        NetworkLab lab({.Families = NetworkLab::Family::Ipv4});
+    for (const auto& [name, family, route] : {std::tuple{"direct", NetworkLab::Family::Ipv4, "a direct route"},
+                                              std::tuple{"direct6", NetworkLab::Family::Ipv6, "a direct IPv6 route"}}) {
+        if (!wanted(name))
+            continue;
+        NetworkLab lab({.Families = family});
         const auto ours = Call(lab, microphone, {}, true);
         const auto pair = Pair(lab, {});
-        fmt::print("on a direct route: answer to media {:.0f} ms, browser pair {:.0f} ms\n", ours.AnswerToMedia,
+        fmt::print("on {}: answer to media {:.0f} ms, browser pair {:.0f} ms\n", route, ours.AnswerToMedia,
                    pair.AnswerToMedia);
     }
     if (wanted("relay")) {
@@ -329,9 +336,9 @@ bool Run(const std::string& only)
 } // namespace
 } // namespace ViviruZI
 
-/// With a name (loss, loss10, loss20, jitter, direct or relay), only that network. Each is best measured in a process
-/// of its own, since the threads that the media stack keeps after a call stay in the namespace that they were started
-/// in.
+/// With a name (loss, loss10, loss20, jitter, direct, direct6 or relay), only that network. Each is best measured in a
+/// process of its own, since the threads that the media stack keeps after a call stay in the namespace that they were
+/// started in.
 int main(int argc, char** argv)
 {
     ViviruZI::Log::SetConsoleEnabled(false);

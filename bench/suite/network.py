@@ -34,9 +34,9 @@ def network(options):
         return
     # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
     # One call's share of lost voice swings with where the random losses fall, the pair's as much as ours, so each
-    # figure is the median of several passes over the four networks.
+    # figure is the median of several passes over the networks.
     passes = ["".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
-                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "relay"))
+                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "direct6", "relay"))
               for _ in range(options.runs)]
     for condition, name in (("at 5 % loss", "5 % loss"), ("at 10 % loss", "10 % loss"), ("at 20 % loss", "20 % loss"),
                             ("at 100 ms ± 80 ms", "100 ± 80 ms")):
@@ -55,9 +55,8 @@ def network(options):
         ours, pair = medians(condition + r": mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
         yield Row(f"Call across a network: mouth to ear at {name}", ours if ours > 0 else float("inf"), pair, "ms",
                   at_most)
-    # Through a relay the call is held to the pair's pace. The direct route is shown beside it for what the relay
-    # adds, with no target of its own: there the pair's two browsers start each other's media in ways of their own.
-    for route, at_most in (("on a direct route", None), ("through a TURN relay", 1.5)):
+    # Each is timed from when the far end made its answer to the first of its voice at the offerer, the pair's as ours.
+    for route, at_most in (("on a direct route", 1.3), ("on a direct IPv6 route", 1.3), ("through a TURN relay", 1.5)):
         ours, pair = medians(route + r": answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
         yield Row(f"Call {route}: answer to media", ours if ours > 0 else float("inf"), pair, "ms", at_most)
     ours, pair = medians(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", passes)

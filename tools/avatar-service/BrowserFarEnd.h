@@ -11,6 +11,7 @@ class BrowserFarEnd : public PeerFarEnd {
 public:
     BrowserFarEnd(std::shared_ptr<BrowserPeer> browser, std::string id);
 
+    bool HoldsEarlyCandidates() const override { return true; }
     bool TakesPictures() const override { return false; }
     void PushPicture(const Engine::Image&) override {}
     void Describe(JsonObject& description) const override;

@@ -170,8 +170,8 @@ void Conversation::TakeCandidate(const JsonValue& payload)
         candidate.SdpMLineIndex = payload["sdpMLineIndex"].AsInt();
     if (candidate.Candidate.empty())
         return;
-    // Candidates that come before the offer is applied wait for it.
-    if (!_remoteApplied) {
+    // Candidates that come before the offer is applied wait for it, here or at the far end.
+    if (!_remoteApplied && !_takesCandidates) {
         _earlyCandidates.push_back(candidate);
         return;
     }
@@ -202,7 +202,15 @@ Task<> Conversation::Answer(std::string offer)
     });
     std::string answer;
     try {
-        answer = co_await _far->Answer(offer);
+        auto answering = _far->Answer(offer);
+        if (_far->HoldsEarlyCandidates()) {
+            _takesCandidates = true;
+            for (const auto& candidate : std::exchange(_earlyCandidates, {}))
+                TakeCandidate(JsonObject{{"candidate", candidate.Candidate},
+                                         {"sdpMid", candidate.SdpMid},
+                                         {"sdpMLineIndex", candidate.SdpMLineIndex}});
+        }
+        answer = co_await answering;
     } catch (const std::exception& error) {
         Log::Error(Logs::AvatarService, "the offer could not be answered: {}", error.what());
         co_return;

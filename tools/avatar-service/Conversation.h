@@ -81,6 +81,8 @@ private:
     bool _answering = false;
     std::vector<Engine::IceCandidate> _earlyCandidates;
     bool _remoteApplied = false;
+    /// The offer has gone to a far end that holds the candidates that come before it is applied.
+    bool _takesCandidates = false;
     /// The far end's candidates as the player was given them, in its answer and after it.
     std::vector<std::string> _farEndCandidates;
     HostNames _hostNames;

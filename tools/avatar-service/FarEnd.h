@@ -38,6 +38,9 @@ public:
     /// The answer to the player's offer. Throws `RtcError`.
     virtual Task<std::string> Answer(std::string offer) = 0;
     virtual void AddRemoteCandidate(const Engine::IceCandidate& candidate) = 0;
+    /// Whether the player's candidates may come as soon as the offer has gone to it, as a service hands them on: the
+    /// far end holds them until the offer is applied. Otherwise they wait for the answer.
+    virtual bool HoldsEarlyCandidates() const { return false; }
     /// Connected, and the "session" channel open.
     virtual bool IsUp() const = 0;
     virtual void SendEvent(const std::string& text) = 0;

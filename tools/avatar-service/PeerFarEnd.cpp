@@ -49,7 +49,8 @@ void PeerFarEnd::OnEvent(const JsonValue& event)
 {
     auto kind = event["ev"].ToText();
     if (kind == "answer" && _answer) {
-        _answeredAt = WallMilliseconds();
+        // When the far end made it, where it says so.
+        _answeredAt = event["at"].IsInteger() ? event["at"].AsInt64() : WallMilliseconds();
         // A steady voice flows as soon as the media does, as a browser's own peer sends its microphone.
         if (_steadyVoice && !_voiceOn) {
             _voiceOn = true;

@@ -7,7 +7,8 @@
 //                 stretch of it: runs of at most 300 ms between two blocks that were
 //   dropOuts      of the 10 ms blocks from the first of the voice to its last, the share whose level fell below a
 //                 tenth of the voice's (its median), and dropOutRuns, how many runs of them there were
-//   answeredAt    when the answer was set (near), and firstVoiceAt, when the first block of the voice arrived
+//   answeredAt    when the answer was set (near); answerMadeAt, when it was made (far), as a call's far end dates
+//                 its answer; and firstVoiceAt, when the first block of the voice arrived
 //   onsets        when each click set off (near); clickedAt, when each was made (far)
 //   bytes         [time, bytes received] of the other side's sound, each second
 /* global report */
@@ -23,7 +24,7 @@
   let pc;
   let context;
   let mouth;
-  const measured = { answeredAt: null, firstVoiceAt: null, onsets: [], clickedAt: [], bytes: [] };
+  const measured = { answeredAt: null, answerMadeAt: null, firstVoiceAt: null, onsets: [], clickedAt: [], bytes: [] };
   // 1 the voice, 0 not, by block, with each block's level, and the samples of a block not yet whole.
   const blocks = [];
   const levels = [];
@@ -158,6 +159,7 @@
       return;
     }
     await pc.setLocalDescription(await pc.createAnswer());
+    measured.answerMadeAt = Date.now();
     send({ ev: 'across-description', type: 'answer', sdp: pc.localDescription.sdp });
   }
 

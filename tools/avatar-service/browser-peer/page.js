@@ -13,6 +13,9 @@
   // The browser decodes to 16 bits: the highest sample it gives is 32767 / 32768.
   const fullScale = 32767 / 32768;
   let pc;
+  // The trainee's candidates, as the service hands them on at once: those that come before the offer is applied wait
+  // for it, as a browser's own signalling would hold them.
+  let early = [];
   let channel;
   let context;
   let gate;
@@ -228,6 +231,9 @@
       if (track.kind === 'audio') listen(track);
     };
     await pc.setRemoteDescription({ type: 'offer', sdp });
+    for (const candidate of early)
+      pc.addIceCandidate(candidate).catch((error) => send({ ev: 'error', message: String(error) }));
+    early = null;
     for (const transceiver of pc.getTransceivers()) {
       const kind = transceiver.receiver.track.kind;
       const track = kind === 'audio' ? destination.stream.getAudioTracks()[0] : camera;
@@ -239,13 +245,15 @@
     const dtls = pc.getTransceivers()[0]?.sender.transport;
     if (dtls) dtls.onstatechange = () => send({ ev: 'dtls', state: dtls.state, at: Date.now() });
     statsTimer = setInterval(inbound, 1000);
-    send({ ev: 'answer', sdp: pc.localDescription.sdp });
+    send({ ev: 'answer', sdp: pc.localDescription.sdp, at: Date.now() });
   }
 
   window.peer = {
     offer: (sdp) => offer(sdp).catch((error) => send({ ev: 'error', message: String(error) })),
-    candidate: (candidate) =>
-      pc.addIceCandidate(candidate).catch((error) => send({ ev: 'error', message: String(error) })),
+    candidate: (candidate) => {
+      if (early) early.push(candidate);
+      else pc.addIceCandidate(candidate).catch((error) => send({ ev: 'error', message: String(error) }));
+    },
     send: (text) => {
       if (channel && channel.readyState === 'open') channel.send(text);
     },
