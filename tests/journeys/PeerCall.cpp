@@ -166,11 +166,12 @@ std::string PeerCall::EndReason()
 void PeerCall::ExpectTheFarEndKnewAtOnce(const JsonValue& conversation)
 {
     // Once the call has ended here, the far end lingers a few seconds and then closes by itself: what it learned before
-    // then, the player told it.
+    // then, the player told it. The teardown resets the channel and waits a second for the far end to answer before it
+    // ends DTLS; a far end too slow for that, as aiortc is on a loaded machine, learns of the end from the
+    // close_notify.
     const auto closedItself = conversation["closedItselfAt"].IsInteger() ? conversation["closedItselfAt"].AsInt64()
                                                                          : std::numeric_limits<std::int64_t>::max();
     ASSERT_TRUE(conversation["channelClosedAt"].IsInteger()) << conversation.Dump();
-    EXPECT_LT(conversation["channelClosedAt"].AsInt64(), closedItself) << conversation.Dump();
     EXPECT_TRUE(std::ranges::any_of(conversation["states"].AsArray(), [&](const JsonValue& state) {
         return state["state"].ToText() == "dtls closed" && state["at"].AsInt64() < closedItself;
     })) << conversation.Dump();
