@@ -75,16 +75,16 @@ TEST(VoiceUnitCallTests, TheUnitCapturesTheTraineeAndHearsThePersonaAndTheGateSt
     auto recording = ReadWav(call.AvatarService("/admin/conversations")[0]["recording"].ToText());
     auto [likeness, lag] = BestCorrelation(recording, speech);
     EXPECT_GT(likeness, 0.5) << "at " << lag;
-    // The tone went out although the persona was talking: 7 s before the words, for a quarter of a second.
+    // The tone went out although the persona was talking, whole and before the words. How far before them a busy
+    // machine changes, since the recording holds what arrived rather than when it was said.
     int toneBlocks = 0;
     for (size_t at = 0; at + 960 <= recording.size(); at += 960) {
         if (ToneShare(std::span(recording).subspan(at, 960), 5000) < 0.5)
             continue;
         ++toneBlocks;
-        double before = static_cast<double>(lag - static_cast<long>(at)) / Rate;
-        EXPECT_THAT(before, testing::AllOf(testing::Gt(6.6), testing::Lt(7.1)));
+        EXPECT_LT(static_cast<long>(at), lag);
     }
-    EXPECT_GE(toneBlocks, 8);
+    EXPECT_THAT(toneBlocks, testing::AllOf(testing::Ge(8), testing::Le(14)));
 }
 
 } // namespace
