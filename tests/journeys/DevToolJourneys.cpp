@@ -329,9 +329,11 @@ TEST_F(DevTools, TheAttemptQueueListsRunsPlayedOfflineAndDeliversThemWhenTold)
     Play("Right");
     Quit();
 
-    // The platform refuses them at first, so that they wait in the queue.
+    // The platform refuses them at first, so that they wait in the queue, and refuses to renew their tokens: a renewal
+    // that the queue's own retries began would otherwise land just after the tokens are aged, and take their place.
     ExpectErrorsAbout("Refused");
     _platform.Post("faults", R"({"operation": "RecordAttempt", "type": "error", "message": "Refused"})");
+    _platform.Post("faults", R"({"operation": "RefreshToken", "type": "error", "message": "Refused"})");
     StartTool("attempt-queue", "quest");
     Do("wait text=2 waiting\n click text=Expire tokens\n wait-log [AttemptQueueDiag] DEBUG: aged 2 queued access "
        "token(s)");
