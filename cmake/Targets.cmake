@@ -68,10 +68,12 @@ function(nuvaro_tests name)
         set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
         return()
     endif()
+    # Sharded tests are the longest, so they start first: a fresh build has no record of how long each test took,
+    # and one started last would hold up the whole run.
     foreach(shard RANGE 1 ${arg_SHARDS})
         math(EXPR index "${shard} - 1")
         add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
-        set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 1800
+        set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 1800 COST 1000
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
 endfunction()
