@@ -101,8 +101,9 @@ TEST_P(WithoutStun, TheCallBehindBothFiltersNeverComesUp)
     ExpectErrorsAbout("[Anam] the connection failed");
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do(R"(click #roleplay-start
-          wait-log [Anam] tried for the connection: servers
+    // The call gives up a while after the answer, so the wait for its end starts there.
+    Do(StartRoleplay);
+    Do(R"(wait-log [Anam] tried for the connection: servers
           wait text=This network seems to block the call. Try another, such as mobile data.
           wait text=The conversation did not start, so there is nothing to assess.)");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");

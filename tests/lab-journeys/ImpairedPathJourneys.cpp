@@ -40,8 +40,8 @@ TEST_P(Impaired, TheVoiceHasNoHoles)
     OpenIntroduction(Name);
     // aiortc's first pictures are the bare ground, until the service has drawn the face: from 0.2 s to well over 2 s
     // later on a loaded machine.
-    Do(fmt::format(R"(click #roleplay-start
-                      wait-log [Anam] first audible sound
+    Do(StartRoleplay);
+    Do(fmt::format(R"(wait-log [Anam] first audible sound
                       wait-log [Anam] video texture #
                       {}
                       sleep 3
@@ -76,7 +76,8 @@ TEST_P(PictureAcross, ALostVideoPacketIsRepairedOnRequest)
 {
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait-log [Anam] video texture #");
+    Do(StartRoleplay);
+    Do("wait-log [Anam] video texture #");
     _lab->Impair("down", fmt::format("drop=1:900:{}", VideoPayloadType));
     if (_farEnd == "aiortc") {
         // The wait gives up long before aiortc's encoder would send a key frame of its own (3,000 frames apart): the
@@ -100,7 +101,8 @@ TEST_P(PictureAcross, AThreeSecondBlackoutIsRecovered)
 {
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait-log [Anam] video texture #");
+    Do(StartRoleplay);
+    Do("wait-log [Anam] video texture #");
     _lab->Blackout(3000);
     Do(fmt::format("sleep 5\n screenshot {}", Stage().string()));
     EXPECT_TRUE(StageShowsTheFarEndsPicture());
@@ -131,7 +133,8 @@ TEST_P(LongBlackout, EndsTheCallAsLost)
     ExpectErrorsAbout("[Anam] the avatar service has sent nothing for 15 s");
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait-log [Anam] first audible sound");
+    Do(StartRoleplay);
+    Do("wait-log [Anam] first audible sound");
     const auto lightsBack = std::chrono::steady_clock::now() + Dark;
     _lab->Blackout(static_cast<int>(std::chrono::milliseconds(Dark).count()));
     Do("wait-log [Anam] the avatar service has sent nothing for 15 s");
@@ -187,7 +190,8 @@ TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
     _lab->CapRate("up", UplinkKilobits);
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait-log [Anam] first audible sound\n wait-log [roleplay] score panel up");
+    Do(StartRoleplay);
+    Do("wait-log [Anam] first audible sound\n wait-log [roleplay] score panel up");
     const auto conversation = LastConversation();
     const auto& seconds = conversation["inboundAudio"]["seconds"].AsArray();
     // The last second that the voice came in was cut short by the end of the call.

@@ -52,6 +52,10 @@ protected:
     static constexpr const char* Name = "Dana across the lab";
     /// The grown picture, as the player logs its texture.
     static constexpr const char* GrownPicture = "400x300";
+    /// Starts the role-play and follows its call up to the answer a step at a time, so that each wait of the script
+    /// covers one step: on a busy machine a slow microphone, the session and the answer together outlast a single one.
+    static constexpr const char* StartRoleplay =
+        "click #roleplay-start\n wait-log [Anam] engine in\n wait-log [Anam] negotiated";
 
     LabCall(const Crossing& crossing, const std::string& farEnd, std::string_view moreScript = "{}");
     void SetUp() override;
