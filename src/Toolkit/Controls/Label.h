@@ -14,6 +14,7 @@ public:
     explicit Label(std::string text = {});
 
     std::string_view TypeName() const override { return "Label"; }
+    std::string_view OwnWords() const override { return Text(); }
 
     /// The text as it was set, tags included.
     const std::string& Text() const;

@@ -52,6 +52,8 @@ public:
 
     /// The name under which selectors and templates know this kind of element.
     virtual std::string_view TypeName() const { return "Element"; }
+    /// The words that a person reads on this element itself, not on its children: none but for text.
+    virtual std::string_view OwnWords() const { return {}; }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string_view name);

@@ -1,6 +1,5 @@
 #include "Toolkit/Events/FocusController.h"
 
-#include "Toolkit/Controls/Label.h"
 #include "Toolkit/Elements/ElementParts.h"
 #include "Toolkit/Events/Guarded.h"
 #include "Toolkit/Panels/Panel.h"
@@ -68,8 +67,8 @@ bool ComesAfter(const Element* element, const Element* other)
 /// What a person reads on a control: the words of its labels, in the order of the tree.
 void AddWords(const Element& element, std::string& words)
 {
-    if (const auto* label = dynamic_cast<const Label*>(&element); label && !label->Text().empty())
-        words += (words.empty() ? "" : " ") + label->Text();
+    if (const auto own = element.OwnWords(); !own.empty())
+        words.append(words.empty() ? "" : " ").append(own);
     for (std::size_t child = 0; child < element.ChildCount(); ++child)
         AddWords(*element.ChildAt(child), words);
 }
