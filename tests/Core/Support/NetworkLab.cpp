@@ -49,8 +49,15 @@ void RemoveOrphans()
         if (!name.starts_with(Mark))
             continue;
         const auto owner = std::atoi(name.c_str() + Mark.size());
-        if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH)
+        if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        try {
             LabProcess::Run("", {"ip", "netns", "delete", name});
+        } catch (const std::exception&) {
+            // Labs of other test processes look for orphans too, and one of them may have removed it first.
+            if (std::filesystem::exists(entry.path()))
+                throw;
+        }
     }
 }
 
