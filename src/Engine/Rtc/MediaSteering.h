@@ -34,8 +34,10 @@ void TuneDecodingElement(GstElement* element);
 
 /// The encoder of the trainee's voice follows the far end's receiver reports of its stream (`VoiceRate`). The same
 /// reports tell `paths` how far our voice, as its payloader sends it, arrives, and `oneWay` (once, on the stack's
-/// thread, with the path) when it has stopped arriving for good (`OneWayWatch`).
-void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payloader, std::uint32_t ssrc,
-                    std::shared_ptr<IcePaths> paths, std::function<void(std::string)> oneWay);
+/// thread, with the path) when it has stopped arriving for good (`OneWayWatch`). What it gives keeps the voice's
+/// packets within the longest that the far end takes (`VoiceRate::Limit`), once its answer says.
+std::function<void(int longestMs)> SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payloader,
+                                                  std::uint32_t ssrc, std::shared_ptr<IcePaths> paths,
+                                                  std::function<void(std::string)> oneWay);
 
 } // namespace ViviruZI::Engine::Detail

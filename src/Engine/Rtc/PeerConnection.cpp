@@ -401,6 +401,9 @@ Task<> PeerConnection::ApplyAnswer(std::string sdp)
     const auto terms = _native->Answered.Read(sdp);
     _native->Answered.Admit(terms);
     _native->Answered.Follow(terms, _native->WebRtc);
+    if (terms.LongestSentPacketMs)
+        for (const auto& limit : _native->VoicePacketLimits)
+            limit(*terms.LongestSentPacketMs);
     co_await SetDescription(_native->WebRtc, _native->MainThread, "set-remote-description", SdpType::Answer, sdp);
 }
 

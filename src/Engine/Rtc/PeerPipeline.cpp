@@ -370,9 +370,10 @@ std::shared_ptr<AudioSender::Native> Native::AddAudioSender(std::optional<int> l
     if (encoder && payloader) {
         guint ssrc = 0;
         g_object_get(payloader, "ssrc", &ssrc, nullptr);
-        SteerVoiceRate(WebRtc, encoder, payloader, ssrc, Ice->Paths(), [this](std::string path) {
-            Raise([path = std::move(path)](PeerConnection& connection) { connection.OneWay.Raise(path); });
-        });
+        VoicePacketLimits.push_back(
+            SteerVoiceRate(WebRtc, encoder, payloader, ssrc, Ice->Paths(), [this](std::string path) {
+                Raise([path = std::move(path)](PeerConnection& connection) { connection.OneWay.Raise(path); });
+            }));
     }
     if (encoder)
         gst_object_unref(encoder);

@@ -15,6 +15,7 @@
 #include <gst/webrtc/webrtc.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,8 @@ struct PeerConnection::Native {
     std::atomic<bool> FarEndLeft = false;
     std::atomic<bool> Broken = false;
     AnsweredMedia Answered;
+    /// Of each voice we send, on the main thread: keeps its packets within the longest that the far end takes.
+    std::vector<std::function<void(int longestMs)>> VoicePacketLimits;
     SectionTracks Tracks;
     std::unique_ptr<IceGathering> Ice;
 

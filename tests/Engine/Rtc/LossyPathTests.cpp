@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <optional>
 #include <thread>
 
 namespace ViviruZI::Engine {
@@ -34,7 +38,8 @@ struct LossyCall {
     std::vector<std::shared_ptr<RemoteTrack>> Heard;
     Subscriptions Wiring;
 
-    void Connect()
+    /// With what the far end's answer says besides what the stack writes into it.
+    void Connect(const std::function<std::string(std::string)>& editAnswer = {})
     {
         Caller->AddVideoReceiver({"video/VP8"});
         Wiring += Caller->LocalCandidate.Subscribe([this](IceCandidate candidate) {
@@ -57,7 +62,7 @@ struct LossyCall {
         Face = Callee->AddVideoTrack(1);
         auto answer = Loop.Await(Callee->CreateAnswer());
         Loop.Await(Callee->SetLocalDescription(SdpType::Answer, answer));
-        Loop.Await(Caller->SetRemoteDescription(SdpType::Answer, answer));
+        Loop.Await(Caller->SetRemoteDescription(SdpType::Answer, editAnswer ? editAnswer(answer) : answer));
     }
 
     /// 20 ms of a tone from the callee, and a picture, at the pace of the clock.
@@ -162,12 +167,27 @@ struct VoiceOnTheWire {
     std::atomic<bool> Losing = false;
     std::atomic<int> Packets = 0;
     std::atomic<size_t> Bytes = 0;
+    /// The voice that each packet carried while the path lost, in samples at 48 kHz: the step of the RTP timestamp
+    /// from one packet to the next, which SRTP leaves in the clear, with how many packets took each step. A pause of
+    /// the source steps further once.
+    std::mutex StepsLock;
+    std::map<std::uint32_t, int> Steps; // guarded by StepsLock
     int Seen = 0;
+    /// The sequence number and timestamp of the packet before.
+    std::optional<std::pair<std::uint16_t, std::uint32_t>> Last;
 
     bool Pass(std::span<const std::uint8_t> datagram)
     {
         Packets += 1;
         Bytes += datagram.size();
+        const auto sequence = static_cast<std::uint16_t>(datagram[2] << 8 | datagram[3]);
+        const auto timestamp = std::uint32_t{datagram[4]} << 24 | std::uint32_t{datagram[5]} << 16 |
+                               std::uint32_t{datagram[6]} << 8 | datagram[7];
+        if (Losing && Last && static_cast<std::uint16_t>(sequence - Last->first) == 1) {
+            std::lock_guard lock(StepsLock);
+            ++Steps[timestamp - Last->second];
+        }
+        Last.emplace(sequence, timestamp);
         // Three in ten, and more in bursts: a path that cannot carry what is sent.
         return Losing && ++Seen % 10 < 3;
     }
@@ -205,6 +225,38 @@ TEST(LossyPathTests, TheVoiceGoesAtASpeechRateAndSlowsDownWhereTheFarEndLosesMuc
     call.Send(100);
     const auto lossy = wire.Taken();
     EXPECT_LT(lossy, clean * 0.8) << "bytes over the same stretch, against " << clean << " before the loss";
+}
+
+// A far end that takes no packets longer than 20 ms (its answer's a=maxptime) gets none, however much it loses: the
+// voice still slows down, in packets of that length.
+TEST(LossyPathTests, UnderLossThePacketsStayWithinTheLongestThatTheAnswerTakes)
+{
+    VoiceOnTheWire wire;
+    LossyCall call([&](bool toCaller, std::span<const std::uint8_t> datagram) {
+        return !toCaller && LossyPath::PayloadType(datagram) == OpusPayload && wire.Pass(datagram);
+    });
+    call.Connect([](std::string answer) {
+        const auto audio = answer.find("a=rtpmap:111 ");
+        EXPECT_NE(audio, std::string::npos) << answer;
+        return answer.insert(answer.find('\n', audio) + 1, "a=maxptime:20\r\n");
+    });
+    for (int block = 0; block < 500 && !call.TrackOf("audio"); ++block)
+        call.Send(1);
+    wire.Taken();
+    call.Send(100);
+    const auto clean = wire.Taken();
+    wire.Losing = true;
+    call.Send(600);
+    wire.Taken();
+    call.Send(100);
+    EXPECT_LT(wire.Taken(), clean * 0.8) << "bytes over the same stretch, against " << clean << " before the loss";
+    std::lock_guard lock(wire.StepsLock);
+    int all = 0;
+    for (const auto& [step, packets] : wire.Steps)
+        all += packets;
+    EXPECT_GT(wire.Steps[960], all * 9 / 10)
+        << "of " << all << " packets carried 20 ms; the most common step is "
+        << std::ranges::max_element(wire.Steps, {}, [](const auto& entry) { return entry.second; })->first;
 }
 
 } // namespace

@@ -58,6 +58,8 @@ bool IsDirection(std::string_view value)
 SdpDescription ReadDescription(std::string_view sdp)
 {
     SdpDescription description;
+    std::optional<int> sessionMax;
+    std::optional<int> sessionPacket;
     for (const auto& raw : Split(sdp, '\n')) {
         auto line = Trim(raw);
         if (line.starts_with("m=")) {
@@ -79,6 +81,23 @@ SdpDescription ReadDescription(std::string_view sdp)
         auto colon = attribute.find(':');
         auto name = attribute.substr(0, colon);
         auto value = colon == std::string_view::npos ? std::string_view() : attribute.substr(colon + 1);
+        if (name == "maxptime" || name == "ptime") {
+            // A length that is no whole number of milliseconds, such as 2.5, is below anything we send.
+            auto length = ToNumber(Trim(value));
+            if (!length) {
+                const auto number = Trim(value);
+                if (const auto point = number.find('.'); point != std::string::npos)
+                    length = ToNumber(std::string_view(number).substr(0, point));
+            }
+            if (!length || *length <= 0)
+                continue;
+            if (description.Sections.empty())
+                (name == "maxptime" ? sessionMax : sessionPacket) = length;
+            else
+                (name == "maxptime" ? description.Sections.back().MaxPacketMs : description.Sections.back().PacketMs) =
+                    length;
+            continue;
+        }
         if (description.Sections.empty()) {
             if (name == "group" && !description.Bundle) {
                 auto words = Words(value);
@@ -99,6 +118,12 @@ SdpDescription ReadDescription(std::string_view sdp)
                 if (type && codec.PayloadType == *type)
                     codec.Name = ToUpper(Split(words[1], '/')[0]);
         }
+    }
+    for (auto& section : description.Sections) {
+        if (!section.MaxPacketMs)
+            section.MaxPacketMs = sessionMax;
+        if (!section.PacketMs)
+            section.PacketMs = sessionPacket;
     }
     return description;
 }
@@ -179,6 +204,11 @@ AnswerTerms ReadAnswer(std::string_view offer, std::string_view answer)
         if (ours.Kind == "audio") {
             terms.AudioAccepted = true;
             terms.SendAudio = theirs.Direction == "sendrecv" || theirs.Direction == "recvonly";
+            terms.LongestSentPacketMs = theirs.MaxPacketMs ? theirs.MaxPacketMs : theirs.PacketMs;
+            if (terms.LongestSentPacketMs && *terms.LongestSentPacketMs < 10)
+                terms.Refusals.push_back(fmt::format("the answer takes sound packets of at most {} ms: they go in "
+                                                     "10 ms, the shortest that we send",
+                                                     *terms.LongestSentPacketMs));
         } else if (ours.Kind == "video") {
             terms.VideoAccepted = true;
         }

@@ -25,6 +25,10 @@ struct SdpSection {
     std::string Direction = "sendrecv";
     /// In the order of the m= line's formats; a format without an rtpmap has an empty name.
     std::vector<Codec> Codecs;
+    /// The longest packet that the section's owner takes, and the length it asks for (RFC 4566 `a=maxptime` and
+    /// `a=ptime`), in milliseconds; a section without its own has the session's.
+    std::optional<int> MaxPacketMs;
+    std::optional<int> PacketMs;
 };
 
 struct SdpDescription {
@@ -50,6 +54,9 @@ struct AnswerTerms {
     /// The number that the answer gives Opus; the answerer may pick another than the offer's (RFC 3264 §6.1), and
     /// what we send then carries the answer's.
     std::optional<int> OpusPayloadType;
+    /// The longest packet of our sound that the far end takes, in milliseconds: its `a=maxptime`, or where it names
+    /// none, the `a=ptime` it asks for. None where it says neither.
+    std::optional<int> LongestSentPacketMs;
     /// Whether the far end takes the sound we send: not when it answers sendonly or inactive.
     bool SendAudio = false;
     /// A line for each thing the answer asks that is not taken, and why.

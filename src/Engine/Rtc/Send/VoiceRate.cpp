@@ -28,14 +28,32 @@ constexpr int StepUp = VoiceRate::Speech / 8;
 
 } // namespace
 
-VoiceRate::Setting VoiceRate::For(int wire, int lossPercent)
+VoiceRate::Setting VoiceRate::For(int wire, int lossPercent) const
 {
     int packetMs = 60;
-    if (wire - WireOfHeaders(20) >= ShortPacketsLeast)
+    if (wire - WireOfHeaders(20) >= ShortPacketsLeast || _longestMs < 40)
         packetMs = 20;
-    else if (wire - WireOfHeaders(40) >= MiddlePacketsLeast)
+    else if (wire - WireOfHeaders(40) >= MiddlePacketsLeast || _longestMs < 60)
         packetMs = 40;
-    return {std::clamp(wire - WireOfHeaders(packetMs), Least, Speech), lossPercent, packetMs};
+    const int bitrate = std::clamp(wire - WireOfHeaders(packetMs), Least, Speech);
+    // Packets shorter than browsers send are a far end's demand, not the path's: the voice keeps what 20 ms packets
+    // would leave it, and the extra headers go on top.
+    return {bitrate, lossPercent, _longestMs < 20 ? 10 : packetMs};
+}
+
+std::optional<VoiceRate::Setting> VoiceRate::Steer(int lossPercent)
+{
+    const auto next = For(_wire, lossPercent);
+    if (next == _setting)
+        return std::nullopt;
+    _setting = next;
+    return _setting;
+}
+
+std::optional<VoiceRate::Setting> VoiceRate::Limit(int longestMs)
+{
+    _longestMs = longestMs;
+    return Steer(_setting.LossPercent);
 }
 
 std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
@@ -83,11 +101,7 @@ std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
         _cleanMs = 0;
         _sinceLossMs = 0;
     }
-    const auto next = For(_wire, std::min(MostLossPercent, _smoothedLoss));
-    if (next == _setting)
-        return std::nullopt;
-    _setting = next;
-    return _setting;
+    return Steer(std::min(MostLossPercent, _smoothedLoss));
 }
 
 } // namespace ViviruZI::Engine

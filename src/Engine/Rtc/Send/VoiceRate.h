@@ -12,7 +12,8 @@ namespace ViviruZI::Engine {
 /// was seen to deliver; reports free of loss take it back up in small steps, short of what lost before. Where the
 /// headers of 20 ms packets would take most of what fits, packets grow to 40 and 60 ms, so that fewer headers leave
 /// room for the voice. The share of loss reported also tells the encoder how much of each packet to spend on
-/// redundancy for the one before (Opus's in-band FEC), which comes out of the encoder's rate, not on top of it.
+/// redundancy for the one before (Opus's in-band FEC), which comes out of the encoder's rate, not on top of it. A far
+/// end may take no packets longer than it says (`Limit`): they then stay within that.
 class VoiceRate {
 public:
     static constexpr int Speech = 32000;
@@ -51,15 +52,23 @@ public:
     /// report over a handful of packets says nothing.
     std::optional<Setting> Report(const Block& block);
 
+    /// The far end takes no packets that carry more than `longestMs` of the voice: from now on they carry the longest
+    /// of 60, 40 and 20 ms that fits, or 10 ms below that. Gives the new setting when it changes.
+    std::optional<Setting> Limit(int longestMs);
+
     const Setting& Current() const { return _setting; }
 
 private:
     /// The encoder's setting for a rate on the wire.
-    static Setting For(int wire, int lossPercent);
+    Setting For(int wire, int lossPercent) const;
+    /// The current setting from `_wire` and the loss; the new one, if it changed.
+    std::optional<Setting> Steer(int lossPercent);
 
     Setting _setting;
     /// The rate on the wire that is steered.
     int _wire = _setting.Wire();
+    /// The longest packet that the far end takes, in milliseconds.
+    int _longestMs = 60;
     /// What the path was seen to deliver when it last lost, which a way back up stays short of for a while; none
     /// before it lost.
     std::optional<int> _delivered;

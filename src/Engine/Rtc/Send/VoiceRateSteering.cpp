@@ -78,20 +78,34 @@ void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
     for (const auto& block : ReportsOn(rtcp, steering.Ssrc)) {
         std::optional<VoiceRate::Setting> changed;
         {
+            // Applied under the lock: a limit set meanwhile on another thread must not be undone by a setting
+            // weighed before it.
             std::lock_guard lock(steering.Lock);
             changed = steering.Rate.Report(block);
             if (steering.Reach.Report(block.HighestSequence, steering.Sent.load()))
                 arrived = block.HighestSequence;
+            if (changed)
+                Apply(steering.Encoder, *changed);
         }
-        if (!changed)
-            continue;
-        Apply(steering.Encoder, *changed);
-        Log::Info(Logs::Plain,
-                  "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on "
-                  "the wire at most",
-                  changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
+        if (changed)
+            Log::Info(Logs::Plain,
+                      "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on "
+                      "the wire at most",
+                      changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
     }
     WatchReach(steering, arrived);
+}
+
+void Limit(VoiceSteering& steering, int longestMs)
+{
+    std::optional<VoiceRate::Setting> changed;
+    {
+        std::lock_guard lock(steering.Lock);
+        if ((changed = steering.Rate.Limit(longestMs)))
+            Apply(steering.Encoder, *changed);
+    }
+    Log::Info(Logs::Plain, "the far end takes sound packets of at most {} ms: they carry {} ms", longestMs,
+              changed ? changed->PacketMs : steering.Rate.Current().PacketMs);
 }
 
 void OnSender(GstElement* rtpbin, guint session, guint ssrc, gpointer data)
@@ -115,8 +129,9 @@ void OnSender(GstElement* rtpbin, guint session, guint ssrc, gpointer data)
 
 } // namespace
 
-void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payloader, std::uint32_t ssrc,
-                    std::shared_ptr<IcePaths> paths, std::function<void(std::string)> oneWay)
+std::function<void(int longestMs)> SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payloader,
+                                                  std::uint32_t ssrc, std::shared_ptr<IcePaths> paths,
+                                                  std::function<void(std::string)> oneWay)
 {
     auto steering = std::make_shared<VoiceSteering>(GST_ELEMENT(gst_object_ref(encoder)), ssrc, std::move(paths),
                                                     std::move(oneWay));
@@ -143,13 +158,14 @@ void SteerVoiceRate(GstElement* webrtc, GstElement* encoder, GstElement* payload
             [](gpointer data) { delete static_cast<std::shared_ptr<VoiceSteering>*>(data); });
         gst_object_unref(output);
     }
-    auto* rtpbin = RtpBinOf(webrtc);
-    if (!rtpbin)
-        return;
-    g_signal_connect_data(
-        rtpbin, "on-new-sender-ssrc", G_CALLBACK(OnSender), new std::shared_ptr<VoiceSteering>(steering),
-        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<VoiceSteering>*>(data); }, GConnectFlags{});
-    gst_object_unref(rtpbin);
+    if (auto* rtpbin = RtpBinOf(webrtc)) {
+        g_signal_connect_data(
+            rtpbin, "on-new-sender-ssrc", G_CALLBACK(OnSender), new std::shared_ptr<VoiceSteering>(steering),
+            [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<VoiceSteering>*>(data); },
+            GConnectFlags{});
+        gst_object_unref(rtpbin);
+    }
+    return [steering](int longestMs) { Limit(*steering, longestMs); };
 }
 
 } // namespace ViviruZI::Engine::Detail

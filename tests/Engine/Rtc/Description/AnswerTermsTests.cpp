@@ -43,11 +43,13 @@ struct Answer {
     std::string Video = "m=video 9 UDP/TLS/RTP/SAVPF 96 97\na=mid:video1\na=sendonly\na=rtpmap:96 VP8/90000\n"
                         "a=rtpmap:97 rtx/90000";
     std::string Channel = "m=application 9 UDP/DTLS/SCTP webrtc-datachannel\na=mid:application2";
+    /// Attribute lines of the session, before its first section.
+    std::string Session;
 
     std::string Text() const
     {
         // Line feeds alone, as some stacks write them, and white space at line ends.
-        return fmt::format("v=0\no=- 2 0 IN IP4 0.0.0.0 \ns=-\nt=0 0\n{}{}\n{}\n{}\n",
+        return fmt::format("v=0\no=- 2 0 IN IP4 0.0.0.0 \ns=-\nt=0 0\n{}{}{}\n{}\n{}\n", Session,
                            Bundle.empty() ? "" : "a=group:BUNDLE " + Bundle + "\n", Audio, Video, Channel);
     }
 };
@@ -187,6 +189,40 @@ TEST(AnswerTermsTests, AnAnswerThatRejectsEverythingOrIsNoDescriptionAcceptsNoth
         EXPECT_FALSE(terms.SendAudio);
         EXPECT_THAT(terms.ReceivedPayloadTypes, IsEmpty());
         EXPECT_EQ(terms.Refusals.size(), 3u);
+    }
+}
+
+// A far end may take no packets of our voice longer than its a=maxptime, and asks for its a=ptime (RFC 4566 §6).
+TEST(AnswerTermsTests, TheLongestPacketOfOurVoiceIsWhatTheAnswerTakes)
+{
+    const std::string audio = SendrecvAudio;
+    const struct {
+        const char* Name;
+        Answer Given;
+        std::optional<int> Longest;
+        bool Refused = false;
+    } cases[] = {
+        {"neither", {}, std::nullopt},
+        {"a most", {.Audio = audio + "\na=maxptime:40"}, 40},
+        {"a length asked for alone", {.Audio = audio + "\na=ptime:20"}, 20},
+        {"both, the most holds", {.Audio = audio + "\na=ptime:20\na=maxptime:60"}, 60},
+        {"the session's", {.Audio = audio, .Session = "a=maxptime:40\n"}, 40},
+        {"the section's over the session's", {.Audio = audio + "\na=maxptime:60", .Session = "a=maxptime:20\n"}, 60},
+        {"the video's is not the sound's",
+         {.Video = "m=video 9 UDP/TLS/RTP/SAVPF 96\na=mid:video1\na=rtpmap:96 VP8/90000\na=maxptime:20"},
+         std::nullopt},
+        {"no number", {.Audio = audio + "\na=maxptime:soon\na=ptime:0"}, std::nullopt},
+        {"shorter than anything we send", {.Audio = audio + "\na=maxptime:2.5"}, 2, true},
+        {"of a rejected section",
+         {.Bundle = "video1 application2", .Audio = "m=audio 0 UDP/TLS/RTP/SAVPF 111\na=mid:audio0\na=maxptime:20"},
+         std::nullopt,
+         true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto terms = ReadAnswer(Offer, test.Given.Text());
+        EXPECT_EQ(terms.LongestSentPacketMs, test.Longest);
+        EXPECT_EQ(terms.Refusals.empty(), !test.Refused);
     }
 }
 

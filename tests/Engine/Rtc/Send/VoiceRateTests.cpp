@@ -89,6 +89,41 @@ TEST(VoiceRateTests, UnderACapTheVoiceComesBelowItAndStaysThere)
     }
 }
 
+// A far end that takes no packets longer than it says gets none: the rate still comes down, in shorter packets, and
+// the cap holds from the moment it is set, whatever length the rate had reached.
+TEST(VoiceRateTests, PacketsStayWithinTheLongestThatTheFarEndTakes)
+{
+    const struct {
+        int Longest;
+        int Packets;
+    } cases[] = {{120, 60}, {60, 60}, {59, 40}, {40, 40}, {30, 20}, {20, 20}, {15, 10}, {10, 10}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Longest);
+        FarEnd farEnd;
+        farEnd.ReportThroughCap(1, 1000000);
+        farEnd.ReportThroughCap(10, 30000);
+        ASSERT_EQ(farEnd.Rate.Current().PacketMs, 60) << "what the path alone calls for";
+        const auto uncapped = farEnd.Rate.Current();
+        const auto changed = farEnd.Rate.Limit(test.Longest);
+        EXPECT_EQ(changed.has_value(), test.Packets != 60);
+        EXPECT_EQ(farEnd.Rate.Current().PacketMs, test.Packets);
+        EXPECT_EQ(farEnd.Rate.Current().LossPercent, uncapped.LossPercent);
+        // Through more loss and back up again, the packets never grow past the cap.
+        const auto before = farEnd.Changes.size();
+        farEnd.ReportThroughCap(10, 20000);
+        farEnd.ReportThroughCap(120, 1000000);
+        ASSERT_GT(farEnd.Changes.size(), before + 2);
+        for (auto at = before; at < farEnd.Changes.size(); ++at)
+            EXPECT_LE(farEnd.Changes[at].PacketMs, test.Packets);
+        EXPECT_EQ(farEnd.Rate.Current().PacketMs, std::min(test.Packets, 20));
+    }
+    // Where the steady rate fits into 20 ms packets, shorter ones keep what they would leave the voice.
+    FarEnd clean;
+    clean.Rate.Limit(10);
+    EXPECT_EQ(clean.Rate.Current().PacketMs, 10);
+    EXPECT_EQ(clean.Bitrate(), VoiceRate::Speech);
+}
+
 // A path that carried less once may carry more later: after half a minute without loss the rate goes up again.
 TEST(VoiceRateTests, AfterHalfAMinuteWithoutLossTheVoiceTriesForMoreAgain)
 {
