@@ -15,7 +15,6 @@ namespace ViviruZI::Testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 /// A UDP socket in one of the lab's namespaces, bound to `address` and port 4000 there.
 class Endpoint {
@@ -171,28 +170,40 @@ TEST_F(NetworkLabTest, LossAndBlackoutsAsAsked)
     EXPECT_EQ(far.Receive(2s).first, "after");
 }
 
-// Delay holds each datagram at least that long, jitter spreads them, and with the order kept none overtakes another
-// (with it free, some do);
-// a drop rule takes only the large one, or only the RTP of one payload type (its marker bit aside).
+// Delay holds a datagram, so that one sent after it without the delay overtakes it; jitter spreads them, and with the
+// order kept none overtakes another (with it free, some do); a drop rule takes only the large one, or only the RTP of
+// one payload type (its marker bit aside).
 TEST_F(NetworkLabTest, DelayJitterOrderAndASingleLargeDrop)
 {
     NetworkLab lab;
     const Endpoint near(lab.Near(), NetworkLab::NearAddress6);
     const Endpoint far(lab.Far(), NetworkLab::FarAddress6);
+    // Neighbour discovery first, so that nothing the kernel holds back waits on a delayed solicitation.
+    far.Send(NetworkLab::NearAddress6, "first");
+    ASSERT_EQ(near.Receive(2s).first, "first");
+    // The held one is due long after the wire has taken the new conditions and the one sent after it.
+    lab.Impair("down", "delay=1500 order=keep");
+    far.Send(NetworkLab::NearAddress6, "held");
+    lab.Impair("down", "delay=0 order=any");
+    far.Send(NetworkLab::NearAddress6, "sent after");
+    EXPECT_EQ(near.Receive(2s).first, "sent after");
+    EXPECT_EQ(near.Receive(3s).first, "held");
+    // The wire counts the held one as behind a later one; from here, what the rest reorders.
+    const auto before = lab.Counts()["down"]["reordered"].AsInt();
+    EXPECT_GE(before, 1);
+    const auto reordered = [&] { return lab.Counts()["down"]["reordered"].AsInt() - before; };
+
     lab.Impair("down", "delay=150 jitter=60 order=keep");
-    const auto sent = Clock::now();
     for (int i = 0; i < 50; ++i)
         far.Send(NetworkLab::NearAddress6, std::to_string(i));
     std::vector<int> order;
     for (int i = 0; i < 50; ++i) {
         const auto [message, _] = near.Receive(2s);
         ASSERT_FALSE(message.empty()) << "datagram " << i << " lost";
-        if (i == 0)
-            EXPECT_GE(Clock::now() - sent, 89ms);
         order.push_back(std::stoi(message));
     }
     EXPECT_TRUE(std::ranges::is_sorted(order));
-    EXPECT_EQ(lab.Counts()["down"]["reordered"].AsInt(), 0);
+    EXPECT_EQ(reordered(), 0);
 
     // With the order free, some overtake others, and the wire counts each one that arrived behind a later one.
     lab.Impair("down", "delay=20 jitter=15 order=any");
@@ -209,8 +220,8 @@ TEST_F(NetworkLabTest, DelayJitterOrderAndASingleLargeDrop)
     }
     EXPECT_GT(behind, 0);
     // Neighbour discovery crosses the wire too, and may be among them.
-    EXPECT_GE(lab.Counts()["down"]["reordered"].AsInt(), behind);
-    EXPECT_LE(lab.Counts()["down"]["reordered"].AsInt(), behind + 2);
+    EXPECT_GE(reordered(), behind);
+    EXPECT_LE(reordered(), behind + 2);
 
     lab.Impair("down", "delay=0 jitter=0 drop=1:1000");
     far.Send(NetworkLab::NearAddress6, "small");
