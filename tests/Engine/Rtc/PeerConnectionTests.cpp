@@ -97,7 +97,11 @@ TEST(PeerConnectionTests, TwoPeersOnLoopbackCarrySoundPicturesAndMessagesBothWay
     std::optional<Image> seen;
     std::vector<std::shared_ptr<RemoteTrack>> pictures;
     Subscriptions shown;
-    for (int block = 0; block < 400 && (!seen || answered.empty() || calleeTracks.empty()); ++block) {
+    // The callee's track is there before its first sound has come through the jitter buffer: what it plays is listened
+    // to a block at a time, as the mixer would take it, until the tone is in it.
+    bool toneHeard = false;
+    std::vector<float> played(2 * 960);
+    for (int block = 0; block < 400 && (!seen || answered.empty() || !toneHeard); ++block) {
         for (size_t i = 0; i < tone.size(); ++i)
             tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * float(block * 960 + i) / 48000);
         microphone->Push(tone, 48000);
@@ -110,6 +114,14 @@ TEST(PeerConnectionTests, TwoPeersOnLoopbackCarrySoundPicturesAndMessagesBothWay
         call.Loop.RunUntil([] { return true; });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         call.Loop.NextFrame();
+        if (!calleeTracks.empty() && calleeTracks[0]->Audio && !toneHeard) {
+            std::ranges::fill(played, 0.0f);
+            calleeTracks[0]->Audio->Read(played);
+            double energy = 0;
+            for (float sample : played)
+                energy += sample * sample;
+            toneHeard = energy / static_cast<double>(played.size()) > 0.01;
+        }
     }
     EXPECT_EQ(heard, std::vector<std::string>{"hello"});
     EXPECT_EQ(answered, std::vector<std::string>{"hi"});
@@ -118,12 +130,7 @@ TEST(PeerConnectionTests, TwoPeersOnLoopbackCarrySoundPicturesAndMessagesBothWay
     EXPECT_GT(seen->At(32, 24).R, 150);
     ASSERT_EQ(calleeTracks.size(), 1u);
     EXPECT_EQ(calleeTracks[0]->Kind, "audio");
-    std::vector<float> received(4800);
-    calleeTracks[0]->Audio->Read(received);
-    double energy = 0;
-    for (float sample : received)
-        energy += sample * sample;
-    EXPECT_GT(energy / received.size(), 0.01);
+    EXPECT_TRUE(toneHeard) << "the callee heard no tone in eight seconds";
 
     auto stats = call.Loop.Await(call.Caller->InboundStats());
     EXPECT_FALSE(stats.empty());
