@@ -18,6 +18,29 @@
 
 namespace ViviruZI::Testing {
 
+namespace {
+
+/// How long the player may write nothing at all while it carries out commands.
+constexpr int PatienceSeconds = 180;
+
+/// Where each of a process's threads stands, as gdb tells it; empty where gdb is missing or cannot attach.
+std::string StacksOf(int id)
+{
+    const auto command = fmt::format("timeout 60 gdb -batch -nx -p {} -ex 'thread apply all bt' 2>/dev/null", id);
+    FILE* gdb = popen(command.c_str(), "r");
+    if (!gdb)
+        return {};
+    std::string stacks;
+    char line[4096];
+    while (fgets(line, sizeof line, gdb))
+        if (!std::string_view(line).starts_with("[New LWP"))
+            stacks += line;
+    pclose(gdb);
+    return stacks;
+}
+
+} // namespace
+
 PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std::string> arguments,
                              std::vector<std::string> program, std::optional<Windowed> windowed)
     : _logFile(home / "player.log")
@@ -56,7 +79,7 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& home, std::vector<std:
     close(log);
     close(ends[1]);
     _socket = ends[0];
-    const timeval patience{.tv_sec = 180, .tv_usec = 0};
+    const timeval patience{.tv_sec = PatienceSeconds, .tv_usec = 0};
     setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
 }
 
@@ -73,13 +96,21 @@ std::string PlayerProcess::Do(std::string_view script)
     std::string output;
     while (!output.ends_with(Done)) {
         char next = 0;
-        if (TEMP_FAILURE_RETRY(read(_socket, &next, 1)) != 1) {
-            Kill();
-            const auto log = Log();
-            throw std::runtime_error(fmt::format("The player stopped in:\n{}\nIts log ends with:\n{}", script,
-                                                 log.substr(log.size() - std::min<std::size_t>(log.size(), 6000))));
+        const auto got = TEMP_FAILURE_RETRY(read(_socket, &next, 1));
+        if (got == 1) {
+            output += next;
+            continue;
         }
-        output += next;
+        // Each command gives up long before the socket's patience runs out: a player that has written nothing for all
+        // of it is stuck, and where its threads stand says on what.
+        const bool stuck = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        const auto stacks = stuck ? StacksOf(_id) : std::string();
+        Kill();
+        const auto log = Log();
+        throw std::runtime_error(fmt::format("The player {} in:\n{}\nIts log ends with:\n{}{}",
+                                             stuck ? fmt::format("wrote nothing for {} s", PatienceSeconds) : "stopped",
+                                             script, log.substr(log.size() - std::min<std::size_t>(log.size(), 6000)),
+                                             stacks.empty() ? "" : "\nIts threads stood at:\n" + stacks));
     }
     output.resize(output.size() - Done.size());
     return output;

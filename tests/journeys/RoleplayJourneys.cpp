@@ -353,9 +353,10 @@ TEST_F(Roleplay, WithoutACaptureDeviceTheTraineeIsToldThatThereIsNoMicrophone)
     auto german = noDevice;
     german.push_back("LANGUAGE=de");
     StartWindowed("tablet", german);
-    Do(R"(click text=Szenarien
-          click text=Eine verspätete Lieferung
-          click text=Szenario starten
+    // A step at a time, so that a wait covers one thing: the window up, the scenario open, then the notice.
+    Do("wait text=Szenarien");
+    Do("click text=Szenarien\n click text=Eine verspätete Lieferung\n wait text=Szenario starten");
+    Do(R"(click text=Szenario starten
           wait text=Es wurde kein Mikrofon gefunden. In diesem Szenario musst du sprechen. Schließe daher ein Mikrofon an und versuche es erneut.
           click text=Schließen
           wait-gone text=Schließen)");
