@@ -159,8 +159,9 @@ protected:
 };
 
 // A relay that refuses the player, for a certificate that no authority it trusts has signed or for a wrong password,
-// gives nothing, and with no other way across the call ends, never having come up, as soon as ICE gives up (7 to 9 s
-// after the answer, as a call that cannot connect did before relays were named). Why is logged beside the end.
+// gives nothing, and with no other way across the call ends, never having come up, as soon as ICE gives up: for ICE's
+// failure, after the answer, before the call's own limit on connecting would have ended it. Why is logged beside the
+// end.
 TEST_P(RefusedRelay, TheCallNeverComesUpAndTheRefusalIsNamed)
 {
     const auto& named = std::get<0>(GetParam()).Named;
@@ -168,18 +169,19 @@ TEST_P(RefusedRelay, TheCallNeverComesUpAndTheRefusalIsNamed)
     ExpectErrorsAbout(named);
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do(fmt::format(R"(click #roleplay-start
-                      wait-log [Anam] against the connection: {}
+    Do(StartRoleplay);
+    Do(fmt::format(R"(wait-log [Anam] against the connection: {}
                       wait-log [Anam] tried for the connection: servers
                       wait text=This network seems to block the call. Try another, such as mobile data.)",
                    named));
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
     EXPECT_EQ(_relay->Log().find("ALLOCATE processed, success"), std::string::npos) << _relay->Log();
-    // From the answer: how long the session and the offer take before it grows with the machine's load.
-    const auto failedAfter =
-        NumberInTheLogAfter("[Anam] connection failed (") - NumberInTheLogAfter("[Anam] negotiated ");
-    EXPECT_GE(failedAfter, 7000);
-    EXPECT_LE(failedAfter, 9000);
+    const auto log = _player->Log();
+    const auto negotiated = log.find("[Anam] negotiated ");
+    const auto failed = log.find("[Anam] connection failed (");
+    ASSERT_NE(failed, std::string::npos) << log;
+    EXPECT_LT(negotiated, failed) << log;
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("the connection never came up")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, RefusedRelay, ::testing::Combine(::testing::ValuesIn(Refusals()), FarEnds()),

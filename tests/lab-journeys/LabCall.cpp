@@ -116,15 +116,6 @@ bool LabCall::StageShowsTheFarEndsPicture() const
     return skin > looked / 25 && ground > looked / 25;
 }
 
-int LabCall::NumberInTheLogAfter(std::string_view before) const
-{
-    const auto log = _player->Log();
-    const auto at = log.find(before);
-    if (at == std::string::npos)
-        return -1;
-    return std::atoi(log.c_str() + at + before.size());
-}
-
 std::string FarEndName(const ::testing::TestParamInfo<const char*>& info)
 {
     return info.param[0] == 'a' ? "Aiortc" : "Browser";

@@ -67,10 +67,6 @@ protected:
     /// Whether the stage shows the far end's picture: the drawn face on its ground (aiortc), or the browser's green.
     bool StageShowsTheFarEndsPicture() const;
 
-    /// The number that the player's first log line holding `before` gives right after it ("connection failed (7520 ms
-    /// after …"), or -1 where there is none.
-    int NumberInTheLogAfter(std::string_view before) const;
-
     std::string _farEnd;
 };
 

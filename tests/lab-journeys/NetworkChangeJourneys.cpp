@@ -69,7 +69,8 @@ TEST_P(NetworkChange, TheFarEndHearsTheTraineeAgainWithinSeconds)
 {
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait-log [Anam] first audible sound\n sleep 4");
+    Do(StartRoleplay);
+    Do("wait-log [Anam] first audible sound\n sleep 4");
     std::get<0>(GetParam()).Make(*_lab);
     Do("wait-log [roleplay] score panel up");
     EXPECT_THAT(_player->Log(), ::testing::Not(::testing::HasSubstr("carries one way")));
@@ -120,7 +121,8 @@ TEST_P(OneWayPath, EndsTheCallAsLostAndNamesThePath)
     ExpectErrorsAbout("carries one way");
     StartCall("tablet");
     OpenIntroduction(Name);
-    Do("click #roleplay-start\n wait-log [Anam] first audible sound\n sleep 3");
+    Do(StartRoleplay);
+    Do("wait-log [Anam] first audible sound\n sleep 3");
     // Every packet of the voice (Opus, payload type 111 in our offer) that near sends from now on.
     _lab->Impair("up", "drop=100000000:0:111");
     Do("sleep 15\n wait-log carries one way\n wait text=The connection to the conversation was lost, so it ended.");
