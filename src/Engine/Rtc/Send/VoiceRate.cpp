@@ -82,10 +82,14 @@ std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
         _sinceLossMs = 0;
         if ((_lossyMs += sentMs) >= SustainedLossMs) {
             _lossyMs = 0;
-            // A path that drops what it cannot carry delivers about what it can.
-            _delivered = static_cast<int>(std::int64_t{_setting.Wire()} * (100 - percent) / 100);
-            _wire =
-                std::max(LeastWire, std::min(_wire - (_wire - LeastWire + 1) / 2, *_delivered * DeliveredShare / 100));
+            // A path that drops what it cannot carry delivers about what it can. One that delivered less than the
+            // least we send was down (a change of network, a blackout) and says nothing of what it carries once it is
+            // back: the rate halves its way down all the same, but the way back up is not held under what came through.
+            if (const auto delivered = static_cast<int>(std::int64_t{_setting.Wire()} * (100 - percent) / 100);
+                delivered >= LeastWire)
+                _delivered = delivered;
+            _wire = std::max(LeastWire, std::min(_wire - (_wire - LeastWire + 1) / 2,
+                                                 _delivered ? *_delivered * DeliveredShare / 100 : MostWire));
         }
     } else if (percent < CleanPercent) {
         _lossyMs = 0;

@@ -9,7 +9,8 @@ namespace ViviruZI::Engine {
 /// encoder's rate, its redundancy and the headers of each packet together. It starts at a rate for speech in 20 ms
 /// packets, as browsers send it. Loss sustained over two seconds halves the way to the floor at each step, as RFC
 /// 8083's circuit breaker asks of a sender whose path cannot carry what it sends, and never leaves more than the path
-/// was seen to deliver; reports free of loss take it back up in small steps, short of what lost before. Where the
+/// was seen to deliver (a path that delivered less than the least we send was down, not narrow, and sets no such
+/// bound); reports free of loss take it back up in small steps, short of what lost before. Where the
 /// headers of 20 ms packets would take most of what fits, packets grow to 40 and 60 ms, so that fewer headers leave
 /// room for the voice. The share of loss reported also tells the encoder how much of each packet to spend on
 /// redundancy for the one before (Opus's in-band FEC), which comes out of the encoder's rate, not on top of it. A far
@@ -70,7 +71,7 @@ private:
     /// The longest packet that the far end takes, in milliseconds.
     int _longestMs = 60;
     /// What the path was seen to deliver when it last lost, which a way back up stays short of for a while; none
-    /// before it lost.
+    /// before it lost, or where all it lost was while it was down.
     std::optional<int> _delivered;
     std::optional<Block> _weighed;
     /// The voice sent, in milliseconds, over the weighings in a row that showed loss, over those without, and since

@@ -138,6 +138,24 @@ TEST(VoiceRateTests, AfterHalfAMinuteWithoutLossTheVoiceTriesForMoreAgain)
     EXPECT_EQ(farEnd.Rate.Current().PacketMs, 20);
 }
 
+// A change of network: the far end hears nothing for a few seconds, and its first report after it shows most of what
+// went out meanwhile lost (as aiortc reported one on the lab: 285 of 338). What came through says the path was down,
+// not what it carries, so once the path is back the way up is not held at the floor for half a minute: the voice is
+// back at the speech rate in 20 ms packets in as many small steps as from any other fall.
+TEST(VoiceRateTests, AfterAGapOfLossThatHasEndedTheVoiceComesBackUp)
+{
+    FarEnd farEnd;
+    farEnd.ReportThroughCap(3, 1000000);
+    farEnd.Report(338, 285);
+    const auto fallen = farEnd.Rate.Current().Wire();
+    EXPECT_LT(fallen, 70400) << "sustained loss still takes the rate down";
+    farEnd.ReportThroughCap(10, 1000000);
+    EXPECT_GT(farEnd.Rate.Current().Wire(), fallen);
+    farEnd.ReportThroughCap(25, 1000000);
+    EXPECT_EQ(farEnd.Bitrate(), 32000);
+    EXPECT_EQ(farEnd.Rate.Current().PacketMs, 20);
+}
+
 TEST(VoiceRateTests, BurstsBetweenCleanSecondsLeaveTheRate)
 {
     FarEnd farEnd;
