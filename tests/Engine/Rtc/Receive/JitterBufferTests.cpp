@@ -48,6 +48,34 @@ std::vector<std::chrono::milliseconds> Arrivals()
 constexpr GstClockTime Patience = 20 * GST_SECOND;
 constexpr GstClockTime Glance = GST_SECOND / 5;
 
+GstClockTime ClockTimeOf(std::chrono::nanoseconds time)
+{
+    return static_cast<GstClockTime>(time.count());
+}
+
+/// Releases every wait on the clock that is due by now: a test clock lets none go by itself.
+void ReleaseDue(GstTestClock* clock)
+{
+    while (GstClockID released = gst_test_clock_process_next_clock_id(clock))
+        gst_clock_id_unref(released);
+}
+
+/// Moves the clock on to `time`, and releases what falls due by then.
+void MoveTo(GstTestClock* clock, GstClockTime time)
+{
+    gst_test_clock_set_time(clock, time);
+    ReleaseDue(clock);
+}
+
+/// Waits until what the buffer's own threads do makes `done` true; against a test that would hang, at most `Patience`
+/// of real time.
+void WaitUntil(const std::function<bool()>& done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::nanoseconds(Patience);
+    while (!done() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(1ms);
+}
+
 std::uint64_t LateIn(GstElement* buffer)
 {
     GstStructure* stats = nullptr;
@@ -65,6 +93,8 @@ struct SteeredBuffer {
         "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111";
 
     std::vector<GstBuffer*> Packets = VoicePackets();
+    /// The packets that have come to the buffer.
+    std::atomic<int> TakenIn = 0;
     GstElement* Pipeline = gst_pipeline_new(nullptr);
     GstElement* Source = nullptr;
     GstElement* Buffer = nullptr;
@@ -82,7 +112,16 @@ struct SteeredBuffer {
         if (beforeSteering)
             beforeSteering(Buffer);
         SteerJitterBuffer(Buffer);
+        auto* in = gst_element_get_static_pad(Buffer, "sink");
+        gst_pad_add_probe(in, GST_PAD_PROBE_TYPE_BUFFER, CountIn, &TakenIn, nullptr);
+        gst_object_unref(in);
         gst_bin_add(GST_BIN(Pipeline), chain);
+    }
+
+    static GstPadProbeReturn CountIn(GstPad*, GstPadProbeInfo*, gpointer taken)
+    {
+        ++*static_cast<std::atomic<int>*>(taken);
+        return GST_PAD_PROBE_OK;
     }
 
     ~SteeredBuffer()
@@ -95,6 +134,22 @@ struct SteeredBuffer {
     }
 
     void Start() const { gst_element_set_state(Pipeline, GST_STATE_PLAYING); }
+
+    /// Stamped by its arrival, at `time` on the pipeline's clock (a test clock, which stands at `time` by then);
+    /// returns once the buffer has taken it in, so that the clock moves on only behind it.
+    void ArrivesAt(int packet, GstClockTime time)
+    {
+        auto* copy = gst_buffer_copy(Packets[static_cast<size_t>(packet)]);
+        GST_BUFFER_PTS(copy) = GST_BUFFER_DTS(copy) = time;
+        const int before = TakenIn;
+        gst_app_src_push_buffer(GST_APP_SRC(Source), copy);
+        WaitUntil([&] { return TakenIn > before; });
+        // The buffer counts a packet before it takes it in, and takes it in holding the pad's stream lock.
+        auto* in = gst_element_get_static_pad(Buffer, "sink");
+        GST_PAD_STREAM_LOCK(in);
+        GST_PAD_STREAM_UNLOCK(in);
+        gst_object_unref(in);
+    }
 
     /// Stamped by its arrival, as the network's source stamps it.
     void Arrives(int packet) const
@@ -239,25 +294,37 @@ TEST(JitterBufferTests, TheFarEndsSoundIsNeverAskedAgainWhereThePictureIs)
     };
     for (const auto& [name, caps, mapped, asks] : cases) {
         SCOPED_TRACE(name);
-        const SteeredBuffer path(caps, [mapped](GstElement* buffer) {
+        SteeredBuffer path(caps, [mapped](GstElement* buffer) {
             g_object_set(buffer, "do-retransmission", TRUE, nullptr);
             if (mapped)
                 g_signal_connect(buffer, "request-pt-map", G_CALLBACK(SoundMap), nullptr);
         });
         const Asked asked(path);
+        auto* clock = gst_test_clock_new();
+        auto* moved = reinterpret_cast<GstTestClock*>(clock);
+        gst_pipeline_use_clock(GST_PIPELINE(path.Pipeline), clock);
         path.Start();
-        // Two seconds of packets, one in ten lost.
-        for (int packet = 0; packet < 100; ++packet) {
+        // Two seconds of packets, one in ten lost, each arriving on its time.
+        constexpr int Sent = 100;
+        for (int packet = 0; packet < Sent; ++packet) {
+            MoveTo(moved, ClockTimeOf(packet * Spacing));
             if (packet % 10 != 5)
-                path.Arrives(packet);
-            std::this_thread::sleep_for(Spacing);
+                path.ArrivesAt(packet, ClockTimeOf(packet * Spacing));
         }
-        std::this_thread::sleep_for(500ms);
-        EXPECT_GE(asked.GivenUp, 9);
+        // Past every wait for the last of them: each loss is given up on, and whatever would be asked again for one
+        // is asked before that. The buffer's thread may come to wait for its next timer only after a release.
+        gst_test_clock_set_time(moved, ClockTimeOf(Sent * Spacing + 2s));
+        WaitUntil([&] {
+            ReleaseDue(moved);
+            return asked.GivenUp >= Sent / 10;
+        });
+        EXPECT_GE(asked.GivenUp, Sent / 10);
         if (asks)
             EXPECT_GT(asked.Again, 0);
         else
             EXPECT_EQ(asked.Again, 0);
+        gst_element_set_state(path.Pipeline, GST_STATE_NULL);
+        gst_object_unref(clock);
     }
 }
 

@@ -18,4 +18,7 @@ using ViviruZI::Engine::Testing::GstreamerCheck;
 
 NUVARO_FORWARD(GstreamerCheck, GstClock*, gst_test_clock_new)
 NUVARO_FORWARD(GstreamerCheck, gboolean, gst_test_clock_crank, GstTestClock*)
+NUVARO_FORWARD(GstreamerCheck, void, gst_test_clock_set_time, GstTestClock*, GstClockTime)
+NUVARO_FORWARD(GstreamerCheck, GstClockID, gst_test_clock_process_next_clock_id, GstTestClock*)
 NUVARO_FORWARD(Gstreamer, void, gst_pipeline_use_clock, GstPipeline*, GstClock*)
+NUVARO_FORWARD(Gstreamer, void, gst_clock_id_unref, GstClockID)
