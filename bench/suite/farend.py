@@ -10,15 +10,18 @@ from statistics import median
 from . import rig
 from .roleplay import AUTHORITY, click_file, fetch, served
 
+# How long the frames are read while the flood comes: aiortc sends it for some 100 s at the most, at its 2,000
+# fragments a second, and slower as the player takes them. The calm call is read for as long, after it has settled for
+# a few seconds: on a busy machine the longest of three times as many frames is itself half as long again, with no
+# flood at all.
+FLOODED_SECONDS = 30
+SETTLING_SECONDS = 4
 # Their times count from when their connection came up. Each far end waits for the trainee far longer than it lasts.
 FAR_ENDS = {
-    "Floods": {"floodFragments": 200000, "floodWords": 20, "floodAfterSeconds": 16},
+    "Floods": {"floodFragments": 200000, "floodWords": 20, "floodAfterSeconds": SETTLING_SECONDS + FLOODED_SECONDS + 2},
     "Closes its channel": {"closeChannelAfterSeconds": 4},
     "Leaves": {"leaveAfterSeconds": 4},
 }
-# How long the frames are read while the flood comes: aiortc sends it for some 100 s at the most, at its 2,000
-# fragments a second, and slower as the player takes them.
-FLOODED_SECONDS = 30
 
 
 @contextmanager
@@ -62,15 +65,26 @@ def set_off(conversation, mode):
     return next((setOff["at"] for setOff in conversation.get("modesSetOff") or [] if setOff["mode"] == mode), None)
 
 
+def shaped_bytes(player):
+    """How many bytes of text the player has shaped since the reading before."""
+    return int(player.do("shaped")[0].split()[1])
+
+
 def flood(server):
-    """The longest frame over the 10 s of the settled call before the flood, and over its first seconds."""
+    """The longest frame over the settled call before the flood, and over as long from just before it began."""
     with call(server, "Floods") as player:
-        player.do("sleep 4")
+        player.do(f"sleep {SETTLING_SECONDS}")
         player.frames()
-        player.do("sleep 10")
-        calm = player.frames()[1]
+        shaped_bytes(player)
         player.do(f"sleep {FLOODED_SECONDS}")
-        return player.frames()[1], calm
+        calm = player.frames()[1]
+        calm_text = shaped_bytes(player)
+        player.do(f"sleep {FLOODED_SECONDS}")
+        flooded = player.frames()[1]
+        # The flooded turn is laid out while it grows: a calm call that did so much began its flood early.
+        if calm_text * 10 > shaped_bytes(player):
+            raise RuntimeError("the flood began while the calm call was read; give it more time before")
+        return flooded, calm
 
 
 def ending(server, service, name, mode):
