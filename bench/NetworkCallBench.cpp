@@ -1,9 +1,11 @@
 // The role-play call across the network lab, against a pair of the browser's own peers across the same network in
 // the same run, measured in the same way: the share of the persona's voice lost, its drop-outs, and the way from mouth
 // to ear at 5, 10 and 20 % loss each way, the same with 100 ms ± 80 ms of jitter, the time from the answer to the media
-// on a direct route (over IPv4 and over IPv6) and through a TURN relay, and the rate that the trainee's voice takes on
-// the wire. The far end of the call is the browser, in the lab's far namespace, whose voice is its fake microphone's
-// tone; the player's side of the call runs in near. Needs root.
+// on a direct route (over IPv4 and over IPv6) and through a TURN relay, the rate that the trainee's voice takes on the
+// wire, and the seconds of the trainee's voice that the far end missed over a change of network: the trainee's
+// addresses replaced, the far end's replaced, and an address back within 5 s. The far end of the call is the browser,
+// in the lab's far namespace, whose voice is its fake microphone's tone; the player's side of the call runs in near.
+// Needs root.
 
 #include "Application/Support/ConversationCall.h"
 #include "Core/Log.h"
@@ -14,9 +16,12 @@
 #include "Measures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <numbers>
+#include <thread>
 #include <tuple>
 
 namespace ViviruZI {
@@ -268,6 +273,106 @@ CallFigures Pair(const NetworkLab& lab, const JsonArray& iceServers)
     return figures;
 }
 
+/// What changes under a call that is up, made in the middle of it. `wait` lets the call go on meanwhile.
+struct Change {
+    const char* Name;
+    const char* What;
+    void (*Make)(const NetworkLab& lab, const std::function<void(std::chrono::milliseconds)>& wait);
+};
+
+constexpr Change Changes[] = {
+    {"move-near", "the trainee's addresses are replaced", [](const NetworkLab& lab, const auto&) { lab.MoveNear(); }},
+    {"move-far", "the far end's address is replaced", [](const NetworkLab& lab, const auto&) { lab.MoveFar(); }},
+    {"back-near", "an address is back within 5 s",
+     [](const NetworkLab& lab, const auto& wait) {
+         lab.DropNear();
+         wait(std::chrono::seconds(3));
+         lab.ReturnNear();
+     }},
+};
+
+/// Of the voice before the change, and after it.
+constexpr auto BeforeChange = std::chrono::seconds(4);
+constexpr auto AfterChange = std::chrono::seconds(20);
+
+/// The seconds of the voice that a receiver missed, from its sequence numbers (browser-peer/arrivals.js); -1 where it
+/// was never heard again after the change made at `changedAt`.
+double Missed(const JsonValue& arrivals, std::int64_t changedAt)
+{
+    if (!arrivals["firstAt"].IsInteger() || arrivals["firstAt"].AsInt64() >= changedAt)
+        throw std::runtime_error("the far end heard nothing of the voice before the change: " + arrivals.Dump());
+    // A last packet a while before it was counted: the path never came back, and a gap that never closed counts no
+    // packet.
+    if (arrivals["at"].AsInt64() - arrivals["lastAt"].AsInt64() > 1500)
+        return -1;
+    return arrivals["missedSeconds"].AsDouble();
+}
+
+/// Our call with the browser as its far end across a change of the lab: the trainee's tone goes out all the while.
+double MissedByCall(const NetworkLab& lab, const std::filesystem::path& microphone, const Change& change)
+{
+    const NetworkLab::Inside inside(lab);
+    const JsonObject script{{"farEnd", "browser"},         {"farEndNamespace", lab.Far()}, {"greetAfterSeconds", 0},
+                            {"persona", JsonArray{"Hi."}}, {"waitForTraineeSeconds", 600}, {"hangUp", false}};
+    Testing::ConversationCall call(JsonValue(script).Dump(), microphone);
+    auto attempt = call.Start();
+    std::atomic<bool> audible = false;
+    auto tap = Engine::AudioMixer::Instance().AddTap([&audible](std::span<const float> block) {
+        double squares = 0;
+        for (float sample : block)
+            squares += double(sample) * sample;
+        if (std::sqrt(squares / static_cast<double>(block.size())) > 0.01)
+            audible = true;
+    });
+    auto& session = call.NewSession(attempt);
+    session.Begin();
+    call.RunUntil([&] { return audible.load(); });
+    call.RunFor(BeforeChange);
+    const auto changedAt = WallMilliseconds();
+    change.Make(lab, [&](std::chrono::milliseconds duration) { call.RunFor(duration); });
+    call.RunFor(AfterChange);
+    const auto conversation = call.AvatarService("/admin/conversations").AsArray().back();
+    session.Leave();
+    return Missed(conversation["inboundAudio"]["arrivals"], changedAt);
+}
+
+/// The browser's own pair across the same change: what its far side missed of its near side's voice.
+double MissedByPair(const NetworkLab& lab, const Change& change)
+{
+    // The pair starts its browsers' pages, connects and carries the voice well within this.
+    constexpr auto Settled = std::chrono::seconds(10);
+    const NetworkLab::Inside inside(lab);
+    Testing::ConversationCall service;
+    // The service is asked on this thread, which draws the window; the change comes from another meanwhile.
+    std::atomic<std::int64_t> changedAt = 0;
+    std::exception_ptr failed;
+    std::thread changing([&] {
+        try {
+            std::this_thread::sleep_for(Settled);
+            changedAt = WallMilliseconds();
+            change.Make(lab, [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); });
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    JsonValue measured;
+    try {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Settled + AfterChange).count();
+        measured = service.AvatarService(
+            fmt::format("/admin/pair-across?namespace={}&seconds={}", Encoded(lab.Far()), seconds),
+            std::chrono::seconds(90));
+    } catch (...) {
+        changing.join();
+        throw;
+    }
+    changing.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    if (!measured["far"].IsObject())
+        throw std::runtime_error("the browser's pair across the lab failed: " + measured.Dump());
+    return Missed(measured["far"]["arrivals"], changedAt);
+}
+
 bool Run(const std::string& only)
 {
     const auto wanted = [&](std::string_view name) { return only.empty() || only == name; };
@@ -330,13 +435,25 @@ bool Run(const std::string& only)
         fmt::print("the trainee's voice on the wire: {:.1f} kbit/s, browser pair {:.1f} kbit/s\n", rate.TraineeKilobits,
                    pair.TraineeKilobits);
     }
+    for (const auto& change : Changes) {
+        // Each of ours and the pair's on a lab of its own, as each changes it for good.
+        if (wanted(change.Name)) {
+            NetworkLab lab({.Families = NetworkLab::Family::Ipv4});
+            fmt::print("when {}: voice missed {:.2f} s\n", change.What, MissedByCall(lab, microphone, change));
+        }
+        if (wanted(std::string("pair-") + change.Name)) {
+            NetworkLab lab({.Families = NetworkLab::Family::Ipv4});
+            fmt::print("when {}: browser pair missed {:.2f} s\n", change.What, MissedByPair(lab, change));
+        }
+    }
     return true;
 }
 
 } // namespace
 } // namespace ViviruZI
 
-/// With a name (loss, loss10, loss20, jitter, direct, direct6 or relay), only that network. Each is best measured in a
+/// With a name (loss, loss10, loss20, jitter, direct, direct6, relay, or a change: move-near, move-far, back-near, and
+/// the browser pair's pair-move-near, pair-move-far, pair-back-near), only that network. Each is best measured in a
 /// process of its own, since the threads that the media stack keeps after a call stay in the namespace that they were
 /// started in.
 int main(int argc, char** argv)

@@ -11,6 +11,11 @@ from .rig import Row
 # A browser that lost nothing at all would leave nothing to divide by: a share below a tenth of a percent counts as
 # that tenth.
 LEAST_SHARE = 0.001
+# The same for the voice missed over a change of network: less than a tenth of a second counts as that tenth.
+LEAST_MISSED = 0.1
+# Each change of network as NetworkCallBench names it, and as its row says it.
+CHANGES = (("move-near", "the trainee's addresses are replaced"), ("move-far", "the far end's address is replaced"),
+           ("back-near", "an address is back within 5 s"))
 
 
 def figures(pattern, text):
@@ -35,8 +40,11 @@ def network(options):
     # Each network in a process of its own: the media stack's threads keep the namespace that they were started in.
     # One call's share of lost voice swings with where the random losses fall, the pair's as much as ours, so each
     # figure is the median of several passes over the networks.
+    # A change of network changes the lab for good, so our call and the pair each have a lab, and a process, of their
+    # own.
+    changes = [prefix + name for name, _ in CHANGES for prefix in ("", "pair-")]
     passes = ["".join(rig.measure([rig.PROGRAMS / "NetworkCallBench", network]).output
-                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "direct6", "relay"))
+                      for network in ("loss", "loss10", "loss20", "jitter", "direct", "direct6", "relay", *changes))
               for _ in range(options.runs)]
     for condition, name in (("at 5 % loss", "5 % loss"), ("at 10 % loss", "10 % loss"), ("at 20 % loss", "20 % loss"),
                             ("at 100 ms ± 80 ms", "100 ± 80 ms")):
@@ -61,3 +69,9 @@ def network(options):
         yield Row(f"Call {route}: answer to media", ours if ours > 0 else float("inf"), pair, "ms", at_most)
     ours, pair = medians(r"the trainee's voice on the wire: ([\d.]+) kbit/s, browser pair ([\d.]+) kbit/s", passes)
     yield Row("Call: the trainee's voice on the wire", ours, pair, "kbit/s", 1.1)
+    # The seconds of the trainee's voice that the far end missed, counted from the sequence numbers of what reached it,
+    # over each change made once the voice flows; the browser pair's far side counts its near side's in the same way.
+    for _, what in CHANGES:
+        ours, = medians(f"when {re.escape(what)}: voice missed (-?[\\d.]+) s", passes)
+        pair, = medians(f"when {re.escape(what)}: browser pair missed (-?[\\d.]+) s", passes)
+        yield Row(f"Call across a network: voice missed when {what}", ours, max(pair, LEAST_MISSED), "s", 1.5)

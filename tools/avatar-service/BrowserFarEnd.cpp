@@ -32,6 +32,8 @@ void BrowserFarEnd::OnOwnEvent(const JsonValue& event)
         _inboundLost = lost;
         // Packets that came too late for their place in the sound, or too early: the browser never plays them.
         _inboundDiscarded = event["discarded"].IsInteger() ? event["discarded"].AsInt64() : 0;
+        if (event["arrivals"].IsObject())
+            _arrivals = event["arrivals"];
         if (event["jitterBufferMs"].IsNumber())
             _jitterBufferMs.push_back(event["jitterBufferMs"].AsDouble());
     } else if (kind == "feedback") {
@@ -53,6 +55,7 @@ void BrowserFarEnd::Describe(JsonObject& description) const
                                         {"lost", _inboundLost},
                                         {"seconds", _inboundSeconds},
                                         {"discarded", _inboundDiscarded},
+                                        {"arrivals", _arrivals},
                                         {"jitterBufferMs", JsonArray(_jitterBufferMs.begin(), _jitterBufferMs.end())}});
     description.emplace_back("feedback", _feedback);
 }

@@ -28,6 +28,8 @@ private:
     std::int64_t _inboundPackets = 0;
     std::int64_t _inboundBytes = 0;
     std::int64_t _inboundDiscarded = 0;
+    /// The trainee's voice by its sequence numbers as it reached the browser (browser-peer/arrivals.js).
+    JsonValue _arrivals;
     /// The packets that the sequence numbers say were sent and never came, as the page's receiver counts them.
     std::int64_t _inboundLost = 0;
     /// For each second, the packets that came, those lost and the bytes of their payloads.

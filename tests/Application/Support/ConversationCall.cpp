@@ -153,10 +153,10 @@ void ConversationCall::RunFor(std::chrono::milliseconds duration)
     RunUntil([&] { return std::chrono::steady_clock::now() >= end; }, std::chrono::seconds(600));
 }
 
-JsonValue ConversationCall::AvatarService(const std::string& path) const
+JsonValue ConversationCall::AvatarService(const std::string& path, std::chrono::seconds timeout) const
 {
     auto origin = _apiBase.substr(0, _apiBase.size() - 3);
-    HttpRequest call{origin + path};
+    HttpRequest call{.Url = origin + path, .TimeoutSeconds = timeout};
     auto transport = std::make_shared<HttpTransport>();
     auto task = transport->Send(call);
     const_cast<ConversationCall*>(this)->RunUntil([&] { return task.IsCompleted(); });

@@ -44,7 +44,8 @@ public:
     void RunUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60));
     void RunFor(std::chrono::milliseconds duration);
 
-    JsonValue AvatarService(const std::string& path) const;
+    /// `timeout` bounds the whole request, for an admin call that measures for a while before it answers.
+    JsonValue AvatarService(const std::string& path, std::chrono::seconds timeout = std::chrono::seconds(30)) const;
     std::string ApiBase() const { return _apiBase; }
     LocalPlatform& Platform() { return *_platform; }
     const TempDirectory& Folder() const { return _folder; }

@@ -11,6 +11,7 @@
 //                 its answer; and firstVoiceAt, when the first block of the voice arrived
 //   onsets        when each click set off (near); clickedAt, when each was made (far)
 //   bytes         [time, bytes received] of the other side's sound, each second
+//   arrivals      what of the other side's voice never came, by its sequence numbers (arrivals.js)
 /* global report */
 (() => {
   const rate = 48000;
@@ -30,6 +31,7 @@
   const levels = [];
   let pending = new Float32Array(0);
   const timers = [];
+  const arrivals = new window.Arrivals();
 
   function classify(samples) {
     let real = 0;
@@ -136,14 +138,18 @@
     });
     mouth = context.createMediaStreamDestination();
     context.createMediaStreamSource(media).connect(mouth);
-    pc = new RTCPeerConnection({ iceServers: iceServers ?? [], iceTransportPolicy: iceTransportPolicy ?? 'all' });
+    pc = new RTCPeerConnection({ iceServers: iceServers ?? [], iceTransportPolicy: iceTransportPolicy ?? 'all',
+                                 encodedInsertableStreams: true });
     pc.onicecandidate = ({ candidate }) => {
       if (candidate && candidate.candidate)
         send({ ev: 'across-candidate', candidate: candidate.candidate, sdpMid: candidate.sdpMid,
                sdpMLineIndex: candidate.sdpMLineIndex });
     };
-    pc.ontrack = ({ track }) => listen(track);
-    pc.addTrack(mouth.stream.getAudioTracks()[0], mouth.stream);
+    pc.ontrack = ({ track, receiver }) => {
+      arrivals.watch(receiver);
+      listen(track);
+    };
+    window.Arrivals.pass(pc.addTrack(mouth.stream.getAudioTracks()[0], mouth.stream));
     timers.push(setInterval(() => counted().catch(() => {}), 1000));
     if (role === 'far') timers.push(setInterval(clickInto, 2000));
     if (role === 'near') {
@@ -168,7 +174,8 @@
     start: (options) => start(options).catch(failed),
     description: (message) => description(message).catch(failed),
     candidate: (candidate) => pc.addIceCandidate(candidate).catch(failed),
-    result: () => send({ ev: 'across-result', measured: { ...measured, lost: lostShare(), ...dropOuts(), blocks: blocks.length } }),
+    result: () => send({ ev: 'across-result', measured: { ...measured, lost: lostShare(), ...dropOuts(), blocks: blocks.length,
+                                                      arrivals: arrivals.result() } }),
     close: () => {
       timers.forEach(clearInterval);
       if (pc) pc.close();

@@ -189,6 +189,9 @@
     );
   }
 
+  // The trainee's voice as it reached us, by its sequence numbers.
+  const arrivals = new window.Arrivals();
+
   // How long the sound emitted in the last second had waited in the jitter buffer, on average.
   let buffered = { delay: 0, emitted: 0 };
 
@@ -203,7 +206,8 @@
           emitted > buffered.emitted ? ((delay - buffered.delay) * 1000) / (emitted - buffered.emitted) : null;
         buffered = { delay, emitted };
         send({ ev: 'inbound', packets: entry.packetsReceived, bytes: entry.bytesReceived,
-               lost: entry.packetsLost, discarded: entry.packetsDiscarded, jitterBufferMs });
+               lost: entry.packetsLost, discarded: entry.packetsDiscarded, jitterBufferMs,
+               arrivals: arrivals.result() });
       } else if (entry.type === 'outbound-rtp' && entry.kind === 'video')
         send({ ev: 'feedback', pli: entry.pliCount ?? 0, nack: entry.nackCount ?? 0,
                retransmitted: entry.retransmittedPacketsSent ?? 0 });
@@ -211,7 +215,7 @@
 
   async function offer(sdp) {
     await prepare();
-    pc = new RTCPeerConnection();
+    pc = new RTCPeerConnection({ encodedInsertableStreams: true });
     pc.onicecandidate = ({ candidate }) => {
       if (candidate && candidate.candidate)
         send({ ev: 'candidate', candidate: candidate.candidate, sdpMid: candidate.sdpMid,
@@ -226,9 +230,14 @@
       channel.onclose = () => tell('closed');
       if (channel.readyState === 'open') tell('open');
     };
-    pc.ontrack = ({ track }) => {
+    pc.ontrack = ({ track, receiver }) => {
       send({ ev: 'track', kind: track.kind });
-      if (track.kind === 'audio') listen(track);
+      if (track.kind !== 'audio') {
+        window.Arrivals.pass(receiver);
+        return;
+      }
+      arrivals.watch(receiver);
+      listen(track);
     };
     await pc.setRemoteDescription({ type: 'offer', sdp });
     for (const candidate of early)
@@ -238,6 +247,7 @@
       const kind = transceiver.receiver.track.kind;
       const track = kind === 'audio' ? destination.stream.getAudioTracks()[0] : camera;
       await transceiver.sender.replaceTrack(track);
+      window.Arrivals.pass(transceiver.sender);
       transceiver.direction = kind === 'audio' ? 'sendrecv' : 'sendonly';
     }
     const answer = await pc.createAnswer();

@@ -43,6 +43,7 @@ function findChromium() {
 }
 
 const emit = (event) => process.stdout.write(`${JSON.stringify(event)}\n`);
+const arrivals = fs.readFileSync(new URL('arrivals.js', import.meta.url), 'utf8');
 const script = fs.readFileSync(new URL('page.js', import.meta.url), 'utf8');
 const across = fs.readFileSync(new URL('across.js', import.meta.url), 'utf8');
 // A page of a secure origin that no network serves: the browser asks us for it.
@@ -77,6 +78,7 @@ async function open(id) {
   const page = await context.newPage();
   await page.exposeFunction('report', (text) => emit({ id, ...JSON.parse(text) }));
   await page.goto(`${origin}/call`);
+  await page.addScriptTag({ content: arrivals });
   await page.addScriptTag({ content: script });
   await page.addScriptTag({ content: across });
   return page;
