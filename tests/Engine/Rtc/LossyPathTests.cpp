@@ -149,16 +149,19 @@ TEST(LossyPathTests, EveryPacketOfTheFarEndsVoiceBecomesSoundLostOrNot)
     auto voice = call.TrackOf("audio");
     ASSERT_TRUE(voice);
     call.Send(250);
-    // What is on its way comes in, and nothing more is sent.
-    for (int wait = 0; wait < 20; ++wait) {
+    // Nothing more is sent, and what is on its way is listened to until it has all come in: on a busy machine the
+    // jitter buffer and the decoder may still hold a good part of it. The first packet may wait in the jitter buffer
+    // for one that came before it.
+    const auto expected = [&] { return (static_cast<size_t>(sent) - 2) * SamplesPerPacket; };
+    std::vector<float> heard;
+    for (int wait = 0; wait < 500 && heard.size() < expected(); ++wait) {
         call.Loop.RunUntil([] { return true; });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto more = Drain(*voice->Audio);
+        heard.insert(heard.end(), more.begin(), more.end());
     }
-    const auto heard = Drain(*voice->Audio);
     ASSERT_GT(lost, 5);
-    // The first packet may wait in the jitter buffer for one that came before it.
-    EXPECT_GE(heard.size(), (static_cast<size_t>(sent) - 2) * SamplesPerPacket)
-        << "of " << sent << " packets sent, " << lost << " were lost";
+    EXPECT_GE(heard.size(), expected()) << "of " << sent << " packets sent, " << lost << " were lost";
     EXPECT_LT(LongestSilence(heard), 48u);
 }
 
