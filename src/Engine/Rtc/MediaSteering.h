@@ -24,10 +24,13 @@ void SteerJitterBuffers(GstElement* webrtc);
 /// late packets as long as the path's jitter asks (`JitterTarget`); its first packet it passes on at once.
 void SteerJitterBuffer(GstElement* buffer);
 
+/// Marks the decoder's sound from just after a loss, which is quieter than it was sent at first (`LevelRestore`).
+constexpr auto AfterLossFlag = GST_BUFFER_FLAG_LAST;
+
 /// What decodebin plugs in for the far end's media: the sound decoder conceals lost packets and recovers them from
-/// the next one's redundancy, and what it had to make up is flagged as a gap filled (`LossRuns`); a picture depayloader
-/// or decoder that meets a loss or a broken frame asks the far end for a key frame and shows nothing broken until it
-/// comes.
+/// the next one's redundancy, what it had to make up is flagged as a gap filled, and what it decodes just after a loss
+/// with `AfterLossFlag` (`LossRuns`); a picture depayloader or decoder that meets a loss or a broken frame asks the far
+/// end for a key frame and shows nothing broken until it comes.
 void TuneDecoding(GstElement* decodebin);
 /// One element of them, as it is plugged in.
 void TuneDecodingElement(GstElement* element);

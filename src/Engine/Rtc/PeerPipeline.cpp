@@ -42,9 +42,12 @@ GstFlowReturn OnAudioSample(GstAppSink* sink, gpointer data)
     GstMapInfo map;
     auto* buffer = gst_sample_get_buffer(sample);
     if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        // A gap filled: sound that the decoder made up for packets lost in a run (see `LossRuns`).
-        stream->Append({reinterpret_cast<const float*>(map.data), map.size / sizeof(float)},
-                       GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_GAP));
+        // What the decoder made of the packets (see `LossRuns`): a gap filled is sound that it made up for packets lost
+        // in a run, and sound from just after a loss it gives quieter than it was sent at first.
+        const auto decoded = GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_GAP) ? RemoteAudioStream::Decoded::MadeUp
+                             : GST_BUFFER_FLAG_IS_SET(buffer, AfterLossFlag)     ? RemoteAudioStream::Decoded::AfterLoss
+                                                                                 : RemoteAudioStream::Decoded::Received;
+        stream->Append({reinterpret_cast<const float*>(map.data), map.size / sizeof(float)}, decoded);
         gst_buffer_unmap(buffer, &map);
     }
     gst_sample_unref(sample);

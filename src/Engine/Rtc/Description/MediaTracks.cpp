@@ -141,21 +141,27 @@ size_t RemoteAudioStream::TakeLocked(std::span<float> block)
     return taken;
 }
 
-void RemoteAudioStream::Append(std::span<const float> samples, bool madeUp)
+void RemoteAudioStream::Append(std::span<const float> samples, Decoded decoded)
 {
     std::lock_guard lock(_lock);
     // The decoder's concealment of a run of losses fades to silence within a few packets; this one keeps a steady
     // voice at its level for as long as a hold of the path may last, and where what came before was quiet it stays
     // quiet.
     std::vector<float> repaired;
-    if (madeUp) {
+    if (decoded == Decoded::Received)
+        _restore.Release();
+    else
+        _restore.Hold(_repair.Level());
+    if (decoded == Decoded::MadeUp) {
         repaired.assign(samples.begin(), samples.end());
         if (!_repair.Fill(repaired))
             std::ranges::fill(repaired, 0.0f);
         samples = repaired;
-    } else if (_repair.Active()) {
-        // The stream stays about as long as what was sent: joins neither delay what follows nor leave it out.
+    } else if (decoded == Decoded::AfterLoss || _repair.Active()) {
         std::vector<float> real(samples.begin(), samples.end());
+        if (decoded == Decoded::AfterLoss)
+            _restore.Restore(real);
+        // The stream stays about as long as what was sent: joins neither delay what follows nor leave it out.
         auto join = _repair.Rejoin(real);
         repaired = std::move(join.Lead);
         repaired.insert(repaired.end(), real.begin() + static_cast<std::ptrdiff_t>(join.Skipped), real.end());

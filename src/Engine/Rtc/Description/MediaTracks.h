@@ -5,6 +5,7 @@
 #include "Engine/Audio/IAudioStream.h"
 #include "Engine/Graphics/Image.h"
 #include "Engine/Rtc/Receive/Concealment.h"
+#include "Engine/Rtc/Receive/LevelRestore.h"
 #include "Engine/Rtc/Receive/PlayoutCushion.h"
 
 #include <atomic>
@@ -66,9 +67,13 @@ public:
     /// As much as is there, up to the block's size: the number of samples taken. Nothing is made up.
     size_t Take(std::span<float> block);
 
-    /// The network's thread. Where the decoder made the samples up for packets lost in a run, they only say how long
-    /// the loss was: the stream makes up as much from what came before it, and joins the sound that follows into it.
-    void Append(std::span<const float> samples, bool madeUp = false);
+    /// What the decoder gave: sound as it was received, sound from just after a loss (which it gives quieter than it
+    /// was sent at first), or sound that it made up for packets lost in a run, which only says how long the loss was.
+    enum class Decoded { Received, AfterLoss, MadeUp };
+
+    /// The network's thread. For made-up samples the stream makes up as much from what came before them, and joins the
+    /// sound that follows into it; sound from just after a loss it brings back to the voice's level.
+    void Append(std::span<const float> samples, Decoded decoded = Decoded::Received);
     void End() { _ended = true; }
 
     /// For a listener that records the sound rather than plays it: nothing that arrives is cut, however long it waits.
@@ -104,7 +109,8 @@ private:
     PlayoutCushion _cushion;  // guarded by _lock
     Concealment _concealment; // guarded by _lock
     /// What stands in for the decoder's own concealment, at the end that the network fills.
-    Concealment _repair; // guarded by _lock
+    Concealment _repair;   // guarded by _lock
+    LevelRestore _restore; // guarded by _lock
     std::atomic<bool> _ended = false;
     std::atomic<bool> _keepsEverything = false;
 };

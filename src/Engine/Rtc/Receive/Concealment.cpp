@@ -84,6 +84,11 @@ void Concealment::Played(std::span<const float> samples)
         _played.erase(_played.begin(), _played.end() - static_cast<std::ptrdiff_t>(KeptFrames * Channels));
 }
 
+float Concealment::Level() const
+{
+    return LevelOf(std::span(_played).last(Weighed * Channels));
+}
+
 bool Concealment::Fill(std::span<float> block)
 {
     if (!_active && !Begin())

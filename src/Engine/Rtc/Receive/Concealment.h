@@ -25,6 +25,9 @@ public:
     /// or the concealment has faded out.
     bool Fill(std::span<float> block);
 
+    /// The level (RMS) of the last 10 ms given.
+    float Level() const;
+
     /// Whether the last sound given was made up.
     bool Active() const { return _active; }
 

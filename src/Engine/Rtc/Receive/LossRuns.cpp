@@ -10,6 +10,9 @@ namespace {
 constexpr std::uint64_t Leeway = 5'000'000;
 /// A packet's sound, where none has said how long it is.
 constexpr std::uint64_t UsualPacket = 20'000'000;
+/// How long the decoder takes after a loss to be back at the level of what it decodes: it rises from its concealment's
+/// over the next two or three packets.
+constexpr std::uint64_t Recovery = 60'000'000;
 
 } // namespace
 
@@ -19,6 +22,7 @@ void LossRuns::Lost(std::uint64_t start, std::uint64_t duration)
     if (_pending)
         _madeUp.push_back(_pending->Start);
     _pending = Stretch{start, duration};
+    _recovering.push_back({start, duration + Recovery});
 }
 
 void LossRuns::Came(std::uint64_t duration, bool carriesCopy)
@@ -43,6 +47,15 @@ bool LossRuns::MadeUp(std::uint64_t start)
         return false;
     _madeUp.erase(found);
     return true;
+}
+
+bool LossRuns::AfterLoss(std::uint64_t start)
+{
+    std::lock_guard lock(_lock);
+    std::erase_if(_recovering, [&](const Stretch& loss) { return loss.Start + loss.Duration + Leeway < start; });
+    return std::ranges::any_of(_recovering, [&](const Stretch& loss) {
+        return loss.Start <= start + Leeway && start < loss.Start + loss.Duration;
+    });
 }
 
 } // namespace ViviruZI::Engine

@@ -21,6 +21,9 @@ public:
     void Came(std::uint64_t duration, bool carriesCopy);
     /// Whether the decoder's output from `start` is sound that it made up. Each mark is taken once.
     bool MadeUp(std::uint64_t start);
+    /// Whether the decoder's output from `start` lies in a loss or the few packets after it, which the decoder gives at
+    /// the level of its own fading concealment first (`LevelRestore`).
+    bool AfterLoss(std::uint64_t start);
 
     /// Whether an Opus packet may carry a copy of the one before: only its SILK and hybrid modes have room for it
     /// (RFC 6716, section 3.1).
@@ -36,7 +39,9 @@ private:
     /// The latest loss, until it is known whether the packet after it recovers it.
     std::optional<Stretch> _pending;    // guarded by _lock
     std::vector<std::uint64_t> _madeUp; // guarded by _lock
-    std::uint64_t _packetDuration = 0;  // guarded by _lock
+    /// Each recent loss, from its start to the end of the packets that the decoder recovers in.
+    std::vector<Stretch> _recovering;  // guarded by _lock
+    std::uint64_t _packetDuration = 0; // guarded by _lock
 };
 
 } // namespace ViviruZI::Engine

@@ -186,15 +186,20 @@ GstPadProbeReturn BeforeSoundDecoder(GstPad*, GstPadProbeInfo* info, gpointer da
     return GST_PAD_PROBE_OK;
 }
 
-/// After it: what it made up is flagged as a gap filled, for the stream to make up in its own way.
+/// After it: what it made up is flagged as a gap filled, for the stream to make up in its own way, and what it decoded
+/// just after a loss as such, for the stream to bring back to the voice's level.
 GstPadProbeReturn AfterSoundDecoder(GstPad*, GstPadProbeInfo* info, gpointer data)
 {
     auto& runs = **static_cast<std::shared_ptr<LossRuns>*>(data);
     auto* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    if (!GST_BUFFER_PTS_IS_VALID(buffer) || !runs.MadeUp(GST_BUFFER_PTS(buffer)))
+    if (!GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_OK;
+    const auto start = GST_BUFFER_PTS(buffer);
+    const auto flag = runs.MadeUp(start) ? GST_BUFFER_FLAG_GAP : runs.AfterLoss(start) ? AfterLossFlag : 0;
+    if (flag == 0)
         return GST_PAD_PROBE_OK;
     buffer = gst_buffer_make_writable(buffer);
-    GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_GAP);
+    GST_BUFFER_FLAG_SET(buffer, flag);
     GST_PAD_PROBE_INFO_DATA(info) = buffer;
     return GST_PAD_PROBE_OK;
 }

@@ -33,6 +33,14 @@ std::optional<std::size_t> BestMatch(std::span<const float> reference, std::span
     return best;
 }
 
+float LevelOf(std::span<const float> samples)
+{
+    double squares = 0;
+    for (float sample : samples)
+        squares += double(sample) * sample;
+    return samples.empty() ? 0 : static_cast<float>(std::sqrt(squares / static_cast<double>(samples.size())));
+}
+
 void FadeInto(std::span<const float> from, std::span<float> into, std::size_t frames)
 {
     constexpr std::size_t channels = AudioFormat::Channels;

@@ -17,6 +17,9 @@ namespace ViviruZI::Engine {
 std::optional<std::size_t> BestMatch(std::span<const float> reference, std::span<const float> candidates,
                                      std::size_t frames, std::size_t most);
 
+/// The level of `samples`: their root mean square, 0 for none.
+float LevelOf(std::span<const float> samples);
+
 /// Fades the first `frames` frames of `into` in from `from`, which holds at least as many.
 void FadeInto(std::span<const float> from, std::span<float> into, std::size_t frames);
 

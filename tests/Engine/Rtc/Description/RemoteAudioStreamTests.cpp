@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
 namespace ViviruZI::Engine {
@@ -354,7 +355,8 @@ TEST(RemoteAudioStreamTests, WhatTheDecoderMadeUpForLostPacketsIsMadeUpAtTheVoic
         }
         for (int packet = 0; packet < lost; ++packet) {
             frame += Rate / 50;
-            stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels)), true);
+            stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels)),
+                          RemoteAudioStream::Decoded::MadeUp);
             take();
         }
         for (int packet = 0; packet < 10; ++packet) {
@@ -372,12 +374,98 @@ TEST(RemoteAudioStreamTests, WhatTheDecoderMadeUpForLostPacketsIsMadeUpAtTheVoic
     }
 }
 
+/// `samples` at `gain`, which goes from `from` to `to` across them.
+std::vector<float> Faded(std::vector<float> samples, double from, double to)
+{
+    const auto frames = samples.size() / Channels;
+    for (size_t at = 0; at < samples.size(); ++at)
+        samples[at] *= static_cast<float>(std::lerp(from, to, static_cast<double>(at / Channels) / frames));
+    return samples;
+}
+
+// After a loss the decoder gives what it decodes at the level of its own concealment first, which had faded: in
+// Opus's CELT mode the first packet comes back at about a third of the voice's level, in its SILK mode the packets
+// after a run of losses rise from a fortieth over two or three. The stream brings them back to the voice's level, and
+// leaves them as they are once the decoder is back.
+TEST(RemoteAudioStreamTests, WhatTheDecoderGivesJustAfterALossIsBroughtBackToTheVoicesLevel)
+{
+    const struct {
+        const char* Name;
+        int Lost;
+        std::vector<std::pair<double, double>> After;
+    } cases[] = {
+        {"a third after one made up", 1, {{1.0 / 3, 1.0 / 3}}},
+        {"rising from a fortieth after two made up", 2, {{1.0 / 40, 0.1}, {0.1, 0.3}, {0.3, 1}}},
+        {"rising after one recovered", 0, {{0.5, 0.1}, {0.1, 0.25}, {0.25, 1}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        RemoteAudioStream stream;
+        int frame = 0;
+        std::vector<float> played;
+        const auto take = [&] {
+            const auto taken = TakeAll(stream);
+            played.insert(played.end(), taken.begin(), taken.end());
+        };
+        for (int packet = 0; packet < 10; ++packet) {
+            stream.Append(Tone(frame, 20));
+            take();
+        }
+        for (int packet = 0; packet < test.Lost; ++packet) {
+            frame += Rate / 50;
+            stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels)),
+                          RemoteAudioStream::Decoded::MadeUp);
+            take();
+        }
+        for (const auto& [from, to] : test.After) {
+            stream.Append(Faded(Tone(frame, 20), from, to), RemoteAudioStream::Decoded::AfterLoss);
+            take();
+        }
+        for (int packet = 0; packet < 10; ++packet) {
+            stream.Append(Tone(frame, 20));
+            take();
+        }
+        int lastPacket = frame - Rate / 50;
+        const auto last = Tone(lastPacket, 20);
+        const auto blocks = BlocksOf(played, Hertz);
+        EXPECT_TRUE(std::ranges::all_of(blocks, [](int block) { return block == 1; }));
+        double lowest = Amplitude;
+        double highest = 0;
+        constexpr size_t Block = Rate / 100 * Channels;
+        for (size_t at = 0; at + Block <= played.size(); at += Block) {
+            const auto level = std::sqrt(
+                2 * std::inner_product(played.begin() + at, played.begin() + at + Block, played.begin() + at, 0.0) /
+                Block);
+            lowest = std::min(lowest, level);
+            highest = std::max(highest, level);
+        }
+        EXPECT_GT(lowest, Amplitude / 2) << "no 10 ms falls to half the voice's level";
+        EXPECT_LT(highest, Amplitude * 1.05) << "nothing is raised above it";
+        EXPECT_TRUE(std::equal(last.begin(), last.end(), played.end() - static_cast<std::ptrdiff_t>(last.size())))
+            << "the sound once the decoder is back is as it came";
+    }
+}
+
+// Where the far end was quiet before a loss, what comes after it is not raised: a voice that stops at a loss stays
+// stopped.
+TEST(RemoteAudioStreamTests, WhatTheDecoderGivesAfterALossInAPauseIsNotRaised)
+{
+    RemoteAudioStream stream;
+    const std::vector<float> hush(static_cast<size_t>(Rate / 50 * Channels), 0.001f);
+    stream.Append(std::vector<float>(static_cast<size_t>(Rate / 10 * Channels)));
+    stream.Append(hush, RemoteAudioStream::Decoded::AfterLoss);
+    auto expected = std::vector<float>(static_cast<size_t>(Rate / 10 * Channels));
+    expected.insert(expected.end(), hush.begin(), hush.end());
+    EXPECT_EQ(TakeAll(stream), expected);
+}
+
 // Where the far end was quiet before the loss, what was made up stays quiet.
 TEST(RemoteAudioStreamTests, WhatTheDecoderMadeUpAfterQuietStaysQuiet)
 {
     RemoteAudioStream stream;
     stream.Append(std::vector<float>(static_cast<size_t>(Rate / 10 * Channels)));
-    stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels), 0.001f), true);
+    stream.Append(std::vector<float>(static_cast<size_t>(Rate / 50 * Channels), 0.001f),
+                  RemoteAudioStream::Decoded::MadeUp);
     const auto played = TakeAll(stream);
     EXPECT_TRUE(std::ranges::all_of(played, [](float sample) { return sample == 0; }));
 }

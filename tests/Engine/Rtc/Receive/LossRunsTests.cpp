@@ -51,6 +51,22 @@ TEST(LossRunsTests, OnlyWhatTheNextPacketCannotRecoverIsMadeUp)
     }
 }
 
+// After a loss the decoder gives what it decodes at the level of its own concealment first, and rises back over the
+// next few packets: those, and the loss itself, are marked, whether the loss was recovered or made up.
+TEST(LossRunsTests, TheLossAndTheThreePacketsAfterItAreMarked)
+{
+    LossRuns runs;
+    runs.Came(20 * Ms, true);
+    runs.Lost(20 * Ms, 40 * Ms);
+    runs.Came(20 * Ms, true);
+    std::vector<int> marked;
+    for (int packet = 0; packet < 10; ++packet)
+        if (runs.AfterLoss(packet * 20 * Ms + Ms / 2))
+            marked.push_back(packet);
+    EXPECT_EQ(marked, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(runs.AfterLoss(20 * Ms)) << "a loss that the output has passed is forgotten";
+}
+
 TEST(LossRunsTests, OnlyOpusModesWithRoomForACopyMayCarryOne)
 {
     EXPECT_TRUE(LossRuns::MayCarryCopy(0x08));  // SILK, narrowband
