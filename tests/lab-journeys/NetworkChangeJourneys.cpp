@@ -93,8 +93,12 @@ TEST_P(NetworkChange, TheFarEndHearsTheTraineeAgainWithinSeconds)
         EXPECT_EQ(seconds[second]["lost"].AsInt64(), 0) << second << ": " << conversation.Dump();
         EXPECT_GE(seconds[second]["packets"].AsInt64(), 8) << second << ": " << conversation.Dump();
     }
-    // What was lost went out before the far end's reports of it: in 20 ms packets.
-    const double secondsLost = static_cast<double>(lost) * 0.020;
+    // What was lost went out before the far end's reports of it: in 20 ms packets. The browser's own count leaves out a
+    // gap of more than about a second, taking it for the sender starting over; its page counts what never came by the
+    // sequence numbers, and the voice that it held by the timestamps.
+    const auto& arrivals = conversation["inboundAudio"]["arrivals"];
+    const double secondsLost =
+        arrivals.IsObject() ? arrivals["missedSeconds"].AsDouble() : static_cast<double>(lost) * 0.020;
     RecordProperty("secondsLost", fmt::format("{:.2f}", secondsLost));
     EXPECT_LE(secondsLost, std::get<0>(GetParam()).MostSecondsLost) << conversation.Dump();
 }
