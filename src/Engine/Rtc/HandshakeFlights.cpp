@@ -1,0 +1,104 @@
+#include "Engine/Rtc/HandshakeFlights.h"
+
+#include <algorithm>
+
+namespace ViviruZI::Engine {
+namespace {
+
+constexpr std::uint8_t ChangeCipherSpec = 20;
+constexpr std::uint8_t HandshakeRecord = 22;
+/// A record's type, version, epoch, sequence number and length; a handshake message's type, length, message sequence
+/// number, fragment offset and fragment length.
+constexpr size_t RecordHeader = 13;
+constexpr size_t MessageHeader = 12;
+
+unsigned BigEndian(std::span<const std::uint8_t> bytes)
+{
+    unsigned value = 0;
+    for (auto byte : bytes)
+        value = value << 8 | byte;
+    return value;
+}
+
+} // namespace
+
+HandshakeFlights::Content HandshakeFlights::Read(std::span<const std::uint8_t> datagram)
+{
+    Content content;
+    for (size_t at = 0; at + RecordHeader <= datagram.size();) {
+        const auto type = datagram[at];
+        const auto epoch = BigEndian(datagram.subspan(at + 3, 2));
+        const auto length = BigEndian(datagram.subspan(at + 11, 2));
+        const auto body = at + RecordHeader;
+        if (body + length > datagram.size())
+            break;
+        if (type == ChangeCipherSpec) {
+            content.Handshake = true;
+            content.ChangesCipher = true;
+        } else if (type == HandshakeRecord) {
+            if (epoch != 0) {
+                content.Handshake = true;
+                ++content.Encrypted;
+            } else {
+                // A record may hold several messages, or fragments of them.
+                for (size_t message = body; message + MessageHeader <= body + length;) {
+                    const auto sequence = static_cast<int>(BigEndian(datagram.subspan(message + 4, 2)));
+                    if (content.Lowest < 0 || sequence < content.Lowest)
+                        content.Lowest = sequence;
+                    content.Highest = std::max(content.Highest, sequence);
+                    content.Handshake = true;
+                    message += MessageHeader + BigEndian(datagram.subspan(message + 9, 3));
+                }
+            }
+        }
+        at = body + length;
+    }
+    return content;
+}
+
+void HandshakeFlights::Sent(std::span<const std::uint8_t> datagram)
+{
+    const auto content = Read(datagram);
+    if (!content.Handshake)
+        return;
+    std::lock_guard lock(_lock);
+    // What we sent again ourselves passes here too.
+    if (std::ranges::any_of(_ours, [&](const auto& kept) { return std::ranges::equal(kept, datagram); }))
+        return;
+    if (_answered || (!_ours.empty() && content.SamePart(_oursFirst))) {
+        _ours.clear();
+        _oursFirst = content;
+    }
+    _answered = false;
+    _ours.emplace_back(datagram.begin(), datagram.end());
+}
+
+std::vector<std::vector<std::uint8_t>> HandshakeFlights::Received(std::span<const std::uint8_t> datagram)
+{
+    const auto content = Read(datagram);
+    if (!content.Handshake)
+        return {};
+    std::lock_guard lock(_lock);
+    bool repeated = false;
+    if (content.Highest > _highest) {
+        // Something new of the far end's: the start of its next flight, or more of the one it is sending.
+        if (!_answered || _flightFirst < 0)
+            _flightFirst = std::max(content.Lowest, _highest + 1);
+        _highest = content.Highest;
+        _answered = true;
+    } else if (content.Lowest >= 0) {
+        // The first message of its latest flight once more: the whole flight comes again.
+        repeated = content.Lowest <= _flightFirst && _flightFirst <= content.Highest;
+    }
+    if (content.Encrypted > 0) {
+        repeated = repeated || _finished;
+        _answered = _answered || !_finished;
+        _finished = true;
+    }
+    // Before we answered its latest flight there is nothing of ours that it missed.
+    if (!repeated || _answered)
+        return {};
+    return _ours;
+}
+
+} // namespace ViviruZI::Engine
