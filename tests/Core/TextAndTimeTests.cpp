@@ -51,6 +51,23 @@ TEST(DateTimeTest, LocalTimeFollowsSummerTime)
     EXPECT_EQ(DateTime::Parse("2024-03-31T01:30", local)->ToIso8601(), "2024-03-31T00:30:00Z");
 }
 
+TEST(StringsTest, TrimReadsBothEndsAsCharacters)
+{
+    // From the end the characters are found by their lead bytes; bytes that make none are kept, as from the start.
+    for (const auto& [text, trimmed] : {std::pair<std::string, std::string>{"", ""},
+                                        {"\u3000\u2003 ", ""},
+                                        {"word", "word"},
+                                        {" a \u00A0 b ", "a \u00A0 b"},
+                                        {"\u3000é\u3000", "é"},
+                                        {"😀\u2003", "😀"},
+                                        {" x\x80 ", "x\x80"},
+                                        {" \x80", "\x80"},
+                                        {"x \xE3\x80", "x \xE3\x80"},
+                                        {"\xE3\x80\x80x\xE3\x80\x80", "x"},
+                                        {"\x80\x80\x80\x80 ", "\x80\x80\x80\x80"}})
+        EXPECT_EQ(Trim(text), trimmed) << text;
+}
+
 TEST(StringsTest, KnowsUnicode)
 {
     EXPECT_EQ(Trim("\u00A0\t a b\u3000\n"), "a b");

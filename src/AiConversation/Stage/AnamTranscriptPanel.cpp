@@ -25,11 +25,6 @@ bool IsTrainee(const std::string& role)
     return EqualsIgnoreCase(role, "user") || EqualsIgnoreCase(role, "trainee");
 }
 
-bool IsBlank(const std::string& text)
-{
-    return Trim(text).empty();
-}
-
 } // namespace
 
 AnamTranscriptPanel::AnamTranscriptPanel(float textScale)

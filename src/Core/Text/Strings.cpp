@@ -42,15 +42,26 @@ size_t Utf16Units(char32_t character)
 
 } // namespace
 
+/// Only the white space at either end is read: a long text costs no more than its copy.
 std::string Trim(std::string_view text)
 {
-    size_t first = text.size(), end = text.size();
-    for (size_t offset = 0; offset < text.size();) {
-        const size_t start = offset;
-        if (!u_isUWhiteSpace(static_cast<UChar32>(Next(text, offset)))) {
-            first = std::min(first, start);
-            end = offset;
-        }
+    size_t first = 0;
+    for (size_t offset = 0; offset < text.size(); first = offset) {
+        if (!u_isUWhiteSpace(static_cast<UChar32>(Next(text, offset))))
+            break;
+    }
+    size_t end = text.size();
+    while (end > first) {
+        // The last character starts at most three continuation bytes back; bytes that do not make one character that
+        // ends here read as no space, as they do forwards.
+        size_t start = end - 1;
+        while (start > first && end - start < U8_MAX_LENGTH && U8_IS_TRAIL(static_cast<uint8_t>(text[start])))
+            --start;
+        size_t offset = start;
+        const auto character = static_cast<UChar32>(Next(text, offset));
+        if (offset != end || !u_isUWhiteSpace(character))
+            break;
+        end = start;
     }
     return std::string(text.substr(first, end - first));
 }
