@@ -63,6 +63,11 @@ def network(options):
         ours, pair = medians(condition + r": mouth to ear (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
         yield Row(f"Call across a network: mouth to ear at {name}", ours if ours > 0 else float("inf"), pair, "ms",
                   at_most)
+    # Under loss the start of a call waits on repeats of what was lost, the handshake's and the checks': shown beside the
+    # pair, with no target of its own, as one call's start swings with where the losses fall.
+    for condition, name in (("at 5 % loss", "5 % loss"), ("at 10 % loss", "10 % loss"), ("at 20 % loss", "20 % loss")):
+        ours, pair = medians(condition + r": answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
+        yield Row(f"Call across a network: answer to media at {name}", ours if ours > 0 else float("inf"), pair, "ms")
     # Each is timed from when the far end made its answer to the first of its voice at the offerer, the pair's as ours.
     for route, at_most in (("on a direct route", 1.3), ("on a direct IPv6 route", 1.3), ("through a TURN relay", 1.5)):
         ours, pair = medians(route + r": answer to media (-?[\d.]+) ms, browser pair (-?[\d.]+) ms", passes)
