@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ViviruZI::Engine {
@@ -28,6 +29,9 @@ public:
     /// Whether an Opus packet may carry a copy of the one before: only its SILK and hybrid modes have room for it
     /// (RFC 6716, section 3.1).
     static bool MayCarryCopy(std::uint8_t tableOfContents) { return (tableOfContents >> 3) < 16; }
+    /// Whether an Opus packet carries a copy of the one before: in a packet of one frame, its SILK layer's header says
+    /// so, one flag for each channel (RFC 6716, section 4.2.3); a packet of several frames may.
+    static bool CarriesCopy(std::span<const std::uint8_t> packet);
 
 private:
     struct Stretch {

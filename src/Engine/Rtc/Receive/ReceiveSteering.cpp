@@ -4,6 +4,7 @@
 
 #include <gst/video/video.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -178,11 +179,13 @@ GstPadProbeReturn BeforeSoundDecoder(GstPad*, GstPadProbeInfo* info, gpointer da
         return GST_PAD_PROBE_OK;
     }
     auto* packet = GST_PAD_PROBE_INFO_BUFFER(info);
-    std::uint8_t tableOfContents = 0;
-    if (gst_buffer_get_size(packet) == 0 || gst_buffer_extract(packet, 0, &tableOfContents, 1) != 1)
+    // The header and the first bytes of the frame, where the flags are.
+    std::array<std::uint8_t, 8> start{};
+    const auto size = gst_buffer_extract(packet, 0, start.data(), start.size());
+    if (size == 0)
         return GST_PAD_PROBE_OK;
     const auto duration = GST_BUFFER_DURATION(packet);
-    runs.Came(GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0, LossRuns::MayCarryCopy(tableOfContents));
+    runs.Came(GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0, LossRuns::CarriesCopy(std::span(start).first(size)));
     return GST_PAD_PROBE_OK;
 }
 

@@ -67,6 +67,33 @@ TEST(LossRunsTests, TheLossAndTheThreePacketsAfterItAreMarked)
     EXPECT_FALSE(runs.AfterLoss(20 * Ms)) << "a loss that the output has passed is forgotten";
 }
 
+// The flags are the first bits of the frame's range coder, which at even odds are the first byte's top bits.
+TEST(LossRunsTests, APacketCarriesACopyWhereItsSilkHeaderSaysSo)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::uint8_t> Packet;
+        bool Copy;
+    } cases[] = {
+        {"SILK, voice and a copy", {0x48, 0xc5, 0x12}, true},
+        {"SILK, voice and none", {0x48, 0x85, 0x12}, false},
+        {"SILK, no voice and a copy", {0x48, 0x45, 0x12}, true},
+        {"hybrid, fullband, a copy", {0x78, 0xe0}, true},
+        {"hybrid, fullband, none", {0x78, 0xa0}, false},
+        {"SILK, 40 ms, voice twice and a copy", {0x50, 0xe0}, true},
+        {"SILK, 40 ms, voice twice and none", {0x50, 0xc0}, false},
+        {"stereo, a copy of the side only", {0x4c, 0xb0}, true},
+        {"stereo, none", {0x4c, 0xa0}, false},
+        {"two frames: may carry one", {0x49, 0x00}, true},
+        {"CELT", {0xf8, 0xff}, false},
+        {"empty", {}, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        EXPECT_EQ(LossRuns::CarriesCopy(test.Packet), test.Copy);
+    }
+}
+
 TEST(LossRunsTests, OnlyOpusModesWithRoomForACopyMayCarryOne)
 {
     EXPECT_TRUE(LossRuns::MayCarryCopy(0x08));  // SILK, narrowband
