@@ -148,11 +148,14 @@ TEST(LossyPathTests, EveryPacketOfTheFarEndsVoiceBecomesSoundLostOrNot)
         call.Send(1);
     auto voice = call.TrackOf("audio");
     ASSERT_TRUE(voice);
+    // What came before the track was there may have gone before its stream was: on a busy machine that is several
+    // packets. Everything sent from then on is to be heard, and the losses all fall after it.
+    const int before = sent;
+    ASSERT_LT(before, 50);
     call.Send(250);
     // Nothing more is sent, and what is on its way is listened to until it has all come in: on a busy machine the
-    // jitter buffer and the decoder may still hold a good part of it. The first packet may wait in the jitter buffer
-    // for one that came before it.
-    const auto expected = [&] { return (static_cast<size_t>(sent) - 2) * SamplesPerPacket; };
+    // jitter buffer and the decoder may still hold a good part of it.
+    const auto expected = [&] { return static_cast<size_t>(sent - before) * SamplesPerPacket; };
     std::vector<float> heard;
     for (int wait = 0; wait < 500 && heard.size() < expected(); ++wait) {
         call.Loop.RunUntil([] { return true; });
@@ -161,7 +164,8 @@ TEST(LossyPathTests, EveryPacketOfTheFarEndsVoiceBecomesSoundLostOrNot)
         heard.insert(heard.end(), more.begin(), more.end());
     }
     ASSERT_GT(lost, 5);
-    EXPECT_GE(heard.size(), expected()) << "of " << sent << " packets sent, " << lost << " were lost";
+    EXPECT_GE(heard.size(), expected()) << "of " << sent << " packets sent, " << before << " of them before the track, "
+                                        << lost << " were lost";
     EXPECT_LT(LongestSilence(heard), 48u);
 }
 
