@@ -23,12 +23,6 @@ std::string_view NickOf(GObject* object, const char* property);
 /// Runs work that takes a pipeline down, which waits for the pipeline's threads, on a thread of its own. The program
 /// waits for all of it before it ends (`PeerConnection::WaitForTeardowns`).
 void TearDownLater(std::function<void()> work);
-
-/// The name of the factory that made an element, or empty.
-std::string_view FactoryNameOf(GstElement* element);
-
-/// Each buffer and buffer list that passes the element's static pad goes by `watch` as well.
-void WatchBuffers(GstElement* element, const char* padName, GstPadProbeCallback watch, gpointer data);
 void WaitForTeardowns();
 
 } // namespace ViviruZI::Engine::Detail

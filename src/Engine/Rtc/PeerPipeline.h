@@ -16,7 +16,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -70,13 +69,6 @@ struct PeerConnection::Native {
     /// Counts what comes in over ICE, and watches DTLS and SCTP for the far end's end (`PeerConnection::FarEndLeft`).
     void WatchForDeparture();
     void ReportFarEndLeft(std::string what);
-    /// Sends our last flight of a DTLS handshake again as soon as the far end repeats the flight that it answered,
-    /// rather than when the stack's timer runs out.
-    void RepeatLostFlights();
-    struct DtlsSession;
-    std::mutex DtlsSessionsLock;
-    /// Each DTLS session's flights, by its connection id.
-    std::map<std::string, std::shared_ptr<DtlsSession>> DtlsSessions; // guarded by DtlsSessionsLock
     /// On the stack's thread: an error of the pipeline, raised as `PeerConnection::Broke`.
     void ReportBroken(std::string what);
     /// Drops whatever the send chains still hold: once the connection is closed no more of its media goes out.
