@@ -2,6 +2,8 @@
 #include "PanelFixture.h"
 #include "Toolkit/Elements/ElementParts.h"
 
+#include <functional>
+
 namespace ViviruZI::Toolkit {
 namespace {
 
@@ -33,6 +35,35 @@ TEST_F(TextTest, TextWrapsAtItsWidthAndMeasuresAsItIsLaidOut)
     EXPECT_GE(label->Height(), 70);
     EXPECT_LE(label->MeasureText(std::string(80, 'W'), 150).x, 150) << "a long word breaks";
     EXPECT_EQ(ShowText(Sentence, "width: 150px; white-space: nowrap")->Height(), 20);
+}
+
+TEST_F(TextTest, ALabelIsShapedOncePerChangeOfItsTextOrItsRoom)
+{
+    // As a transcript's bubble holds a turn: as wide as its text, up to a bound.
+    const auto bubble = Ui.Show(Make<Element>().WithStyle("align-self: flex-start; max-width: 300px; padding: 8px"));
+    const auto label = bubble->Add<Label>();
+    const std::string Paragraph = Sentence + ". " + Sentence + ". " + Sentence + ".";
+    const struct {
+        const char* Change;
+        std::function<void()> Make;
+        std::uint64_t Shapings;
+    } steps[] = {
+        {"a text that wraps", [&] { label->SetText(Paragraph); }, 1},
+        {"nothing", [] {}, 0},
+        {"the text grown", [&] { label->SetText(Paragraph + " " + Sentence); }, 1},
+        {"a narrower bubble", [&] { bubble->Style().SetMaxWidth(200); }, 1},
+        {"a text that fits", [&] { label->SetText("Hello"); }, 1},
+        {"a wider bubble", [&] { bubble->Style().SetMaxWidth(400); }, 0},
+        {"a text cut to two lines", [&] { label->SetText(Paragraph), label->Style().Parse("line-clamp: 2"); }, 1},
+    };
+    for (const auto& [change, make, shapings] : steps) {
+        const auto before = TextBlock::Shaped().Texts;
+        make();
+        Ui.Frame();
+        Ui.GetPanel().Paint();
+        EXPECT_EQ(TextBlock::Shaped().Texts - before, shapings) << "after " << change;
+    }
+    EXPECT_EQ(BlockOf(label).Lines.size(), 2u);
 }
 
 TEST_F(TextTest, WhatDoesNotFitEndsInAnEllipsis)

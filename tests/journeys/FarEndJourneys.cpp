@@ -19,9 +19,9 @@ constexpr const char* Aborts = "A far end that aborts its association";
 constexpr const char* ClosesChannel = "A far end that closes its channel";
 constexpr const char* Floods = "A far end that floods one turn";
 
-/// How many texts a frame of the flood may shape: the piece of the turn that grew and one it began, each shaped to its
-/// width and to its lines, and the clock. A frame that laid the whole turn out again would shape each of its twenty
-/// pieces.
+/// How many texts a frame of the flood may shape: the piece of the turn that grew and one it began, each shaped once to
+/// its width, and the clock, twice over for a layout that tries a piece at two widths. A frame that laid the whole
+/// turn out again would shape each of its twenty pieces.
 constexpr long TextsPerFloodFrame = 6;
 /// How long the turn may take to reach its bound, against a hang.
 constexpr int CutPatienceSeconds = 300;

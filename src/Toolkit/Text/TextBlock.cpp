@@ -119,6 +119,9 @@ public:
 
     int LineCount() const { return pango_layout_get_line_count(Layout()); }
 
+    /// A paragraph has no breaks of its own, so a second line means that it wrapped.
+    bool IsFitted() const { return LineCount() > 1 || pango_layout_is_ellipsized(Layout()); }
+
     /// For the last paragraph shown when others follow, of which Pango knows nothing.
     void EndInEllipsis()
     {
@@ -234,13 +237,18 @@ TextBlock TextBlock::Shape(const RichText& text, const ComputedStyle& style, flo
                                                                                                  : PANGO_DIRECTION_LTR);
     for (size_t start = 0; start <= text.Text.size();) {
         const int linesLeft = maxLines - static_cast<int>(block.Lines.size());
-        if (maxLines > 0 && linesLeft <= 0)
+        if (maxLines > 0 && linesLeft <= 0) {
+            block.IsFitted = true;
             break;
+        }
         const size_t end = std::min(text.Text.find('\n', start), text.Text.size());
         Paragraph paragraph(text, start, end, style);
         paragraph.Break(width, std::max(linesLeft, 0));
-        if (maxLines > 0 && paragraph.LineCount() == linesLeft && !IsBlank(std::string_view(text.Text).substr(end)))
+        block.IsFitted = block.IsFitted || paragraph.IsFitted();
+        if (maxLines > 0 && paragraph.LineCount() == linesLeft && !IsBlank(std::string_view(text.Text).substr(end))) {
             paragraph.EndInEllipsis();
+            block.IsFitted = true;
+        }
         paragraph.AppendLines(block);
         start = end + 1;
     }

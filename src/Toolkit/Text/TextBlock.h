@@ -48,6 +48,9 @@ struct TextBlock {
 
     std::vector<Line> Lines;
     Vec2 Size{0};
+    /// Whether a line was broken or text left out to keep within the width or the lines it was shaped for. A block
+    /// that was not is the whole text as it lays out in any room from its width up.
+    bool IsFitted = false;
 };
 
 float LineHeightOf(const ComputedStyle& style);

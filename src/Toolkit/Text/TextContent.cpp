@@ -57,7 +57,8 @@ RichText TextContent::Read() const
 
 void TextContent::Invalidate()
 {
-    _unbounded.reset();
+    _parsed.reset();
+    _whole.reset();
     _fitted.reset();
 }
 
@@ -74,28 +75,36 @@ PlacedText TextContent::Place(const ComputedStyle& style, const Rect& box)
             block->Lines, [&](const auto& line) { return line.Top + line.Height <= box.Height + 1; });
         block = &Fit(style, box.Width, std::max(static_cast<int>(fitting), 1));
     }
-    return {_parsed, *block, box,
+    return {*_parsed, *block, box,
             Vec2(static_cast<int>(style.TextAlign), static_cast<int>(style.VerticalAlign)) / 2.0f};
 }
 
 const TextBlock& TextContent::Fit(const ComputedStyle& style, float room, int maxLines)
 {
-    if (!_unbounded) {
+    if (!_parsed)
         _parsed = style.TextTransform == TextTransform::Uppercase ? InCapitals(Read()) : Read();
-        _unbounded = TextBlock::Shape(_parsed, style, INFINITY, 0);
-    }
-    const bool fitsWidth =
-        _unbounded->Size.x <= room + Slack || (style.WhiteSpace == WhiteSpace::NoWrap && maxLines == 0);
-    if (fitsWidth && (maxLines == 0 || std::ssize(_unbounded->Lines) <= maxLines))
-        return *_unbounded;
+    const bool ignoresRoom = style.WhiteSpace == WhiteSpace::NoWrap && maxLines == 0;
+    if (_whole && (ignoresRoom || room >= _wholeFrom) && (maxLines == 0 || std::ssize(_whole->Lines) <= maxLines))
+        return *_whole;
+    if (_fitted && maxLines == _fittedLines && room >= _fittedFrom && room <= _fittedRoom + Slack)
+        return *_fitted;
 
-    // Any room from the widest line up to what it was shaped for gives the same lines.
-    if (!_fitted || maxLines != _fittedLines || room > _fittedRoom + Slack || room + Slack < _fitted->Size.x) {
-        _fitted = TextBlock::Shape(_parsed, style, room + Slack, maxLines);
+    // Shaped at the room it is given, the text tells whether it had to be broken: a text that was not is what it
+    // would be with any more room, so that neither layout nor painting needs to shape it again.
+    auto block = TextBlock::Shape(*_parsed, style, ignoresRoom ? INFINITY : room + Slack, maxLines);
+    // Any room from the widest line up gives the same lines. That line may be wider than the room: Pango rounds a
+    // room up to its own units, and a line that cannot break, such as one wide character, does not keep within it.
+    const float from = std::min(block.Size.x - Slack, room);
+    if (block.IsFitted) {
+        _fitted = std::move(block);
+        _fittedFrom = from;
         _fittedRoom = room;
         _fittedLines = maxLines;
+        return *_fitted;
     }
-    return *_fitted;
+    _whole = std::move(block);
+    _wholeFrom = from;
+    return *_whole;
 }
 
 } // namespace ViviruZI::Toolkit

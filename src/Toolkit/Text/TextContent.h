@@ -25,7 +25,8 @@ struct PlacedText {
 /// What a label shows of its text at most; an ellipsis takes the place of the rest.
 inline constexpr size_t MostCharacters = 10'000;
 
-/// A label's text. It is shaped when layout or painting asks, and the last results are kept.
+/// A label's text. It is shaped when layout or painting asks, in the room that they give, and the last results are
+/// kept: a change of the text or of its room shapes it once.
 class TextContent {
 public:
     std::string Markup;
@@ -44,10 +45,13 @@ public:
 private:
     const TextBlock& Fit(const ComputedStyle& style, float room, int maxLines);
 
-    RichText _parsed;
-    /// With all the room in the world, which is how most labels end up.
-    std::optional<TextBlock> _unbounded;
+    std::optional<RichText> _parsed;
+    /// The text with nothing broken or left out, which is how most labels end up; it holds from `_wholeFrom` up.
+    std::optional<TextBlock> _whole;
+    float _wholeFrom = 0;
+    /// Broken or cut to the room and lines asked for last; it holds from `_fittedFrom` up to `_fittedRoom`.
     std::optional<TextBlock> _fitted;
+    float _fittedFrom = 0;
     float _fittedRoom = 0;
     int _fittedLines = 0;
 };
