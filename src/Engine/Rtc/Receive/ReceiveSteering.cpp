@@ -16,7 +16,6 @@ namespace ViviruZI::Engine::Detail {
 namespace {
 
 using Milliseconds = JitterTarget::Milliseconds;
-using Clock = std::chrono::steady_clock;
 
 /// How often a jitter buffer's wait is weighed again.
 constexpr Milliseconds SteerEvery{1000};
@@ -29,7 +28,9 @@ struct Steering {
     GstElement* Buffer;
     JitterTarget Target;
     std::uint64_t Late = 0;
-    Clock::time_point Weighed = Clock::now();
+    /// When the wait was last weighed, in running time on the pipeline's clock: the time that the buffer's own timers
+    /// count in, whatever the load on the thread that feeds it.
+    GstClockTime Weighed = GST_CLOCK_TIME_NONE;
     /// Whether its first packet has been looked at, for what it carries.
     bool Known = false;
 
@@ -108,8 +109,12 @@ GstPadProbeReturn OnPacket(GstPad* pad, GstPadProbeInfo* info, gpointer data)
             g_object_set(steering.Buffer, "do-retransmission", FALSE, nullptr);
         LetTheEventsOut(steering);
     }
-    const auto now = Clock::now();
-    const auto elapsed = std::chrono::duration_cast<Milliseconds>(now - steering.Weighed);
+    const auto now = gst_element_get_current_running_time(steering.Buffer);
+    if (!GST_CLOCK_TIME_IS_VALID(now))
+        return GST_PAD_PROBE_OK;
+    if (!GST_CLOCK_TIME_IS_VALID(steering.Weighed) || now < steering.Weighed)
+        steering.Weighed = now;
+    const auto elapsed = std::chrono::duration_cast<Milliseconds>(std::chrono::nanoseconds(now - steering.Weighed));
     if (elapsed < SteerEvery)
         return GST_PAD_PROBE_OK;
     steering.Weighed = now;

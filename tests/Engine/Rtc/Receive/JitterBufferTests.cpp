@@ -29,7 +29,7 @@ std::vector<GstBuffer*> VoicePackets()
 {
     return Testing::MadePackets("audiotestsrc num-buffers=" + std::to_string(Packets) +
                                 " samplesperbuffer=960 ! audio/x-raw,rate=48000,channels=1 ! opusenc frame-size=20 ! "
-                                "rtpopuspay pt=111 ! appsink name=sink sync=false");
+                                "rtpopuspay pt=111 timestamp-offset=0 ! appsink name=sink sync=false");
 }
 
 /// When each packet arrives over a path of 100 ms ± 80 ms, from the first packet's sending; they overtake each other.
@@ -68,22 +68,24 @@ void MoveTo(GstTestClock* clock, GstClockTime time)
 }
 
 /// Waits until what the buffer's own threads do makes `done` true; against a test that would hang, at most `Patience`
-/// of real time.
-void WaitUntil(const std::function<bool()>& done)
+/// of real time. Gives whether it came true.
+bool WaitUntil(const std::function<bool()>& done)
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::nanoseconds(Patience);
     while (!done() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(1ms);
+    return done();
 }
 
-std::uint64_t LateIn(GstElement* buffer)
+/// One of the counts in the buffer's statistics, by its name there.
+std::uint64_t CountOf(GstElement* buffer, const char* name)
 {
     GstStructure* stats = nullptr;
     g_object_get(buffer, "stats", &stats, nullptr);
-    guint64 late = 0;
-    gst_structure_get_uint64(stats, "num-late", &late);
+    guint64 count = 0;
+    gst_structure_get_uint64(stats, name, &count);
     gst_structure_free(stats);
-    return late;
+    return count;
 }
 
 /// A jitter buffer steered as the call's are, fed from a live source and drained into an appsink, and the packets
@@ -183,34 +185,71 @@ int Pulled(const SteeredBuffer& path, GstClockTime wait)
     return place;
 }
 
+/// The voice, as a stream that says that it ends an hour after its first packet (whose RTP time is 0).
+const std::string EndlessSound = std::string(SteeredBuffer::Sound) +
+                                 ",clock-base=(uint)0,npt-start=(guint64)0,npt-stop=(guint64)" +
+                                 std::to_string(3600 * GST_SECOND);
+
+/// Moves the clock on to `time`, and has the buffer give up on every packet whose wait is over by then before the next
+/// one arrives, so that one of them that comes after is late, as it would be on the path. The buffer's timer thread
+/// waits on the clock for its earliest timer; released, it reads the clock, gives up on every packet due by then and
+/// waits on the clock again for the next. With no timer left it would wait out of sight, and a release that came to
+/// nothing could not be told from one that it has yet to act on: the stream's end, an hour on, keeps one timer there
+/// (`EndlessSound`), from once the buffer has passed on its first packet and taken in the next.
+void GiveUpUntil(const SteeredBuffer& path, GstTestClock* clock, GstClockTime time)
+{
+    gst_test_clock_set_time(clock, time);
+    if (path.TakenIn < 2)
+        return;
+    for (;;) {
+        ASSERT_TRUE(WaitUntil([&] { return gst_test_clock_peek_id_count(clock) > 0; }))
+            << "the buffer does not wait on the clock";
+        GstClockID released = gst_test_clock_process_next_clock_id(clock);
+        if (!released)
+            return;
+        gst_clock_id_unref(released);
+    }
+}
+
 // At a fixed wait of 60 ms this path drops one packet in eight as late: a hole in the voice that the far end sent in
-// time. The wait grows within the first seconds, and from then on nothing is dropped.
+// time. The wait grows within the first seconds, and from then on nothing is dropped. The packets come on a clock that
+// moves only as they arrive, so that what comes too late is what the path made late, whatever the load.
 TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
 {
     EnsureGstreamer();
-    const SteeredBuffer path;
+    SteeredBuffer path(EndlessSound);
     ASSERT_GE(path.Packets.size(), static_cast<size_t>(Packets));
+    auto* clock = gst_test_clock_new();
+    auto* moved = reinterpret_cast<GstTestClock*>(clock);
+    gst_pipeline_use_clock(GST_PIPELINE(path.Pipeline), clock);
     const auto arrivals = Arrivals();
     path.Start();
 
     std::vector<int> order(Packets);
     for (int packet = 0; packet < Packets; ++packet)
         order[packet] = packet;
-    std::ranges::sort(order, {}, [&](int packet) { return arrivals[packet]; });
-    const auto start = std::chrono::steady_clock::now();
-    std::uint64_t lateInTheFirstHalf = 0;
+    std::ranges::stable_sort(order, {}, [&](int packet) { return arrivals[packet]; });
+    // What the buffer dropped for coming after it had given up on it: as late, or, where it had yet to pass on that
+    // it gave up, as a copy of what it had.
+    const auto tooLate = [&] { return CountOf(path.Buffer, "num-late") + CountOf(path.Buffer, "num-duplicates"); };
+    std::uint64_t tooLateInTheFirstHalf = 0;
     for (int at = 0; at < Packets; ++at) {
         if (at == Packets / 2)
-            lateInTheFirstHalf = LateIn(path.Buffer);
-        std::this_thread::sleep_until(start + arrivals[order[at]]);
-        path.Arrives(order[at]);
+            tooLateInTheFirstHalf = tooLate();
+        const auto time = ClockTimeOf(arrivals[order[at]]);
+        GiveUpUntil(path, moved, time);
+        path.ArrivesAt(order[at], time);
+        if (at == 0)
+            ASSERT_TRUE(WaitUntil([&] { return CountOf(path.Buffer, "num-pushed") > 0; }));
     }
-    std::this_thread::sleep_for(500ms);
-    const auto lateInTheSecondHalf = LateIn(path.Buffer) - lateInTheFirstHalf;
+    const auto tooLateInTheSecondHalf = tooLate() - tooLateInTheFirstHalf;
     guint wait = 0;
     g_object_get(path.Buffer, "latency", &wait, nullptr);
-    EXPECT_EQ(lateInTheSecondHalf, 0u) << lateInTheFirstHalf << " came late in the first half";
+    EXPECT_GT(tooLateInTheFirstHalf, 0u) << "the path made nothing late";
+    EXPECT_EQ(tooLateInTheSecondHalf, 0u) << tooLateInTheFirstHalf << " came too late in the first half";
     EXPECT_GE(wait, 160u);
+    gst_element_set_state(path.Pipeline, GST_STATE_NULL);
+    gst_object_unref(clock);
 }
 
 // The far end's first word is not held for the wait: the buffer would keep its first packet for the whole of it, in
