@@ -40,14 +40,15 @@ def headset(server, home):
 
 
 def play(player, seconds):
-    """CPU seconds and frames late over the middle of the clip, which leaves out the stream's start and the fades."""
+    """CPU seconds, and frames late in a thousand drawn, over the middle of the clip, which leaves out the stream's
+    start and the fades."""
     player.do("click .scenario-card", "wait text=Start scenario", "click text=Start scenario", "sleep 3", "frames")
     before = player.cpu_seconds()
     time.sleep(seconds - 4)
     used = player.cpu_seconds() - before
-    _, _, late = player.frames()
+    drawn, _, late = player.frames()
     player.do("wait text=Finish", "click text=Finish", "wait #score-close", "click #score-close")
-    return used, late
+    return used, 1000 * late / max(drawn, 1)
 
 
 def encode_with_ffmpeg(recording, start, seconds):
@@ -68,8 +69,14 @@ def encode_with_ffmpeg(recording, start, seconds):
 
 
 def streaming(options):
-    """Two headsets play the same 4K scenario in turn, one of them in a class that records it."""
-    seconds = options.seconds
+    """Two headsets play the same 4K scenario in turn, one of them in a class that records it.
+
+    A loaded machine makes some frames late whatever the player does, and more in one pass than in the next. So the
+    two headsets take turns in pairs of passes, each pair led by the other headset than the one before, so that a
+    load that rises or falls weighs on both; a pass counts its late frames in a thousand drawn. What streaming adds
+    is the median of the pairs' differences, and it is held against how much two passes without streaming differ,
+    one after the other, in the same run."""
+    seconds, pairs = options.seconds, options.runs + 2
     on, off, reference = [], [], []
     with rig.platform(video=rig.clip(seconds)) as server, rig.scratch() as streamed, rig.scratch() as alone:
         for home in (alone, streamed):
@@ -79,22 +86,23 @@ def streaming(options):
                     server.post("devices/latest/cohort", name="Room 2", recordingEnabled=True)
                 player.do("click .scenario-card", "click text=Download scenario", "wait text=Start scenario",
                           "click #close-button")
-        for _ in range(options.runs):
-            with headset(server, alone) as player:
-                player.do("wait text=Hi Robin")
-                off.append(play(player, seconds))
-            with headset(server, streamed) as player:
-                player.do("wait text=Hi Robin")
-                on.append(play(player, seconds))
+        for pair in range(pairs):
+            for home in (alone, streamed) if pair % 2 == 0 else (streamed, alone):
+                with headset(server, home) as player:
+                    player.do("wait text=Hi Robin")
+                    (on if home == streamed else off).append(play(player, seconds))
             recording = max(get(server, "recordings"), key=lambda recording: recording["seconds"] or 0)
             if not recording["file"] or recording["seconds"] < seconds - 4:
                 raise RuntimeError(f"The stream was not recorded: {recording}")
             reference.append(encode_with_ffmpeg(recording["file"], 3, seconds - 4))
 
-    cpu_on, cpu_off = (median(used for used, _ in runs) for runs in (on, off))
+    cpu_on, cpu_off = (median(used for used, _ in passes) for passes in (on, off))
     yield Row("Streaming: the headset's CPU, on against off", cpu_on, cpu_off, "s")
     yield Row("Streaming: CPU it adds against ffmpeg encoding it", cpu_on - cpu_off, median(reference), "s", 1.5)
-    late_on, late_off = (median(late for _, late in runs) for runs in (on, off))
-    yield Row("Streaming: headset frames late with it on", late_on)
-    yield Row("Streaming: headset frames late with it off", late_off)
-    yield Row("Streaming: headset frames late because of it", max(0, late_on - late_off), at_most=0)
+    late_on, late_off = ([late for _, late in passes] for passes in (on, off))
+    added = median(with_it - without for with_it, without in zip(late_on, late_off))
+    noise = median(abs(later - earlier) for earlier, later in zip(late_off, late_off[1:]))
+    yield Row("Streaming: headset frames late with it on", median(late_on), unit="in 1000")
+    yield Row("Streaming: headset frames late with it off", median(late_off), unit="in 1000")
+    yield Row("Streaming: frames late, one pass off to the next", noise, unit="in 1000")
+    yield Row("Streaming: headset frames late because of it", max(0.0, added - noise), unit="in 1000", at_most=0)
