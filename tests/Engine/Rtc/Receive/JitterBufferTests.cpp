@@ -1,6 +1,7 @@
 #include "Engine/Rtc/GstSupport.h"
 #include "Engine/Rtc/MediaSteering.h"
 #include "MadePackets.h"
+#include "TestClock.h"
 
 #include <gst/app/gstappsrc.h>
 #include <gst/check/gsttestclock.h>
@@ -12,13 +13,13 @@
 #include <functional>
 #include <random>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace ViviruZI::Engine {
 namespace {
 
 using namespace Detail;
+using namespace Testing;
 using namespace std::chrono_literals;
 
 constexpr int Packets = 500;
@@ -43,38 +44,12 @@ std::vector<std::chrono::milliseconds> Arrivals()
     return arrivals;
 }
 
-/// How long a packet that the buffer lets go is waited for, against a test that would hang; and how long one that it
-/// holds is looked for, where the clock stands, so that it would never go.
-constexpr GstClockTime Patience = 20 * GST_SECOND;
+/// How long a packet that the buffer holds is looked for, where the clock stands, so that it would never go.
 constexpr GstClockTime Glance = GST_SECOND / 5;
 
 GstClockTime ClockTimeOf(std::chrono::nanoseconds time)
 {
     return static_cast<GstClockTime>(time.count());
-}
-
-/// Releases every wait on the clock that is due by now: a test clock lets none go by itself.
-void ReleaseDue(GstTestClock* clock)
-{
-    while (GstClockID released = gst_test_clock_process_next_clock_id(clock))
-        gst_clock_id_unref(released);
-}
-
-/// Moves the clock on to `time`, and releases what falls due by then.
-void MoveTo(GstTestClock* clock, GstClockTime time)
-{
-    gst_test_clock_set_time(clock, time);
-    ReleaseDue(clock);
-}
-
-/// Waits until what the buffer's own threads do makes `done` true; against a test that would hang, at most `Patience`
-/// of real time. Gives whether it came true.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::nanoseconds(Patience);
-    while (!done() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(1ms);
-    return done();
 }
 
 /// One of the counts in the buffer's statistics, by its name there.
