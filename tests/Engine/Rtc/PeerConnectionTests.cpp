@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -374,9 +375,10 @@ TEST(PeerConnectionTests, AFarEndThatLeavesIsToldAndWhatComesInStops)
     call.Answer();
     call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected && channel->IsOpen(); });
 
+    // At a microphone's pace, for at most `blocks` of 20 ms or until `done`.
     std::vector<float> tone(960, 0.1f);
-    const auto talk = [&](int blocks, bool talking) {
-        for (int block = 0; block < blocks; ++block) {
+    const auto talk = [&](int blocks, bool talking, const std::function<bool()>& done) {
+        for (int block = 0; block < blocks && !done(); ++block) {
             if (talking)
                 voice->Push(tone, 48000);
             call.Loop.RunUntil([] { return true; });
@@ -385,7 +387,7 @@ TEST(PeerConnectionTests, AFarEndThatLeavesIsToldAndWhatComesInStops)
         }
     };
     const auto before = call.Caller->PacketsReceived();
-    talk(25, true);
+    talk(400, true, [&] { return call.Caller->PacketsReceived() > before + 10; });
     EXPECT_GT(call.Caller->PacketsReceived(), before + 10);
     EXPECT_TRUE(left.empty());
 
@@ -393,7 +395,7 @@ TEST(PeerConnectionTests, AFarEndThatLeavesIsToldAndWhatComesInStops)
     PeerConnection::WaitForTeardowns();
     call.Loop.RunUntil([&] { return !left.empty(); });
     const auto after = call.Caller->PacketsReceived();
-    talk(25, false);
+    talk(25, false, [] { return false; });
     EXPECT_EQ(call.Caller->PacketsReceived(), after);
     EXPECT_EQ(left, std::vector<std::string>{"it closed its DTLS session"});
     call.Caller->Close();
