@@ -16,6 +16,7 @@ namespace {
 
 using Native = PeerConnection::Native;
 using Detail::NickOf;
+using Detail::WatchBuffers;
 
 /// Marks an element whose side of the connection was up once: only an end after that is the far end's doing.
 constexpr const char* WasUp = "nuvaro-was-up";
@@ -96,26 +97,13 @@ GstPadProbeReturn WatchForAbort(GstPad*, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
-/// Each buffer that passes the element's pad goes by `watch` too.
-void Watch(GstElement* element, const char* padName, GstPadProbeCallback watch, gpointer data)
-{
-    if (auto* pad = gst_element_get_static_pad(element, padName)) {
-        gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                          watch, data, nullptr);
-        gst_object_unref(pad);
-    }
-}
-
 void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
 {
-    auto* factory = gst_element_get_factory(element);
-    if (!factory)
-        return;
-    const std::string_view name = GST_OBJECT_NAME(factory);
+    const auto name = Detail::FactoryNameOf(element);
     if (name == "nicesrc") {
-        Watch(element, "src", CountIncoming, data);
+        WatchBuffers(element, "src", CountIncoming, data);
     } else if (name == "sctpdec") {
-        Watch(element, "sink", WatchForAbort, data);
+        WatchBuffers(element, "sink", WatchForAbort, data);
     } else if (name == "dtlsdec") {
         g_signal_connect(element, "notify::connection-state", G_CALLBACK(OnDtlsState), data);
     } else if (name == "sctpenc") {

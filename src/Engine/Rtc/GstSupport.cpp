@@ -117,4 +117,20 @@ void WaitForTeardowns()
     AllTeardowns().WaitForAll();
 }
 
+std::string_view FactoryNameOf(GstElement* element)
+{
+    auto* factory = gst_element_get_factory(element);
+    return factory ? std::string_view(GST_OBJECT_NAME(factory)) : std::string_view();
+}
+
+void WatchBuffers(GstElement* element, const char* padName, GstPadProbeCallback watch, gpointer data,
+                  GDestroyNotify release)
+{
+    if (auto* pad = gst_element_get_static_pad(element, padName)) {
+        gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                          watch, data, release);
+        gst_object_unref(pad);
+    }
+}
+
 } // namespace ViviruZI::Engine::Detail

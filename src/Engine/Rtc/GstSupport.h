@@ -25,4 +25,12 @@ std::string_view NickOf(GObject* object, const char* property);
 void TearDownLater(std::function<void()> work);
 void WaitForTeardowns();
 
+/// The name of the factory that made an element, or empty.
+std::string_view FactoryNameOf(GstElement* element);
+
+/// Each buffer and buffer list that passes the element's static pad goes by `watch` as well; `release` frees `data`
+/// with the pad.
+void WatchBuffers(GstElement* element, const char* padName, GstPadProbeCallback watch, gpointer data,
+                  GDestroyNotify release = nullptr);
+
 } // namespace ViviruZI::Engine::Detail

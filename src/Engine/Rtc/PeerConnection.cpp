@@ -226,6 +226,7 @@ std::shared_ptr<PeerConnection> PeerConnection::Create(const std::vector<IceServ
     gst_bin_add(GST_BIN(native->Pipeline), native->WebRtc);
     native->Connect();
     native->WatchForDeparture();
+    native->RepeatLostFlights();
     native->Answered.Watch(native->WebRtc);
 
     if (gst_element_set_state(native->Pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {

@@ -69,6 +69,9 @@ struct PeerConnection::Native {
     /// Counts what comes in over ICE, and watches DTLS and SCTP for the far end's end (`PeerConnection::FarEndLeft`).
     void WatchForDeparture();
     void ReportFarEndLeft(std::string what);
+    /// Sends our last flight of a DTLS handshake again as soon as the far end repeats the flight that it answered,
+    /// rather than when the stack's timer runs out.
+    void RepeatLostFlights();
     /// On the stack's thread: an error of the pipeline, raised as `PeerConnection::Broke`.
     void ReportBroken(std::string what);
     /// Drops whatever the send chains still hold: once the connection is closed no more of its media goes out.

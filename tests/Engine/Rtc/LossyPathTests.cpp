@@ -12,7 +12,9 @@
 #include <mutex>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace ViviruZI::Engine {
 namespace {
@@ -167,6 +169,91 @@ TEST(LossyPathTests, EveryPacketOfTheFarEndsVoiceBecomesSoundLostOrNot)
     EXPECT_GE(heard.size(), expected()) << "of " << sent << " packets sent, " << before << " of them before the track, "
                                         << lost << " were lost";
     EXPECT_LT(LongestSilence(heard), 48u);
+}
+
+/// Whether a datagram holds a record of a DTLS handshake (RFC 7983: a first byte of 20 to 63; RFC 6347 §4.1: a
+/// change of cipher spec or a handshake message).
+bool IsHandshake(std::span<const std::uint8_t> datagram)
+{
+    return !datagram.empty() && (datagram[0] == 20 || datagram[0] == 22);
+}
+
+/// Whether a datagram holds a Certificate in the clear: the first of the flight that follows a hello, each way.
+bool CarriesCertificate(std::span<const std::uint8_t> datagram)
+{
+    constexpr size_t RecordHeader = 13;
+    for (size_t at = 0; at + RecordHeader + 1 <= datagram.size();) {
+        const bool clear = datagram[at + 3] == 0 && datagram[at + 4] == 0;
+        if (datagram[at] == 22 && clear && datagram[at + RecordHeader] == 11)
+            return true;
+        at += RecordHeader + (size_t{datagram[at + 11]} << 8 | datagram[at + 12]);
+    }
+    return false;
+}
+
+/// Each way, the flight that follows the hello is lost, and so is each datagram of a handshake after it that the
+/// path has not carried before, until one comes that it has: the stack's own repeats of a flight are numbered anew,
+/// so only an end that sends its flight again as it was gets through. Nothing is lost after that.
+class HandshakeLosses {
+public:
+    bool Drop(bool toCaller, std::span<const std::uint8_t> datagram)
+    {
+        if (!IsHandshake(datagram))
+            return false;
+        std::lock_guard lock(_lock);
+        auto& way = toCaller ? _toCaller : _toCallee;
+        const bool again = !way.Seen.emplace(datagram.begin(), datagram.end()).second;
+        way.Again += again ? 1 : 0;
+        if (way.Over || (!way.Losing && !CarriesCertificate(datagram)))
+            return false;
+        way.Losing = true;
+        way.Over = again;
+        return !again;
+    }
+
+    /// How many datagrams came again as they were, to the caller and to the callee.
+    std::pair<int, int> Again()
+    {
+        std::lock_guard lock(_lock);
+        return {_toCaller.Again, _toCallee.Again};
+    }
+
+private:
+    struct Way {
+        std::set<std::vector<std::uint8_t>> Seen;
+        bool Losing = false;
+        bool Over = false;
+        int Again = 0;
+    };
+    std::mutex _lock;
+    Way _toCaller; // guarded by _lock
+    Way _toCallee; // guarded by _lock
+};
+
+// The caller answers the callee's hello, as the player answers a browser's: each end's flight gets through only when
+// it sends it again on the other's repeat, the caller's when the callee repeats its hello, and the callee's when the
+// caller repeats the flight that the callee's answers. Neither end may hold up the other on the way.
+TEST(LossyPathTests, EachEndSendsItsHandshakeFlightAgainWhenTheOtherRepeatsItsOwn)
+{
+    HandshakeLosses losses;
+    LossyCall call(
+        [&](bool toCaller, std::span<const std::uint8_t> datagram) { return losses.Drop(toCaller, datagram); });
+    call.Connect();
+    for (int block = 0; block < 1500 && !call.TrackOf("audio"); ++block)
+        call.Send(1);
+    const auto [toCaller, toCallee] = losses.Again();
+    EXPECT_GT(toCaller, 0) << "datagrams that the callee sent again";
+    EXPECT_GT(toCallee, 0) << "datagrams that the caller sent again";
+    ASSERT_TRUE(call.TrackOf("audio"));
+    call.Send(50);
+    std::vector<float> heard;
+    for (int wait = 0; wait < 500 && heard.size() < 20 * SamplesPerPacket; ++wait) {
+        call.Loop.RunUntil([] { return true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto more = Drain(*call.TrackOf("audio")->Audio);
+        heard.insert(heard.end(), more.begin(), more.end());
+    }
+    EXPECT_GE(heard.size(), 20 * SamplesPerPacket) << "samples heard after the handshake";
 }
 
 /// The sizes of the datagrams of the caller's voice, from a point on.

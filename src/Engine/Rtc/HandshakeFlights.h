@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace ViviruZI::Engine {
+
+/// The flights of one DTLS handshake (RFC 6347 §4.2.4), as its datagrams go by: a far end that sends its last flight
+/// again did not get our answer to it, and ours is to go again at once. The stack repeats a flight only when its own
+/// timer runs out, a second after it was sent and twice as long each time after, where a browser's waits a tenth of
+/// that; on a path that loses a fifth of its packets that leaves a call seconds without sound.
+///
+/// Only a flight that answered one of the far end's goes again, once for each time the far end repeats that one. Our
+/// last flight, the one that ends the handshake, the stack sends again itself when the far end repeats its Finished.
+/// Thread-safe: what is sent and what is received go by on threads of their own.
+class HandshakeFlights {
+public:
+    using Datagram = std::vector<std::uint8_t>;
+
+    /// A datagram that the stack sent; kept when it carries our latest flight, and in place of what it repeats when
+    /// the stack sends the flight again itself. What we send again ourselves does not come here.
+    void Sent(std::span<const std::uint8_t> datagram);
+    /// A datagram from the far end. Gives the datagrams of our latest flight when this one starts a repeat of the
+    /// flight that ours answered, or nothing.
+    std::vector<Datagram> Received(std::span<const std::uint8_t> datagram);
+
+private:
+    /// What a datagram holds of a handshake: whether it has records of one at all, and of those in the clear, the
+    /// lowest and highest message sequence numbers and those of the messages whose first fragment it holds; a message
+    /// under encryption (the Finished) is only counted.
+    struct Content {
+        bool Handshake = false;
+        bool ChangesCipher = false;
+        int Lowest = -1;
+        int Highest = -1;
+        std::vector<int> Starts;
+        int Encrypted = 0;
+        /// The highest sequence number of its records in the clear: each sending of a record has a higher one, and
+        /// a datagram that the network doubled has the same.
+        std::uint64_t Record = 0;
+
+        /// Whether two datagrams carry the same part of a flight, if not the same bytes.
+        bool SamePart(const Content& other) const
+        {
+            return ChangesCipher == other.ChangesCipher && Lowest == other.Lowest && Highest == other.Highest &&
+                   Encrypted == other.Encrypted;
+        }
+    };
+    static Content Read(std::span<const std::uint8_t> datagram);
+
+    std::mutex _lock;
+    std::vector<Datagram> _ours; // guarded by _lock
+    /// What the first datagram of our latest flight carries: the stack's own repeat of the flight starts with it.
+    Content _oursFirst; // guarded by _lock
+    /// Whether the far end has sent a flight since ours began, so that what we send next is a flight of its own.
+    bool _answered = true; // guarded by _lock
+    /// The highest message sequence number of the far end's seen, and the first of its latest flight.
+    int _highest = -1;     // guarded by _lock
+    int _flightFirst = -1; // guarded by _lock
+    /// The highest record that carried the start of the far end's latest flight: one that the network doubled is no
+    /// repeat of the flight.
+    std::uint64_t _startRecord = 0; // guarded by _lock
+    /// Whether the far end's encrypted Finished came.
+    bool _finished = false; // guarded by _lock
+};
+
+} // namespace ViviruZI::Engine
