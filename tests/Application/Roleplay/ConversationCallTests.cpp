@@ -56,10 +56,13 @@ TEST(ConversationCallTests, AWholeConversationOverWebRtcOnLoopback)
     LogCapture logs;
     // As quiet as a microphone at arm's length, so that the gain control has work to do.
     auto speech = SpokenByEspeak(Spoken, 15);
-    constexpr double speechAt = 16;
+    // The microphone's file runs from the moment it opens, while the call is still being made: on a busy machine the
+    // greeting, about 9.5 s long, may begin as late as 6 s into the file with the echo still within it and the blip
+    // after it.
+    constexpr double speechAt = 18.5;
     std::vector<float> wav(static_cast<size_t>((speechAt + 8) * Rate) + speech.size());
-    AddTone(wav, 5, 7, 5000);
-    AddTone(wav, 14, 14.2, 5000);
+    AddTone(wav, 6, 8, 5000);
+    AddTone(wav, 16.5, 16.7, 5000);
     std::copy(speech.begin(), speech.end(), wav.begin() + static_cast<long>(speechAt * Rate));
     TempDirectory files;
     auto microphone = files.Path() / "trainee.wav";
@@ -111,8 +114,8 @@ TEST(ConversationCallTests, AWholeConversationOverWebRtcOnLoopback)
     auto [likeness, lag] = BestCorrelation(recording, speech);
     EXPECT_GT(likeness, 0.5) << "at " << lag;
 
-    // The tone played while the persona spoke was held back; the blip after it was sent. The blip came 1.9 s before
-    // the words, and the echo 10 s before them: a busy machine moves both, but not the 7 s between them so far that
+    // The tone played while the persona spoke was held back; the blip after it was sent. The blip came 1.8 s before
+    // the words, and the echo 10.5 s before them: a busy machine moves both, but not the 8.5 s between them so far that
     // they meet. The echo stands in for the persona's voice only while the persona is heard: where its sound paused
     // mid-turn on a busy machine, the gate rightly opened, and said so, and what the file held then went out.
     int blip = 0;
