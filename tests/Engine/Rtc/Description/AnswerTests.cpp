@@ -118,20 +118,30 @@ struct EditedCall {
         return edited;
     }
 
-    /// Both ends send for that long: a tone each way, and the callee's pictures.
-    void Talk(std::chrono::milliseconds length)
+    /// Both ends send a tone each way, and the callee's pictures, at a microphone's pace for that long; or, with
+    /// `heard`, until the tone is heard on the track that it gives once that is there, for at most 8 s against a test
+    /// that would hang. Gives whether it was heard.
+    bool Talk(std::chrono::milliseconds length, const std::function<std::shared_ptr<RemoteTrack>()>& heard = {})
     {
         std::vector<float> tone(960);
-        for (int block = 0; block < length.count() / 20; ++block) {
+        for (int block = 0; block < length.count() / 20; ++block, ++_block) {
             for (size_t i = 0; i < tone.size(); ++i)
-                tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * float(block * 960 + i) / 48000);
+                tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * float(_block * 960 + i) / 48000);
             Microphone->Push(tone, 48000);
             Voice->Push(tone, 48000);
             Face->Push(Image(64, 48, {200, 40, 40, 255}));
             Loop.RunUntil([] { return true; });
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             Loop.NextFrame();
+            if (const auto track = heard ? heard() : nullptr; track && Energy(track) > 0.01)
+                return true;
         }
+        return false;
+    }
+
+    bool TalkUntilHeard(const std::function<std::shared_ptr<RemoteTrack>()>& heard)
+    {
+        return Talk(std::chrono::seconds(8), heard);
     }
 
     static double Energy(const std::shared_ptr<RemoteTrack>& track)
@@ -158,6 +168,10 @@ struct EditedCall {
         Callee->Close();
         PeerConnection::WaitForTeardowns();
     }
+
+private:
+    /// The tone's blocks sent so far, so that it goes on where it stopped.
+    int _block = 0;
 };
 
 // The far end takes the sound and rejects the pictures, but its video packets still come on the bundle: the stack
@@ -170,10 +184,9 @@ TEST(AnswerTests, PicturesOfARejectedVideoSectionAreDroppedAndTheSoundGoesOn)
     EXPECT_TRUE(terms.AudioAccepted);
     EXPECT_FALSE(terms.VideoAccepted);
     call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected && call.Channel->IsOpen(); });
-    call.Talk(std::chrono::milliseconds(3000));
+    EXPECT_TRUE(call.TalkUntilHeard([&] { return call.HeardOf("audio"); }));
+    call.Talk(std::chrono::seconds(2));
     EXPECT_EQ(call.HeardOf("video"), nullptr);
-    ASSERT_NE(call.HeardOf("audio"), nullptr);
-    EXPECT_GT(EditedCall::Energy(call.HeardOf("audio")), 0.01);
 }
 
 /// The answer's lines of one section, with `from` replaced by `to` in each.
@@ -192,9 +205,8 @@ TEST(AnswerTests, NoSoundGoesToAFarEndThatAnswersItsAudioSendonly)
     auto answer = call.Connect([](std::string answer) { return Replace(answer, "audio", "a=sendrecv", "a=sendonly"); });
     EXPECT_FALSE(call.Caller->TermsOf(answer).SendAudio);
     call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected; });
-    call.Talk(std::chrono::milliseconds(2000));
-    ASSERT_NE(call.HeardOf("audio"), nullptr);
-    EXPECT_GT(EditedCall::Energy(call.HeardOf("audio")), 0.01);
+    EXPECT_TRUE(call.TalkUntilHeard([&] { return call.HeardOf("audio"); }));
+    call.Talk(std::chrono::seconds(2));
     EXPECT_THAT(call.CalleeHeard, testing::IsEmpty());
 }
 
@@ -221,10 +233,9 @@ TEST(AnswerTests, PicturesInACodecThatTheAnswerNamesButWasNeverOfferedAreRefused
     EXPECT_FALSE(terms.VideoAccepted);
     EXPECT_THAT(terms.Refusals, testing::Contains(testing::HasSubstr("H264")));
     call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected; });
-    call.Talk(std::chrono::milliseconds(2000));
+    EXPECT_TRUE(call.TalkUntilHeard([&] { return call.HeardOf("audio"); }));
+    call.Talk(std::chrono::seconds(2));
     EXPECT_EQ(call.HeardOf("video"), nullptr);
-    ASSERT_NE(call.HeardOf("audio"), nullptr);
-    EXPECT_GT(EditedCall::Energy(call.HeardOf("audio")), 0.01);
 }
 
 // The answerer may give Opus another number than the offer did (RFC 3264 §6.1). The callee here knows Opus only by
@@ -237,9 +248,8 @@ TEST(AnswerTests, TheSoundIsSentWithThePayloadTypeThatTheAnswerGaveOpus)
     ASSERT_THAT(answer, testing::HasSubstr("a=rtpmap:109 OPUS/48000/2")) << answer;
     EXPECT_EQ(call.Caller->TermsOf(answer).OpusPayloadType, 109);
     call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected; });
-    call.Talk(std::chrono::milliseconds(2000));
-    ASSERT_EQ(call.CalleeHeard.size(), 1u);
-    EXPECT_GT(EditedCall::Energy(call.CalleeHeard[0]), 0.01);
+    EXPECT_TRUE(call.TalkUntilHeard([&] { return call.CalleeHeard.empty() ? nullptr : call.CalleeHeard[0]; }));
+    EXPECT_EQ(call.CalleeHeard.size(), 1u);
 }
 
 // The far end that renumbers Opus may still send on the offer's number, on which the offer said we receive it
@@ -250,9 +260,7 @@ TEST(AnswerTests, SoundOnTheOffersPayloadTypeIsHeardWhenTheAnswerGaveOpusAnother
     auto answer = call.Connect([](std::string sdp) { return Replace(sdp, "audio", "111", "109"); });
     ASSERT_THAT(answer, testing::HasSubstr("a=rtpmap:109 OPUS/48000/2")) << answer;
     call.Loop.RunUntil([&] { return call.Caller->State() == PeerState::Connected; });
-    call.Talk(std::chrono::milliseconds(2000));
-    ASSERT_NE(call.HeardOf("audio"), nullptr);
-    EXPECT_GT(EditedCall::Energy(call.HeardOf("audio")), 0.01);
+    EXPECT_TRUE(call.TalkUntilHeard([&] { return call.HeardOf("audio"); }));
 }
 
 } // namespace
