@@ -229,5 +229,90 @@ TEST(VoiceRateTests, DuplicatesAndAFarEndThatStartsOverLoseNothingAndChangeNothi
     EXPECT_TRUE(farEnd.Changes.empty());
 }
 
+/// A call's first half minute through an uplink that carries `cap` bit/s once its queue is full, two seconds in, and
+/// drops the rest, in steps of 100 ms: the far end reports at `reports` (in milliseconds of the call), and gives
+/// feedback on each packet every `feedbackEveryMs` until `feedbackUntilMs`, if at all.
+struct CappedCall {
+    int Cap = 48000;
+    std::vector<int> Reports;
+    int FeedbackEveryMs = 0;
+    int FeedbackUntilMs = 30000;
+
+    /// The milliseconds of the call after which the voice went out above the cap.
+    std::vector<int> AboveTheCap() const
+    {
+        VoiceRate rate;
+        std::vector<int> above;
+        std::uint32_t packets = 0;
+        std::int32_t lost = 0;
+        double pendingMs = 0;
+        double lossDebt = 0;
+        auto report = Reports.begin();
+        for (int now = 0; now < 30000; now += 100) {
+            const auto wire = rate.Current().Wire();
+            if (wire > Cap)
+                above.push_back(now);
+            const double share = now >= 2000 && wire > Cap ? static_cast<double>(wire - Cap) / wire : 0.0;
+            for (pendingMs += 100; pendingMs >= rate.Current().PacketMs; pendingMs -= rate.Current().PacketMs) {
+                ++packets;
+                if ((lossDebt += share) >= 1) {
+                    lossDebt -= 1;
+                    ++lost;
+                }
+            }
+            const int then = now + 100;
+            if (FeedbackEveryMs > 0 && then <= FeedbackUntilMs && then % FeedbackEveryMs == 0)
+                rate.Feedback({lost, packets});
+            if (report != Reports.end() && then >= *report) {
+                rate.Report({lost, 30000 + packets});
+                ++report;
+            }
+        }
+        return above;
+    }
+};
+
+// A browser reports on a voice every 2.5 to 7.5 s, and under a cap that it shares with our voice a report may not come
+// at all: on the lab, one at 2.4 s, before the cap had dropped anything, and the next at 14.2 s. The rate waited for it
+// and lost a third of the voice for twelve seconds. Feedback on each packet comes whatever the reports do: the voice
+// is under the cap within seconds of the first loss, and stays there.
+TEST(VoiceRateTests, FeedbackOnEachPacketBringsTheVoiceUnderACapWithinSeconds)
+{
+    const std::vector<int> browser{2400, 14200, 20100, 24900, 29100};
+    const struct {
+        const char* Name;
+        CappedCall Call;
+    } cases[] = {
+        {"feedback every 100 ms", {.Reports = browser, .FeedbackEveryMs = 100}},
+        {"feedback every 500 ms", {.Reports = browser, .FeedbackEveryMs = 500}},
+        {"a narrower cap", {.Cap = 40000, .Reports = browser, .FeedbackEveryMs = 100}},
+        {"feedback that stops, and reports that steer again",
+         {.Reports = browser, .FeedbackEveryMs = 100, .FeedbackUntilMs = 9000}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto above = test.Call.AboveTheCap();
+        ASSERT_FALSE(above.empty());
+        EXPECT_LE(above.back(), 6000);
+    }
+}
+
+// While feedback comes, the reports are left to it: they say less, later. Once it has stopped for two reports in a
+// row, the reports steer again, weighed against each other and not against the feedback's count.
+TEST(VoiceRateTests, ReportsSteerOnlyWhereNoFeedbackComes)
+{
+    VoiceRate rate;
+    rate.Feedback({0, 0});
+    for (std::uint32_t second = 1; second <= 4; ++second) {
+        EXPECT_FALSE(rate.Feedback({0, 50 * second}));
+        EXPECT_FALSE(rate.Report({static_cast<std::int32_t>(40 * second), 1000 + 50 * second}))
+            << "a report of loss while the feedback shows none";
+    }
+    EXPECT_FALSE(rate.Report({160, 1250}));
+    EXPECT_FALSE(rate.Report({160, 1400})) << "the first report after the feedback stopped is only where to weigh from";
+    EXPECT_TRUE(rate.Report({210, 1550})) << "a third of three seconds lost";
+    EXPECT_LT(rate.Current().Wire(), 70400);
+}
+
 } // namespace
 } // namespace ViviruZI::Engine
