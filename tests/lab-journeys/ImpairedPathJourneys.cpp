@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <sstream>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -170,20 +169,6 @@ const std::vector<Crossing>& Families()
 
 class CappedUplink : public CrossingCall {
 protected:
-    /// The lines of the player's log that tell how the voice was steered: each report of the far end's, whether its
-    /// feedback on each packet came, and each setting that followed. They show how late the rate came down, and why.
-    std::string Steering() const
-    {
-        std::string lines;
-        std::istringstream log(_player->Log());
-        for (std::string line; std::getline(log, line);)
-            if (line.find("the far end's report on the voice") != std::string::npos ||
-                line.find("feedback on each packet") != std::string::npos ||
-                line.find("the far end loses") != std::string::npos)
-                lines += line + '\n';
-        return lines;
-    }
-
     /// Of the voice's packets that the far end counted over its seconds [from, to), the share that never came.
     static double LostOver(const JsonArray& seconds, std::size_t from, std::size_t to)
     {
@@ -221,7 +206,7 @@ TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
     const auto lostOnceDown = LostOver(seconds, SecondsBeforeDown, end);
     RecordProperty("lostInAll", fmt::format("{:.4f}", lostInAll));
     RecordProperty("lostOnceDown", fmt::format("{:.4f}", lostOnceDown));
-    EXPECT_LE(lostOnceDown, MostLostOnceDown) << conversation.Dump() << "\nThe voice's steering:\n" << Steering();
+    EXPECT_LE(lostOnceDown, MostLostOnceDown) << conversation.Dump();
     // The far end decodes the longer packets: it hears the trainee's tone.
     EXPECT_NEAR(conversation["traineeTone"]["hertz"].AsDouble(), TraineeHertz, 15) << conversation.Dump();
 }

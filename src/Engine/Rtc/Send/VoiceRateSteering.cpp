@@ -37,8 +37,6 @@ struct VoiceSteering {
     std::atomic<std::uint64_t> Sent = 0;
     std::mutex Lock;
     VoiceRate Rate;              // guarded by Lock
-    FeedbackTally Tally;         // guarded by Lock
-    bool FedBack = false;        // guarded by Lock
     bool WatchesSession = false; // guarded by Lock
     OneWayWatch Reach;           // guarded by Lock
     std::uint64_t MovesSeen = 0; // guarded by Lock
@@ -73,21 +71,11 @@ void Apply(GstElement* encoder, const VoiceRate::Setting& setting)
                  setting.PacketMs, nullptr);
 }
 
-void Tell(const std::optional<VoiceRate::Setting>& changed)
-{
-    if (changed)
-        Log::Info(Logs::Plain,
-                  "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on the wire at "
-                  "most",
-                  changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
-}
-
 void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
 {
     auto& steering = **static_cast<std::shared_ptr<VoiceSteering>*>(data);
-    const auto word = ReadRtcp(rtcp, steering.Ssrc);
     std::optional<std::uint32_t> arrived;
-    for (const auto& block : word.Reports) {
+    for (const auto& block : ReportsOn(rtcp, steering.Ssrc)) {
         std::optional<VoiceRate::Setting> changed;
         {
             // Applied under the lock: a limit set meanwhile on another thread must not be undone by a setting
@@ -99,24 +87,11 @@ void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
             if (changed)
                 Apply(steering.Encoder, *changed);
         }
-        Log::Debug(Logs::Plain, "the far end's report on the voice: {} lost, up to sequence {}, after {} ms sent",
-                   block.Lost, block.HighestSequence, steering.Sent.load());
-        Tell(changed);
-    }
-    for (const auto& feedback : word.Feedback) {
-        std::optional<VoiceRate::Setting> changed;
-        bool first = false;
-        {
-            std::lock_guard lock(steering.Lock);
-            first = !steering.FedBack;
-            steering.FedBack = true;
-            changed = steering.Rate.Feedback(steering.Tally.Count(feedback));
-            if (changed)
-                Apply(steering.Encoder, *changed);
-        }
-        if (first)
-            Log::Info(Logs::Plain, "the far end gives feedback on each packet of the voice, which steers its rate");
-        Tell(changed);
+        if (changed)
+            Log::Info(Logs::Plain,
+                      "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on "
+                      "the wire at most",
+                      changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
     }
     WatchReach(steering, arrived);
 }
