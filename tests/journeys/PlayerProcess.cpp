@@ -188,7 +188,10 @@ VirtualDisplay::VirtualDisplay()
         dup2(nothing, STDIN_FILENO);
         dup2(nothing, STDOUT_FILENO);
         dup2(nothing, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr);
+        // A journey's players share the display one after another. Without -noreset the server starts over each
+        // time its last client leaves, and a player that connects while it does waits for its answer for ever.
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+               nullptr);
         _exit(127);
     }
     close(ends[1]);
