@@ -191,7 +191,8 @@ TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
     StartCall("tablet");
     OpenIntroduction(Name);
     Do(StartRoleplay);
-    Do("wait-log [Anam] first audible sound\n wait-log [roleplay] score panel up");
+    // The service ends the session 30 s after it began, longer than a single wait for a line of the log.
+    Do("wait-log [Anam] first audible sound\n sleep 15\n wait-log [roleplay] score panel up");
     const auto conversation = LastConversation();
     const auto& seconds = conversation["inboundAudio"]["seconds"].AsArray();
     // The last second that the voice came in was cut short by the end of the call.
