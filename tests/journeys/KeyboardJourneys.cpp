@@ -274,6 +274,8 @@ void Keyboard::SignInPlayAndSignOut(const Words& words)
     TabTo(words.SignIn);
     Press("Return");
     Do("wait #code-field");
+    // Keys go where the focus is: until the code screen has taken it, Escape would reach the screen before.
+    WaitForFocusOn("code-input");
     // Escape backs out of the code screen, as its back button does.
     Press("Escape");
     Do("wait-gone #code-field\n wait text=" + words.SignIn);
@@ -381,6 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                     journey.TabTo("Sign in");
                     journey.Press("Return");
                     journey.Do("wait #code-field");
+                    journey.WaitForFocusOn("code-input");
                     journey.Press("Escape");
                     journey.Do("wait-gone #code-field");
                 },
