@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <sstream>
 
 namespace ViviruZI::Testing {
 namespace {
@@ -146,8 +147,8 @@ TEST_P(LongBlackout, EndsTheCallAsLost)
 INSTANTIATE_TEST_SUITE_P(Lab, LongBlackout, FarEnds(), FarEndName);
 
 /// What may leave the trainee's device for the far end: less than the voice takes at the rate it starts at, 32 kbit/s
-/// of Opus in 20 ms packets with their headers (63 kbit/s over IPv4, 71 over IPv6), and less than it would take at
-/// its floor of 12 kbit/s in 20 ms packets over IPv6 (50 kbit/s): only longer packets fit.
+/// of Opus in 20 ms packets with their headers (64 kbit/s over IPv4, 72 over IPv6), and less than it would take at
+/// its floor of 12 kbit/s in 20 ms packets over IPv6 (52 kbit/s): only longer packets fit.
 constexpr int UplinkKilobits = 48;
 /// The share of the voice that may be lost once the first reports had time to bring the rate down, and the second
 /// from which that is weighed.
@@ -169,6 +170,20 @@ const std::vector<Crossing>& Families()
 
 class CappedUplink : public CrossingCall {
 protected:
+    /// The lines of the player's log that tell how the voice was steered: each report of the far end's, whether its
+    /// feedback on each packet came, and each setting that followed. They show how late the rate came down, and why.
+    std::string Steering() const
+    {
+        std::string lines;
+        std::istringstream log(_player->Log());
+        for (std::string line; std::getline(log, line);)
+            if (line.find("the far end's report on the voice") != std::string::npos ||
+                line.find("feedback on each packet") != std::string::npos ||
+                line.find("the far end loses") != std::string::npos)
+                lines += line + '\n';
+        return lines;
+    }
+
     /// Of the voice's packets that the far end counted over its seconds [from, to), the share that never came.
     static double LostOver(const JsonArray& seconds, std::size_t from, std::size_t to)
     {
@@ -207,7 +222,7 @@ TEST_P(CappedUplink, TheVoiceComesDownToWhatThePathCarries)
     const auto lostOnceDown = LostOver(seconds, SecondsBeforeDown, end);
     RecordProperty("lostInAll", fmt::format("{:.4f}", lostInAll));
     RecordProperty("lostOnceDown", fmt::format("{:.4f}", lostOnceDown));
-    EXPECT_LE(lostOnceDown, MostLostOnceDown) << conversation.Dump();
+    EXPECT_LE(lostOnceDown, MostLostOnceDown) << conversation.Dump() << "\nThe voice's steering:\n" << Steering();
     // The far end decodes the longer packets: it hears the trainee's tone.
     EXPECT_NEAR(conversation["traineeTone"]["hertz"].AsDouble(), TraineeHertz, 15) << conversation.Dump();
 }

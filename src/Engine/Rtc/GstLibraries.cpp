@@ -96,6 +96,7 @@ NUVARO_FORWARD(Gstreamer, GstMiniObject*, gst_mini_object_make_writable, GstMini
 NUVARO_FORWARD(Gstreamer, GstMiniObject*, gst_mini_object_ref, GstMiniObject*)
 NUVARO_FORWARD(Gstreamer, void, gst_mini_object_unref, GstMiniObject*)
 NUVARO_FORWARD(Gstreamer, gpointer, gst_object_ref, gpointer)
+NUVARO_FORWARD(Gstreamer, gpointer, gst_object_ref_sink, gpointer)
 NUVARO_FORWARD(Gstreamer, void, gst_object_unref, gpointer)
 NUVARO_FORWARD(Gstreamer, gulong, gst_pad_add_probe, GstPad*, GstPadProbeType, GstPadProbeCallback, gpointer,
                GDestroyNotify)
@@ -222,6 +223,9 @@ NUVARO_STAND_IN void gst_rtcp_packet_get_rb(GstRTCPPacket* packet, guint nth, gu
     (packet, nth, ssrc, fractionLost, packetsLost, highestSequence, jitter, lastReport, sinceLastReport);
 }
 NUVARO_FORWARD(Rtp, guint, gst_rtcp_packet_get_rb_count, GstRTCPPacket*)
+NUVARO_FORWARD(Rtp, guint8*, gst_rtcp_packet_fb_get_fci, GstRTCPPacket*)
+NUVARO_FORWARD(Rtp, guint16, gst_rtcp_packet_fb_get_fci_length, GstRTCPPacket*)
+NUVARO_FORWARD(Rtp, GstRTCPFBType, gst_rtcp_packet_fb_get_type, GstRTCPPacket*)
 NUVARO_FORWARD(Rtp, GstRTCPType, gst_rtcp_packet_get_type, GstRTCPPacket*)
 NUVARO_FORWARD(Rtp, gboolean, gst_rtcp_packet_move_to_next, GstRTCPPacket*)
 NUVARO_FORWARD(Rtp, guint8, gst_rtp_buffer_get_payload_type, GstRTPBuffer*)

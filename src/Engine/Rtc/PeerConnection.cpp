@@ -9,6 +9,7 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -121,21 +122,6 @@ void AddMediaStreamIds(GstSDPMessage* sdp)
     }
 }
 
-/// The stack offers transport-wide congestion feedback but sends its header extension in no packet and reads none, so a
-/// far end that takes the offer at its word waits for feedback that never comes. It is not offered.
-void RemoveTransportFeedback(GstSDPMessage* sdp)
-{
-    for (guint index = 0; index < gst_sdp_message_medias_len(sdp); ++index) {
-        auto* media = const_cast<GstSDPMedia*>(gst_sdp_message_get_media(sdp, index));
-        for (guint at = gst_sdp_media_attributes_len(media); at-- > 0;) {
-            const auto* attribute = gst_sdp_media_get_attribute(media, at);
-            if (attribute && attribute->key && attribute->value && std::strcmp(attribute->key, "rtcp-fb") == 0 &&
-                std::string_view(attribute->value).ends_with(" transport-cc"))
-                gst_sdp_media_remove_attribute(media, at);
-        }
-    }
-}
-
 /// The parameters of Opus that a receiver asks for (RFC 7587, section 6.1): the redundancy by which it recovers a lost
 /// packet from the next one, and packets as short as 10 ms. The stack names neither, and a sender that is not asked
 /// sends no redundancy.
@@ -152,6 +138,43 @@ std::vector<std::string> OpusPayloads(const GstSDPMedia* media)
             payloads.emplace_back(map.substr(0, space));
     }
     return payloads;
+}
+
+/// Whether a section announces the transport-wide sequence number, which our voice's packets carry.
+bool CarriesTransportSequence(const GstSDPMedia* media)
+{
+    for (guint at = 0; const char* value = gst_sdp_media_get_attribute_val_n(media, "extmap", at); ++at)
+        if (std::string_view(value).ends_with(std::string(" ") + TransportSequenceExtensionUri))
+            return true;
+    return false;
+}
+
+/// The stack offers transport-wide congestion feedback on every section, but only the voice's packets carry the
+/// sequence number that it is given on: a far end that takes the offer at its word elsewhere waits for feedback that
+/// never comes. It is asked for where the voice goes, and nowhere else.
+void OfferTransportFeedbackOnTheVoice(GstSDPMessage* sdp)
+{
+    for (guint index = 0; index < gst_sdp_message_medias_len(sdp); ++index) {
+        auto* media = const_cast<GstSDPMedia*>(gst_sdp_message_get_media(sdp, index));
+        const bool carried = CarriesTransportSequence(media);
+        std::vector<std::string> asked;
+        for (guint at = gst_sdp_media_attributes_len(media); at-- > 0;) {
+            const auto* attribute = gst_sdp_media_get_attribute(media, at);
+            if (!attribute || !attribute->key || !attribute->value || std::strcmp(attribute->key, "rtcp-fb") != 0)
+                continue;
+            const std::string_view value = attribute->value;
+            if (!value.ends_with(" transport-cc"))
+                continue;
+            if (carried)
+                asked.emplace_back(value.substr(0, value.find(' ')));
+            else
+                gst_sdp_media_remove_attribute(media, at);
+        }
+        if (carried)
+            for (const auto& payload : OpusPayloads(media))
+                if (std::ranges::find(asked, payload) == asked.end())
+                    gst_sdp_media_add_attribute(media, "rtcp-fb", (payload + " transport-cc").c_str());
+    }
 }
 
 void AskForOpusRedundancy(GstSDPMessage* sdp)
@@ -191,7 +214,7 @@ std::string DescriptionText(GstPromise* promise, const char* field)
     if (!description)
         throw RtcError(std::string("the media stack made no ") + field);
     AddMediaStreamIds(description->sdp);
-    RemoveTransportFeedback(description->sdp);
+    OfferTransportFeedbackOnTheVoice(description->sdp);
     AskForOpusRedundancy(description->sdp);
     auto* text = gst_sdp_message_as_text(description->sdp);
     std::string sdp = text;

@@ -264,6 +264,8 @@ guint32 NewSsrc()
 struct SendChain {
     std::string_view Queue, Encoder, Payloader, Caps;
     GstWebRTCRTPTransceiverDirection Direction;
+    /// Whether its packets carry the transport-wide sequence number, for the far end's feedback on each.
+    bool TransportWide = false;
 };
 
 // RFC 7587 names Opus with two channels in the rtpmap, whatever is sent; without them other stacks refuse it. The
@@ -276,7 +278,8 @@ constexpr SendChain OpusChain{
     .Encoder = "audioconvert ! audioresample ! opusenc name=encoder frame-size=20 inband-fec=true",
     .Payloader = "rtpopuspay pt=111",
     .Caps = "media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2",
-    .Direction = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV};
+    .Direction = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV,
+    .TransportWide = true};
 
 constexpr SendChain Vp8Chain{.Queue = "max-buffers=2",
                              .Encoder =
@@ -290,16 +293,25 @@ constexpr SendChain Vp8Chain{.Queue = "max-buffers=2",
 GstElement* AddSendChain(Native& native, const SendChain& kind, std::optional<int> line)
 {
     const auto ssrc = NewSsrc();
+    const auto transportWide = kind.TransportWide ? fmt::format(",extmap-{}=(string){}", TransportSequenceExtensionId,
+                                                                TransportSequenceExtensionUri)
+                                                  : std::string();
     auto* chain = MakeChain(fmt::format("appsrc name=source is-live=true do-timestamp=true format=time {} "
                                         "leaky-type=downstream ! {} ! {} name=pay ssrc={} ! capsfilter "
-                                        "caps=application/x-rtp,{},ssrc=(uint){},extmap-{}=(string){}",
+                                        "caps=application/x-rtp,{},ssrc=(uint){},extmap-{}=(string){}{}",
                                         kind.Queue, kind.Encoder, kind.Payloader, ssrc, kind.Caps, ssrc, MidExtensionId,
-                                        MidExtensionUri));
+                                        MidExtensionUri, transportWide));
     GstElement* mid = nullptr;
     if (auto* payloader = gst_bin_get_by_name(GST_BIN(chain), "pay")) {
         if ((mid = gst_element_factory_make("rtphdrextmid", nullptr))) {
             gst_rtp_header_extension_set_id(GST_RTP_HEADER_EXTENSION(mid), MidExtensionId);
             g_signal_emit_by_name(payloader, "add-extension", mid);
+        }
+        if (auto* sequence = kind.TransportWide ? gst_element_factory_make("rtphdrexttwcc", nullptr) : nullptr) {
+            gst_object_ref_sink(sequence);
+            gst_rtp_header_extension_set_id(GST_RTP_HEADER_EXTENSION(sequence), TransportSequenceExtensionId);
+            g_signal_emit_by_name(payloader, "add-extension", sequence);
+            gst_object_unref(sequence);
         }
         gst_object_unref(payloader);
     }

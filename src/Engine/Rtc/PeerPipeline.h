@@ -28,6 +28,11 @@ namespace ViviruZI::Engine {
 /// The id of the MID header extension, announced in every section of a bundle we offer.
 constexpr guint MidExtensionId = 1;
 constexpr const char* MidExtensionUri = "urn:ietf:params:rtp-hdrext:sdes:mid";
+/// The id of the transport-wide sequence number, which the voice's packets carry so that a far end that takes it
+/// gives feedback on each of them.
+constexpr guint TransportSequenceExtensionId = 2;
+constexpr const char* TransportSequenceExtensionUri =
+    "http://www.ietf.org/id/draft-holmer-rmcat-transport-wide-cc-extensions-01";
 
 struct PeerConnection::Native {
     MainLoop::Poster MainThread;

@@ -195,9 +195,15 @@ TEST(PeerConnectionTests, TheOfferNamesOpusAndItsStreamAsOtherStacksExpect)
         return line.starts_with("a=rtpmap:") && line.find(" rtx/90000") != std::string::npos;
     })) << offer;
     EXPECT_NE(offer.find("\na=group:BUNDLE "), std::string::npos) << offer;
-    // Every section of the bundle announces the MID extension, and nothing is offered that no packet carries.
+    // Every section of the bundle announces the MID extension, and nothing is offered that no packet carries: the
+    // voice's packets carry the transport-wide sequence, and the far end is asked for feedback on them alone.
     EXPECT_TRUE(HasLine(video, "a=extmap:1 urn:ietf:params:rtp-hdrext:sdes:mid")) << offer;
-    EXPECT_EQ(offer.find("transport-cc"), std::string::npos) << offer;
+    EXPECT_TRUE(HasLine(audio, "a=extmap:2 http://www.ietf.org/id/draft-holmer-rmcat-transport-wide-cc-extensions-01"))
+        << offer;
+    EXPECT_TRUE(HasLine(audio, "a=rtcp-fb:111 transport-cc")) << offer;
+    EXPECT_FALSE(std::ranges::any_of(video, [](const std::string& line) {
+        return line.find("transport-cc") != std::string::npos;
+    })) << offer;
 }
 
 /// A closed connection resets its channels' streams before it goes, so the far end's channel closes at once rather

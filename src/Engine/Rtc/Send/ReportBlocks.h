@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Rtc/Send/TransportFeedback.h"
 #include "Engine/Rtc/Send/VoiceRate.h"
 
 #include <gst/gst.h>
@@ -9,8 +10,13 @@
 
 namespace ViviruZI::Engine::Detail {
 
-/// What the report blocks of a compound RTCP packet (RFC 3550, section 6.4) say of one of our streams, in their order.
-/// A packet that does not parse says nothing.
-std::vector<VoiceRate::Block> ReportsOn(GstBuffer* rtcp, std::uint32_t ssrc);
+/// What a compound RTCP packet says of one of our streams, in its order: its report blocks (RFC 3550, section 6.4),
+/// and the transport-wide feedback messages, which speak of all our packets that carry the transport-wide sequence.
+/// A packet that does not parse says nothing, and a feedback message that does not parse is left out.
+struct FarEndsWord {
+    std::vector<VoiceRate::Block> Reports;
+    std::vector<TransportFeedback> Feedback;
+};
+FarEndsWord ReadRtcp(GstBuffer* rtcp, std::uint32_t ssrc);
 
 } // namespace ViviruZI::Engine::Detail

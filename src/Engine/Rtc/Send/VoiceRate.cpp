@@ -58,6 +58,30 @@ std::optional<VoiceRate::Setting> VoiceRate::Limit(int longestMs)
 
 std::optional<VoiceRate::Setting> VoiceRate::Report(const Block& block)
 {
+    if (_fedBack) {
+        if (++_reportsUnfed < 2)
+            return std::nullopt;
+        // The feedback has stopped: the reports, counted in sequence numbers, steer from here.
+        _fedBack = false;
+        _weighed = block;
+        return std::nullopt;
+    }
+    return Weigh(block);
+}
+
+std::optional<VoiceRate::Setting> VoiceRate::Feedback(const Block& block)
+{
+    _reportsUnfed = 0;
+    if (!_fedBack) {
+        _fedBack = true;
+        _weighed = block;
+        return std::nullopt;
+    }
+    return Weigh(block);
+}
+
+std::optional<VoiceRate::Setting> VoiceRate::Weigh(const Block& block)
+{
     if (!_weighed) {
         _weighed = block;
         return std::nullopt;

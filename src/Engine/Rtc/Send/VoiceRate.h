@@ -22,9 +22,10 @@ public:
     static constexpr int Least = 12000;
     /// The most loss told to the encoder, in percent: beyond it redundancy takes more than it gives.
     static constexpr int MostLossPercent = 30;
-    /// What each packet carries besides the encoder's bytes: Ethernet, IP, UDP, RTP with its extension for the mid,
-    /// and SRTP's tag. Over IPv6; over IPv4 it is 20 bytes less, which errs towards fitting.
-    static constexpr int HeaderBytes = 96;
+    /// What each packet carries besides the encoder's bytes: Ethernet, IP, UDP, RTP with its extensions for the mid
+    /// and the transport-wide sequence number, and SRTP's tag. Over IPv6; over IPv4 it is 20 bytes less, which errs
+    /// towards fitting.
+    static constexpr int HeaderBytes = 100;
 
     /// What a report block (RFC 3550, section 6.4.1) says of our stream so far: the packets lost in all, and the
     /// highest sequence number received, extended by its wraps.
@@ -52,6 +53,11 @@ public:
     /// once that is enough to weigh: a stack may report twice in a moment, or early for feedback of its own, and a
     /// report over a handful of packets says nothing.
     std::optional<Setting> Report(const Block& block);
+    /// The same from the far end's transport-wide feedback on each packet (`FeedbackTally`), which comes many times a
+    /// second where a browser reports on a voice every 2.5 to 7.5 s, and one report lost leaves the rate where it was
+    /// for up to 15 s. Once feedback comes it steers alone; where it stops for two reports in a row, the reports steer
+    /// again.
+    std::optional<Setting> Feedback(const Block& block);
 
     /// The far end takes no packets that carry more than `longestMs` of the voice: from now on they carry the longest
     /// of 60, 40 and 20 ms that fits, or 10 ms below that. Gives the new setting when it changes.
@@ -64,6 +70,8 @@ private:
     Setting For(int wire, int lossPercent) const;
     /// The current setting from `_wire` and the loss; the new one, if it changed.
     std::optional<Setting> Steer(int lossPercent);
+    /// Weighs what a report or feedback says since the last weighing.
+    std::optional<Setting> Weigh(const Block& block);
 
     Setting _setting;
     /// The rate on the wire that is steered.
@@ -73,7 +81,11 @@ private:
     /// What the path was seen to deliver when it last lost, which a way back up stays short of for a while; none
     /// before it lost, or where all it lost was while it was down.
     std::optional<int> _delivered;
+    /// The last block weighed, in the count of the source that steers.
     std::optional<Block> _weighed;
+    /// Whether the far end's feedback steers, and the reports that came since its last message.
+    bool _fedBack = false;
+    int _reportsUnfed = 0;
     /// The voice sent, in milliseconds, over the weighings in a row that showed loss, over those without, and since
     /// the path last lost.
     std::uint32_t _lossyMs = 0;

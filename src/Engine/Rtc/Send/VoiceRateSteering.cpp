@@ -17,6 +17,11 @@
 namespace ViviruZI::Engine::Detail {
 namespace {
 
+/// How often we give the far end feedback on its packets that carry the transport-wide sequence: as a browser gives
+/// it on a stream of the voice's rate, where a twentieth of the rate allows no more. Each message takes about 100
+/// bytes of the uplink that our voice goes on.
+constexpr GstClockTime FeedbackInterval = 250 * GST_MSECOND;
+
 /// The encoder of one voice and what steers it. Reports arrive on the thread of the session's RTCP.
 struct VoiceSteering {
     VoiceSteering(GstElement* encoder, std::uint32_t ssrc, std::shared_ptr<IcePaths> paths,
@@ -37,6 +42,8 @@ struct VoiceSteering {
     std::atomic<std::uint64_t> Sent = 0;
     std::mutex Lock;
     VoiceRate Rate;              // guarded by Lock
+    FeedbackTally Tally;         // guarded by Lock
+    bool FedBack = false;        // guarded by Lock
     bool WatchesSession = false; // guarded by Lock
     OneWayWatch Reach;           // guarded by Lock
     std::uint64_t MovesSeen = 0; // guarded by Lock
@@ -71,11 +78,21 @@ void Apply(GstElement* encoder, const VoiceRate::Setting& setting)
                  setting.PacketMs, nullptr);
 }
 
+void Tell(const std::optional<VoiceRate::Setting>& changed)
+{
+    if (changed)
+        Log::Info(Logs::Plain,
+                  "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on the wire at "
+                  "most",
+                  changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
+}
+
 void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
 {
     auto& steering = **static_cast<std::shared_ptr<VoiceSteering>*>(data);
+    const auto word = ReadRtcp(rtcp, steering.Ssrc);
     std::optional<std::uint32_t> arrived;
-    for (const auto& block : ReportsOn(rtcp, steering.Ssrc)) {
+    for (const auto& block : word.Reports) {
         std::optional<VoiceRate::Setting> changed;
         {
             // Applied under the lock: a limit set meanwhile on another thread must not be undone by a setting
@@ -87,11 +104,24 @@ void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
             if (changed)
                 Apply(steering.Encoder, *changed);
         }
-        if (changed)
-            Log::Info(Logs::Plain,
-                      "the far end loses {} % of the voice: it goes at {} bit/s in {} ms packets, {} bit/s on "
-                      "the wire at most",
-                      changed->LossPercent, changed->Bitrate, changed->PacketMs, changed->Wire());
+        Log::Debug(Logs::Plain, "the far end's report on the voice: {} lost, up to sequence {}, after {} ms sent",
+                   block.Lost, block.HighestSequence, steering.Sent.load());
+        Tell(changed);
+    }
+    for (const auto& feedback : word.Feedback) {
+        std::optional<VoiceRate::Setting> changed;
+        bool first = false;
+        {
+            std::lock_guard lock(steering.Lock);
+            first = !steering.FedBack;
+            steering.FedBack = true;
+            changed = steering.Rate.Feedback(steering.Tally.Count(feedback));
+            if (changed)
+                Apply(steering.Encoder, *changed);
+        }
+        if (first)
+            Log::Info(Logs::Plain, "the far end gives feedback on each packet of the voice, which steers its rate");
+        Tell(changed);
     }
     WatchReach(steering, arrived);
 }
@@ -121,6 +151,12 @@ void OnSender(GstElement* rtpbin, guint session, guint ssrc, gpointer data)
     g_signal_emit_by_name(rtpbin, "get-internal-session", session, &internal);
     if (!internal)
         return;
+    // A far end that gives feedback on our voice's packets numbers its own in the same way and waits for ours. The
+    // stack gives it only at a packet that marks the start of a talkspurt, which a steady voice sends once in many
+    // seconds.
+    if (const auto* interval = g_object_class_find_property(G_OBJECT_GET_CLASS(internal), "twcc-feedback-interval");
+        interval && interval->value_type == G_TYPE_UINT64)
+        g_object_set(internal, "twcc-feedback-interval", guint64{FeedbackInterval}, nullptr);
     g_signal_connect_data(
         internal, "on-receiving-rtcp", G_CALLBACK(OnReport), new std::shared_ptr<VoiceSteering>(held),
         [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<VoiceSteering>*>(data); }, GConnectFlags{});

@@ -45,7 +45,7 @@ TEST(VoiceRateTests, TheVoiceStartsAtASpeechRateAndStaysThereOnACleanPath)
     FarEnd farEnd;
     EXPECT_EQ(farEnd.Bitrate(), 32000);
     EXPECT_EQ(farEnd.Rate.Current().PacketMs, 20);
-    EXPECT_EQ(farEnd.Rate.Current().Wire(), 32000 + 38400);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 32000 + 40000);
     EXPECT_EQ(farEnd.Rate.Current().LossPercent, 0);
     for (int report = 0; report < 20; ++report)
         farEnd.Report(250, 0);
@@ -59,14 +59,14 @@ TEST(VoiceRateTests, LossOverTwoSecondsHalvesTheWayToTheFloorAtEachStepAndNeverG
     farEnd.Report(50, 10);
     EXPECT_EQ(farEnd.Bitrate(), 32000) << "a second of loss may be a burst";
     farEnd.Report(50, 10);
-    // Halfway from 70.4 to the floor's 24.8 kbit/s on the wire, which 20 ms packets would leave mostly to headers.
-    EXPECT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    // Halfway from 72 to the floor's 25.3 kbit/s on the wire, which 20 ms packets would leave mostly to headers.
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 48666);
     EXPECT_EQ(farEnd.Rate.Current().PacketMs, 40);
-    EXPECT_EQ(farEnd.Bitrate(), 28400);
-    // A report over five seconds of loss is sustained loss by itself. Of the 47.6 kbit/s, 38.1 came through, and the
+    EXPECT_EQ(farEnd.Bitrate(), 28666);
+    // A report over five seconds of loss is sustained loss by itself. Of the 48.7 kbit/s, 38.9 came through, and the
     // rate goes to 90 % of that, below the halfway mark.
     farEnd.Report(125, 25);
-    EXPECT_EQ(farEnd.Rate.Current().Wire(), 34272);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 35038);
     EXPECT_EQ(farEnd.Rate.Current().PacketMs, 60);
     for (int report = 0; report < 40; ++report)
         farEnd.Report(100, 20);
@@ -148,7 +148,7 @@ TEST(VoiceRateTests, AfterAGapOfLossThatHasEndedTheVoiceComesBackUp)
     farEnd.ReportThroughCap(3, 1000000);
     farEnd.Report(338, 285);
     const auto fallen = farEnd.Rate.Current().Wire();
-    EXPECT_LT(fallen, 70400) << "sustained loss still takes the rate down";
+    EXPECT_LT(fallen, 72000) << "sustained loss still takes the rate down";
     farEnd.ReportThroughCap(10, 1000000);
     EXPECT_GT(farEnd.Rate.Current().Wire(), fallen);
     farEnd.ReportThroughCap(25, 1000000);
@@ -172,12 +172,12 @@ TEST(VoiceRateTests, CleanReportsTakeTheRateBackUpInSmallSteps)
     FarEnd farEnd;
     farEnd.Report(250, 0);
     farEnd.Report(250, 50);
-    ASSERT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    ASSERT_EQ(farEnd.Rate.Current().Wire(), 48666);
     farEnd.Report(50, 0);
-    EXPECT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 48666);
     // Five seconds of voice in 40 ms packets.
     farEnd.Report(75, 0);
-    EXPECT_EQ(farEnd.Rate.Current().Wire(), 50688) << "90 % of the 56.3 kbit/s that came through";
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 51840) << "90 % of the 57.6 kbit/s that came through";
     for (int report = 0; report < 40; ++report)
         farEnd.Report(125, 0);
     EXPECT_EQ(farEnd.Bitrate(), 32000);
@@ -195,7 +195,7 @@ TEST(VoiceRateTests, ReportsOverAFewPacketsAreWeighedTogether)
         farEnd.Report(0, 0);
     }
     // Each weighing took 60 packets, 12 of them lost: 20 %.
-    EXPECT_EQ(farEnd.Rate.Current().Wire(), 47600);
+    EXPECT_EQ(farEnd.Rate.Current().Wire(), 48666);
     EXPECT_EQ(farEnd.Rate.Current().LossPercent, 15);
 }
 
@@ -227,6 +227,91 @@ TEST(VoiceRateTests, DuplicatesAndAFarEndThatStartsOverLoseNothingAndChangeNothi
     farEnd.Report(250, 0);
     EXPECT_EQ(farEnd.Bitrate(), 32000);
     EXPECT_TRUE(farEnd.Changes.empty());
+}
+
+/// A call's first half minute through an uplink that carries `cap` bit/s once its queue is full, two seconds in, and
+/// drops the rest, in steps of 100 ms: the far end reports at `reports` (in milliseconds of the call), and gives
+/// feedback on each packet every `feedbackEveryMs` until `feedbackUntilMs`, if at all.
+struct CappedCall {
+    int Cap = 48000;
+    std::vector<int> Reports;
+    int FeedbackEveryMs = 0;
+    int FeedbackUntilMs = 30000;
+
+    /// The milliseconds of the call after which the voice went out above the cap.
+    std::vector<int> AboveTheCap() const
+    {
+        VoiceRate rate;
+        std::vector<int> above;
+        std::uint32_t packets = 0;
+        std::int32_t lost = 0;
+        double pendingMs = 0;
+        double lossDebt = 0;
+        auto report = Reports.begin();
+        for (int now = 0; now < 30000; now += 100) {
+            const auto wire = rate.Current().Wire();
+            if (wire > Cap)
+                above.push_back(now);
+            const double share = now >= 2000 && wire > Cap ? static_cast<double>(wire - Cap) / wire : 0.0;
+            for (pendingMs += 100; pendingMs >= rate.Current().PacketMs; pendingMs -= rate.Current().PacketMs) {
+                ++packets;
+                if ((lossDebt += share) >= 1) {
+                    lossDebt -= 1;
+                    ++lost;
+                }
+            }
+            const int then = now + 100;
+            if (FeedbackEveryMs > 0 && then <= FeedbackUntilMs && then % FeedbackEveryMs == 0)
+                rate.Feedback({lost, packets});
+            if (report != Reports.end() && then >= *report) {
+                rate.Report({lost, 30000 + packets});
+                ++report;
+            }
+        }
+        return above;
+    }
+};
+
+// A browser reports on a voice every 2.5 to 7.5 s, and under a cap that it shares with our voice a report may not come
+// at all: on the lab, one at 2.4 s, before the cap had dropped anything, and the next at 14.2 s. The rate waited for it
+// and lost a third of the voice for twelve seconds. Feedback on each packet comes whatever the reports do: the voice
+// is under the cap within seconds of the first loss, and stays there.
+TEST(VoiceRateTests, FeedbackOnEachPacketBringsTheVoiceUnderACapWithinSeconds)
+{
+    const std::vector<int> browser{2400, 14200, 20100, 24900, 29100};
+    const struct {
+        const char* Name;
+        CappedCall Call;
+    } cases[] = {
+        {"feedback every 100 ms", {.Reports = browser, .FeedbackEveryMs = 100}},
+        {"feedback every 500 ms", {.Reports = browser, .FeedbackEveryMs = 500}},
+        {"a narrower cap", {.Cap = 40000, .Reports = browser, .FeedbackEveryMs = 100}},
+        {"feedback that stops, and reports that steer again",
+         {.Reports = browser, .FeedbackEveryMs = 100, .FeedbackUntilMs = 9000}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto above = test.Call.AboveTheCap();
+        ASSERT_FALSE(above.empty());
+        EXPECT_LE(above.back(), 6000);
+    }
+}
+
+// While feedback comes, the reports are left to it: they say less, later. Once it has stopped for two reports in a
+// row, the reports steer again, weighed against each other and not against the feedback's count.
+TEST(VoiceRateTests, ReportsSteerOnlyWhereNoFeedbackComes)
+{
+    VoiceRate rate;
+    rate.Feedback({0, 0});
+    for (std::uint32_t second = 1; second <= 4; ++second) {
+        EXPECT_FALSE(rate.Feedback({0, 50 * second}));
+        EXPECT_FALSE(rate.Report({static_cast<std::int32_t>(40 * second), 1000 + 50 * second}))
+            << "a report of loss while the feedback shows none";
+    }
+    EXPECT_FALSE(rate.Report({160, 1250}));
+    EXPECT_FALSE(rate.Report({160, 1400})) << "the first report after the feedback stopped is only where to weigh from";
+    EXPECT_TRUE(rate.Report({210, 1550})) << "a third of three seconds lost";
+    EXPECT_LT(rate.Current().Wire(), 72000);
 }
 
 } // namespace
