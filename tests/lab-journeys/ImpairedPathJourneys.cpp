@@ -136,10 +136,15 @@ TEST_P(LongBlackout, EndsTheCallAsLost)
     OpenIntroduction(Name);
     Do(StartRoleplay);
     Do("wait-log [Anam] first audible sound");
-    const auto lightsBack = std::chrono::steady_clock::now() + Dark;
+    // Both ends send all along, so that whatever crosses the wire after the blackout began crossed once it was over.
+    const auto crossed = [&] {
+        auto counts = _lab->Counts();
+        return counts["up"]["passed"].AsInt64() + counts["down"]["passed"].AsInt64();
+    };
     _lab->Blackout(static_cast<int>(std::chrono::milliseconds(Dark).count()));
+    const auto crossedBefore = crossed();
     Do("wait-log [Anam] the avatar service has sent nothing for 15 s");
-    EXPECT_LT(std::chrono::steady_clock::now(), lightsBack) << "the call lasted until the path came back";
+    EXPECT_EQ(crossed(), crossedBefore) << "the call lasted until the path came back";
     Do("wait text=The connection to the conversation was lost, so it ended.");
     EXPECT_EQ(EndReason(), "CONNECTION_LOST");
 }
