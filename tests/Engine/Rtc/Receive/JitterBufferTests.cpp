@@ -186,7 +186,7 @@ void GiveUpUntil(const SteeredBuffer& path, GstTestClock* clock, GstClockTime ti
     }
 }
 
-// At a fixed wait of 60 ms this path drops one packet in eight as late: a hole in the voice that the far end sent in
+// At a fixed wait of 60 ms this path drops one packet in seven as late: a hole in the voice that the far end sent in
 // time. The wait grows within the first seconds, and from then on nothing is dropped. The packets come on a clock that
 // moves only as they arrive, so that what comes too late is what the path made late, whatever the load.
 TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
