@@ -212,7 +212,7 @@ TEST(JitterBufferTests, OnAPathThatJittersTheWaitGrowsUntilNothingComesTooLate)
         if (at == Packets / 2)
             tooLateInTheFirstHalf = tooLate();
         const auto time = ClockTimeOf(arrivals[order[at]]);
-        GiveUpUntil(path, moved, time);
+        ASSERT_NO_FATAL_FAILURE(GiveUpUntil(path, moved, time));
         path.ArrivesAt(order[at], time);
         if (at == 0)
             ASSERT_TRUE(WaitUntil([&] { return CountOf(path.Buffer, "num-pushed") > 0; }));
