@@ -46,10 +46,9 @@ HandshakeFlights::Content HandshakeFlights::Read(std::span<const std::uint8_t> d
                     if (content.Lowest < 0 || sequence < content.Lowest)
                         content.Lowest = sequence;
                     content.Highest = std::max(content.Highest, sequence);
-                    if (BigEndian(datagram.subspan(message + 6, 3)) == 0)
-                        content.Starts.push_back(sequence);
+                    content.Fragments.push_back({sequence, BigEndian(datagram.subspan(message + 6, 3)),
+                                                 BigEndian(datagram.subspan(at + 5, 6))});
                     content.Handshake = true;
-                    content.Record = std::max(content.Record, BigEndian(datagram.subspan(at + 5, 6)));
                     message += MessageHeader + BigEndian(datagram.subspan(message + 9, 3));
                 }
             }
@@ -79,21 +78,27 @@ std::vector<HandshakeFlights::Datagram> HandshakeFlights::Received(std::span<con
     if (!content.Handshake)
         return {};
     std::lock_guard lock(_lock);
-    const auto startsFlight = [&] { return std::ranges::find(content.Starts, _flightFirst) != content.Starts.end(); };
-    bool repeated = false;
     if (content.Highest > _highest) {
         // Something new of the far end's: the start of its next flight, or more of the one it is sending.
-        if (!_answered || _flightFirst < 0)
+        if (!_answered || _flightFirst < 0) {
             _flightFirst = std::max(content.Lowest, _highest + 1);
+            _firstMessage.clear();
+        }
         _highest = content.Highest;
         _answered = true;
-    } else {
-        // The first message of its latest flight once more: the whole flight comes again, and the rest of it does not
-        // ask for an answer a second time.
-        repeated = startsFlight() && content.Record > _startRecord;
     }
-    if (startsFlight())
-        _startRecord = std::max(_startRecord, content.Record);
+    // A part of its latest flight's first message once more: the whole flight comes again, and what else comes of
+    // this sending does not ask for an answer a second time. Whichever part comes first tells, as one may be lost.
+    bool repeated = false;
+    for (const auto& fragment : content.Fragments) {
+        if (fragment.Message != _flightFirst)
+            continue;
+        if (const auto [seen, added] = _firstMessage.try_emplace(fragment.Offset, fragment.Record);
+            !added && fragment.Record > seen->second) {
+            repeated = true;
+            _firstMessage = {{fragment.Offset, fragment.Record}};
+        }
+    }
     if (content.Encrypted > 0 && !_finished) {
         _answered = true;
         _finished = true;

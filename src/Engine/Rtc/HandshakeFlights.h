@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -22,24 +23,29 @@ public:
     /// A datagram that the stack sent; kept when it carries our latest flight, and in place of what it repeats when
     /// the stack sends the flight again itself. What we send again ourselves does not come here.
     void Sent(std::span<const std::uint8_t> datagram);
-    /// A datagram from the far end. Gives the datagrams of our latest flight when this one starts a repeat of the
-    /// flight that ours answered, or nothing.
+    /// A datagram from the far end. Gives the datagrams of our latest flight when this one is the first to come of a
+    /// repeat of the flight that ours answered, or nothing.
     std::vector<Datagram> Received(std::span<const std::uint8_t> datagram);
 
 private:
+    /// A fragment of a handshake message in the clear, and the sequence number of the record that carried it: each
+    /// sending of a record has a higher one, and a datagram that the network doubled has the same.
+    struct Fragment {
+        int Message = 0;
+        std::uint64_t Offset = 0;
+        std::uint64_t Record = 0;
+    };
+
     /// What a datagram holds of a handshake: whether it has records of one at all, and of those in the clear, the
-    /// lowest and highest message sequence numbers and those of the messages whose first fragment it holds; a message
-    /// under encryption (the Finished) is only counted.
+    /// lowest and highest message sequence numbers and each fragment; a message under encryption (the Finished) is
+    /// only counted.
     struct Content {
         bool Handshake = false;
         bool ChangesCipher = false;
         int Lowest = -1;
         int Highest = -1;
-        std::vector<int> Starts;
+        std::vector<Fragment> Fragments;
         int Encrypted = 0;
-        /// The highest sequence number of its records in the clear: each sending of a record has a higher one, and
-        /// a datagram that the network doubled has the same.
-        std::uint64_t Record = 0;
 
         /// Whether two datagrams carry the same part of a flight, if not the same bytes.
         bool SamePart(const Content& other) const
@@ -59,9 +65,9 @@ private:
     /// The highest message sequence number of the far end's seen, and the first of its latest flight.
     int _highest = -1;     // guarded by _lock
     int _flightFirst = -1; // guarded by _lock
-    /// The highest record that carried the start of the far end's latest flight: one that the network doubled is no
-    /// repeat of the flight.
-    std::uint64_t _startRecord = 0; // guarded by _lock
+    /// Of the far end's latest sending of its latest flight, the fragments of the flight's first message that came,
+    /// by offset, with their records. A part of it that comes again in a higher record starts the next sending.
+    std::map<std::uint64_t, std::uint64_t> _firstMessage; // guarded by _lock
     /// Whether the far end's encrypted Finished came.
     bool _finished = false; // guarded by _lock
 };

@@ -90,9 +90,6 @@ TEST(HandshakeFlightsTests, AFarEndThatRepeatsItsFlightGetsOursAgainOncePerRepea
     EXPECT_EQ(handshake.Receive({Handshake12::Hello(2)}), handshake.Ours);
     EXPECT_TRUE(handshake.Receive({Handshake12::Hello(2)}).empty()) << "the same datagram, doubled on the way";
     EXPECT_EQ(handshake.Receive({Handshake12::Hello(3)}), handshake.Ours);
-    // A first message in two fragments: the repeat starts with the first of them only.
-    const auto fragments = handshake.Receive({Message(1, 0, 4, 0), Message(1, 0, 5, 3)});
-    EXPECT_EQ(fragments, handshake.Ours);
 
     // Its next flight: until we answered it, a repeat of it asks nothing of us.
     EXPECT_TRUE(handshake.Receive(Handshake12::Theirs(0)).empty());
@@ -101,6 +98,22 @@ TEST(HandshakeFlightsTests, AFarEndThatRepeatsItsFlightGetsOursAgainOncePerRepea
     // That flight held its Finished, and the stack answers a repeat of the Finished with our last flight itself.
     EXPECT_TRUE(handshake.Receive(Handshake12::Theirs(2)).empty());
     EXPECT_TRUE(handshake.Receive({Handshake12::Hello(9)}).empty()) << "a flight from before";
+}
+
+// A browser's hello may not fit one datagram: whichever part of a repeat of it comes first tells of the repeat, as
+// the other may be lost.
+TEST(HandshakeFlightsTests, AHelloInPartsIsRepeatedByWhicheverPartComesFirst)
+{
+    Handshake12 handshake;
+    const auto hello = [](std::uint8_t sending) {
+        return std::vector<Datagram>{Message(1, 0, 2 * sending, 0), Message(1, 0, 2 * sending + 1, 3)};
+    };
+    handshake.Receive(hello(0));
+    handshake.Send(handshake.Ours);
+    EXPECT_EQ(handshake.Receive(hello(1)), handshake.Ours) << "both parts";
+    EXPECT_EQ(handshake.Receive({hello(2)[1]}), handshake.Ours) << "its first part lost";
+    EXPECT_EQ(handshake.Receive({hello(3)[1], hello(3)[0]}), handshake.Ours) << "its parts the other way round";
+    EXPECT_TRUE(handshake.Receive({hello(3)[0]}).empty()) << "a part doubled on the way";
 }
 
 // The stack repeats a flight itself when its timer runs out, in records numbered anew: what it sent then stands for the
@@ -128,8 +141,8 @@ TEST(HandshakeFlightsTests, AsTheOneWhoStartsOurSecondFlightGoesAgainWhenTheFarE
     const std::vector<Datagram> ours{Message(11, 1), Both(Message(16, 2), Message(15, 3)), Cipher(), Finished()};
     for (const auto& datagram : ours)
         flights.Sent(datagram);
-    // A repeat whose first datagram is lost cannot be told from the rest of the first sending: the stack's timer is
-    // left to it.
+    // A repeat that lost the whole of its first message cannot be told from the rest of the first sending: the stack's
+    // timer is left to it.
     EXPECT_TRUE(flights.Received(Message(11, 1, 4)).empty());
     EXPECT_TRUE(flights.Received(Both(Message(13, 2, 5), Message(14, 3, 6))).empty());
     EXPECT_EQ(flights.Received(Message(2, 0, 7)), ours);
