@@ -58,15 +58,28 @@ HandshakeFlights::Content HandshakeFlights::Read(std::span<const std::uint8_t> d
     return content;
 }
 
+bool HandshakeFlights::Parts::Repeated(const Content& content)
+{
+    bool repeated = (content.ChangesCipher && ChangesCipher) || (content.Encrypted > 0 && Encrypted);
+    for (const auto& fragment : content.Fragments)
+        repeated = !Fragments.emplace(fragment.Message, fragment.Offset).second || repeated;
+    ChangesCipher = ChangesCipher || content.ChangesCipher;
+    Encrypted = Encrypted || content.Encrypted > 0;
+    return repeated;
+}
+
 void HandshakeFlights::Sent(std::span<const std::uint8_t> datagram)
 {
-    auto content = Read(datagram);
+    const auto content = Read(datagram);
     if (!content.Handshake)
         return;
     std::lock_guard lock(_lock);
-    if (_answered || (!_ours.empty() && content.SamePart(_oursFirst))) {
+    // The stack may pack its own repeat of the flight otherwise than the first sending, and a message may span
+    // datagrams: only a part sent once more starts the repeat.
+    if (_answered || _oursSent.Repeated(content)) {
         _ours.clear();
-        _oursFirst = std::move(content);
+        _oursSent = {};
+        _oursSent.Repeated(content);
     }
     _answered = false;
     _ours.emplace_back(datagram.begin(), datagram.end());

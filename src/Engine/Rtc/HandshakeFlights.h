@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -46,20 +47,23 @@ private:
         int Highest = -1;
         std::vector<Fragment> Fragments;
         int Encrypted = 0;
-
-        /// Whether two datagrams carry the same part of a flight, if not the same bytes.
-        bool SamePart(const Content& other) const
-        {
-            return ChangesCipher == other.ChangesCipher && Lowest == other.Lowest && Highest == other.Highest &&
-                   Encrypted == other.Encrypted;
-        }
     };
     static Content Read(std::span<const std::uint8_t> datagram);
 
+    /// The parts of a flight sent so far: a part sent once more starts the stack's own repeat of the flight.
+    struct Parts {
+        std::set<std::pair<int, std::uint64_t>> Fragments;
+        bool ChangesCipher = false;
+        bool Encrypted = false;
+
+        /// Whether a datagram sends again a part of these, and then adds its own.
+        bool Repeated(const Content& content);
+    };
+
     std::mutex _lock;
     std::vector<Datagram> _ours; // guarded by _lock
-    /// What the first datagram of our latest flight carries: the stack's own repeat of the flight starts with it.
-    Content _oursFirst; // guarded by _lock
+    /// What of our latest flight the stack has sent since it began it, or since it began to repeat it.
+    Parts _oursSent; // guarded by _lock
     /// Whether the far end has sent a flight since ours began, so that what we send next is a flight of its own.
     bool _answered = true; // guarded by _lock
     /// The highest message sequence number of the far end's seen, and the first of its latest flight.

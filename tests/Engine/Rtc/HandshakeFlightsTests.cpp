@@ -116,18 +116,27 @@ TEST(HandshakeFlightsTests, AHelloInPartsIsRepeatedByWhicheverPartComesFirst)
     EXPECT_TRUE(handshake.Receive({hello(3)[0]}).empty()) << "a part doubled on the way";
 }
 
-// The stack repeats a flight itself when its timer runs out, in records numbered anew: what it sent then stands for the
-// flight in place of the first sending, not beside it.
+// The stack repeats a flight itself when its timer runs out, in records numbered anew and not always packed as before:
+// from the first part that it sends once more, what it sends stands for the flight in place of the first sending. A
+// message that spans datagrams is one part after another, not a repeat.
 TEST(HandshakeFlightsTests, TheStacksOwnRepeatTakesThePlaceOfTheFirstSending)
 {
-    Handshake12 handshake;
-    handshake.Receive({Handshake12::Hello(0)});
-    handshake.Send(handshake.Ours);
-    std::vector<Datagram> repeated;
-    for (std::uint16_t at = 0; at < 5; ++at)
-        repeated.push_back(Message(handshake.Ours[at][13], at, 9));
-    handshake.Send(repeated);
-    EXPECT_EQ(handshake.Receive({Handshake12::Hello(1)}), repeated);
+    HandshakeFlights flights;
+    flights.Sent(Message(1, 0));
+    flights.Received(Message(2, 0, 0));
+    const std::vector<Datagram> ours{Message(11, 1, 1, 0), Message(11, 1, 2, 3),
+                                     Both(Message(16, 2, 3), Message(15, 3, 4)), Cipher(5), Finished(0)};
+    for (const auto& datagram : ours)
+        flights.Sent(datagram);
+    EXPECT_EQ(flights.Received(Message(2, 0, 1)), ours);
+    const std::vector<Datagram> repeated{Both(Message(11, 1, 9, 0), Message(11, 1, 10, 3)), Message(16, 2, 11),
+                                         Message(15, 3, 12), Cipher(13), Finished(1)};
+    for (const auto& datagram : repeated)
+        flights.Sent(datagram);
+    EXPECT_EQ(flights.Received(Message(2, 0, 2)), repeated);
+    flights.Sent(Cipher(14));
+    EXPECT_EQ(flights.Received(Message(2, 0, 3)), std::vector<Datagram>{Cipher(14)})
+        << "a repeat of the stack's still under way";
 }
 
 // We may start it too: a far end that repeats its answer to our hello did not get our second flight, Finished and all.
