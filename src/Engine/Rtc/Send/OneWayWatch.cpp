@@ -10,19 +10,25 @@ bool OneWayWatch::Report(std::uint32_t highestSequence, std::uint64_t sent)
     if (_highest && highestSequence <= *_highest)
         return false;
     _highest = highestSequence;
-    _sentAtArrival = std::max(_sentAtArrival, sent);
+    Arrived(sent);
     return true;
+}
+
+void OneWayWatch::Arrived(std::uint64_t sent)
+{
+    _armed = true;
+    _sentAtArrival = std::max(_sentAtArrival, sent);
 }
 
 void OneWayWatch::Moved(std::uint64_t sent)
 {
-    if (_highest && sent > Limit - AfterMove)
+    if (_armed && sent > Limit - AfterMove)
         _sentAtArrival = std::max(_sentAtArrival, sent - (Limit - AfterMove));
 }
 
 bool OneWayWatch::OneWay(std::uint64_t sent) const
 {
-    return _highest && sent >= _sentAtArrival + Limit;
+    return _armed && sent >= _sentAtArrival + Limit;
 }
 
 } // namespace ViviruZI::Engine

@@ -116,6 +116,8 @@ void OnReport(GObject*, GstBuffer* rtcp, gpointer data)
             first = !steering.FedBack;
             steering.FedBack = true;
             changed = steering.Rate.Feedback(steering.Tally.Count(feedback));
+            if (std::ranges::find(feedback.Arrived, true) != feedback.Arrived.end())
+                steering.Reach.Arrived(steering.Sent.load());
             if (changed)
                 Apply(steering.Encoder, *changed);
         }

@@ -40,6 +40,25 @@ TEST(OneWayWatch, ArmsOnlyOnceAReportShowedOursArriving)
     EXPECT_TRUE(late.OneWay(Limit));
 }
 
+// A far end that gives feedback on each packet may stop its receiver reports: its feedback showing ours arriving
+// keeps the watch quiet, feedback alone arms it, and once the feedback too stops showing ours the limit runs.
+TEST(OneWayWatch, FeedbackOnEachPacketCountsAsAReport)
+{
+    OneWayWatch watch;
+    EXPECT_TRUE(watch.Report(1000, 0));
+    std::uint64_t sent = 0;
+    for (; sent < 3 * Limit; sent += 250)
+        watch.Arrived(sent);
+    EXPECT_FALSE(watch.OneWay(sent));
+    EXPECT_FALSE(watch.OneWay(sent - 250 + Limit - 1));
+    EXPECT_TRUE(watch.OneWay(sent - 250 + Limit));
+    OneWayWatch feedbackOnly;
+    EXPECT_FALSE(feedbackOnly.OneWay(Limit));
+    feedbackOnly.Arrived(Limit);
+    EXPECT_FALSE(feedbackOnly.OneWay(2 * Limit - 1));
+    EXPECT_TRUE(feedbackOnly.OneWay(2 * Limit));
+}
+
 // A move of the media gives the new path `AfterMove` of our voice to show it arriving, and never less than the
 // limit from the last arrival.
 TEST(OneWayWatch, AMoveGivesTheNewPathItsOwnTime)
