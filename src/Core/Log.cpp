@@ -19,7 +19,9 @@ extern "C" const char* __lsan_default_suppressions()
     // libcrypto: the DTLS sessions of a call taken down just before the program ends, which GStreamer's DTLS elements
     // still hold for their last retransmission timer.
     // D-Bus, which a windowed program reaches through the system libraries: a buffer of its connection to the bus.
-    return "leak:libfontconfig\nleak:libopenxr_\nleak:libcrypto\nleak:libdbus-1\n";
+    // GStreamer's SCTP elements, which carry a call's data channel on an SCTP stack built into them: hash tables of
+    // that stack's own, which it leaves behind at times when the program ends soon after a call.
+    return "leak:libfontconfig\nleak:libopenxr_\nleak:libcrypto\nleak:libdbus-1\nleak:libgstsctp\n";
 }
 
 #if defined(__has_feature)
